@@ -1,0 +1,59 @@
+#pragma once
+// One-threaded event scheduling on a millisecond clock.
+//
+// The same scheduler runs in the app and in tests: in tests and in the
+// headless terminal the clock is virtual and moves only through advance();
+// in the app the Qt host calls runUntil(monotonic now) whenever a task is
+// due (see platform/qt/qt_host.h).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace core {
+
+using TaskId = std::uint64_t;
+
+class Scheduler {
+public:
+    explicit Scheduler(std::int64_t startMs = 0);
+
+    // Milliseconds on the monotonic clock of this scheduler.
+    std::int64_t now() const { return now_; }
+
+    // Runs fn once when the clock reaches dueMs (at once on the next run
+    // when dueMs is already past). Tasks due at the same time run in the
+    // order they were scheduled.
+    TaskId at(std::int64_t dueMs, std::function<void()> fn);
+    TaskId after(std::int64_t delayMs, std::function<void()> fn) { return at(now_ + delayMs, std::move(fn)); }
+    // Cancelling an unknown or finished task does nothing.
+    void cancel(TaskId id);
+    bool pending(TaskId id) const;
+
+    std::optional<std::int64_t> nextDue() const;
+
+    // Runs every task due at or before untilMs in time order; the clock
+    // reads each task's due time while it runs and untilMs at the end.
+    // Tasks scheduled while running are run too when they fall due in time.
+    void runUntil(std::int64_t untilMs);
+    void advance(std::int64_t ms) { runUntil(now_ + ms); }
+
+    // Called whenever the earliest due time may have changed (the Qt host
+    // re-arms its timer from it).
+    void setWakeHook(std::function<void()> hook) { wake_ = std::move(hook); }
+
+private:
+    struct Key {
+        std::int64_t due;
+        std::uint64_t seq;
+        bool operator<(const Key& o) const { return due != o.due ? due < o.due : seq < o.seq; }
+    };
+    std::int64_t now_;
+    std::uint64_t seq_ = 0;
+    std::map<Key, std::pair<TaskId, std::function<void()>>> queue_;
+    std::map<TaskId, Key> index_;
+    std::function<void()> wake_;
+};
+
+}  // namespace core

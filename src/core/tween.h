@@ -1,0 +1,66 @@
+#pragma once
+// Tweens of numeric properties over a duration with easing. A tween is
+// keyed by (object, property): a new tween on the same property replaces
+// the running one and starts from the current value. stopAll(object) stops
+// every tween of one object. Tweens advance on animation frames; the last
+// frame at or after the end sets the exact target and then runs onDone.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "core/frames.h"
+
+namespace core {
+
+enum class Ease {
+    Linear,
+    QuadIn, QuadOut, QuadInOut,
+    CubicIn, CubicOut, CubicInOut,
+    SineIn, SineOut, SineInOut,
+    ExpoIn, ExpoOut, ExpoInOut,
+    BackIn, BackOut, BackInOut,
+    ElasticOut, BounceOut,
+    StrongIn, StrongOut, StrongInOut,  // quintic, as the classic "Strong" curves
+};
+
+double ease(Ease e, double t);  // t in [0, 1] -> eased progress
+
+class Tweener {
+public:
+    Tweener(Scheduler& scheduler, FrameTicker& frames, VisitTracker* visits = nullptr);
+
+    struct Spec {
+        const void* object;
+        std::string property;
+        double from;
+        double to;
+        std::int64_t durationMs;
+        Ease ease = Ease::Linear;
+        std::function<void(double)> apply;
+        std::function<void()> onDone;
+        std::int64_t delayMs = 0;
+    };
+    void start(Spec spec);
+    void stop(const void* object, const std::string& property);
+    void stopAll(const void* object);
+    bool running(const void* object, const std::string& property) const;
+    bool busy() const { return !tweens_.empty(); }
+
+    // Called by the frame ticker each frame.
+    void onFrame();
+
+private:
+    struct Running {
+        Spec spec;
+        std::int64_t startMs;
+        VisitId visit;
+    };
+    Scheduler& sched_;
+    FrameTicker& frames_;
+    VisitTracker* visits_;
+    std::map<std::pair<const void*, std::string>, Running> tweens_;
+};
+
+}  // namespace core

@@ -1,0 +1,42 @@
+#pragma once
+// The request envelope of every exchange with the game server: a form POST
+// to /api/<op> on the server host, answered by one JSON object. Exactly one
+// of the three handlers runs for each request. A reply that has not come
+// after 30 s ends as the I/O failure; a reply with an HTTP status outside
+// 2xx is the I/O failure; a security failure runs securityError, or ioError
+// when no securityError is given. A guarded request's outcome is dropped
+// when the visit that sent it has ended.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/form.h"
+
+namespace shell {
+
+class TerminalApp;
+
+struct ApiHandlers {
+    std::function<void(const std::string& body)> completed;
+    std::function<void()> ioError;
+    std::function<void()> securityError;  // empty: ioError
+};
+
+inline constexpr std::int64_t kRequestTimeoutMs = 30000;
+
+class Api {
+public:
+    explicit Api(TerminalApp& app) : app_(app) {}
+
+    // Sends one request; returns at once.
+    void post(const std::string& op, core::QueryForm form, const core::FormFields& fields, ApiHandlers handlers,
+              bool guarded = true);
+
+    // The address of a page on the server host ("/downloads/...").
+    std::string pageUrl(const std::string& path) const;
+
+private:
+    TerminalApp& app_;
+};
+
+}  // namespace shell

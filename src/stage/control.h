@@ -1,0 +1,167 @@
+#pragma once
+// The display model: named controls in a tree, with no drawing. The Qt
+// renderer (src/ui/qt) draws it; the headless terminal reads it.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/handlers.h"
+#include "core/json.h"
+
+namespace stage {
+
+enum class Kind { Clip, Text, Input, Button, Grid, Dropdown, Stepper, ScrollPane, Layer };
+const char* kindName(Kind k);  // "clip", "text", "input", "button", "grid", ...
+
+enum class Event { Press, Release, Click, Secondary, Over, Out, Change };
+const char* eventName(Event e);  // "press", "release", "click", "secondary", "over", "out", "change"
+std::optional<Event> eventFromName(const std::string& name);
+
+struct GridColumn {
+    std::string header;
+    std::string key;
+    double width = 0;  // 0: share the grid's width evenly
+};
+
+struct TextStyle {
+    std::string font = "Arial";
+    double size = 15;
+    bool bold = false;
+    bool centred = false;
+};
+
+struct Line {
+    double x1, y1, x2, y2;
+    std::uint32_t color = 0xFFFFFF;
+    double thickness = 1;
+};
+
+class Control;
+using ControlPtr = std::shared_ptr<Control>;
+
+class Control : public std::enable_shared_from_this<Control> {
+public:
+    Control(Kind kind, std::string name);
+    virtual ~Control() = default;
+
+    static ControlPtr make(Kind kind, const std::string& name) { return std::make_shared<Control>(kind, name); }
+
+    Kind kind() const { return kind_; }
+    const std::string& name() const { return name_; }
+    Control* parent() const { return parent_; }
+    // "a.b.c" from the screen root down (the root's own name left out).
+    std::string path() const;
+
+    // --- tree ---
+    Control& add(ControlPtr child);  // replaces a child of the same name; returns the child
+    Control& add(Kind kind, const std::string& name) { return add(make(kind, name)); }
+    bool remove(const std::string& name);  // false when absent
+    void removeAll();
+    Control* child(const std::string& name) const;               // direct child or null
+    Control* find(const std::string& dottedPath) const;          // "a.b" below this control
+    Control& at(const std::string& dottedPath) const;            // find or throw std::out_of_range
+    const std::vector<ControlPtr>& children() const { return children_; }
+    std::vector<std::string> childNames() const;
+
+    // --- placement ---
+    double x = 0, y = 0, width = 0, height = 0;
+    double rotation = 0;  // degrees
+    double scaleX = 1, scaleY = 1;
+    double alpha = 1;
+    bool visible = true;
+    bool armed = true;      // takes presses (a disarmed or hidden control takes none)
+    bool handCursor = true;
+
+    // Visible and armed here and in every ancestor.
+    bool effectivelyVisible() const;
+    bool takesInput() const;
+
+    // --- artwork ---
+    // The artwork element that draws this control (see assets/README.md);
+    // empty: drawn from its kind alone.
+    std::string skin;
+    std::uint32_t tint = 0;  // 0: none, else 0xRRGGBB laid over the artwork
+    bool hasTint = false;
+
+    // --- clip poses (counted from 1) ---
+    int pose() const { return pose_; }
+    int poseCount() const { return poseCount_; }
+    void setPoseCount(int n);
+    void gotoAndStop(int pose);   // clamps to 1..poseCount
+    void gotoAndPlay(int pose);
+    void play();
+    void stop();
+    bool playing() const { return playing_; }
+    // While playing: stop at this pose / hide at this pose (0: none).
+    void stopAtPose(int pose) { stopAt_ = pose; }
+    void hideAtPose(int pose) { hideAt_ = pose; }
+    // Advances a playing clip by one pose (wrapping after the last); called
+    // by the stage once per animation frame.
+    void advancePose();
+
+    // --- text (text, input, labelled button) ---
+    std::string text;
+    std::uint32_t color = 0xFFFFFF;
+    TextStyle style;
+    bool password = false;   // input shown masked
+    bool editable = true;    // input takes typing
+    int maxChars = 0;
+    std::string restrictChars;  // empty: any
+
+    // --- named values carried by a clip (value, rebet, maxvalue, ...) ---
+    std::map<std::string, core::Json> values;
+    double number(const std::string& key, double fallback = 0) const;
+    std::string textValue(const std::string& key) const;
+
+    // --- grid ---
+    std::vector<GridColumn> columns;
+    std::vector<core::Json> rows;  // objects by data key
+    int selectedRow = -1;
+    TextStyle headerStyle;
+    double rowHeight = 30;
+
+    // --- drop-down ---
+    std::vector<std::string> items;
+    int selectedItem = -1;
+
+    // --- stepper ---
+    double value = 0, minimum = 0, maximum = 100, stepSize = 1;
+
+    // --- scroll pane ---
+    double scrollX = 0, scrollY = 0;
+    std::string contentName;  // the child shown inside, if any
+
+    // --- drawing layer ---
+    std::vector<Line> lines;
+
+    // --- handlers (idempotent by key) ---
+    void on(Event e, const std::string& key, std::function<void()> fn);
+    void off(Event e, const std::string& key);
+    bool hasHandler(Event e, const std::string& key) const;
+    void offAll();
+    // Runs the handlers of e and returns how many ran. Pointer events reach
+    // only a control that takes input; Change always.
+    int dispatch(Event e);
+
+    // Bumped on every change the renderer must see (cheap dirty flag).
+    std::uint64_t revision = 0;
+    void touch() { ++revision; }
+
+private:
+    Kind kind_;
+    std::string name_;
+    Control* parent_ = nullptr;
+    std::vector<ControlPtr> children_;
+    int pose_ = 1;
+    int poseCount_ = 1;
+    bool playing_ = false;
+    int stopAt_ = 0;
+    int hideAt_ = 0;
+    std::map<Event, core::HandlerSet<>> handlers_;
+};
+
+}  // namespace stage

@@ -1,0 +1,41 @@
+#pragma once
+// The stage: one root control per screen (1..13), the screen that shows,
+// and the design size that the renderer stretches to the window.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "stage/control.h"
+
+namespace stage {
+
+inline constexpr double kDesignWidth = 1280;
+inline constexpr double kDesignHeight = 720;
+inline constexpr int kScreenCount = 13;
+
+class Stage {
+public:
+    Stage();
+
+    Control& screen(int n);              // 1..13
+    int current() const { return current_; }
+    void setCurrent(int n);              // only which root shows; the app runs the set-up
+    Control& shown() { return screen(current_); }
+
+    // A control on the screen that shows, by dotted path; null when absent.
+    Control* find(const std::string& path);
+
+    // Advances every playing clip of the shown screen by one pose. Returns
+    // true while any clip plays (keeps the frame ticker busy).
+    bool advanceFrame();
+
+    // Called when anything on the stage changes (the renderer schedules a
+    // repaint); optional.
+    std::function<void()> onChange;
+
+private:
+    std::array<ControlPtr, kScreenCount> screens_;
+    int current_ = 1;
+};
+
+}  // namespace stage
