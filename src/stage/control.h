@@ -69,7 +69,10 @@ public:
 
     // --- placement ---
     double x = 0, y = 0, width = 0, height = 0;
-    double rotation = 0;  // degrees
+    // The point of the control's own area (0..width, 0..height) that is
+    // placed at (x, y) and that rotation and scale turn around.
+    double originX = 0, originY = 0;
+    double rotation = 0;  // degrees, clockwise
     double scaleX = 1, scaleY = 1;
     double alpha = 1;
     bool visible = true;
