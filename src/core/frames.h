@@ -49,6 +49,8 @@ private:
     std::int64_t n_ = 0;
     std::uint64_t frames_ = 0;
     std::map<std::string, std::uint64_t> visitTokens_;
+    bool inFrame_ = false;
+    bool wokenInFrame_ = false;
 };
 
 }  // namespace core

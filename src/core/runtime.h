@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/frames.h"
@@ -19,6 +20,8 @@ class Runtime {
 public:
     // wallStart: the local wall-clock time when the scheduler reads startMs.
     Runtime(DateTime wallStart, std::uint64_t seed, std::int64_t startMs = 0);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
 
     Scheduler& scheduler() { return sched_; }
     VisitTracker& visits() { return visits_; }
@@ -36,6 +39,13 @@ public:
     TimerPtr replaceTimer(TimerPtr& slot, std::int64_t delayMs, int repeatCount);
     TaskId delay(std::int64_t ms, std::function<void()> fn);  // visit-bound one-shot
 
+    // Work done on every animation frame before the keyed frame handlers,
+    // in the order added (the stage's clip poses); it reports true while
+    // it has more to do. The tweens run after these.
+    void addFrameEngine(std::function<bool()> engine);
+    // Starts the frames when an engine has new work (a clip starts playing).
+    void wakeFrames() { frames_.wake(); }
+
 private:
     Scheduler sched_;
     VisitTracker visits_;
@@ -44,6 +54,7 @@ private:
     Random random_;
     DateTime wallStart_;
     std::int64_t startMs_;
+    std::vector<std::function<bool()>> engines_;
 };
 
 }  // namespace core

@@ -54,6 +54,7 @@ private:
     std::map<Key, std::pair<TaskId, std::function<void()>>> queue_;
     std::map<TaskId, Key> index_;
     std::function<void()> wake_;
+    bool running_ = false;  // inside runUntil: the wake hook waits for its end
 };
 
 }  // namespace core

@@ -8,6 +8,7 @@
 // A game never resets a clock: it replaces it (stop, detach the handlers,
 // make a new one): see replaceTimer().
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,7 @@
 
 namespace core {
 
-class Timer {
+class Timer : public std::enable_shared_from_this<Timer> {
 public:
     static constexpr int kForever = 0;
 
@@ -54,6 +55,7 @@ private:
     int originCount_ = 0;
     TaskId task_ = 0;
     std::uint64_t visitToken_ = 0;
+    std::uint64_t generation_ = 0;  // bumped by every start and stop
     core::HandlerSet<int> tick_;
     core::HandlerSet<> complete_;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -30,6 +31,9 @@ double ease(Ease e, double t);  // t in [0, 1] -> eased progress
 class Tweener {
 public:
     Tweener(Scheduler& scheduler, FrameTicker& frames, VisitTracker* visits = nullptr);
+    ~Tweener();
+    Tweener(const Tweener&) = delete;
+    Tweener& operator=(const Tweener&) = delete;
 
     struct Spec {
         const void* object;
@@ -56,7 +60,11 @@ private:
         Spec spec;
         std::int64_t startMs;
         VisitId visit;
+        std::uint64_t seq = 0;         // start order: tweens advance in it
+        std::uint64_t visitToken = 0;  // the cleanup that stops it with its visit
     };
+    void drop(std::map<std::pair<const void*, std::string>, Running>::iterator it);
+    std::uint64_t seq_ = 0;
     Scheduler& sched_;
     FrameTicker& frames_;
     VisitTracker* visits_;

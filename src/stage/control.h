@@ -154,6 +154,12 @@ public:
     std::uint64_t revision = 0;
     void touch() { ++revision; }
 
+    // On a root: called when a clip below it starts playing (the stage
+    // wakes the animation frames with it).
+    void setAnimateHook(std::function<void()> hook) { animateHook_ = std::move(hook); }
+    // True when this control or one below it plays.
+    bool anyPlaying() const;
+
 private:
     Kind kind_;
     std::string name_;
@@ -165,6 +171,9 @@ private:
     int stopAt_ = 0;
     int hideAt_ = 0;
     std::map<Event, core::HandlerSet<>> handlers_;
+    std::function<void()> animateHook_;
+    void notifyPlaying();
+    bool arrive();  // applies the stop and hide poses; false when it stopped
 };
 
 }  // namespace stage

@@ -32,6 +32,12 @@ public:
     // Called when anything on the stage changes (the renderer schedules a
     // repaint); optional.
     std::function<void()> onChange;
+    // Called when a clip of any screen starts playing, and when a screen
+    // with playing clips is shown: the app wakes the animation frames.
+    std::function<void()> onAnimate;
+
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
 
 private:
     std::array<ControlPtr, kScreenCount> screens_;

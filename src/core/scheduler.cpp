@@ -1,0 +1,62 @@
+#include "core/scheduler.h"
+
+#include <algorithm>
+
+namespace core {
+
+Scheduler::Scheduler(std::int64_t startMs) : now_(startMs) {}
+
+TaskId Scheduler::at(std::int64_t dueMs, std::function<void()> fn) {
+    const TaskId id = ++seq_;
+    const Key key{dueMs, id};
+    const bool earliest = queue_.empty() || key < queue_.begin()->first;
+    queue_.emplace(key, std::make_pair(id, std::move(fn)));
+    index_.emplace(id, key);
+    if (earliest && wake_ && !running_) wake_();
+    return id;
+}
+
+void Scheduler::cancel(TaskId id) {
+    auto it = index_.find(id);
+    if (it == index_.end()) return;
+    const bool wasFirst = !queue_.empty() && queue_.begin()->first.seq == it->second.seq &&
+                          queue_.begin()->first.due == it->second.due;
+    queue_.erase(it->second);
+    index_.erase(it);
+    if (wasFirst && wake_ && !running_) wake_();
+}
+
+bool Scheduler::pending(TaskId id) const { return index_.count(id) != 0; }
+
+std::optional<std::int64_t> Scheduler::nextDue() const {
+    if (queue_.empty()) return std::nullopt;
+    return queue_.begin()->first.due;
+}
+
+void Scheduler::runUntil(std::int64_t untilMs) {
+    const bool outer = !running_;
+    running_ = true;
+    struct Reset {
+        Scheduler& s;
+        bool outer;
+        ~Reset() {
+            if (!outer) return;
+            s.running_ = false;
+            if (s.wake_) s.wake_();
+        }
+    } reset{*this, outer};
+
+    while (!queue_.empty()) {
+        auto it = queue_.begin();
+        if (it->first.due > untilMs) break;
+        const std::int64_t due = it->first.due;
+        auto fn = std::move(it->second.second);
+        index_.erase(it->second.first);
+        queue_.erase(it);
+        now_ = std::max(now_, due);
+        if (fn) fn();
+    }
+    now_ = std::max(now_, untilMs);
+}
+
+}  // namespace core
