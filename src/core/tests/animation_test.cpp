@@ -1,0 +1,202 @@
+// Animation frames and tweens.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/runtime.h"
+
+using namespace core;
+
+TEST(Frames, ThirtyASecondOnRoundedOffsets) {
+    const std::vector<std::pair<std::int64_t, std::int64_t>> table{
+        {0, 0}, {1, 33}, {2, 67}, {3, 100}, {29, 967}, {30, 1000}, {31, 1033}, {90, 3000}};
+    for (auto [n, ms] : table) EXPECT_EQ(frameOffsetMs(n), ms) << n;
+
+    Runtime rt(DateTime{}, 1, 500);
+    std::vector<std::int64_t> at;
+    rt.frames().attach("f", [&] { at.push_back(rt.nowMs()); });
+    rt.scheduler().advance(1000);
+    ASSERT_EQ(at.size(), 30u);
+    EXPECT_EQ(at.front(), 533);
+    EXPECT_EQ(at[1], 567);
+    EXPECT_EQ(at.back(), 1500);
+    EXPECT_EQ(rt.frames().frameCount(), 30u);
+}
+
+TEST(Frames, IdempotentHandlersAndTheTickerStopsWhenIdle) {
+    Runtime rt(DateTime{}, 1);
+    int a = 0, b = 0;
+    rt.frames().attach("a", [&] { ++a; });
+    rt.frames().attach("a", [&] { ++b; });  // same key: one attachment, newest callable
+    rt.frames().detach("absent");
+    rt.scheduler().advance(100);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 3);
+    rt.frames().detach("a");
+    rt.frames().detach("a");
+    rt.scheduler().advance(100);
+    EXPECT_EQ(b, 3);
+    EXPECT_FALSE(rt.scheduler().nextDue().has_value());  // nothing booked while idle
+}
+
+TEST(Frames, HandlerDetachingItselfAndVisitEndDetaching) {
+    Runtime rt(DateTime{}, 1);
+    int self = 0, bound = 0;
+    rt.frames().attach("once", [&] {
+        ++self;
+        rt.frames().detach("once");
+    });
+    rt.frames().attach("bound", [&] { ++bound; });
+    rt.scheduler().advance(1000);
+    EXPECT_EQ(self, 1);
+    EXPECT_EQ(bound, 30);
+    rt.visits().begin();
+    EXPECT_FALSE(rt.frames().attached("bound"));
+    rt.scheduler().advance(1000);
+    EXPECT_EQ(bound, 30);
+    // Attached in the new visit: stays until that visit ends.
+    rt.frames().attach("bound", [&] { ++bound; });
+    rt.scheduler().advance(100);
+    EXPECT_EQ(bound, 33);
+}
+
+TEST(Frames, EnginesRunFirstAndKeepTheTickerBusy) {
+    Runtime rt(DateTime{}, 1);
+    std::vector<std::string> order;
+    int busyFrames = 5;
+    rt.addFrameEngine([&] {
+        order.push_back("engine");
+        return --busyFrames > 0;
+    });
+    rt.frames().attach("h", [&] {
+        order.push_back("handler");
+        rt.frames().detach("h");
+    });
+    rt.scheduler().advance(1000);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], "engine");
+    EXPECT_EQ(order[1], "handler");
+    EXPECT_EQ(rt.frames().frameCount(), 5u);  // ran while the engine was busy, then stopped
+    busyFrames = 2;
+    rt.wakeFrames();
+    rt.scheduler().advance(1000);
+    EXPECT_EQ(rt.frames().frameCount(), 7u);
+}
+
+namespace {
+
+struct Sprite {
+    double x = 0;
+    double alpha = 1;
+};
+
+Tweener::Spec move(Sprite& s, double to, std::int64_t ms, std::function<void()> done = {}) {
+    return Tweener::Spec{&s, "x", s.x, to, ms, Ease::Linear, [&s](double v) { s.x = v; }, std::move(done)};
+}
+
+}  // namespace
+
+TEST(Tweens, AdvanceOnFramesAndEndExactlyOnTheTarget) {
+    Runtime rt(DateTime{}, 1);
+    Sprite s;
+    int done = 0;
+    double atDone = -1;
+    auto spec = move(s, 100, 1000, [&] {
+        ++done;
+        atDone = s.x;
+    });
+    spec.ease = Ease::QuadOut;  // an eased curve that is not exact near the end
+    rt.tweens().start(spec);
+    EXPECT_TRUE(rt.tweens().running(&s, "x"));
+    rt.scheduler().advance(500);
+    EXPECT_NEAR(s.x, 100 * ease(Ease::QuadOut, 0.5), 1e-9);
+    rt.scheduler().advance(499);
+    EXPECT_EQ(done, 0);
+    EXPECT_LT(s.x, 100);
+    rt.scheduler().advance(1);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(s.x, 100);
+    EXPECT_EQ(atDone, 100);
+    EXPECT_FALSE(rt.tweens().busy());
+    rt.scheduler().advance(1000);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(rt.scheduler().nextDue().has_value());
+}
+
+TEST(Tweens, ReplacementStartsFromTheCurrentValueAndDropsTheOldDone) {
+    Runtime rt(DateTime{}, 1);
+    Sprite s;
+    int firstDone = 0, secondDone = 0;
+    rt.tweens().start(move(s, 100, 1000, [&] { ++firstDone; }));
+    rt.scheduler().advance(500);
+    const double mid = s.x;
+    EXPECT_NEAR(mid, 50, 2);
+    rt.tweens().start(move(s, 0, 300, [&] { ++secondDone; }));  // from = current value
+    EXPECT_EQ(s.x, mid);
+    // Another property of the same object runs beside it.
+    rt.tweens().start({&s, "alpha", 1, 0, 200, Ease::Linear, [&](double v) { s.alpha = v; }, {}});
+    rt.scheduler().advance(1000);
+    EXPECT_EQ(firstDone, 0);
+    EXPECT_EQ(secondDone, 1);
+    EXPECT_EQ(s.x, 0);
+    EXPECT_EQ(s.alpha, 0);
+}
+
+TEST(Tweens, StopAllDelayAndChainedFromOnDone) {
+    Runtime rt(DateTime{}, 1);
+    Sprite a, b;
+    int aDone = 0;
+    rt.tweens().start(move(a, 10, 1000, [&] { ++aDone; }));
+    rt.tweens().start({&a, "alpha", 1, 0, 1000, Ease::Linear, [&](double v) { a.alpha = v; }, {}});
+    rt.scheduler().advance(100);
+    rt.tweens().stopAll(&a);
+    EXPECT_FALSE(rt.tweens().running(&a, "x"));
+    EXPECT_FALSE(rt.tweens().running(&a, "alpha"));
+    const double ax = a.x;
+    rt.scheduler().advance(2000);
+    EXPECT_EQ(a.x, ax);
+    EXPECT_EQ(aDone, 0);
+
+    // Delayed, then a second leg started from the first's completion.
+    auto leg1 = move(b, 10, 100, [&] { rt.tweens().start(move(b, 20, 100)); });
+    leg1.delayMs = 500;
+    rt.tweens().start(leg1);
+    rt.scheduler().advance(450);
+    EXPECT_EQ(b.x, 0);
+    rt.scheduler().advance(150);  // the first leg ends on the frame at 500 + 100 ms
+    EXPECT_EQ(b.x, 10);
+    EXPECT_TRUE(rt.tweens().running(&b, "x"));
+    rt.scheduler().advance(200);
+    EXPECT_EQ(b.x, 20);
+}
+
+TEST(Tweens, VisitEndStopsTweensStartedInIt) {
+    Runtime rt(DateTime{}, 1);
+    Sprite s;
+    int done = 0;
+    rt.tweens().start(move(s, 100, 1000, [&] { ++done; }));
+    rt.scheduler().advance(300);
+    rt.visits().begin();
+    EXPECT_FALSE(rt.tweens().busy());
+    const double x = s.x;
+    rt.scheduler().advance(2000);
+    EXPECT_EQ(s.x, x);
+    EXPECT_EQ(done, 0);
+}
+
+TEST(Easing, EndsAndCurves) {
+    for (Ease e : {Ease::Linear, Ease::QuadIn, Ease::QuadOut, Ease::QuadInOut, Ease::CubicIn, Ease::CubicOut,
+                   Ease::CubicInOut, Ease::SineIn, Ease::SineOut, Ease::SineInOut, Ease::ExpoIn, Ease::ExpoOut,
+                   Ease::ExpoInOut, Ease::BackIn, Ease::BackOut, Ease::BackInOut, Ease::ElasticOut,
+                   Ease::BounceOut, Ease::StrongIn, Ease::StrongOut, Ease::StrongInOut}) {
+        EXPECT_EQ(ease(e, 0), 0);
+        EXPECT_EQ(ease(e, 1), 1);
+    }
+    EXPECT_DOUBLE_EQ(ease(Ease::QuadIn, 0.5), 0.25);
+    EXPECT_DOUBLE_EQ(ease(Ease::StrongOut, 0.5), 1 - 1.0 / 32);
+    EXPECT_NEAR(ease(Ease::SineInOut, 0.5), 0.5, 1e-12);
+    EXPECT_LT(ease(Ease::BackIn, 0.2), 0);    // overshoots backwards
+    EXPECT_GT(ease(Ease::BackOut, 0.8), 1);   // overshoots forwards
+    EXPECT_DOUBLE_EQ(ease(Ease::BounceOut, 1 / 2.75), 1.0);
+}

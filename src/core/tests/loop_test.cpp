@@ -1,0 +1,265 @@
+// The event loop: scheduler order, visits, timers and one-shot delays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/runtime.h"
+#include "core/scheduler.h"
+#include "core/timer.h"
+#include "core/visit.h"
+
+using namespace core;
+
+namespace {
+
+struct Log {
+    std::vector<std::string> lines;
+    void operator()(const std::string& s) { lines.push_back(s); }
+};
+
+}  // namespace
+
+TEST(Scheduler, RunsInTimeOrderFifoWithinATimeAndReadsEachDueTime) {
+    Scheduler s(100);
+    std::vector<std::pair<std::string, std::int64_t>> ran;
+    auto rec = [&](const std::string& n) { return [&, n] { ran.emplace_back(n, s.now()); }; };
+    s.at(300, rec("c"));
+    s.at(200, rec("a"));
+    s.at(200, rec("b"));
+    s.at(50, rec("late"));  // already past: runs on the next run, clock does not go back
+    // A task scheduled while running runs in this run when it falls due in it.
+    s.at(250, [&] {
+        ran.emplace_back("x", s.now());
+        s.after(10, rec("x+10"));
+        s.at(1000, rec("beyond"));
+    });
+    s.runUntil(500);
+    std::vector<std::pair<std::string, std::int64_t>> want{
+        {"late", 100}, {"a", 200}, {"b", 200}, {"x", 250}, {"x+10", 260}, {"c", 300}};
+    EXPECT_EQ(ran, want);
+    EXPECT_EQ(s.now(), 500);
+    EXPECT_EQ(s.nextDue(), 1000);
+}
+
+TEST(Scheduler, CancelAndPendingAndWakeHook) {
+    Scheduler s;
+    int wakes = 0;
+    s.setWakeHook([&] { ++wakes; });
+    bool ran = false;
+    TaskId a = s.after(10, [&] { ran = true; });
+    EXPECT_GT(wakes, 0);
+    EXPECT_TRUE(s.pending(a));
+    s.cancel(a);
+    s.cancel(a);       // twice: nothing
+    s.cancel(12345);   // unknown: nothing
+    EXPECT_FALSE(s.pending(a));
+    EXPECT_FALSE(s.nextDue().has_value());
+    s.advance(100);
+    EXPECT_FALSE(ran);
+    // A task cancelling a later one in the same run.
+    TaskId later = 0;
+    int hits = 0;
+    s.after(5, [&] { s.cancel(later); });
+    later = s.after(6, [&] { ++hits; });
+    s.advance(10);
+    EXPECT_EQ(hits, 0);
+}
+
+TEST(Visits, CleanupsRunInReverseOrderAtTheEndOfTheirVisitOnly) {
+    VisitTracker v;
+    std::vector<int> ran;
+    v.onEnd([&] { ran.push_back(1); });
+    auto t2 = v.onEnd([&] { ran.push_back(2); });
+    v.onEnd([&] { ran.push_back(3); });
+    v.forget(t2);
+    v.forget(999);
+    VisitId first = v.current();
+    VisitId next = v.begin();
+    EXPECT_EQ(next, first + 1);
+    EXPECT_TRUE(v.isCurrent(next));
+    EXPECT_EQ(ran, (std::vector<int>{3, 1}));
+    v.begin();
+    EXPECT_EQ(ran.size(), 2u);
+}
+
+class TimerTest : public ::testing::Test {
+protected:
+    Scheduler sched;
+    VisitTracker visits;
+    std::vector<std::pair<std::string, std::int64_t>> events;
+
+    TimerPtr make(std::int64_t delay, int repeat, VisitTracker* v = nullptr) {
+        auto t = std::make_shared<Timer>(sched, delay, repeat, v);
+        Timer* raw = t.get();
+        t->tick().attach("tick", [this, raw](int n) {
+            EXPECT_EQ(n, raw->currentCount());
+            events.emplace_back("t" + std::to_string(n), sched.now());
+        });
+        t->complete().attach("done", [this] { events.emplace_back("done", sched.now()); });
+        return t;
+    }
+};
+
+TEST_F(TimerTest, CountsFromOneAndCompletesRightAfterTheLastTick) {
+    auto t = make(1000, 3);
+    sched.advance(250);
+    t->start();
+    // A task booked for the last tick's time while the timer runs comes
+    // after the completion: tick and completion are one step.
+    t->tick().attach("book", [&](int n) {
+        if (n == 2) sched.at(3250, [&] { events.emplace_back("other", sched.now()); });
+    });
+    sched.advance(10000);
+    std::vector<std::pair<std::string, std::int64_t>> want{
+        {"t1", 1250}, {"t2", 2250}, {"t3", 3250}, {"done", 3250}, {"other", 3250}};
+    EXPECT_EQ(events, want);
+    EXPECT_FALSE(t->running());
+    EXPECT_EQ(t->currentCount(), 3);
+}
+
+TEST_F(TimerTest, TicksDoNotDriftWhateverTheRunSteps) {
+    auto t = make(1000, Timer::kForever);
+    t->start();
+    for (int i = 0; i < 7; ++i) sched.advance(333);
+    sched.advance(2670);  // up to 5001
+    ASSERT_EQ(events.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(events[i].second, 1000 * (i + 1));
+    // start() while running changes nothing.
+    t->start();
+    sched.advance(999);
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events.back(), (std::pair<std::string, std::int64_t>{"t6", 6000}));
+}
+
+TEST_F(TimerTest, ForeverNeverCompletes) {
+    auto t = make(1000, Timer::kForever);
+    t->start();
+    sched.advance(100000);
+    EXPECT_EQ(t->currentCount(), 100);
+    EXPECT_TRUE(t->running());
+    EXPECT_EQ(events.back().first, "t100");
+}
+
+TEST_F(TimerTest, StopKeepsTheCountStartResumesItResetClearsIt) {
+    auto t = make(1000, 4);
+    t->start();
+    sched.advance(2500);
+    t->stop();
+    EXPECT_EQ(t->currentCount(), 2);
+    sched.advance(5000);
+    EXPECT_EQ(events.size(), 2u);
+    t->start();  // at 7500: ticks 3 and 4 at 8500, 9500
+    sched.advance(5000);
+    std::vector<std::pair<std::string, std::int64_t>> want{
+        {"t1", 1000}, {"t2", 2000}, {"t3", 8500}, {"t4", 9500}, {"done", 9500}};
+    EXPECT_EQ(events, want);
+    t->reset();
+    EXPECT_EQ(t->currentCount(), 0);
+    EXPECT_FALSE(t->running());
+}
+
+TEST_F(TimerTest, StoppedInItsLastTickItDoesNotComplete) {
+    auto t = make(100, 2);
+    t->tick().attach("stopper", [&](int n) { if (n == 2) t->stop(); });
+    t->start();
+    sched.advance(1000);
+    EXPECT_EQ(events.back().first, "t2");
+    EXPECT_EQ(t->currentCount(), 2);
+}
+
+TEST_F(TimerTest, ReplacedFromItsOwnTickTheOldOneStopsAndMayBeDestroyed) {
+    TimerPtr slot = make(1000, 10);
+    std::weak_ptr<Timer> old = slot;
+    int newTicks = 0, oldDone = 0;
+    slot->complete().attach("oldDone", [&] { ++oldDone; });
+    slot->tick().attach("replace", [&](int n) {
+        if (n != 2) return;
+        replaceTimer(slot, sched, 500, 2);  // drops the last owner of the running timer
+        slot->tick().attach("new", [&](int) { ++newTicks; });
+        slot->start();
+    });
+    slot->start();
+    sched.advance(20000);
+    EXPECT_TRUE(old.expired());
+    EXPECT_EQ(oldDone, 0);
+    EXPECT_EQ(newTicks, 2);
+    // The old timer's first two ticks only.
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(TimerTest, ReplaceTimerStopsAndDetachesTheOldOne) {
+    TimerPtr slot = make(1000, 5);
+    slot->start();
+    sched.advance(1000);
+    TimerPtr old = slot;  // still owned elsewhere
+    TimerPtr fresh = replaceTimer(slot, sched, 1000, 3);
+    EXPECT_EQ(fresh, slot);
+    EXPECT_NE(fresh, old);
+    EXPECT_FALSE(old->running());
+    EXPECT_TRUE(old->tick().empty());
+    EXPECT_TRUE(old->complete().empty());
+    EXPECT_FALSE(fresh->running());
+    EXPECT_EQ(fresh->repeatCount(), 3);
+    EXPECT_EQ(fresh->delay(), 1000);
+    old->start();  // no handlers any more
+    sched.advance(10000);
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(TimerTest, VisitEndStopsTimersStartedInItAndForgetsDestroyedOnes) {
+    auto a = make(1000, Timer::kForever, &visits);
+    auto b = make(1000, Timer::kForever, &visits);
+    a->start();
+    b->start();
+    b.reset();  // destroyed while running: nothing left behind
+    sched.advance(1500);
+    visits.begin();
+    EXPECT_FALSE(a->running());
+    EXPECT_EQ(a->currentCount(), 1);
+    sched.advance(5000);
+    EXPECT_EQ(events.size(), 1u);  // a's first tick only
+    // Started in the new visit: runs until that one ends.
+    a->start();
+    sched.advance(1000);
+    EXPECT_TRUE(a->running());
+    visits.begin();
+    EXPECT_FALSE(a->running());
+}
+
+TEST(DelayedCall, OneShotAndCancelledWithItsVisit) {
+    Runtime rt(DateTime{}, 1);
+    int plain = 0, bound = 0, boundLater = 0;
+    delayedCall(rt.scheduler(), 500, [&] { ++plain; });
+    rt.delay(500, [&] { ++bound; });
+    rt.delay(2000, [&] { ++boundLater; });
+    rt.scheduler().advance(1000);
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(bound, 1);
+    rt.visits().begin();
+    rt.scheduler().advance(5000);
+    EXPECT_EQ(boundLater, 0);
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(bound, 1);
+    // Cancelled through the scheduler.
+    TaskId id = rt.delay(100, [&] { ++bound; });
+    rt.scheduler().cancel(id);
+    rt.scheduler().advance(1000);
+    EXPECT_EQ(bound, 1);
+}
+
+TEST(RuntimeClock, WallClockMovesWithTheSchedulerAndTimersBindToVisits) {
+    Runtime rt(*DateTime::parseIso("2026-03-05T23:59:59"), 7, 1000);
+    EXPECT_EQ(rt.nowMs(), 1000);
+    rt.scheduler().advance(1500);
+    EXPECT_EQ(rt.wallNow().iso(), "2026-03-06T00:00:00");
+    EXPECT_EQ(rt.wallNow().millisecond, 500);
+    TimerPtr slot;
+    rt.replaceTimer(slot, 1000, 3)->start();
+    rt.visits().begin();
+    EXPECT_FALSE(slot->running());
+    auto t = rt.makeTimer(1000, 1);
+    t->start();
+    rt.visits().begin();
+    EXPECT_FALSE(t->running());
+}

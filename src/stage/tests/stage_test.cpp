@@ -1,0 +1,219 @@
+// The control tree, clip poses, input rules and handler bindings.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/runtime.h"
+#include "stage/stage.h"
+
+using namespace stage;
+
+TEST(Tree, AddReplacesByNamePathsAndLookups) {
+    Stage st;
+    Control& root = st.screen(3);
+    EXPECT_EQ(root.name(), "screen3");
+    EXPECT_EQ(root.width, kDesignWidth);
+    EXPECT_EQ(root.height, kDesignHeight);
+    Control& page = root.add(Kind::Clip, "info_page");
+    Control& grid = page.add(Kind::Grid, "history_grid");
+    page.add(Kind::Button, "close_btn");
+    EXPECT_EQ(grid.path(), "info_page.history_grid");
+    EXPECT_EQ(root.path(), "");
+    EXPECT_EQ(root.find("info_page.history_grid"), &grid);
+    EXPECT_EQ(&root.at("info_page.close_btn"), page.child("close_btn"));
+    for (const char* missing : {"info_page.nothing", "nothing", "", "info_page.", ".info_page", "info_page..close_btn"})
+        EXPECT_EQ(root.find(missing), nullptr) << missing;
+    EXPECT_THROW(root.at("info_page.nothing"), std::out_of_range);
+
+    // Same name: replaced in place, order kept, the old one detached.
+    ControlPtr old = page.children().front();
+    Control& again = page.add(Kind::Text, "history_grid");
+    EXPECT_EQ(page.childNames(), (std::vector<std::string>{"history_grid", "close_btn"}));
+    EXPECT_EQ(again.kind(), Kind::Text);
+    EXPECT_EQ(old->parent(), nullptr);
+
+    // Moving a control to another parent takes it out of the first.
+    ControlPtr moved = page.children().back();
+    root.add(moved);
+    EXPECT_EQ(page.child("close_btn"), nullptr);
+    EXPECT_EQ(moved->path(), "close_btn");
+    EXPECT_THROW(page.add(root.children().front()), std::invalid_argument);  // page into itself
+
+    EXPECT_TRUE(page.remove("history_grid"));
+    EXPECT_FALSE(page.remove("history_grid"));
+    root.removeAll();
+    EXPECT_TRUE(root.children().empty());
+    EXPECT_EQ(st.find("info_page"), nullptr);
+}
+
+TEST(Tree, StageShowsOneScreen) {
+    Stage st;
+    int changes = 0;
+    st.onChange = [&] { ++changes; };
+    EXPECT_EQ(st.current(), 1);
+    st.screen(2).add(Kind::Text, "balance_txt");
+    EXPECT_EQ(st.find("balance_txt"), nullptr);
+    st.setCurrent(2);
+    EXPECT_EQ(st.current(), 2);
+    EXPECT_NE(st.find("balance_txt"), nullptr);
+    EXPECT_EQ(&st.shown(), &st.screen(2));
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(st.screen(13).name(), "screen13");
+    EXPECT_THROW(st.screen(0), std::out_of_range);
+    EXPECT_THROW(st.screen(14), std::out_of_range);
+    EXPECT_THROW(st.setCurrent(14), std::out_of_range);
+}
+
+TEST(Poses, GotoClampsPlayWrapsStopAndHidePoses) {
+    auto c = Control::make(Kind::Clip, "popup");
+    c->setPoseCount(15);
+    const std::vector<std::pair<int, int>> clamp{{0, 1}, {-4, 1}, {1, 1}, {7, 7}, {15, 15}, {99, 15}};
+    for (auto [asked, got] : clamp) {
+        c->gotoAndStop(asked);
+        EXPECT_EQ(c->pose(), got) << asked;
+        EXPECT_FALSE(c->playing());
+    }
+    c->stopAtPose(10);
+    c->hideAtPose(15);
+    c->gotoAndPlay(2);
+    int frames = 0;
+    while (c->playing() && frames < 100) { c->advancePose(); ++frames; }
+    EXPECT_EQ(frames, 8);
+    EXPECT_EQ(c->pose(), 10);
+    EXPECT_TRUE(c->visible);
+    c->gotoAndPlay(11);
+    for (int i = 0; i < 10; ++i) c->advancePose();
+    EXPECT_EQ(c->pose(), 15);
+    EXPECT_FALSE(c->visible);
+    EXPECT_FALSE(c->playing());
+
+    auto loop = Control::make(Kind::Clip, "blink");
+    loop->setPoseCount(3);
+    loop->play();
+    std::vector<int> seen;
+    for (int i = 0; i < 5; ++i) { loop->advancePose(); seen.push_back(loop->pose()); }
+    EXPECT_EQ(seen, (std::vector<int>{2, 3, 1, 2, 3}));
+    loop->stop();
+    loop->advancePose();
+    EXPECT_EQ(loop->pose(), 3);
+    loop->setPoseCount(2);
+    EXPECT_EQ(loop->pose(), 2);
+}
+
+TEST(Poses, ShownScreenClipsPlayOnAnimationFrames) {
+    core::Runtime rt(core::DateTime{}, 1);
+    Stage st;
+    st.onAnimate = [&] { rt.wakeFrames(); };
+    rt.addFrameEngine([&] { return st.advanceFrame(); });
+    rt.scheduler().advance(1000);  // idle: the frames stop
+
+    Control& wheel = st.screen(1).add(Kind::Clip, "wheel");
+    wheel.setPoseCount(40);
+    Control& other = st.screen(2).add(Kind::Clip, "other");
+    other.setPoseCount(40);
+    other.play();
+    const auto before = rt.frames().frameCount();
+    wheel.stopAtPose(31);
+    wheel.play();
+    rt.scheduler().advance(1000);  // 30 frames: poses 2..31
+    EXPECT_EQ(wheel.pose(), 31);
+    EXPECT_FALSE(wheel.playing());
+    EXPECT_EQ(other.pose(), 1);  // not on the screen that shows
+    EXPECT_EQ(rt.frames().frameCount() - before, 30u);
+    // Showing screen 2 wakes the frames for its playing clip.
+    st.setCurrent(2);
+    rt.scheduler().advance(100);
+    EXPECT_EQ(other.pose(), 4);
+}
+
+TEST(Input, HiddenOrDisarmedAnywhereUpTheTreeTakesNoPress) {
+    auto root = Control::make(Kind::Clip, "screen");
+    Control& panel = root->add(Kind::Clip, "panel");
+    Control& btn = panel.add(Kind::Button, "ok");
+    int presses = 0, changes = 0;
+    btn.on(Event::Press, "ok", [&] { ++presses; });
+    btn.on(Event::Change, "ok", [&] { ++changes; });
+    struct Case {
+        bool panelVisible, panelArmed, btnVisible, btnArmed;
+        int ran;
+    };
+    const std::vector<Case> cases{{true, true, true, true, 1},  {false, true, true, true, 0},
+                                  {true, false, true, true, 0}, {true, true, false, true, 0},
+                                  {true, true, true, false, 0}};
+    for (const auto& c : cases) {
+        panel.visible = c.panelVisible;
+        panel.armed = c.panelArmed;
+        btn.visible = c.btnVisible;
+        btn.armed = c.btnArmed;
+        EXPECT_EQ(btn.takesInput(), c.ran == 1);
+        EXPECT_EQ(btn.effectivelyVisible(), c.panelVisible && c.btnVisible);
+        for (Event e : {Event::Press, Event::Release, Event::Click, Event::Secondary, Event::Over, Event::Out})
+            btn.dispatch(e);
+        EXPECT_EQ(btn.dispatch(Event::Change), 1);  // change always arrives
+    }
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(changes, 5);
+}
+
+TEST(Handlers, IdempotentByEventAndKey) {
+    auto btn = Control::make(Kind::Button, "submit_btn");
+    int a = 0, b = 0;
+    btn->on(Event::Click, "login", [&] { ++a; });
+    btn->on(Event::Click, "login", [&] { ++a; });  // again: still one
+    btn->on(Event::Press, "login", [&] { ++b; });  // same key, other event: separate
+    EXPECT_EQ(btn->dispatch(Event::Click), 1);
+    EXPECT_EQ(a, 1);
+    btn->off(Event::Click, "absent");
+    btn->off(Event::Over, "login");
+    EXPECT_TRUE(btn->hasHandler(Event::Press, "login"));
+    btn->off(Event::Press, "login");
+    btn->off(Event::Press, "login");
+    EXPECT_FALSE(btn->hasHandler(Event::Press, "login"));
+    EXPECT_EQ(btn->dispatch(Event::Press), 0);
+    btn->offAll();
+    EXPECT_EQ(btn->dispatch(Event::Click), 0);
+}
+
+TEST(Handlers, AHandlerMayRemoveItsOwnControlOrItsHandlers) {
+    auto root = Control::make(Kind::Clip, "screen");
+    root->add(Kind::Button, "close");
+    std::weak_ptr<Control> weak = root->children().front();
+    int after = 0;
+    Control& close = root->at("close");
+    close.on(Event::Click, "a", [&] {
+        close.offAll();
+        root->remove("close");  // drops the last owner while dispatching
+    });
+    close.on(Event::Click, "b", [&] { ++after; });
+    EXPECT_EQ(close.dispatch(Event::Click), 1);
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST(Names, KindsAndEvents) {
+    const std::vector<std::pair<Kind, std::string>> kinds{
+        {Kind::Clip, "clip"},     {Kind::Text, "text"},         {Kind::Input, "input"},
+        {Kind::Button, "button"}, {Kind::Grid, "grid"},         {Kind::Dropdown, "dropdown"},
+        {Kind::Stepper, "stepper"}, {Kind::ScrollPane, "scrollpane"}, {Kind::Layer, "layer"}};
+    for (auto& [k, n] : kinds) EXPECT_EQ(kindName(k), n);
+    for (Event e : {Event::Press, Event::Release, Event::Click, Event::Secondary, Event::Over, Event::Out,
+                    Event::Change})
+        EXPECT_EQ(eventFromName(eventName(e)), e);
+    EXPECT_EQ(std::string(eventName(Event::Secondary)), "secondary");
+    EXPECT_EQ(eventFromName("tap"), std::nullopt);
+}
+
+TEST(Values, NumbersAndTextsCarriedByAClip) {
+    auto chip = Control::make(Kind::Clip, "chip");
+    chip->values["value"] = "25";
+    chip->values["rebet"] = 10;
+    chip->values["flag"] = true;
+    EXPECT_EQ(chip->number("value"), 25);
+    EXPECT_EQ(chip->number("rebet"), 10);
+    EXPECT_EQ(chip->number("flag", -1), -1);
+    EXPECT_EQ(chip->number("missing", 7), 7);
+    EXPECT_EQ(chip->textValue("rebet"), "10");
+    EXPECT_EQ(chip->textValue("missing"), "");
+}
