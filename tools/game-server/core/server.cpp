@@ -1,0 +1,809 @@
+#include "server.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+#include <QCryptographicHash>
+#include <QByteArray>
+
+namespace gs {
+
+namespace {
+
+const std::set<std::string> kOperations = {"login", "credit", "changepassword", "start", "init", "bet", "win",
+                                           "time", "take", "claimall", "cancelbet", "reprint", "drawtime",
+                                           "gamesummary", "report"};
+
+// Operations whose refusal reason travels in "message"; the rest use "msg".
+bool usesMessageKey(const std::string& op) { return op == "login" || op == "start" || op == "init"; }
+
+// Operations that must name the session's own user in the field uid.
+bool needsUid(const std::string& op) {
+  return op == "start" || op == "init" || op == "bet" || op == "win" || op == "take" || op == "claimall" ||
+         op == "cancelbet" || op == "reprint";
+}
+
+std::string sha256Hex(const std::string& text) {
+  return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+bool equalConstantTime(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+std::string randomHex(size_t bytes) {
+  std::random_device rd;
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < bytes; ++i) {
+    unsigned v = rd() & 0xff;
+    out += digits[v >> 4];
+    out += digits[v & 15];
+  }
+  return out;
+}
+
+std::optional<int64_t> wholeNumber(const std::string& text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  return std::stoll(text);
+}
+
+Json numberJson(double v) {
+  if (std::floor(v) == v && std::fabs(v) < 9e15) return Json(static_cast<int64_t>(v));
+  return Json(v);
+}
+
+Json stakesJson(const std::vector<double>& stakes) {
+  Json a = Json::array();
+  for (double s : stakes) a.push_back(numberJson(s));
+  return a;
+}
+
+std::string fieldOr(const Fields& f, const std::string& key) {
+  auto it = f.find(key);
+  return it == f.end() ? std::string() : it->second;
+}
+
+Reply jsonReply(const Json& j) {
+  Reply r;
+  r.json = j;
+  r.body = j.dump();
+  return r;
+}
+
+Reply textReply(int status, const std::string& contentType, const std::string& body) {
+  Reply r;
+  r.httpStatus = status;
+  r.contentType = contentType;
+  r.body = body;
+  return r;
+}
+
+// The 160 stake keys of the roulette board restored by the Fun Roulette start reply.
+std::vector<std::string> rouletteStakeKeys() {
+  std::vector<std::string> stems = {"trio_1", "trio_2", "trio_3"};
+  for (int n = 0; n <= 36; ++n) stems.push_back("pt" + std::to_string(n));
+  stems.push_back("pt00");
+  for (const char* s : {"split_0_1", "split_0_2", "split_2_00", "split_3_00", "split_0_00"}) stems.push_back(s);
+  for (int n = 1; n <= 35; ++n)
+    if (n % 3 != 0) stems.push_back("split_" + std::to_string(n) + "_" + std::to_string(n + 1));
+  for (int start = 1; start <= 3; ++start)
+    for (int n = start; n <= 30 + start; n += 3)
+      stems.push_back("split_" + std::to_string(n) + "_" + std::to_string(n + 3));
+  for (int a = 1; a <= 32; ++a)
+    if (a % 3 != 0)
+      stems.push_back("corner_" + std::to_string(a) + "_" + std::to_string(a + 1) + "_" + std::to_string(a + 3) +
+                      "_" + std::to_string(a + 4));
+  for (int s = 1; s <= 12; ++s) stems.push_back("street_" + std::to_string(s));
+  for (int l = 1; l <= 11; ++l) stems.push_back("line_" + std::to_string(l));
+  for (int c = 1; c <= 3; ++c) stems.push_back("column_" + std::to_string(c));
+  for (int t = 1; t <= 3; ++t) stems.push_back("twelve_" + std::to_string(t));
+  for (const char* s : {"first_1to18", "first_19to36", "odd", "even", "red", "black"}) stems.push_back(s);
+  for (auto& s : stems) s += "_value";
+  return stems;
+}
+
+}  // namespace
+
+bool isKnownOperation(const std::string& op) { return kOperations.count(op) > 0; }
+
+std::vector<Account> parseAccounts(const Json& list) {
+  if (!list.is_array()) throw std::invalid_argument("the accounts file must hold a JSON list");
+  std::vector<Account> out;
+  std::set<std::string> names;
+  std::set<int64_t> uids;
+  for (const auto& item : list) {
+    if (!item.is_object()) throw std::invalid_argument("every account must be a JSON object");
+    Account a;
+    if (!item.contains("username") || !item["username"].is_string() || item["username"].get<std::string>().empty())
+      throw std::invalid_argument("an account lacks its username");
+    a.username = item["username"].get<std::string>();
+    if (!item.contains("password") || !item["password"].is_string())
+      throw std::invalid_argument("account " + a.username + " lacks its password");
+    if (!item.contains("uid") || !item["uid"].is_number_integer())
+      throw std::invalid_argument("account " + a.username + " lacks a whole-number uid");
+    a.uid = item["uid"].get<int64_t>();
+    auto credit = item.contains("credit") ? numberOf(item["credit"]) : std::optional<double>(0.0);
+    if (!credit || *credit < 0) throw std::invalid_argument("account " + a.username + " has a bad credit");
+    a.credit = *credit;
+    a.name = item.value("name", a.username);
+    a.stocke = item.value("stocke", std::string());
+    a.welcomeMessage = item.value("welcome_message", std::string());
+    if (item.contains("commission_percent")) a.commissionPercent = numberOf(item["commission_percent"]).value_or(0);
+    a.salt = randomHex(8);
+    a.passwordHash = sha256Hex(a.salt + item["password"].get<std::string>());
+    if (!names.insert(a.username).second) throw std::invalid_argument("username " + a.username + " appears twice");
+    if (!uids.insert(a.uid).second) throw std::invalid_argument("uid " + std::to_string(a.uid) + " appears twice");
+    out.push_back(a);
+  }
+  return out;
+}
+
+GameServer::GameServer(Config config, std::vector<Account> accounts, ClockMs clock)
+    : config_(std::move(config)), initialAccounts_(accounts), accounts_(std::move(accounts)), clock_(std::move(clock)) {}
+
+// ---------------------------------------------------------------- draw clock
+
+int GameServer::drawSeconds(const GameSpec& game) const {
+  auto it = config_.drawSeconds.find(game.id);
+  return it != config_.drawSeconds.end() ? it->second : game.drawSeconds;
+}
+
+int64_t GameServer::currentDraw(const GameSpec& game) const { return nowSeconds() / drawSeconds(game); }
+
+int64_t GameServer::drawEnd(const GameSpec& game, int64_t draw) const { return (draw + 1) * drawSeconds(game); }
+
+int GameServer::secondsGone(const GameSpec& game) const {
+  return static_cast<int>(nowSeconds() - currentDraw(game) * drawSeconds(game));
+}
+
+bool GameServer::bettingOpen(const GameSpec& game, int64_t draw) const {
+  int64_t msLeft = drawEnd(game, draw) * 1000 - clock_();
+  return msLeft > static_cast<int64_t>(game.closeSeconds) * 1000 - config_.closeGraceMs;
+}
+
+DrawResult GameServer::resultOf(const GameSpec& game, int64_t draw) const {
+  auto it = forced_.find({game.id, draw});
+  if (it != forced_.end()) return it->second;
+  return drawResult(config_.seed, game, draw);
+}
+
+void GameServer::settle() {
+  int64_t now = nowSeconds();
+  for (auto& t : tickets_) {
+    if (t.settled || t.cancelled || t.drawTime > now) continue;
+    const GameSpec* g = findGame(t.gameId);
+    t.settled = true;
+    t.result = resultOf(*g, t.draw);
+    t.win = payout(*g, t.stakes, t.result);
+    if (t.win > 0 && t.printStat == 2) {
+      if (Account* a = accountByUid(t.uid)) {
+        a->credit += t.win;
+        t.claimed = true;
+        t.claimTime = t.drawTime;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- routing
+
+Reply GameServer::handle(const Request& request) {
+  const std::string& path = request.path;
+  if (path.rfind("/api/", 0) == 0) return api(path.substr(5), request);
+  if (path.rfind("/sim/", 0) == 0) {
+    if (!request.fromLoopback) return textReply(403, "text/plain", "forbidden\n");
+    return admin(path.substr(5), request);
+  }
+  if (path == "/downloads/tamskvelmor.apk") {
+    Reply r = textReply(200, "application/vnd.android.package-archive",
+                        "This is a placeholder for the terminal's update package.\n");
+    return r;
+  }
+  if (path == "/resulthistory") {
+    settle();
+    return textReply(200, "text/html; charset=utf-8", resultHistoryPage(request.query));
+  }
+  return textReply(404, "text/plain", "not found\n");
+}
+
+Reply GameServer::api(const std::string& op, const Request& request) {
+  if (!isKnownOperation(op)) return textReply(404, "text/plain", "unknown operation\n");
+  settle();
+  std::optional<Fault> fault = faults_.next(op);
+  if (!fault) return runOperation(op, request);
+
+  Reply r;
+  const Fault& f = *fault;
+  std::string game = fieldOr(request.fields, "game_id");
+  if (f.drop) {
+    if (f.execute) r = runOperation(op, request);
+    r.drop = true;
+    r.note = f.execute ? "ran, reply dropped" : "dropped";
+  } else if (f.blockUser) {
+    r = jsonReply(refuse(op, "User blocked"));
+    r.note = "scripted user block";
+  } else if (f.blockGame && *f.blockGame == game) {
+    r = jsonReply(refuse(op, "Game blocked"));
+    r.note = "scripted game block";
+  } else if (f.wait) {
+    r = jsonReply(Json{{"status", "wait"}});
+    r.note = "scripted wait";
+  } else if (f.reply) {
+    r = jsonReply(*f.reply);
+    r.note = "scripted reply";
+  } else if (f.body) {
+    r = textReply(200, "text/html", *f.body);
+    r.note = "scripted body";
+  } else if (f.httpStatus) {
+    r = textReply(*f.httpStatus, "text/plain", "scripted status " + std::to_string(*f.httpStatus) + "\n");
+    r.note = "scripted HTTP status";
+  } else {
+    r = runOperation(op, request);
+  }
+  if (f.delayMs > 0) {
+    r.delayMs = f.delayMs;
+    r.note += (r.note.empty() ? "" : ", ") + std::string("delayed ") + std::to_string(f.delayMs) + " ms";
+  }
+  return r;
+}
+
+Json GameServer::refuse(const std::string& op, const std::string& reason) const {
+  return Json{{"status", false}, {usesMessageKey(op) ? "message" : "msg", reason}};
+}
+
+Reply GameServer::runOperation(const std::string& op, const Request& request) {
+  const Fields& f = request.fields;
+  if (op == "login") return jsonReply(login(f));
+
+  auto token = request.query.find("api_token");
+  auto session = token == request.query.end() ? sessions_.end() : sessions_.find(token->second);
+  if (session == sessions_.end()) return jsonReply(refuse(op, "Expired"));
+  Account* a = accountByUid(session->second.uid);
+  if (!a) return jsonReply(refuse(op, "Expired"));
+  if (a->blocked) return jsonReply(refuse(op, "User blocked"));
+
+  if (needsUid(op)) {
+    auto uid = wholeNumber(fieldOr(f, "uid"));
+    if (!uid || *uid != a->uid) return jsonReply(refuse(op, "Invalid user"));
+  }
+  if (op == "credit") return jsonReply(credit(*a));
+  if (op == "changepassword") return jsonReply(changePassword(*a, f));
+
+  const GameSpec* g = findGame(fieldOr(f, "game_id"));
+  if (!g) return jsonReply(refuse(op, "Invalid game"));
+  if (blockedGames_.count(g->id) && (op == "start" || op == "init" || op == "bet"))
+    return jsonReply(refuse(op, "Game blocked"));
+
+  if (op == "start") return jsonReply(start(*a, *g));
+  if (op == "init") return jsonReply(init(*a, *g));
+  if (op == "win") return jsonReply(win(*a, *g));
+  if (op == "time") return jsonReply(time(*g));
+  if (op == "bet") return jsonReply(bet(*a, *g, f));
+  if (op == "take") return jsonReply(take(*a, *g, f));
+  if (op == "claimall") return jsonReply(claimAll(*a, *g));
+  if (op == "cancelbet") return jsonReply(cancelBet(*a, *g, f));
+  if (op == "reprint") return jsonReply(reprint(*a, *g, f));
+  if (op == "drawtime") return jsonReply(drawTimes(*g, f));
+  if (op == "gamesummary") return jsonReply(gameSummary(*a, *g, f));
+  if (op == "report") return jsonReply(report(*a, *g, f));
+  return jsonReply(refuse(op, "Unknown operation"));
+}
+
+// ---------------------------------------------------------------- accounts
+
+Account* GameServer::accountByUid(int64_t uid) {
+  for (auto& a : accounts_)
+    if (a.uid == uid) return &a;
+  return nullptr;
+}
+
+const Account* GameServer::account(const std::string& username) const {
+  for (const auto& a : accounts_)
+    if (a.username == username) return &a;
+  return nullptr;
+}
+
+void GameServer::setPassword(Account& a, const std::string& password) {
+  a.salt = randomHex(8);
+  a.passwordHash = sha256Hex(a.salt + password);
+}
+
+bool GameServer::passwordMatches(const Account& a, const std::string& password) const {
+  return equalConstantTime(a.passwordHash, sha256Hex(a.salt + password));
+}
+
+std::string GameServer::newToken() { return randomHex(20); }
+
+std::string GameServer::newTicketId() {
+  std::mt19937_64 rng(config_.seed * 0x9e3779b97f4a7c15ULL + (++idCounter_));
+  for (;;) {
+    std::string id = std::to_string(std::uniform_int_distribution<int64_t>(1000000000LL, 9999999999LL)(rng));
+    if (ticketIds_.insert(id).second) return id;
+    rng.seed(rng() + (++idCounter_));
+  }
+}
+
+Json GameServer::login(const Fields& f) {
+  Account* found = nullptr;
+  for (auto& a : accounts_)
+    if (a.username == fieldOr(f, "username")) found = &a;
+  if (!found || !passwordMatches(*found, fieldOr(f, "password")))
+    return refuse("login", "Invalid username or password");
+  if (found->blocked) return refuse("login", "User blocked");
+  // One session per user: a new login ends the earlier one.
+  for (auto it = sessions_.begin(); it != sessions_.end();)
+    it = it->second.uid == found->uid ? sessions_.erase(it) : std::next(it);
+  std::string token = newToken();
+  sessions_[token] = Session{found->uid};
+  return Json{{"status", true},
+              {"version", config_.replyVersion},
+              {"uid", found->uid},
+              {"credit", numberJson(found->credit)},
+              {"api_token", token},
+              {"name", found->name},
+              {"stocke", found->stocke},
+              {"welcome_message", found->welcomeMessage}};
+}
+
+Json GameServer::credit(Account& a) { return Json{{"status", true}, {"credit", numberJson(a.credit)}}; }
+
+Json GameServer::changePassword(Account& a, const Fields& f) {
+  if (!passwordMatches(a, fieldOr(f, "old_password"))) return refuse("changepassword", "Old password is wrong");
+  std::string fresh = fieldOr(f, "new_password");
+  if (fresh.empty()) return refuse("changepassword", "New password is required");
+  setPassword(a, fresh);
+  return Json{{"status", true}, {"msg", "Password changed"}};
+}
+
+// ---------------------------------------------------------------- draws
+
+Json GameServer::history(const GameSpec& g, int count) const {
+  Json results = Json::array(), bonuses = Json::array(), times = Json::array();
+  int64_t d = currentDraw(g);
+  for (int i = 1; i <= count; ++i) {
+    DrawResult r = resultOf(g, d - i);
+    results.push_back(r.result);
+    bonuses.push_back(r.bonus);
+    times.push_back(formatHourMinute(drawEnd(g, d - i)));
+  }
+  return Json{{"results", results}, {"bonuses", bonuses}, {"times", times}};
+}
+
+Json GameServer::start(Account& a, const GameSpec& g) {
+  Json r{{"status", true}, {"credit", numberJson(a.credit)}};
+  if (g.id == "77") return r;  // the live card game takes only the balance
+
+  int64_t d = currentDraw(g);
+  DrawResult last = resultOf(g, d - 1);
+  Json h = history(g, 10);
+  int gone = secondsGone(g);
+  r["game_play"] = d;
+  r["win_position"] = last.result;
+  if (g.id == "16") {
+    // Fun Roulette: fixed 60-s rounds; it has no tickets on this server, so no stake is restored.
+    r["roulette_time"] = gone;
+    r["roulette_total_bet"] = 0;
+    r["roulette_won_amount"] = 0;
+    r["bot_rotation_value"] = (last.result * 360 / 38) % 360;
+    r["roulette_history"] = h["results"];
+    for (const auto& key : rouletteStakeKeys()) r[key] = 0;
+    return r;
+  }
+  r["game_time"] = drawSeconds(g);
+  r["next_draw"] = formatDateTime(drawEnd(g, d));
+  if (g.id == "85") {
+    r["fortune_time"] = gone;
+    r["fortune_history"] = h["results"];
+  } else {
+    r["time"] = gone;
+  }
+  if (g.id == "85" || g.id == "86" || g.id == "87") {
+    if (g.id != "85") r["history"] = h["results"];
+    r["bonus_history"] = h["bonuses"];
+    r["time_history"] = h["times"];
+  } else if (g.id == "88") {
+    Json andar = Json::array(), bahar = Json::array();
+    for (const auto& v : h["results"]) {
+      andar.push_back(v.get<int>() / 10);
+      bahar.push_back(v.get<int>() % 10);
+    }
+    r["double_history_andar"] = andar;
+    r["double_history_bahar"] = bahar;
+    r["double_history"] = h["results"];
+    r["bonus_history"] = h["bonuses"];
+    r["time_history"] = h["times"];
+  } else if (g.id == "40" || g.id == "42") {
+    Json singles = Json::array(), doubles = Json::array();
+    for (const auto& v : h["results"]) {
+      singles.push_back(v.get<int>() % 10);
+      doubles.push_back(v.get<int>() % 100);
+    }
+    r["tripple_history_singles"] = singles;
+    r["tripple_history_doubles"] = doubles;
+    r["tripple_history_tripples"] = h["results"];
+    r["bonus_history"] = h["bonuses"];
+    r["time_history"] = h["times"];
+  } else if (g.id == "96") {
+    r["history"] = h["results"];
+    r["times"] = h["times"];
+    r["history_bonus"] = h["bonuses"];
+  } else if (g.id == "37" || g.id == "95") {
+    r["history"] = h["results"];
+    r["history_bonus"] = h["bonuses"];
+    r["history_time"] = h["times"];
+    if (g.id == "37") r["bonus"] = last.bonus;
+  }
+  return r;
+}
+
+Json GameServer::init(Account& a, const GameSpec& g) {
+  return Json{{"status", true},
+              {"credit", numberJson(a.credit)},
+              {"user_id", a.uid},
+              {"play_id", std::to_string(currentDraw(g))}};
+}
+
+Json GameServer::time(const GameSpec& g) { return Json{{"status", true}, {"seconds", secondsGone(g)}}; }
+
+Json GameServer::win(Account& a, const GameSpec& g) {
+  int64_t d = currentDraw(g);
+  int64_t msLeft = drawEnd(g, d) * 1000 - clock_();
+  // While the current draw is closed for betting its result is being drawn: ask again.
+  if (msLeft <= static_cast<int64_t>(g.closeSeconds) * 1000) return Json{{"status", "wait"}};
+  int64_t drawn = d - 1;
+  DrawResult r = resultOf(g, drawn);
+  double won = 0;
+  for (const auto& t : tickets_)
+    if (t.uid == a.uid && t.gameId == g.id && t.draw == drawn && !t.cancelled) won += t.win;
+  Json h = history(g, 10);
+  return Json{{"status", true},
+              {"credit", numberJson(a.credit)},
+              {"winNumber", r.result},
+              {"fortune_finalposition", r.result},
+              {"game_play", d},
+              {"next_draw", formatDateTime(drawEnd(g, d))},
+              {"double_bonus", r.bonus},
+              {"winAmount", numberJson(won)},
+              {"history", h["results"]},
+              {"bonus_history", h["bonuses"]},
+              {"time_history", h["times"]}};
+}
+
+// ---------------------------------------------------------------- tickets
+
+Json GameServer::bet(Account& a, const GameSpec& g, const Fields& f) {
+  if (g.boardSize == 0) return refuse("bet", "Game not available");
+  Json values = Json::parse(fieldOr(f, "bet_values"), nullptr, false);
+  if (!values.is_array() || static_cast<int>(values.size()) != g.boardSize) return refuse("bet", "Invalid bet");
+  std::vector<double> stakes;
+  double total = 0;
+  for (const auto& v : values) {
+    auto n = numberOf(v);
+    if (!n || *n < 0 || std::floor(*n) != *n || *n > 1e9) return refuse("bet", "Invalid bet");
+    stakes.push_back(*n);
+    total += *n;
+  }
+  std::string ps = fieldOr(f, "print_stat");
+  if (ps != "1" && ps != "2") return refuse("bet", "Invalid bet");
+  if (total < g.minTotal) return refuse("bet", "Bet must be " + std::to_string(g.minTotal) + " or more");
+  int64_t d = currentDraw(g);
+  if (!bettingOpen(g, d)) return refuse("bet", "Betting closed");
+  if (total > a.credit) return refuse("bet", "Insufficient balance");
+
+  Ticket t;
+  t.id = newTicketId();
+  t.uid = a.uid;
+  t.gameId = g.id;
+  t.draw = d;
+  t.stakes = stakes;
+  t.total = total;
+  t.betTime = nowSeconds();
+  t.drawTime = drawEnd(g, d);
+  t.printStat = ps == "2" ? 2 : 1;
+  a.credit -= total;
+  tickets_.push_back(t);
+  return Json{{"status", true},
+              {"unique_id", t.id},
+              {"play_details", stakesJson(t.stakes)},
+              {"draw_time", formatDateTime(t.drawTime)},
+              {"bet_time", formatDateTime(t.betTime)},
+              {"total_bet", numberJson(t.total)},
+              {"game_play", t.draw},
+              {"credit", numberJson(a.credit)}};
+}
+
+Ticket* GameServer::ownTicket(const Account& a, const GameSpec& g, const std::string& id) {
+  for (auto& t : tickets_)
+    if (t.id == id) return t.uid == a.uid && t.gameId == g.id ? &t : nullptr;
+  return nullptr;
+}
+
+Json GameServer::take(Account& a, const GameSpec& g, const Fields& f) {
+  Ticket* t = ownTicket(a, g, fieldOr(f, "unique_id"));
+  if (!t) return refuse("take", "Invalid Ticket ID");
+  if (t->cancelled) return refuse("take", "Ticket Cancelled");
+  if (!t->settled) return refuse("take", "Result Not Declared");
+  if (t->win <= 0) return refuse("take", "No Win On This Ticket");
+  if (t->claimed) return refuse("take", "Already Claimed");
+  t->claimed = true;
+  t->claimTime = nowSeconds();
+  a.credit += t->win;
+  return Json{{"status", true},
+              {"balance", numberJson(a.credit)},
+              {"unique_id", t->id},
+              {"total_won", numberJson(t->win)},
+              {"draw_time", formatDateTime(t->drawTime)},
+              {"bet_time", formatDateTime(t->betTime)}};
+}
+
+Json GameServer::claimAll(Account& a, const GameSpec& g) {
+  double total = 0;
+  int count = 0;
+  for (auto& t : tickets_) {
+    if (t.uid != a.uid || t.gameId != g.id || !t.settled || t.cancelled || t.claimed || t.win <= 0) continue;
+    t.claimed = true;
+    t.claimTime = nowSeconds();
+    total += t.win;
+    ++count;
+  }
+  if (count == 0) return refuse("claimall", "No Unclaimed Winning Ticket");
+  a.credit += total;
+  return Json{{"status", true}, {"credit", numberJson(a.credit)}, {"claimed", count}, {"total_won", numberJson(total)}};
+}
+
+Json GameServer::cancelBet(Account& a, const GameSpec& g, const Fields& f) {
+  Ticket* t = ownTicket(a, g, fieldOr(f, "unique_id"));
+  if (!t) return refuse("cancelbet", "Invalid Ticket ID");
+  if (t->cancelled) return refuse("cancelbet", "Ticket Already Cancelled");
+  if (t->settled || t->draw != currentDraw(g) || !bettingOpen(g, t->draw))
+    return refuse("cancelbet", "Betting closed");
+  t->cancelled = true;
+  t->cancelTime = nowSeconds();
+  a.credit += t->total;
+  return Json{{"status", true},
+              {"balance", numberJson(a.credit)},
+              {"unique_id", t->id},
+              {"draw_time", formatDateTime(t->drawTime)},
+              {"cancel_time", formatDateTime(t->cancelTime)},
+              {"ticket_time", formatDateTime(t->betTime)},
+              {"total_bet", numberJson(t->total)}};
+}
+
+Json GameServer::reprint(Account& a, const GameSpec& g, const Fields& f) {
+  Ticket* t = ownTicket(a, g, fieldOr(f, "unique_id"));
+  if (!t) return refuse("reprint", "Invalid Ticket ID");
+  if (t->cancelled) return refuse("reprint", "Ticket Cancelled");
+  return Json{{"status", true},
+              {"unique_id", t->id},
+              {"play_details", stakesJson(t->stakes)},
+              {"draw_time", formatDateTime(t->drawTime)},
+              {"bet_time", formatDateTime(t->betTime)},
+              {"total_bet", numberJson(t->total)},
+              {"game_play", t->draw}};
+}
+
+// ---------------------------------------------------------------- lists
+
+Json GameServer::drawTimes(const GameSpec& g, const Fields& f) {
+  auto day = parseDay(fieldOr(f, "dt"));
+  if (!day) return refuse("drawtime", "No data found");
+  int64_t dayEnd = startOfDay(*day + 36 * 3600);  // the next local midnight
+  int L = drawSeconds(g);
+  int64_t now = nowSeconds();
+  int64_t current = currentDraw(g);
+  Json data = Json::array();
+  // The draws that end within the day, the latest first; the open draw without its result.
+  int64_t last = std::min(current, (dayEnd - 1) / L - 1);
+  for (int64_t d = last; d >= 0 && drawEnd(g, d) >= *day; --d) {
+    if (drawEnd(g, d) <= now) {
+      DrawResult r = resultOf(g, d);
+      data.push_back({{"drawtime", formatDateTime(drawEnd(g, d))}, {"result", std::to_string(r.result)},
+                      {"double_bonus", std::to_string(r.bonus)}});
+    } else {
+      data.push_back({{"drawtime", formatDateTime(drawEnd(g, d))}, {"result", ""}, {"double_bonus", ""}});
+    }
+  }
+  if (data.empty()) return refuse("drawtime", "No data found");
+  return Json{{"status", true}, {"data", data}};
+}
+
+Json GameServer::gameSummary(Account& a, const GameSpec& g, const Fields& f) {
+  auto from = parseDay(fieldOr(f, "dt1"));
+  auto to = parseDay(fieldOr(f, "dt2"));
+  if (!from || !to) return refuse("gamesummary", "No data found");
+  int64_t toEnd = startOfDay(*to + 36 * 3600);
+  Json ids = Json::array(), plays = Json::array(), play = Json::array(), wins = Json::array(),
+       claims = Json::array(), results = Json::array(), bonuses = Json::array(), drawTimes = Json::array(),
+       ticketTimes = Json::array();
+  for (auto it = tickets_.rbegin(); it != tickets_.rend(); ++it) {
+    const Ticket& t = *it;
+    if (t.uid != a.uid || t.gameId != g.id || t.betTime < *from || t.betTime >= toEnd) continue;
+    ids.push_back(t.id);
+    plays.push_back(t.draw);
+    play.push_back(numberJson(t.total));
+    wins.push_back(numberJson(t.cancelled ? 0 : t.win));
+    claims.push_back(t.cancelled ? "Cancelled" : t.claimed ? "Yes" : "No");
+    bool drawn = t.drawTime <= nowSeconds();
+    DrawResult r = resultOf(g, t.draw);
+    results.push_back(drawn ? std::to_string(r.result) : std::string());
+    bonuses.push_back(drawn ? std::to_string(r.bonus) : std::string());
+    drawTimes.push_back(formatDateTime(t.drawTime));
+    ticketTimes.push_back(formatDateTime(t.betTime));
+  }
+  if (ids.empty()) return refuse("gamesummary", "No data found");
+  return Json{{"status", true},  {"game_id", ids},     {"game_play", plays},  {"play", play},
+              {"win", wins},     {"claim", claims},    {"result", results},   {"double_bonus", bonuses},
+              {"draw_time", drawTimes}, {"ticket_time", ticketTimes}};
+}
+
+Json GameServer::report(Account& a, const GameSpec& g, const Fields& f) {
+  auto from = parseDay(fieldOr(f, "dt1"));
+  auto to = parseDay(fieldOr(f, "dt2"));
+  if (!from || !to || *to < *from) return refuse("report", "No data found");
+  int64_t toEnd = startOfDay(*to + 36 * 3600);
+  double sale = 0, won = 0;
+  for (const auto& t : tickets_) {
+    if (t.uid != a.uid || t.gameId != g.id || t.cancelled || t.betTime < *from || t.betTime >= toEnd) continue;
+    sale += t.total;
+    won += t.win;
+  }
+  double commission = std::round(sale * a.commissionPercent) / 100.0;
+  return Json{{"status", true},
+              {"from", formatDate(*from)},
+              {"to", formatDate(*to)},
+              {"sale_point", numberJson(sale)},
+              {"win_point", numberJson(won)},
+              {"commi_point", numberJson(commission)},
+              {"ntp_point", numberJson(sale - won - commission)}};
+}
+
+// ---------------------------------------------------------------- admin
+
+Json GameServer::ledgerJson() const {
+  Json accounts = Json::array();
+  for (const auto& a : accounts_)
+    accounts.push_back({{"uid", a.uid}, {"username", a.username}, {"credit", numberJson(a.credit)},
+                        {"blocked", a.blocked}});
+  Json tickets = Json::array();
+  for (const auto& t : tickets_) {
+    Json j{{"unique_id", t.id},     {"uid", t.uid},         {"game_id", t.gameId},
+           {"draw", t.draw},        {"stakes", stakesJson(t.stakes)}, {"total", numberJson(t.total)},
+           {"print_stat", t.printStat}, {"cancelled", t.cancelled}, {"settled", t.settled},
+           {"win", numberJson(t.win)}, {"claimed", t.claimed},
+           {"bet_time", formatDateTime(t.betTime)}, {"draw_time", formatDateTime(t.drawTime)}};
+    if (t.settled) j["result"] = {{"result", t.result.result}, {"bonus", t.result.bonus}};
+    tickets.push_back(j);
+  }
+  Json games = Json::object();
+  for (const auto& g : gameTable()) {
+    if (g.live) continue;
+    games[g.id] = {{"draw", currentDraw(g)}, {"seconds_gone", secondsGone(g)}, {"draw_seconds", drawSeconds(g)}};
+  }
+  return Json{{"accounts", accounts}, {"tickets", tickets}, {"games", games}, {"scripts", faults_.describe()}};
+}
+
+void GameServer::reset() {
+  accounts_ = initialAccounts_;
+  sessions_.clear();
+  tickets_.clear();
+  ticketIds_.clear();
+  forced_.clear();
+  blockedGames_.clear();
+  faults_.clear();
+}
+
+Reply GameServer::admin(const std::string& op, const Request& request) {
+  settle();
+  if (op == "ledger") return jsonReply(ledgerJson());
+  if (op == "reset") {
+    reset();
+    return jsonReply(Json{{"status", true}});
+  }
+  Json body = Json::parse(request.body.empty() ? std::string("{}") : request.body, nullptr, false);
+  auto bad = [](const std::string& why) {
+    Reply r = jsonReply(Json{{"status", false}, {"error", why}});
+    r.httpStatus = 400;
+    return r;
+  };
+  if (!body.is_object()) return bad("the body must be a JSON object");
+  try {
+    if (op == "script") {
+      std::string target = body.value("op", std::string());
+      if (target != "*" && !isKnownOperation(target)) return bad("unknown operation: " + target);
+      faults_.add(target, body.value("replies", Json::array()));
+      return jsonReply(Json{{"status", true}, {"scripts", faults_.describe()}});
+    }
+    if (op == "result") {
+      const GameSpec* g = findGame(body.value("game_id", std::string()));
+      if (!g || g->live) return bad("unknown timed game");
+      int64_t draw = body.contains("draw") ? body["draw"].get<int64_t>() : currentDraw(*g);
+      if (drawEnd(*g, draw) <= nowSeconds()) return bad("that draw has already been drawn");
+      DrawResult r{body.value("result", -1), body.value("bonus", 1)};
+      if (std::find(g->outcomes.begin(), g->outcomes.end(), r.result) == g->outcomes.end())
+        return bad("not a result of this game");
+      if (r.bonus < 1 || r.bonus > 10) return bad("the bonus must be 1 to 10");
+      forced_[{g->id, draw}] = r;
+      return jsonReply(Json{{"status", true}, {"draw", draw}});
+    }
+    if (op == "block") {
+      bool blocked = body.value("blocked", true);
+      if (body.contains("username")) {
+        for (auto& a : accounts_)
+          if (a.username == body["username"].get<std::string>()) {
+            a.blocked = blocked;
+            return jsonReply(Json{{"status", true}});
+          }
+        return bad("no such user");
+      }
+      if (body.contains("game_id")) {
+        std::string id = body["game_id"].get<std::string>();
+        if (!findGame(id)) return bad("no such game");
+        if (blocked) blockedGames_.insert(id);
+        else blockedGames_.erase(id);
+        return jsonReply(Json{{"status", true}});
+      }
+      return bad("name a username or a game_id");
+    }
+    if (op == "credit") {
+      for (auto& a : accounts_)
+        if (a.username == body.value("username", std::string())) {
+          auto c = numberOf(body.value("credit", Json()));
+          if (!c || *c < 0) return bad("credit must be a number of 0 or more");
+          a.credit = *c;
+          return jsonReply(Json{{"status", true}});
+        }
+      return bad("no such user");
+    }
+  } catch (const std::exception& e) {
+    return bad(e.what());
+  }
+  return textReply(404, "text/plain", "unknown admin route\n");
+}
+
+// ---------------------------------------------------------------- pages and log
+
+std::string GameServer::resultHistoryPage(const Fields& query) const {
+  std::string wanted = query.count("game_id") ? query.at("game_id") : std::string();
+  std::string html =
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Result history</title></head><body>\n"
+      "<h1>Result history</h1>\n";
+  for (const auto& g : gameTable()) {
+    if (g.live || (!wanted.empty() && wanted != g.id)) continue;
+    html += "<h2>" + escapeHtml(g.name) + "</h2>\n<table border=\"1\"><tr><th>Draw</th><th>Draw Time</th>"
+            "<th>Result</th><th>Bonus</th></tr>\n";
+    int64_t d = currentDraw(g);
+    for (int i = 1; i <= 20; ++i) {
+      DrawResult r = resultOf(g, d - i);
+      html += "<tr><td>" + std::to_string(d - i) + "</td><td>" + escapeHtml(formatDateTime(drawEnd(g, d - i))) +
+              "</td><td>" + std::to_string(r.result) + "</td><td>" + std::to_string(r.bonus) + "x</td></tr>\n";
+    }
+    html += "</table>\n";
+  }
+  if (!wanted.empty() && !findGame(wanted)) html += "<p>Unknown game " + escapeHtml(wanted) + "</p>\n";
+  html += "</body></html>\n";
+  return html;
+}
+
+Json GameServer::logEntry(const Request& request, const Reply& reply) const {
+  Fields query = maskSecrets(request.query);
+  Json entry{{"time", formatDateTime(nowSeconds())},
+             {"path", request.path},
+             {"query", query},
+             {"fields", maskSecrets(request.fields)},
+             {"http_status", reply.httpStatus}};
+  if (reply.json) entry["reply"] = maskSecrets(*reply.json);
+  else entry["reply_text"] = reply.body.substr(0, 200);
+  if (!reply.note.empty()) entry["fault"] = reply.note;
+  if (reply.drop) entry["dropped"] = true;
+  return entry;
+}
+
+}  // namespace gs

@@ -1,0 +1,87 @@
+// game-server: the simulated game server of the demo and the end-to-end tests.
+#include <cstdio>
+#include <random>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QHostAddress>
+
+#include "core/http_front.h"
+#include "core/server.h"
+
+namespace {
+[[noreturn]] void fail(const QString& text) {
+  std::fprintf(stderr, "game-server: %s\n", qPrintable(text));
+  std::exit(2);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName("game-server");
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Simulated game server for the draw-game terminal.");
+  parser.addHelpOption();
+  QCommandLineOption host("host", "Address to listen on.", "ADDRESS", "127.0.0.1");
+  QCommandLineOption port("http-port", "HTTP port (0: any free port).", "PORT", "8080");
+  QCommandLineOption accounts("accounts", "JSON file of the accounts.", "FILE");
+  QCommandLineOption seed("seed", "Seed of the draw results.", "N");
+  QCommandLineOption drawSeconds("draw-seconds", "Draw length of a game, e.g. 85=30 (repeatable).",
+                                 "GAME_ID=SECONDS");
+  QCommandLineOption log("log", "Write every request as a JSON line to FILE.", "FILE");
+  QCommandLineOption version("reply-version", "Version named by login replies.", "V", "4.0");
+  QCommandLineOption grace("close-grace-ms", "How long after the close second a ticket still counts.", "MS",
+                           "2000");
+  parser.addOptions({host, port, accounts, seed, drawSeconds, log, version, grace});
+  parser.process(app);
+
+  if (!parser.isSet(accounts)) fail("--accounts FILE is required");
+  QFile file(parser.value(accounts));
+  if (!file.open(QIODevice::ReadOnly)) fail("cannot read " + file.fileName() + ": " + file.errorString());
+  gs::Json list = gs::Json::parse(file.readAll().toStdString(), nullptr, false);
+  std::vector<gs::Account> parsed;
+  try {
+    parsed = gs::parseAccounts(list);
+  } catch (const std::exception& e) {
+    fail(file.fileName() + ": " + e.what());
+  }
+
+  gs::Config config;
+  if (parser.isSet(seed)) {
+    bool ok = false;
+    config.seed = parser.value(seed).toULongLong(&ok);
+    if (!ok) fail("--seed takes a whole number");
+  } else {
+    config.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+  }
+  for (const QString& item : parser.values(drawSeconds)) {
+    QStringList parts = item.split('=');
+    bool ok = false;
+    int secs = parts.size() == 2 ? parts[1].toInt(&ok) : 0;
+    if (!ok || secs < 20 || secs > 3600 || !gs::findGame(parts[0].toStdString()))
+      fail("--draw-seconds takes GAME_ID=SECONDS with a known game and 20 to 3600 seconds: " + item);
+    config.drawSeconds[parts[0].toStdString()] = secs;
+  }
+  config.replyVersion = parser.value(version).toStdString();
+  bool graceOk = false;
+  config.closeGraceMs = parser.value(grace).toInt(&graceOk);
+  if (!graceOk || config.closeGraceMs < 0 || config.closeGraceMs > 9000) fail("--close-grace-ms takes 0 to 9000");
+
+  QHostAddress address;
+  if (!address.setAddress(parser.value(host))) fail("--host takes an IP address");
+  bool portOk = false;
+  uint wanted = parser.value(port).toUInt(&portOk);
+  if (!portOk || wanted > 65535) fail("--http-port takes 0 to 65535");
+
+  gs::GameServer server(config, parsed, [] { return QDateTime::currentMSecsSinceEpoch(); });
+  gs::HttpFront front(server, parser.value(log));
+  if (!front.logError().isEmpty()) fail("cannot write the log: " + front.logError());
+  quint16 bound = front.listen(address, static_cast<quint16>(wanted));
+  if (bound == 0) fail("cannot listen on " + parser.value(host) + ":" + parser.value(port));
+  std::printf("listening on %s:%u\n", qPrintable(address.toString()), static_cast<unsigned>(bound));
+  std::fflush(stdout);
+  return app.exec();
+}
