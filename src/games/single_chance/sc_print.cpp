@@ -1,0 +1,157 @@
+#include "games/single_chance/sc_print.h"
+
+#include "core/dates.h"
+
+#if __has_include("games/single_chance/single_chance_game.h")
+#include "games/single_chance/single_chance_game.h"
+#define SC_HAVE_GAME 1
+#endif
+
+namespace games::single_chance {
+
+namespace {
+
+const char* const kCasino = "    Velmor Casino \n";
+const char* const kNotice = "For Amusement Only \n ";
+const char* const kGameName = "Game Name : Marlix timer \n ";
+
+std::string textOf(const core::Json& reply, const std::string& key) {
+    return core::textAt(reply, key).value_or(std::string());
+}
+double numberOf(const core::Json& reply, const std::string& key) { return core::numberAt(reply, key).value_or(0); }
+
+const std::vector<std::string>& digitLabels() {
+    static const std::vector<std::string> labels = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    return labels;
+}
+
+}  // namespace
+
+const common::PurchaseTicketLayout& scPurchaseLayout() {
+    static const common::PurchaseTicketLayout layout = [] {
+        common::PurchaseTicketLayout l;
+        l.casino = "Velmor Casino \n";
+        l.notice = kNotice;
+        l.agent = "Agent     : ";
+        l.drawNumber = "Game ID   : ";
+        l.gameName = kGameName;
+        l.drawTime = "Draw Time :";
+        l.ticketTime = "Ticket Time : ";
+        l.total = "Total Point : ";
+        l.itemHeader = "Item\tPoint\tItem\tPoint\n";
+        l.itemsPerLine = 2;
+        l.closingNewline = true;
+        return l;
+    }();
+    return layout;
+}
+
+const common::CancelTicketLayout& scCancelLayout() {
+    static const common::CancelTicketLayout layout = [] {
+        common::CancelTicketLayout l;
+        l.casino = kCasino;
+        l.notice = kNotice;
+        l.agent = "Agent : ";
+        l.gameName = kGameName;
+        l.drawTime = "Draw Time :";
+        l.ticketTime = "Ticket Time : ";
+        l.total = "Total Point : ";
+        l.cancelTime = "Cancel Time ";
+        return l;
+    }();
+    return layout;
+}
+
+const common::ClaimTicketLayout& scClaimLayout() {
+    static const common::ClaimTicketLayout layout = [] {
+        common::ClaimTicketLayout l;
+        l.casino = kCasino;
+        l.notice = kNotice;
+        l.agent = "Agent : ";
+        l.gameName = kGameName;
+        l.drawTime = "Draw Time:";
+        l.ticketTime = "Ticket Time:";
+        l.win = "Win Point";
+        l.ticketIdBelow = false;
+        return l;
+    }();
+    return layout;
+}
+
+const common::SalesReportLayout& scReportLayout() {
+    static const common::SalesReportLayout layout = [] {
+        common::SalesReportLayout l;
+        l.casino = kCasino;
+        l.notice = kNotice;
+        l.agent = "Agent       : ";
+        l.gameName = std::string("Game Name   : Marlix timer \n ");
+        l.from = "From Date        : ";
+        l.to = "To Date        : ";
+        l.sale = "Sale Point  : ";
+        l.win = "Win Point   : ";
+        l.commission = "Commi Point : ";
+        l.ntp = "NTP Point   :";
+        return l;
+    }();
+    return layout;
+}
+
+common::Printout scPurchaseTicket(const std::string& agent, double drawNumber, const core::Json& stakes,
+                                  const std::string& drawTime, const std::string& ticketTime, double total) {
+    common::PurchaseTicketValues v;
+    v.agent = agent;
+    v.drawNumber = core::shortestDecimal(drawNumber);
+    v.drawTime = drawTime;
+    v.ticketTime = ticketTime;
+    v.total = total;
+    return common::purchaseTicketPrintout(scPurchaseLayout(), v,
+                                          {common::StakeSection{"", common::stakeItems(stakes, digitLabels())}});
+}
+
+common::Printout scCancelTicket(const std::string& agent, const std::string& drawTime,
+                                const std::string& cancelTime, const std::string& ticketTime, double total) {
+    return common::cancelTicketPrintout(scCancelLayout(), {agent, drawTime, cancelTime, ticketTime, total});
+}
+
+common::Printout scClaimTicket(const std::string& agent, const std::string& ticketId, double win,
+                               const std::string& drawTime, const std::string& ticketTime) {
+    return common::claimTicketPrintout(scClaimLayout(), {agent, ticketId, drawTime, ticketTime, win});
+}
+
+common::Printout scSalesReport(const std::string& agent, const std::string& from, const std::string& to,
+                               double sale, double win, double commission, double ntp) {
+    common::SalesReportValues v;
+    v.agent = agent;
+    v.from = from;
+    v.to = to;
+    v.sale = sale;
+    v.win = win;
+    v.commission = commission;
+    v.ntp = ntp;
+    return common::salesReportPrintout(scReportLayout(), v);
+}
+
+common::Printout scPurchaseTicketOf(const core::Json& reply, const std::string& agent, double drawNumber) {
+    core::Json stakes = reply.is_object() && reply.contains("play_details") ? reply["play_details"] : core::Json();
+    return scPurchaseTicket(agent, drawNumber, stakes, textOf(reply, "draw_time"), textOf(reply, "bet_time"),
+                            numberOf(reply, "total_bet"));
+}
+
+common::Printout scCancelTicketOf(const core::Json& reply, const std::string& agent) {
+    return scCancelTicket(agent, textOf(reply, "draw_time"), textOf(reply, "cancel_time"),
+                          textOf(reply, "ticket_time"), numberOf(reply, "total_bet"));
+}
+
+common::Printout scClaimTicketOf(const core::Json& reply, const std::string& agent) {
+    return scClaimTicket(agent, textOf(reply, "unique_id"), numberOf(reply, "total_won"), textOf(reply, "draw_time"),
+                         textOf(reply, "bet_time"));
+}
+
+#ifdef SC_HAVE_GAME
+platform::PrintResult printPurchasedTicket(SingleChanceGame& game, const core::Json& betReply) {
+    common::PrintEngine engine(game.terminal().platform.printer);
+    return engine.print(scPurchaseTicketOf(betReply, game.terminal().agent_id, game.terminal().game_count));
+}
+#endif
+
+}  // namespace games::single_chance
