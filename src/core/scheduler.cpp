@@ -1,6 +1,7 @@
 #include "core/scheduler.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace core {
 
@@ -54,7 +55,18 @@ void Scheduler::runUntil(std::int64_t untilMs) {
         index_.erase(it->second.first);
         queue_.erase(it);
         now_ = std::max(now_, due);
-        if (fn) fn();
+        if (!fn) continue;
+        if (!error_) {
+            fn();
+            continue;
+        }
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            error_(e.what());
+        } catch (...) {
+            error_("unknown exception");
+        }
     }
     now_ = std::max(now_, untilMs);
 }

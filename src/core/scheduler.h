@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace core {
@@ -43,6 +44,11 @@ public:
     // re-arms its timer from it).
     void setWakeHook(std::function<void()> hook) { wake_ = std::move(hook); }
 
+    // With an error hook, a task that throws is reported through it and the
+    // run goes on with the next task (the app logs it and keeps serving the
+    // counter); without one the exception leaves runUntil, the queue intact.
+    void setErrorHook(std::function<void(const std::string&)> hook) { error_ = std::move(hook); }
+
 private:
     struct Key {
         std::int64_t due;
@@ -54,6 +60,7 @@ private:
     std::map<Key, std::pair<TaskId, std::function<void()>>> queue_;
     std::map<TaskId, Key> index_;
     std::function<void()> wake_;
+    std::function<void(const std::string&)> error_;
     bool running_ = false;  // inside runUntil: the wake hook waits for its end
 };
 

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/runtime.h"
+
 namespace stage {
 
 Stage::Stage() {
@@ -27,6 +29,12 @@ void Stage::setCurrent(int n) {
     current_ = n;
     if (onChange) onChange();
     if (onAnimate && shown().anyPlaying()) onAnimate();
+}
+
+void Stage::bindFrames(core::Runtime& runtime) {
+    onAnimate = [&runtime] { runtime.wakeFrames(); };
+    std::weak_ptr<int> alive = alive_;
+    runtime.addFrameEngine([this, alive] { return !alive.expired() && advanceFrame(); });
 }
 
 Control* Stage::find(const std::string& path) { return shown().find(path); }

@@ -3,9 +3,14 @@
 // and the design size that the renderer stretches to the window.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "stage/control.h"
+
+namespace core {
+class Runtime;
+}
 
 namespace stage {
 
@@ -36,12 +41,19 @@ public:
     // with playing clips is shown: the app wakes the animation frames.
     std::function<void()> onAnimate;
 
+    // Wires the stage to the runtime's animation frames: playing clips of
+    // the shown screen advance one pose a frame (before the keyed frame
+    // handlers) and a clip that starts playing wakes the frames. Safe if
+    // the stage goes before the runtime.
+    void bindFrames(core::Runtime& runtime);
+
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
 
 private:
     std::array<ControlPtr, kScreenCount> screens_;
     int current_ = 1;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace stage

@@ -1,6 +1,7 @@
 // The event loop: scheduler order, visits, timers and one-shot delays.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,25 @@ TEST(Scheduler, CancelAndPendingAndWakeHook) {
     later = s.after(6, [&] { ++hits; });
     s.advance(10);
     EXPECT_EQ(hits, 0);
+}
+
+TEST(Scheduler, AThrowingTaskIsReportedOrLeavesTheQueueIntact) {
+    Scheduler s;
+    int later = 0;
+    s.after(10, [] { throw std::runtime_error("boom"); });
+    s.after(20, [&] { ++later; });
+    EXPECT_THROW(s.advance(100), std::runtime_error);
+    EXPECT_EQ(s.nextDue(), 20);
+    s.advance(100);
+    EXPECT_EQ(later, 1);
+
+    std::vector<std::string> errors;
+    s.setErrorHook([&](const std::string& what) { errors.push_back(what); });
+    s.after(10, [] { throw std::runtime_error("boom"); });
+    s.after(20, [&] { ++later; });
+    s.advance(100);
+    EXPECT_EQ(errors, (std::vector<std::string>{"boom"}));
+    EXPECT_EQ(later, 2);
 }
 
 TEST(Visits, CleanupsRunInReverseOrderAtTheEndOfTheirVisitOnly) {

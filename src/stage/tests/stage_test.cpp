@@ -105,8 +105,7 @@ TEST(Poses, GotoClampsPlayWrapsStopAndHidePoses) {
 TEST(Poses, ShownScreenClipsPlayOnAnimationFrames) {
     core::Runtime rt(core::DateTime{}, 1);
     Stage st;
-    st.onAnimate = [&] { rt.wakeFrames(); };
-    rt.addFrameEngine([&] { return st.advanceFrame(); });
+    st.bindFrames(rt);
     rt.scheduler().advance(1000);  // idle: the frames stop
 
     Control& wheel = st.screen(1).add(Kind::Clip, "wheel");
@@ -117,15 +116,35 @@ TEST(Poses, ShownScreenClipsPlayOnAnimationFrames) {
     const auto before = rt.frames().frameCount();
     wheel.stopAtPose(31);
     wheel.play();
+    std::vector<int> seenByHandler;  // keyed handlers see the pose of this frame
+    rt.frames().attach("spin", [&] {
+        seenByHandler.push_back(wheel.pose());
+        if (seenByHandler.size() == 2) rt.frames().detach("spin");
+    });
     rt.scheduler().advance(1000);  // 30 frames: poses 2..31
     EXPECT_EQ(wheel.pose(), 31);
     EXPECT_FALSE(wheel.playing());
     EXPECT_EQ(other.pose(), 1);  // not on the screen that shows
     EXPECT_EQ(rt.frames().frameCount() - before, 30u);
+    EXPECT_EQ(seenByHandler, (std::vector<int>{2, 3}));
     // Showing screen 2 wakes the frames for its playing clip.
     st.setCurrent(2);
     rt.scheduler().advance(100);
     EXPECT_EQ(other.pose(), 4);
+}
+
+TEST(Poses, AStageGoneBeforeItsRuntimeIsLeftAlone) {
+    core::Runtime rt(core::DateTime{}, 1);
+    {
+        Stage st;
+        st.bindFrames(rt);
+        Control& c = st.screen(1).add(Kind::Clip, "c");
+        c.setPoseCount(5);
+        c.play();
+        rt.scheduler().advance(100);
+    }
+    rt.scheduler().advance(1000);
+    EXPECT_FALSE(rt.scheduler().nextDue().has_value());
 }
 
 TEST(Input, HiddenOrDisarmedAnywhereUpTheTreeTakesNoPress) {
