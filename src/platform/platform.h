@@ -123,6 +123,8 @@ public:
     virtual ~Sound() = default;
     // Plays the library sound from its start, over earlier plays of it.
     virtual SoundChannel play(const std::string& librarySound) = 0;
+    // Plays it loops times in a row (1: once, as play). The default plays once.
+    virtual SoundChannel playLooped(const std::string& librarySound, int loops) { return play(librarySound); }
     virtual void stop(SoundChannel channel) = 0;
     virtual void stopAll() = 0;
 };

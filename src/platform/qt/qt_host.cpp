@@ -1,0 +1,114 @@
+#include "platform/qt/qt_host.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QUrl>
+#include <iostream>
+
+#include "platform/qt/qt_gate.h"
+
+namespace platform::qt {
+
+void QtBrowser::open(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+
+void QtLog::line(const std::string& text) { std::cerr << text << std::endl; }
+
+namespace {
+
+class ContextMenuFilter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ContextMenu) return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+const char* const kSaverService = "org.freedesktop.ScreenSaver";
+const char* const kSaverPath = "/org/freedesktop/ScreenSaver";
+
+}  // namespace
+
+QtAppHost::QtAppHost(Log& log) : log_(log), context_(std::make_unique<QObject>()) {
+    if (qGuiApp) {
+        active_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, context_.get(), [this](Qt::ApplicationState state) {
+            const bool active = state == Qt::ApplicationActive;
+            if (active == active_) return;
+            active_ = active;
+            EventGate::deliver([this, active] {
+                auto fn = active ? foreground_ : background_;
+                if (fn) fn();
+            });
+        });
+    }
+}
+
+QtAppHost::~QtAppHost() {
+    if (filter_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(filter_.get());
+}
+
+void QtAppHost::quit() {
+    quitRequested_ = true;
+    if (auto* app = QCoreApplication::instance()) QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void QtAppHost::keepAwake(bool on) {
+    if (on == awake_) return;
+    awake_ = on;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        log_.line(on ? "keep awake: no session bus, the screen saver is left as it is" : "keep awake: released");
+        return;
+    }
+    if (on) {
+        QDBusMessage call = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService, "Inhibit");
+        call << QCoreApplication::applicationName() << QString("draw terminal at the counter");
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context_.get());
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context_.get(), [this](QDBusPendingCallWatcher* w) {
+            QDBusPendingReply<unsigned> reply = *w;
+            if (reply.isError()) log_.line("keep awake: the screen saver did not answer");
+            else if (awake_) inhibitCookie_ = reply.value();
+            else {
+                QDBusMessage un = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService, "UnInhibit");
+                un << reply.value();
+                QDBusConnection::sessionBus().asyncCall(un);
+            }
+            w->deleteLater();
+        });
+    } else if (inhibitCookie_) {
+        QDBusMessage un = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService, "UnInhibit");
+        un << inhibitCookie_;
+        bus.asyncCall(un);
+        inhibitCookie_ = 0;
+    }
+}
+
+void QtAppHost::lockDown() {
+    if (filter_ || !QCoreApplication::instance()) return;
+    filter_ = std::make_unique<ContextMenuFilter>();
+    QCoreApplication::instance()->installEventFilter(filter_.get());
+}
+
+void QtAppHost::fullScreenExactFit() {
+    if (fullScreen_) fullScreen_();
+    else fullScreenWanted_ = true;
+}
+
+void QtAppHost::setFullScreenHandler(std::function<void()> fn) {
+    fullScreen_ = std::move(fn);
+    if (fullScreen_ && fullScreenWanted_) {
+        fullScreenWanted_ = false;
+        fullScreen_();
+    }
+}
+
+void QtAppHost::onBackground(std::function<void()> fn) { background_ = std::move(fn); }
+void QtAppHost::onForeground(std::function<void()> fn) { foreground_ = std::move(fn); }
+
+}  // namespace platform::qt

@@ -1,0 +1,8 @@
+#include "platform/qt/qt_platform.h"
+
+namespace platform::qt {
+
+QtPlatform::QtPlatform()
+    : host_(log_), bundle_{http_, sockets_, storage_, secrets_, printer_, sound_, browser_, host_, log_} {}
+
+}  // namespace platform::qt

@@ -1,0 +1,145 @@
+#include "platform/qt/qt_storage.h"
+
+#include <QEventLoop>
+#include <QSettings>
+#include <QTimer>
+#include <qt6keychain/keychain.h>
+
+#include "platform/qt/qt_gate.h"
+
+namespace platform::qt {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& q) { return q.toStdString(); }
+}  // namespace
+
+// ---------------------------------------------------------------- local
+QtLocalStorage::QtLocalStorage()
+    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "draw-terminal", "terminal")) {}
+
+QtLocalStorage::QtLocalStorage(const std::string& iniFile) : settings_(std::make_unique<QSettings>(q(iniFile), QSettings::IniFormat)) {}
+
+QtLocalStorage::~QtLocalStorage() { settings_->sync(); }
+
+std::optional<std::string> QtLocalStorage::get(const std::string& record, const std::string& key) const {
+    const QString path = q(record) + "/" + q(key);
+    if (!settings_->contains(path)) return std::nullopt;
+    return s(settings_->value(path).toString());
+}
+
+void QtLocalStorage::set(const std::string& record, const std::string& key, const std::string& value) {
+    settings_->setValue(q(record) + "/" + q(key), q(value));
+}
+
+void QtLocalStorage::remove(const std::string& record, const std::string& key) { settings_->remove(q(record) + "/" + q(key)); }
+
+void QtLocalStorage::flush(const std::string&) { settings_->sync(); }
+
+std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> QtLocalStorage::dump() const {
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> out;
+    for (const QString& group : settings_->childGroups()) {
+        settings_->beginGroup(group);
+        std::vector<std::pair<std::string, std::string>> keys;
+        for (const QString& key : settings_->childKeys()) keys.emplace_back(s(key), s(settings_->value(key).toString()));
+        settings_->endGroup();
+        out.emplace_back(s(group), std::move(keys));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- protected
+namespace {
+
+struct Answer {
+    bool answered = false;
+    QKeychain::Error error = QKeychain::OtherError;
+    QByteArray data;
+};
+
+// Runs the job and waits for its answer, with every callback into the
+// terminal held back meanwhile (EventGate) and touches left queued.
+Answer runJob(QKeychain::Job* job, int timeoutMs) {
+    Answer answer;
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);  // never a plain-text copy of a secret
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* j) {
+        answer.answered = true;
+        answer.error = j->error();
+        if (auto* r = qobject_cast<QKeychain::ReadPasswordJob*>(j)) answer.data = r->binaryData();
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    EventGate::Hold hold;
+    job->start();
+    if (!answer.answered) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QObject::disconnect(job, nullptr, &loop, nullptr);
+    if (answer.answered) {
+        delete job;
+    } else {
+        // The keyring may still answer later: the job goes then.
+        job->setAutoDelete(true);
+    }
+    return answer;
+}
+
+}  // namespace
+
+QtProtectedStorage::QtProtectedStorage(int timeoutMs) : timeoutMs_(timeoutMs) {}
+
+bool QtProtectedStorage::available() {
+    if (!available_) {
+        // A read of a name that is never written: "no such entry" is the
+        // answer of a working keyring.
+        auto* job = new QKeychain::ReadPasswordJob(kService);
+        job->setKey("availability-probe");
+        const Answer a = runJob(job, timeoutMs_);
+        available_ = a.answered && (a.error == QKeychain::NoError || a.error == QKeychain::EntryNotFound);
+    }
+    return *available_;
+}
+
+std::optional<std::string> QtProtectedStorage::read(const std::string& name) {
+    if (!available()) return std::nullopt;
+    auto* job = new QKeychain::ReadPasswordJob(kService);
+    job->setKey(q(name));
+    const Answer a = runJob(job, timeoutMs_);
+    if (a.answered && a.error == QKeychain::NoError) {
+        known_.insert(name);
+        return std::string(a.data.constData(), static_cast<std::size_t>(a.data.size()));
+    }
+    if (a.answered && a.error == QKeychain::EntryNotFound) {
+        known_.erase(name);
+        return std::nullopt;
+    }
+    available_ = false;
+    return std::nullopt;
+}
+
+bool QtProtectedStorage::write(const std::string& name, const std::string& secret) {
+    if (!available()) return false;
+    auto* job = new QKeychain::WritePasswordJob(kService);
+    job->setKey(q(name));
+    job->setBinaryData(QByteArray(secret.data(), static_cast<qsizetype>(secret.size())));
+    const Answer a = runJob(job, timeoutMs_);
+    if (a.answered && a.error == QKeychain::NoError) {
+        known_.insert(name);
+        return true;
+    }
+    available_ = false;
+    return false;
+}
+
+void QtProtectedStorage::remove(const std::string& name) {
+    if (!available()) return;
+    auto* job = new QKeychain::DeletePasswordJob(kService);
+    job->setKey(q(name));
+    const Answer a = runJob(job, timeoutMs_);
+    if (!a.answered) available_ = false;
+    known_.erase(name);
+}
+
+std::vector<std::string> QtProtectedStorage::names() const { return {known_.begin(), known_.end()}; }
+
+}  // namespace platform::qt
