@@ -1,0 +1,212 @@
+#include "games/common/draw_clock.h"
+
+#include <cmath>
+
+#include "core/dates.h"
+#include "shell/terminal_app.h"
+
+namespace games::common {
+
+// ---------------------------------------------------------------- round clock
+DrawClock::DrawClock(core::Runtime& runtime, DrawClockConfig config, DrawClockHooks hooks)
+    : rt_(runtime), cfg_(std::move(config)), hooks_(std::move(hooks)) {}
+
+void DrawClock::idle() {
+    timer_ = core::replaceTimer(timer_, rt_.scheduler(), 1, 1);
+}
+
+void DrawClock::build(double secondsLeft) {
+    timeLeft = secondsLeft;
+    timeRemaining = secondsLeft;
+    int repeats = secondsLeft > 0 ? static_cast<int>(std::ceil(secondsLeft)) : 0;
+    // A timer of no repeats would tick for ever: a clock with nothing left is
+    // a one-repeat timer that is never started (start() completes at once).
+    timer_ = rt_.replaceTimer(timer_, cfg_.tickMs, repeats > 0 ? repeats : 1);
+    timer_->tick().attach("round_tick", [this](int count) { onTick(count); });
+    timer_->complete().attach("round_complete", [this] { onComplete(); });
+}
+
+void DrawClock::newDraw(double secondsLeft) {
+    build(secondsLeft);
+    closed_ = secondsLeft <= cfg_.closeSecond;
+    asked_ = secondsLeft <= cfg_.resultSecond;
+}
+
+void DrawClock::startBuilt() {
+    if (timeLeft <= 0) {
+        if (timer_) {
+            timer_->stop();
+            timer_->tick().clear();
+            timer_->complete().clear();
+        }
+        onComplete();
+        return;
+    }
+    timer_->start();
+}
+
+void DrawClock::start() { startBuilt(); }
+
+void DrawClock::adopt(double secondsLeft) {
+    build(secondsLeft);
+    if (!closed_ && secondsLeft <= cfg_.closeSecond) runClose();
+    if (!asked_ && secondsLeft <= cfg_.resultSecond) runAsk();
+    startBuilt();
+}
+
+void DrawClock::stop() {
+    if (!timer_) return;
+    timer_->stop();
+    timer_->tick().clear();
+    timer_->complete().clear();
+}
+
+bool DrawClock::running() const { return timer_ && timer_->running(); }
+int DrawClock::tickCount() const { return timer_ ? timer_->currentCount() : 0; }
+
+void DrawClock::runClose() {
+    closed_ = true;
+    if (cfg_.autoBuyBeforeClose) {
+        if (hooks_.autoBuy) hooks_.autoBuy();
+        if (hooks_.close) hooks_.close();
+    } else {
+        if (hooks_.close) hooks_.close();
+        if (hooks_.autoBuy) hooks_.autoBuy();
+    }
+}
+
+void DrawClock::runAsk() {
+    asked_ = true;
+    if (hooks_.askResult) hooks_.askResult();
+}
+
+void DrawClock::onTick(int count) {
+    timeRemaining = timeLeft - count;
+    const double r = timeRemaining;
+    if (hooks_.tick) hooks_.tick(r);
+    if (r == cfg_.closeSecond && !closed_) runClose();
+    if (r == cfg_.resultSecond && !asked_) runAsk();
+    bool fix = false;
+    for (int s : cfg_.timeFixSeconds)
+        if (r == s) fix = true;
+    const double length = hooks_.gameTime ? hooks_.gameTime() : 0;
+    if (cfg_.timeFixWholeMinutes && length > 60 && r > 0 && std::fmod(r, 60.0) == 0) fix = true;
+    if (fix && hooks_.timeFix) hooks_.timeFix();
+}
+
+void DrawClock::onComplete() {
+    if (hooks_.complete) hooks_.complete();
+}
+
+std::string minutesSecondsText(double remaining) {
+    const long long r = remaining > 0 ? static_cast<long long>(remaining) : 0;
+    const long long minutes = r / 60, seconds = r % 60;
+    return "0" + std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
+}
+
+// ---------------------------------------------------------------- time fix
+TimeFix::TimeFix(shell::TerminalApp& app, TimeFixConfig config, TimeFixHooks hooks)
+    : app_(app), cfg_(std::move(config)), hooks_(std::move(hooks)) {}
+
+void TimeFix::send() {
+    shell::ApiHandlers h;
+    h.completed = [this](const std::string& body) { onReply(body); };
+    h.ioError = [] {};         // a failed resync changes nothing: the clock runs on
+    h.securityError = [] {};
+    app_.server.post(cfg_.op, core::QueryForm::Token, hooks_.fields ? hooks_.fields() : core::FormFields{},
+                     std::move(h));
+}
+
+void TimeFix::onReply(const std::string& body) {
+    auto json = core::parseJson(body);
+    std::optional<double> seconds;
+    if (json && json->is_object()) seconds = core::numberAt(*json, cfg_.secondsKey);
+    if (!seconds) {
+        if (hooks_.exit) hooks_.exit();
+        return;
+    }
+    const double serverLeft = hooks_.gameTime() - *seconds;
+    const double mine = hooks_.remaining();
+    if (mine >= serverLeft) {
+        hooks_.adopt(serverLeft);
+    } else if (serverLeft - mine >= cfg_.leaveMargin) {
+        if (hooks_.exit) hooks_.exit();
+    }
+}
+
+// ---------------------------------------------------------------- result fetch
+ResultFetch::ResultFetch(shell::TerminalApp& app, ResultFetchConfig config, ResultFetchHooks hooks)
+    : app_(app), cfg_(std::move(config)), hooks_(std::move(hooks)) {
+    attemptsLeft = cfg_.budget;
+}
+
+void ResultFetch::idleWaitTimer() {
+    wait_ = core::replaceTimer(wait_, app_.runtime.scheduler(), cfg_.waitDelayMs, 1);
+}
+
+void ResultFetch::ask() {
+    resetBudget();
+    send();
+}
+
+void ResultFetch::send() {
+    shell::ApiHandlers h;
+    h.completed = [this](const std::string& body) { onReply(body); };
+    h.ioError = [this] { onFailure(); };
+    h.securityError = [this] { onFailure(); };
+    app_.server.post(cfg_.op, core::QueryForm::Token, hooks_.fields ? hooks_.fields() : core::FormFields{},
+                     std::move(h));
+}
+
+void ResultFetch::waitThenAsk() {
+    wait_ = app_.runtime.replaceTimer(wait_, cfg_.waitDelayMs, 1);
+    auto t = wait_;
+    t->complete().attach("result_wait", [this] {
+        if (wait_) wait_->complete().detach("result_wait");
+        ask();
+    });
+    t->start();
+}
+
+void ResultFetch::onReply(const std::string& body) {
+    auto json = core::parseJson(body);
+    if (!json || !json->is_object()) {
+        if (hooks_.exit) hooks_.exit();
+        return;
+    }
+    if (core::statusIsWait(*json)) {
+        waitThenAsk();
+        return;
+    }
+    if (core::statusIsTrue(*json)) {
+        if (!hooks_.result || !hooks_.result(*json)) {
+            if (hooks_.exit) hooks_.exit();
+        }
+        return;
+    }
+    const auto status = json->find("status");
+    const bool refused = status != json->end() && status->is_boolean() && !status->get<bool>();
+    if (refused) {
+        auto msg = core::textAt(*json, cfg_.msgKey);
+        if (msg && *msg == cfg_.failWord) {
+            if (hooks_.exit) hooks_.exit();
+            return;
+        }
+    }
+    if (cfg_.closeOnOther) {
+        if (hooks_.exit) hooks_.exit();
+    } else if (cfg_.retryOnOther) {
+        waitThenAsk();
+    }
+}
+
+void ResultFetch::onFailure() {
+    attemptsLeft -= 1;
+    if (attemptsLeft > 0) {
+        send();
+    } else if (hooks_.exit) {
+        hooks_.exit();
+    }
+}
+
+}  // namespace games::common

@@ -1,0 +1,42 @@
+#include "games/common/wheel.h"
+
+namespace games::common {
+
+WheelSpin::WheelSpin(core::FrameTicker& frames, WheelSpinConfig config) : ticker_(frames), cfg_(std::move(config)) {}
+
+void WheelSpin::start(double startAngle, std::function<void(double)> turn, std::function<void()> stopped) {
+    angle = startAngle;
+    step = cfg_.startStep;
+    frames = 0;
+    turn_ = std::move(turn);
+    stopped_ = std::move(stopped);
+    ticker_.attach(cfg_.frameKey, [this] { onFrame(); });
+}
+
+void WheelSpin::stop() { ticker_.detach(cfg_.frameKey); }
+
+bool WheelSpin::spinning() const { return ticker_.attached(cfg_.frameKey); }
+
+void WheelSpin::onFrame() {
+    angle += step;
+    step -= cfg_.decrement;
+    ++frames;
+    if (turn_) turn_(angle);
+    if (step <= cfg_.stopAtOrBelow) {
+        ticker_.detach(cfg_.frameKey);
+        auto done = stopped_;
+        if (done) done();
+    }
+}
+
+int WheelSpin::frameCount(const WheelSpinConfig& config) {
+    double step = config.startStep;
+    int n = 0;
+    do {
+        step -= config.decrement;
+        ++n;
+    } while (step > config.stopAtOrBelow && n < 1000000);
+    return n;
+}
+
+}  // namespace games::common

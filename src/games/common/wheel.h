@@ -1,0 +1,45 @@
+#pragma once
+// A wheel that slows down frame by frame: each animation frame the angle
+// grows by the step and the step shrinks; the wheel stops on the first frame
+// that leaves the step at or below the stop value (15 down by 0.1 to 3:
+// 121 frames, computed by repeated subtraction in doubles).
+#include <functional>
+#include <string>
+
+#include "core/frames.h"
+
+namespace games::common {
+
+struct WheelSpinConfig {
+    std::string frameKey = "wheel_spin";
+    double startStep = 15;
+    double decrement = 0.1;
+    double stopAtOrBelow = 3;
+};
+
+class WheelSpin {
+public:
+    WheelSpin(core::FrameTicker& frames, WheelSpinConfig config);
+
+    // turn(angle) runs every frame; stopped() runs once on the last frame,
+    // after the handler is detached.
+    void start(double startAngle, std::function<void(double)> turn, std::function<void()> stopped);
+    void stop();  // detaches the frame handler; the wheel stays where it is
+    bool spinning() const;
+
+    double angle = 0;
+    double step = 0;
+    int frames = 0;
+
+    // The number of frames a spin lasts with this config.
+    static int frameCount(const WheelSpinConfig& config);
+
+private:
+    void onFrame();
+    core::FrameTicker& ticker_;
+    WheelSpinConfig cfg_;
+    std::function<void(double)> turn_;
+    std::function<void()> stopped_;
+};
+
+}  // namespace games::common

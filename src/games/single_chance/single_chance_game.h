@@ -1,0 +1,117 @@
+#pragma once
+// Vidada Zuradi: screen, entry and exit, board, draw cycle, wheel, restart
+// and ticket purchase. The information page and the printouts live in
+// sc_info.* and sc_print.* and use the public part of this class.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "games/common/board.h"
+#include "games/common/draw_clock.h"
+#include "games/common/game_base.h"
+#include "games/common/history_strip.h"
+#include "games/common/ticket_purchase.h"
+#include "games/common/wheel.h"
+#include "shell/game.h"
+#include "shell/terminal_app.h"
+
+namespace games::single_chance {
+
+class SingleChanceGame : public shell::Game {
+public:
+    explicit SingleChanceGame(shell::TerminalApp& app);
+
+    // shell::Game
+    int screen() const override;
+    std::string serverGameId() const override;
+    std::string lobbyButton() const override;
+    std::string title() const override;
+    void buildControls(stage::Control& screenRoot) override;
+    void registerFields(shell::FieldRegistry& fields) override;
+    void initialValues() override;
+    void screenSetup() override;
+    bool applyStartReply(const core::Json& reply) override;
+    void replaceRoundClock() override;
+    void startRoundClock() override;
+
+    // ---- for the information page and the printouts
+    shell::TerminalApp& terminal() { return app; }
+    stage::Control& root() { return *root_; }
+    stage::Control& ctl(const std::string& path) { return root_->at(path); }
+    std::vector<double> stakes() const { return board_.stakes(); }
+    double totalBet() const { return board_.total; }
+    void showBalance();
+    void showTotals();
+    void setInfo(const std::string& text);
+    bool printOn() const;
+    bool bettingOpen() const { return bettingOpen_; }
+    void closeGame();  // the game's exit to the lobby (also every fatal failure)
+    core::VisitId visit() const { return app.visit(); }
+    bool guard(core::VisitId v) const { return app.guard(v); }
+    bool showing() const { return app.currentScreen() == table_screen(); }
+
+    // ---- routines (public for the tests and the headless terminal)
+    void gameEntry();
+    void resetValues();
+    void showHistory();
+    void boardOpen();
+    void boardClose();
+    void removeWinPopups();
+    void rotateWheel();
+    void restart();
+    void buyTicket();
+    void timeFix() { timeFix_.send(); }
+    void askResult();
+
+    // ---- game state
+    core::Json fortune_history = core::Json::array();
+    core::Json fortune_bonus_history = core::Json::array();
+    core::Json fortune_time_history = core::Json::array();
+    double fortune_win_position = 0;
+    bool fortune_win_recieved = false;
+    bool fortune_game_rotation_wait = false;
+    double fortune_pos_1 = -1;
+    double fortune_finalposition = 0;
+    double single_bonus = 0;
+    double single_totalwin = 0;
+    std::vector<double> fortune_wheelArray;
+    std::vector<double> fortune_lastpositionArray;
+
+    common::BetBoard& board() { return board_; }
+    common::DrawClock& clock() { return clock_; }
+    common::ResultFetch& resultFetch() { return fetch_; }
+    common::TicketPurchase& purchase() { return purchase_; }
+    common::WheelSpin& spin() { return spin_; }
+    common::WinPopups& popups() { return popups_; }
+
+private:
+    static int table_screen();
+    void onTick(double remaining);
+    void onClose();
+    void onClockComplete();
+    bool storeResult(const core::Json& reply);
+    void onSpinStop();
+    void onRestartReply(const std::string& body);
+    void onAccepted(const core::Json& reply);
+    void sessionExpiry();
+    void attachPosition(int i);
+    void detachPosition(int i);
+    void placeChip(int i, bool sound);
+    void playSound(const std::string& field);
+
+    stage::Control* root_ = nullptr;
+    common::BetBoard board_;
+    common::CoinSelector coins_;
+    common::DrawClock clock_;
+    common::TimeFix timeFix_;
+    common::ResultFetch fetch_;
+    common::TicketPurchase purchase_;
+    common::WheelSpin spin_;
+    common::WinPopups popups_;
+    common::HistoryStrip strip_;
+    bool bettingOpen_ = false;
+    std::optional<core::Json> pendingStart_;
+};
+
+}  // namespace games::single_chance
