@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/build_config.h"
 #include "core/scheduler.h"
 #include "platform/qt/qt_gate.h"
 #include "platform/qt/qt_host.h"
@@ -204,6 +205,40 @@ TEST(QtSound, OverlappingPlaysGetTheirOwnChannels) {
     sound.stop(b);
     sound.stop(12345);
     sound.stopAll();
+}
+
+}  // namespace
+
+namespace {
+
+// Every library sound the terminal plays is in the asset folder as a short
+// 16-bit mono 22050 Hz WAV.
+TEST(SoundLibrary, HoldsEveryLibrarySound) {
+    std::vector<std::string> names = {
+        "place_bet_sound", "no_more_sound", "tic_sound", "tripple_sound", "for_wheel_end", "cling_sound", "clicksnd",
+        "coin_click_snd", "selectSound", "clearsnd", "got_my_ticket", "exit_sound", "Button_sound", "lose_sound",
+        "take_sound", "win_sound", "roul_wheel_start", "roul_wheel_end", "winSound", "coinWinSnd", "finalbell", "youwin",
+        "tripple_wheel", "all_wheel_sound", "spinSound", "race_sound", "winnerSound", "horse_start_sound", "soundCamera",
+        "soundGateOpen", "sfx_place_bets", "sfx_last_chance", "sfx_nomoregames", "ab_btn_snd", "ab_select_cn_snd",
+        "ab_chipPlace", "andar_snd", "bahar_snd", "ab_hse_snd", "ab_youwinsn"};
+    for (int i = 0; i <= 37; ++i) names.push_back("sound_" + std::to_string(i));
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(build::kAssetDir) + "/sounds/" + name + ".wav", std::ios::binary);
+        ASSERT_TRUE(in.good());
+        unsigned char h[44] = {};
+        in.read(reinterpret_cast<char*>(h), sizeof h);
+        auto u16 = [&](int at) { return h[at] | (h[at + 1] << 8); };
+        auto u32 = [&](int at) { return static_cast<std::uint32_t>(u16(at)) | (static_cast<std::uint32_t>(u16(at + 2)) << 16); };
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(h) + 8, 4), "WAVE");
+        EXPECT_EQ(u16(20), 1);      // PCM
+        EXPECT_EQ(u16(22), 1);      // mono
+        EXPECT_EQ(u32(24), 22050u);
+        EXPECT_EQ(u16(34), 16);
+        const std::uint32_t bytes = u32(40);
+        EXPECT_GT(bytes, 0u);
+        EXPECT_LT(bytes / 2.0 / 22050, 1.5);
+    }
 }
 
 }  // namespace
