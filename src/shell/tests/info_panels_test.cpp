@@ -1,0 +1,365 @@
+#include "shell/info_panels.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/scheduler.h"
+#include "shell/terminal_app.h"
+#include "stage/control.h"
+
+namespace shell {
+namespace {
+
+using stage::Control;
+using stage::Event;
+using stage::Kind;
+
+// Two games' pages as they state them.
+InfoPageLayout singleChanceLayout() {
+    InfoPageLayout l;
+    l.page = "fortune_info_page";
+    l.betDetailsWindow = "fortune_betdetails_window";
+    l.rulesPose = 2;
+    l.resultKeys = {"result_drawTime", "result_result"};
+    l.historyKeys = {"history_TicketID", "history_id",     "history_play",      "history_Win",
+                     "history_Claim",    "history_result", "history_draw_Time", "history_Ticket_Time"};
+    l.reportKeys = {"fortune_report_date1", "fortune_report_date2", "fortune_report_sale",
+                    "fortune_report_win",   "fortune_report_comi",  "fortune_report_ntp"};
+    l.betDetailsKeys = {"fortune_betposition", "fortune_betamount"};
+    l.pageGrids = {GridText::Format1, GridText::Format1};
+    l.betDetailsGrid = {GridText::Format1, GridText::Format1};
+    return l;
+}
+
+InfoPageLayout doubleChanceLayout() {
+    InfoPageLayout l;
+    l.page = "double_info_page";
+    l.betDetailsWindow = "double_betdetails_window";
+    l.rulesPose = 3;
+    l.resultKeys = {"doubleresult_drawTime", "doubleresult_result"};
+    l.historyKeys = {"double_history_TicketID", "doublehistory_id",         "doublehistory_play",
+                     "double_history_Win",      "double_history_Claim",     "double_historyresult",
+                     "double_history_draw_Time", "double_history_Ticket_Time"};
+    l.reportKeys = {"double_report_date1", "double_report_date2", "double_report_sale",
+                    "double_report_win",   "double_report_comi",  "double_report_ntp"};
+    l.betDetailsKeys = {"double_betposition", "double_betamount"};
+    l.pageGrids = {GridText::Format2, GridText::Format2};
+    l.betDetailsGrid = {GridText::Format2, GridText::Format2};
+    return l;
+}
+
+using Cols = std::vector<std::pair<std::string, std::string>>;  // header, key
+
+Cols colsOf(const Control& grid) {
+    Cols out;
+    for (const auto& c : grid.columns) out.emplace_back(c.header, c.key);
+    return out;
+}
+
+core::DateTime at(int y, int m, int d) {
+    core::DateTime t;
+    t.year = y;
+    t.month = m;
+    t.day = d;
+    return t;
+}
+
+struct PageFixture : ::testing::Test {
+    core::Scheduler scheduler{0};
+    std::shared_ptr<Calendar> result, historyFrom, historyTo, reportFrom, reportTo;
+    CalendarSlots slots{result, historyFrom, historyTo, reportFrom, reportTo, &scheduler};
+    stage::ControlPtr screen = Control::make(Kind::Clip, "screen3");
+    TextFormat format1{"Arial", 17, true, true};
+    TextFormat format2{"Arial", 15, false, false};
+
+    InfoPage make(InfoPageLayout l) {
+        InfoPage p(std::move(l), slots, [] { return at(2026, 3, 5); });
+        p.build(*screen);
+        return p;
+    }
+};
+
+// ------------------------------------------------------------------ column tables
+
+struct ColumnCase {
+    const char* game;
+    InfoPageLayout (*layout)();
+    Cols result, history, report, betDetails;
+};
+
+class ColumnTables : public PageFixture, public ::testing::WithParamInterface<ColumnCase> {};
+
+TEST_P(ColumnTables, GridsGetTheFixedHeadersWithTheGamesKeysInOrder) {
+    const ColumnCase& c = GetParam();
+    InfoPage page = make(c.layout());
+    page.setColumns(format1, format2);
+    EXPECT_EQ(colsOf(page.resultGrid()), c.result);
+    EXPECT_EQ(colsOf(page.reportGrid()), c.report);
+    EXPECT_EQ(colsOf(*page.betDetails()->find("result_grid")), c.betDetails);
+    // The history grid gets its columns when its tab opens.
+    EXPECT_TRUE(page.historyGrid().columns.empty());
+    page.setHistoryColumns();
+    EXPECT_EQ(colsOf(page.historyGrid()), c.history);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InfoPanels, ColumnTables,
+    ::testing::Values(
+        ColumnCase{"single_chance", singleChanceLayout,
+                   {{"Draw Time", "result_drawTime"}, {"Result", "result_result"}},
+                   {{"Ticket ID", "history_TicketID"},
+                    {"Game ID", "history_id"},
+                    {"Play", "history_play"},
+                    {"Win", "history_Win"},
+                    {"Claim", "history_Claim"},
+                    {"Result", "history_result"},
+                    {"Draw Time", "history_draw_Time"},
+                    {"Ticket Time", "history_Ticket_Time"}},
+                   {{"From Date", "fortune_report_date1"},
+                    {"To Date", "fortune_report_date2"},
+                    {"Sale Point", "fortune_report_sale"},
+                    {"Win Point", "fortune_report_win"},
+                    {"Commi Point", "fortune_report_comi"},
+                    {"NTP Point", "fortune_report_ntp"}},
+                   {{"Bet Position", "fortune_betposition"}, {"Bet Amount", "fortune_betamount"}}},
+        ColumnCase{"double_chance", doubleChanceLayout,
+                   {{"Draw Time", "doubleresult_drawTime"}, {"Result", "doubleresult_result"}},
+                   {{"Ticket ID", "double_history_TicketID"},
+                    {"Game ID", "doublehistory_id"},
+                    {"Play", "doublehistory_play"},
+                    {"Win", "double_history_Win"},
+                    {"Claim", "double_history_Claim"},
+                    {"Result", "double_historyresult"},
+                    {"Draw Time", "double_history_draw_Time"},
+                    {"Ticket Time", "double_history_Ticket_Time"}},
+                   {{"From Date", "double_report_date1"},
+                    {"To Date", "double_report_date2"},
+                    {"Sale Point", "double_report_sale"},
+                    {"Win Point", "double_report_win"},
+                    {"Commi Point", "double_report_comi"},
+                    {"NTP Point", "double_report_ntp"}},
+                   {{"Bet Position", "double_betposition"}, {"Bet Amount", "double_betamount"}}}),
+    [](const auto& info) { return std::string(info.param.game); });
+
+TEST_F(PageFixture, GridStylesFollowTheGamesChoiceOfTheTwoRootStyles) {
+    InfoPageLayout l = singleChanceLayout();
+    l.betDetailsWindow = "triple_betdetails_window";
+    l.betDetailsGrid = {GridText::Format1, GridText::Format2};  // header and cells apart
+    InfoPage page = make(l);
+    page.setColumns(format1, format2);
+    for (Control* g : {&page.resultGrid(), &page.historyGrid(), &page.reportGrid()}) {
+        EXPECT_EQ(g->headerStyle.size, 17);
+        EXPECT_TRUE(g->headerStyle.bold);
+        EXPECT_TRUE(g->style.centred);
+    }
+    const Control& bg = page.betDetailsGrid();
+    EXPECT_EQ(bg.headerStyle.size, 17);
+    EXPECT_TRUE(bg.headerStyle.bold);
+    EXPECT_EQ(bg.style.size, 15);
+    EXPECT_FALSE(bg.style.bold);
+}
+
+// ------------------------------------------------------------------ the page
+
+TEST_F(PageFixture, BuildsThePageAndWindowWithTheirNamedControlsHidden) {
+    InfoPage page = make(singleChanceLayout());
+    Control& p = screen->at("fortune_info_page");
+    EXPECT_FALSE(p.visible);
+    for (const char* path :
+         {"result_btn", "history_btn", "rules_btn", "report_btn", "info_rules", "info_txt", "info", "info.info_txt",
+          "close_btn", "info_result.result_grid", "info_result.select_date", "info_result.rsltCalendar",
+          "info_result.view_result", "info_gamehistory.history_grid", "info_gamehistory.fromDate",
+          "info_gamehistory.toDate", "info_gamehistory.rprtFrmCalendar", "info_gamehistory.rprtToCalendar",
+          "info_gamehistory.view_result", "info_gamehistory.loadvalues_btn", "info_gamehistory.details_btn",
+          "info_gamehistory.reprint", "info_gamehistory.cancel", "info_gamehistory.claim",
+          "info_gamehistory.allClaim", "info_gamehistory.unclaimed", "info_gamehistory.infoPage_txt",
+          "info_report.report_grid", "info_report.fromDate", "info_report.toDate", "info_report.rprtFrmCalendar",
+          "info_report.rprtToCalendar", "info_report.view_result", "info_report.reportPrint"})
+        EXPECT_NE(p.find(path), nullptr) << path;
+    EXPECT_EQ(p.at("info_gamehistory.loadvalues_btn").kind(), Kind::Button);
+    EXPECT_EQ(p.at("info_gamehistory.history_grid").kind(), Kind::Grid);
+    EXPECT_EQ(p.at("result_btn").poseCount(), 2);
+    EXPECT_FALSE(p.at("info").visible);
+    EXPECT_FALSE(p.at("info_gamehistory.infoPage_txt").text.empty());
+
+    Control& w = screen->at("fortune_betdetails_window");
+    EXPECT_FALSE(w.visible);
+    EXPECT_NE(w.find("result_grid"), nullptr);
+    EXPECT_NE(w.find("close_btn"), nullptr);
+
+    // Building again binds to what stands there.
+    Control* grid = &page.historyGrid();
+    page.build(*screen);
+    EXPECT_EQ(&page.historyGrid(), grid);
+}
+
+TEST_F(PageFixture, TwoGamesPlacingOneWindowNameShareItAndEachSetsItsOwnColumns) {
+    InfoPageLayout joker = singleChanceLayout();
+    joker.page = "joker_info_page";
+    joker.betDetailsWindow = "pakkho_betdetails_window";
+    joker.betDetailsKeys = {"joker_betposition", "joker_betamount"};
+    InfoPageLayout ace = joker;
+    ace.page = "ace_info_page";
+    ace.betDetailsKeys = {"ace_betposition", "ace_betamount"};
+    InfoPage a = make(joker);
+    InfoPage b = make(ace);
+    EXPECT_EQ(a.betDetails(), b.betDetails());
+    a.setColumns(format1, format2);
+    EXPECT_EQ(a.betDetailsGrid().columns[0].key, "joker_betposition");
+    b.setColumns(format1, format2);
+    EXPECT_EQ(a.betDetailsGrid().columns[0].key, "ace_betposition");
+    EXPECT_EQ(a.betDetailsGrid().columns[1].header, "Bet Amount");
+}
+
+TEST_F(PageFixture, ChoosingATabShowsItsPanelAndMarksItsButton) {
+    InfoPage page = make(doubleChanceLayout());
+    const InfoTab tabs[] = {InfoTab::Result, InfoTab::History, InfoTab::Rules, InfoTab::Report};
+    for (InfoTab shown : tabs) {
+        page.showTab(shown);
+        EXPECT_EQ(page.shownTab(), shown);
+        for (InfoTab t : tabs) {
+            EXPECT_EQ(page.tabButton(t).pose(), t == shown ? 1 : 2);
+            EXPECT_EQ(page.panelOf(t).visible, t == shown);
+        }
+    }
+    page.showTab(InfoTab::Rules);
+    EXPECT_EQ(page.rulesPanel().pose(), 3);
+}
+
+TEST_F(PageFixture, MessagesGoToTheLineAndTheNoticeWhichHidesItself) {
+    InfoPage page = make(singleChanceLayout());
+    page.setMessage("No data found !!!");
+    EXPECT_EQ(page.messageLine().text, "No data found !!!");
+    page.notify("Ticket Reprinted Successfully");
+    Control& n = page.notice();
+    EXPECT_TRUE(n.visible);
+    EXPECT_TRUE(n.playing());
+    EXPECT_EQ(n.pose(), 2);
+    EXPECT_EQ(n.at("info_txt").text, "Ticket Reprinted Successfully");
+    for (int i = 0; i < InfoPage::kNoticePoses && n.visible; ++i) n.advancePose();
+    EXPECT_FALSE(n.visible);
+    page.notify("again");
+    page.hideNotice();
+    EXPECT_FALSE(n.visible);
+}
+
+TEST_F(PageFixture, ResultPickerReplacesOnlyItselfWhileHistoryAndReportPickersCloseAllFirst) {
+    InfoPage page = make(singleChanceLayout());
+    page.resultGrid().rows.push_back({{"result_drawTime", "x"}});
+    page.setMessage("old");
+
+    page.openPicker(CalendarSlot::HistoryFrom);
+    ASSERT_TRUE(historyFrom);
+    Calendar& r = page.openPicker(CalendarSlot::Result);
+    EXPECT_TRUE(page.resultGrid().rows.empty());
+    EXPECT_EQ(page.messageLine().text, "");
+    EXPECT_TRUE(historyFrom);  // stays open on its (hidden) panel
+    EXPECT_EQ(page.resultPanel().child("resultCalendar"), r.control().get());
+    EXPECT_EQ(page.historyPanel().child("historyFromCalendar"), historyFrom->control().get());
+
+    page.openPicker(CalendarSlot::ReportTo);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(historyFrom);
+    ASSERT_TRUE(reportTo);
+    EXPECT_EQ(page.reportPanel().child("reportToCalendar"), reportTo->control().get());
+    EXPECT_EQ(reportTo->currDateTime().month, 3);
+
+    // A picked day lands in the slot's own field; a hidden panel's picker
+    // takes no presses.
+    Calendar& cal = *reportTo;
+    EXPECT_EQ(cal.cell(cal.firstDayColumn() + 1).dispatch(Event::Press), 0);
+    page.show();
+    page.showTab(InfoTab::Report);
+    cal.cell(cal.firstDayColumn() + 1).dispatch(Event::Press);
+    EXPECT_EQ(page.reportToDate().text, "02/03/2026");
+    EXPECT_EQ(page.reportFromDate().text, "");
+    EXPECT_FALSE(reportTo);
+
+    page.openPicker(CalendarSlot::HistoryTo);
+    page.openPicker(CalendarSlot::Result);
+    page.teardownPickers();
+    EXPECT_FALSE(result || historyFrom || historyTo || reportFrom || reportTo);
+}
+
+TEST_F(PageFixture, ResultViewTakesAnOpenPickersDayOrLeavesTheField) {
+    InfoPage page = make(singleChanceLayout());
+    page.show();
+    page.showTab(InfoTab::Result);
+    page.selectDate().text = "05/03/2026";
+    EXPECT_FALSE(page.takeResultPick());  // nothing open
+
+    page.openPicker(CalendarSlot::Result);
+    EXPECT_TRUE(page.takeResultPick());  // open, nothing picked: field kept
+    EXPECT_EQ(page.selectDate().text, "05/03/2026");
+    EXPECT_FALSE(result);
+
+    Calendar& cal = page.openPicker(CalendarSlot::Result);
+    cal.offAllPress();  // a pick still standing in an open picker
+    cal.cell(cal.firstDayColumn() + 10).dispatch(Event::Press);
+    EXPECT_TRUE(page.takeResultPick());
+    EXPECT_EQ(page.selectDate().text, "11/03/2026");
+    EXPECT_EQ(page.resultPanel().child("resultCalendar"), nullptr);
+}
+
+TEST_F(PageFixture, PickerButtonsOpenTheirSlotsAfterTheGamesOwnStep) {
+    InfoPage page = make(singleChanceLayout());
+    std::vector<CalendarSlot> before;
+    const std::array<std::string, kCalendarSlotCount> keys = {
+        "displayCalendar", "select_fortunesummary_fromDate", "select_fortunesummary_toDate", "select_fromDate",
+        "select_toDate"};
+    page.bindPickerButtons(keys, [&](CalendarSlot s) { before.push_back(s); });
+    page.bindPickerButtons(keys, [&](CalendarSlot s) { before.push_back(s); });  // again: one attachment
+    page.show();
+    page.showTab(InfoTab::Report);
+    EXPECT_EQ(page.pickerButton(CalendarSlot::ReportFrom).dispatch(Event::Press), 1);
+    EXPECT_TRUE(reportFrom);
+    page.showTab(InfoTab::History);
+    EXPECT_EQ(page.pickerButton(CalendarSlot::HistoryTo).dispatch(Event::Press), 1);
+    EXPECT_FALSE(reportFrom);
+    EXPECT_TRUE(historyTo);
+    EXPECT_EQ(before, (std::vector<CalendarSlot>{CalendarSlot::ReportFrom, CalendarSlot::HistoryTo}));
+}
+
+TEST_F(PageFixture, SelectedHistoryRowGivesItsTicketId) {
+    InfoPage page = make(singleChanceLayout());
+    auto& g = page.historyGrid();
+    g.rows = {{{"history_TicketID", "T-1"}}, {{"history_TicketID", "T-2"}}};
+    EXPECT_EQ(page.selectedTicketId(), "");
+    g.selectedRow = 1;
+    EXPECT_EQ(page.selectedTicketId(), "T-2");
+    g.selectedRow = 5;  // a stale selection past the rows
+    EXPECT_FALSE(page.selectedHistoryRow());
+}
+
+TEST(InfoPanels, StartupDateTextIsDayMonthAndFourDigitYear) {
+    EXPECT_EQ(startupDateText("05", "03", at(2026, 3, 5)), "05/03/2026");
+    EXPECT_EQ(startupDateText("31", "12", at(999, 12, 31)), "31/12/0999");
+}
+
+// ------------------------------------------------------------------ board cell
+
+TEST(InfoPanels, BoardCellTextsTakeNoPressesAndTheStakeShowsFromPoseTwo) {
+    auto board = Control::make(Kind::Clip, "double_window");
+    Control& cell = buildBoardCell(*board, "point_5", "05", 0, 0, 60, 50);
+    int pressed = 0;
+    cell.on(Event::Press, "double_bet_fn", [&] { ++pressed; });
+    EXPECT_EQ(cell.at("no_txt").text, "05");
+    EXPECT_EQ(cell.pose(), 1);
+    EXPECT_FALSE(cell.at("value_txt").visible);
+    for (int pose : {2, 3, 1}) {
+        setBoardCellPose(cell, pose);
+        EXPECT_EQ(cell.pose(), pose);
+        EXPECT_EQ(cell.at("value_txt").visible, pose >= 2);
+        EXPECT_FALSE(cell.at("no_txt").takesInput());
+        EXPECT_FALSE(cell.at("value_txt").takesInput());
+    }
+    EXPECT_EQ(cell.dispatch(Event::Press), 1);
+    EXPECT_EQ(pressed, 1);
+}
+
+}  // namespace
+}  // namespace shell
