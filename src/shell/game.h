@@ -49,6 +49,11 @@ public:
     virtual void replaceRoundClock() {}
     virtual void startRoundClock() {}
 
+    // Run by the lobby's set-up at every lobby entry: clears what must not
+    // carry from one visit of the game into the next (result-wait flags,
+    // the hands of a visit).
+    virtual void lobbyEntry() {}
+
 protected:
     TerminalApp& app;
 };

@@ -24,6 +24,8 @@
 namespace shell {
 
 class Calendar;
+class LoginScreen;
+class LobbyScreen;
 
 enum Screen : int {
     kLoginScreen = 1,
@@ -140,7 +142,17 @@ public:
     // The login screen's set-up, the lobby's, ... registered per screen.
     void setScreenSetup(int screen, std::function<void()> setup);
 
+    // The lobby's launch of a game (what a press on its lobby button does).
+    void launch(Game& game);
+    // Quits the app at once.
+    void quit();
+
+    LoginScreen& loginScreen() { return *login_; }
+    LobbyScreen& lobbyScreen() { return *lobby_; }
+
 private:
+    std::unique_ptr<LoginScreen> login_;
+    std::unique_ptr<LobbyScreen> lobby_;
     std::array<std::function<void()>, stage::kScreenCount + 1> setups_;
     std::vector<std::unique_ptr<Game>> games_;
 };

@@ -1,0 +1,53 @@
+#pragma once
+// Dazuvezu Dudurodo: a 0/00 roulette with tickets. It shares the
+// `roulette_` fields of Fun Roulette.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "core/timer.h"
+#include "shell/game_kit.h"
+
+namespace games::fun_roulette { class FunRouletteGame; }
+
+namespace games::american_roulette {
+
+class AmericanRouletteGame : public shell::SimpleScreenGame {
+public:
+    explicit AmericanRouletteGame(shell::TerminalApp& app);
+
+    int screen() const override { return shell::kAmericanRouletteScreen; }
+    std::string serverGameId() const override { return "37"; }
+    std::string lobbyButton() const override { return "Zorla_American_Roulette"; }
+    std::string refusalText() const override { return "Could Not Connect To Server"; }
+    core::FormFields extraStartFields() const override { return {{"printer", "2"}}; }
+
+    void registerFields(shell::FieldRegistry& fields) override;
+    void initialValues() override;
+    bool applyStartReply(const core::Json& reply) override;
+    void replaceRoundClock() override;
+    void startRoundClock() override;
+
+    fun_roulette::FunRouletteGame& shared() const;
+
+    // ---- the game's own state
+    double roulette_gamePlay = 0;
+    double x_variables = 0;
+    double roulette_win_pos = -1;
+    core::Json roulette_historyBonus = core::Json::array();
+    bool amRoulette_buy_send = false;
+    double access_win_am_value_count = 5;
+    core::TimerPtr am_roulette_timer;
+    std::vector<double> am_roulette_bankstatus_array;  // 38 ball start angles, 37 = 00
+    std::vector<double> red_values;
+
+protected:
+    core::TimerPtr* roundClock() override { return &am_roulette_timer; }
+    double secondsLeft() const override;
+    std::string clockText(double seconds) const override;
+};
+
+std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);
+
+}  // namespace games::american_roulette

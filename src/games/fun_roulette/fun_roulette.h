@@ -1,0 +1,69 @@
+#pragma once
+// Fun Roulette: a 0/00 roulette without tickets, fixed 60-second draws.
+// Most `roulette_` fields are shared with Dazuvezu Dudurodo, which reaches
+// them through this game.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "core/timer.h"
+#include "shell/game_kit.h"
+
+namespace games::fun_roulette {
+
+inline constexpr double kDrawLength = 60;
+inline constexpr int kPositions = 160;
+
+// The board positions in board order: the stem of each position's control
+// name (37 stands for 00 in the control names).
+const std::vector<std::string>& boardStems();
+// The start reply's stake key of board position i (00 written as 00).
+std::string stakeKey(int index);
+
+class FunRouletteGame : public shell::SimpleScreenGame {
+public:
+    explicit FunRouletteGame(shell::TerminalApp& app);
+
+    int screen() const override { return shell::kFunRouletteScreen; }
+    std::string serverGameId() const override { return "16"; }
+    std::string lobbyButton() const override { return "Zorla_FunRoulette"; }
+
+    void registerFields(shell::FieldRegistry& fields) override;
+    void initialValues() override;
+    bool applyStartReply(const core::Json& reply) override;
+    void replaceRoundClock() override;
+    void startRoundClock() override;
+    void screenSetup() override;
+
+    // ---- state (the `roulette_` ones shared with Dazuvezu Dudurodo)
+    double roulette_total_bet = 0, roulette_previous_total = 0;
+    bool roulette_bet_accepted = false;
+    double Roul_gamePlay = 0;
+    double roulette_won_amount = 0, roulette_won_amount_store = 0;
+    double roulette_win_position = 0, roulette_finalposition = 0;
+    double bot_rotation_value = 0;
+    core::Json roulette_history = core::Json::array();
+    core::Json roulette_history_time = core::Json::array();
+    double roulette_time_left = 0, roulette_time_remaining = 0;
+    std::vector<double> roulette_bet_array;
+    double roulette_coin_value = 1;
+    double roulette_pos_1 = -1;
+    bool roulette_game_rotation_wait = false;
+    double roulette_ball_rotationno = 350, roulette_ball_radius = 190, roulette_ball_angle = 0;
+    core::TimerPtr roulette_timer;
+    std::vector<double> roulette_bankstatus_array;  // 38 ball start angles, 37 = 00
+
+protected:
+    core::TimerPtr* roundClock() override { return &roulette_timer; }
+    double secondsLeft() const override { return roulette_time_remaining; }
+    std::string clockText(double seconds) const override;
+
+private:
+    void attachClockHandlers();
+    void nextDraw();
+};
+
+std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);
+
+}  // namespace games::fun_roulette

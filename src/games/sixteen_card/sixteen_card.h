@@ -1,0 +1,43 @@
+#pragma once
+// Zevivav Izez: a wheel of 16 cards (A, J, Q, K of four suits).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "core/timer.h"
+#include "shell/game_kit.h"
+
+namespace games::sixteen_card {
+
+class SixteenCardGame : public shell::SimpleScreenGame {
+public:
+    explicit SixteenCardGame(shell::TerminalApp& app);
+
+    int screen() const override { return shell::kSixteenCardScreen; }
+    std::string serverGameId() const override { return "87"; }
+    std::string lobbyButton() const override { return "Zorla_sixteenCard"; }
+
+    void registerFields(shell::FieldRegistry& fields) override;
+    void initialValues() override;
+    bool applyStartReply(const core::Json& reply) override;
+    void replaceRoundClock() override;
+    void startRoundClock() override;
+
+    // ---- state
+    double ace_pos_1 = 0, ace_win_position = 0, ace_game_count = 0, ace_previous_total = 0;
+    double ace_center_position = 0, ace_time_left = 0, ace_time_remaining = 0;
+    core::Json ace_history = core::Json::array();
+    core::Json ace_bonus_history = core::Json::array();
+    core::Json ace_history_time = core::Json::array();
+    core::TimerPtr pakkoace_timer;
+    std::vector<double> ace_wheelArray, ace_lastPosArray;  // 53 each, by card code
+
+protected:
+    core::TimerPtr* roundClock() override { return &pakkoace_timer; }
+    double secondsLeft() const override { return ace_time_remaining; }
+};
+
+std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);
+
+}  // namespace games::sixteen_card

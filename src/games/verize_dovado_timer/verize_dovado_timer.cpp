@@ -1,0 +1,77 @@
+#include "games/verize_dovado_timer/verize_dovado_timer.h"
+
+#include "games/verize_dovado/verize_dovado.h"
+#include "shell/terminal_app.h"
+
+namespace games::verize_dovado_timer {
+
+#define FIELD(n) fields.add(#n, &n)
+
+VerizeDovadoTimerGame::VerizeDovadoTimerGame(shell::TerminalApp& app)
+    : SimpleScreenGame(app, {"Razize Zudoza Dorer", "close_triple", "tripple90_balance_txt", "tripple90_date_txt",
+                             "tripple90_info_txt", ""}) {}
+
+verize_dovado::VerizeDovadoGame& VerizeDovadoTimerGame::shared() const {
+    return app.game<verize_dovado::VerizeDovadoGame>();
+}
+
+void VerizeDovadoTimerGame::registerFields(shell::FieldRegistry& fields) {
+    FIELD(date);
+    FIELD(month);
+    FIELD(hour);
+    FIELD(minute);
+    FIELD(second);
+    FIELD(category);
+    fields.add("dateTime_timer", [this] {
+        return core::Json{{"running", dateTime_timer && dateTime_timer->running()}};
+    });
+}
+
+void VerizeDovadoTimerGame::initialValues() {
+    date.clear();
+    month.clear();
+    hour.clear();
+    minute.clear();
+    second.clear();
+    category.clear();
+    shell::stopRoundClock(dateTime_timer);
+    dateTime_timer = app.runtime.makeTimer(1000, core::Timer::kForever);
+}
+
+void VerizeDovadoTimerGame::dateTimeSetting() {
+    app.today = app.runtime.wallNow();
+    const auto& t = app.today;
+    date = core::twoDigits(t.day);
+    month = core::twoDigits(t.month);
+    hour = core::twoDigits(t.hour);
+    minute = core::twoDigits(t.minute);
+    second = core::twoDigits(t.second);
+    category = t.hour < 12 ? "AM" : "PM";
+    if (auto* c = control("tripple90_date_txt")) {
+        c->text = date + "/" + month + "/" + std::to_string(t.year) + "  " + hour + ":" + minute + ":" + second;
+        c->touch();
+    }
+}
+
+void VerizeDovadoTimerGame::screenSetup() {
+    SimpleScreenGame::screenSetup();
+    // The board of this visit starts empty; the draw follows the server.
+    auto& s = shared();
+    s.tripple_total_bet = 0;
+    s.tripple_previous_total = 0;
+    dateTime_timer->reset();
+    dateTime_timer->tick().attach("dateTimeSettingfN", [this](int) { dateTimeSetting(); });
+    dateTime_timer->start();
+    dateTimeSetting();
+}
+
+void VerizeDovadoTimerGame::gameExit() {
+    dateTime_timer->stop();
+    shell::leaveToLobby(app, nullptr);
+}
+
+std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) {
+    return std::make_unique<VerizeDovadoTimerGame>(app);
+}
+
+}  // namespace games::verize_dovado_timer

@@ -1,0 +1,44 @@
+#pragma once
+// Razize Zudoza Dorer: the three-wheel board driven live by the server's
+// socket. It shares the wheel tables, result digits and histories of
+// Verize Dovado and has no start request: the lobby shows it at once.
+#include <memory>
+#include <string>
+
+#include "core/timer.h"
+#include "shell/game_kit.h"
+
+namespace games::verize_dovado { class VerizeDovadoGame; }
+
+namespace games::verize_dovado_timer {
+
+class VerizeDovadoTimerGame : public shell::SimpleScreenGame {
+public:
+    explicit VerizeDovadoTimerGame(shell::TerminalApp& app);
+
+    int screen() const override { return shell::kTripleChanceTimerScreen; }
+    std::string serverGameId() const override { return "42"; }
+    std::string lobbyButton() const override { return "Zorla_VerizeDovadoTimer"; }
+
+    bool hasStartRequest() const override { return false; }
+    bool applyStartReply(const core::Json&) override { return true; }
+
+    void registerFields(shell::FieldRegistry& fields) override;
+    void initialValues() override;
+    void screenSetup() override;
+    void gameExit() override;
+
+    // The board fields shared with Verize Dovado.
+    verize_dovado::VerizeDovadoGame& shared() const;
+
+    // ---- the wall clock of the screen
+    core::TimerPtr dateTime_timer;
+    std::string date, month, hour, minute, second, category;
+
+private:
+    void dateTimeSetting();
+};
+
+std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);
+
+}  // namespace games::verize_dovado_timer

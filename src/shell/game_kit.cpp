@@ -1,0 +1,259 @@
+#include "shell/game_kit.h"
+
+#include <cmath>
+
+#include "core/dates.h"
+#include "shell/terminal_app.h"
+
+namespace shell {
+
+// ------------------------------------------------------------------ ReplyReader
+
+void ReplyReader::fail(const std::string& key) {
+    if (ok_) problem_ = key;
+    ok_ = false;
+}
+
+double ReplyReader::number(const std::string& key) {
+    auto v = reply_.is_object() ? core::numberAt(reply_, key) : std::nullopt;
+    if (!v) {
+        fail(key);
+        return 0;
+    }
+    return *v;
+}
+
+double ReplyReader::numberOr(const std::string& key, double fallback) {
+    if (!reply_.is_object() || !reply_.contains(key)) return fallback;
+    return number(key);
+}
+
+std::string ReplyReader::text(const std::string& key) {
+    auto v = reply_.is_object() ? core::textAt(reply_, key) : std::nullopt;
+    if (!v) {
+        fail(key);
+        return {};
+    }
+    return *v;
+}
+
+std::string ReplyReader::textOr(const std::string& key, const std::string& fallback) {
+    if (!reply_.is_object() || !reply_.contains(key)) return fallback;
+    return text(key);
+}
+
+core::Json ReplyReader::list(const std::string& key) {
+    if (!reply_.is_object()) {
+        fail(key);
+        return core::Json::array();
+    }
+    auto it = reply_.find(key);
+    if (it == reply_.end() || !it->is_array()) {
+        fail(key);
+        return core::Json::array();
+    }
+    return *it;
+}
+
+std::string ReplyReader::cut(const std::string& key, int from, int to) {
+    return core::serverCut(text(key), from, to);
+}
+
+// ------------------------------------------------------------------ clocks
+
+void stopRoundClock(core::TimerPtr& slot) {
+    if (!slot) return;
+    slot->stop();
+    slot->tick().clear();
+    slot->complete().clear();
+}
+
+void replaceRoundClock(TerminalApp& app, core::TimerPtr& slot, double ticks, const std::string& tickKey,
+                       std::function<void(int)> tick, const std::string& completeKey,
+                       std::function<void()> complete) {
+    stopRoundClock(slot);
+    const int count = std::max(1, static_cast<int>(std::lround(ticks)));
+    app.runtime.replaceTimer(slot, 1000, count);
+    if (tick) slot->tick().attach(tickKey, std::move(tick));
+    if (complete) slot->complete().attach(completeKey, std::move(complete));
+}
+
+core::TimerPtr idleClock(TerminalApp& app, std::int64_t delayMs, int repeat) {
+    return app.runtime.makeTimer(delayMs, repeat);
+}
+
+void leaveToLobby(TerminalApp& app, core::TimerPtr* clock) {
+    if (clock) stopRoundClock(*clock);
+    app.stopAllSound();
+    app.showScreen(kLobbyScreen);
+}
+
+// ------------------------------------------------------------------ sockets
+
+namespace {
+
+struct SocketWatch {
+    bool connected = false;
+    bool ended = false;
+    core::TaskId timeout = 0;
+    platform::Socket* socket = nullptr;
+};
+
+// Owns the platform socket; when it goes, the connect watch forgets it.
+class GuardedSocket : public platform::Socket {
+public:
+    GuardedSocket(std::unique_ptr<platform::Socket> inner, std::shared_ptr<SocketWatch> watch, core::Scheduler& sched)
+        : inner_(std::move(inner)), watch_(std::move(watch)), sched_(sched) {}
+    ~GuardedSocket() override {
+        watch_->socket = nullptr;
+        watch_->ended = true;
+        sched_.cancel(watch_->timeout);
+    }
+    void send(const std::string& message) override { inner_->send(message); }
+    void close() override {
+        watch_->ended = true;
+        sched_.cancel(watch_->timeout);
+        inner_->close();
+    }
+    bool connected() const override { return inner_->connected(); }
+
+private:
+    std::unique_ptr<platform::Socket> inner_;
+    std::shared_ptr<SocketWatch> watch_;
+    core::Scheduler& sched_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::Socket> openGuardedSocket(TerminalApp& app, const std::string& host, int port,
+                                                    platform::SocketHandlers handlers,
+                                                    std::int64_t connectTimeoutMs) {
+    const core::VisitId visit = app.visit();
+    auto watch = std::make_shared<SocketWatch>();
+    auto h = std::make_shared<platform::SocketHandlers>(std::move(handlers));
+    auto live = [&app, visit, watch] { return !watch->ended && app.guard(visit); };
+
+    platform::SocketHandlers wrapped;
+    wrapped.connected = [&app, watch, h, live] {
+        watch->connected = true;
+        app.runtime.scheduler().cancel(watch->timeout);
+        if (live() && h->connected) h->connected();
+    };
+    wrapped.message = [watch, h, live](const std::string& m) {
+        if (live() && h->message) h->message(m);
+    };
+    wrapped.closed = [&app, watch, h, live] {
+        app.runtime.scheduler().cancel(watch->timeout);
+        const bool run = live();
+        watch->ended = true;
+        if (run && h->closed) h->closed();
+    };
+    wrapped.ioError = [&app, watch, h, live] {
+        app.runtime.scheduler().cancel(watch->timeout);
+        const bool run = live();
+        watch->ended = true;
+        if (run && h->ioError) h->ioError();
+    };
+    wrapped.securityError = [&app, watch, h, live] {
+        app.runtime.scheduler().cancel(watch->timeout);
+        const bool run = live();
+        watch->ended = true;
+        if (!run) return;
+        if (h->securityError) h->securityError();
+        else if (h->ioError) h->ioError();
+    };
+
+    auto inner = app.platform.sockets.open(host, port, std::move(wrapped));
+    watch->socket = inner.get();
+    watch->timeout = app.runtime.scheduler().after(connectTimeoutMs, [&app, watch, h, live] {
+        if (watch->connected || watch->ended || !watch->socket) return;
+        const bool run = live();
+        watch->ended = true;
+        watch->socket->close();
+        app.debug("socket not connected after the time-out");
+        if (run && h->ioError) h->ioError();
+    });
+    return std::make_unique<GuardedSocket>(std::move(inner), watch, app.runtime.scheduler());
+}
+
+std::string money(double v) { return core::twoDecimals(v); }
+
+// ------------------------------------------------------------------ SimpleScreenGame
+
+void SimpleScreenGame::buildControls(stage::Control& root) {
+    using stage::Kind;
+    root_ = &root;
+    if (!look_.skin.empty()) {
+        stage::Control& bg = root.add(Kind::Clip, "game_bg");
+        bg.width = stage::kDesignWidth;
+        bg.height = stage::kDesignHeight;
+        bg.skin = look_.skin;
+        bg.armed = false;
+    }
+    auto addText = [&root](const std::string& name, double x, double y, double w, double h, double size, bool bold,
+                           std::uint32_t color) -> stage::Control& {
+        stage::Control& t = root.add(Kind::Text, name);
+        t.x = x;
+        t.y = y;
+        t.width = w;
+        t.height = h;
+        t.style.size = size;
+        t.style.bold = bold;
+        t.style.centred = true;
+        t.color = color;
+        return t;
+    };
+    addText("game_title_txt", 240, 200, 800, 80, 56, true, 0xF2C14E).text = look_.title;
+    if (!look_.balanceText.empty()) addText(look_.balanceText, 340, 320, 600, 50, 34, true, 0xFFFFFF);
+    if (!look_.timeText.empty()) addText(look_.timeText, 340, 380, 600, 50, 34, false, 0xFFFFFF);
+    if (!look_.infoText.empty()) addText(look_.infoText, 240, 440, 800, 44, 26, false, 0xF2C14E);
+    stage::Control& exit = root.add(Kind::Button, look_.exitButton);
+    exit.x = 490;
+    exit.y = 540;
+    exit.width = 300;
+    exit.height = 84;
+    exit.text = "LOBBY";
+    exit.style.size = 30;
+    exit.style.bold = true;
+    exit.style.centred = true;
+}
+
+stage::Control* SimpleScreenGame::control(const std::string& name) const {
+    return root_ ? root_->find(name) : nullptr;
+}
+
+std::string SimpleScreenGame::clockText(double seconds) const {
+    const int s = std::max(0, static_cast<int>(seconds));
+    return core::twoDigits(s / 60) + ":" + core::twoDigits(s % 60);
+}
+
+void SimpleScreenGame::showStatus() {
+    if (auto* b = control(look_.balanceText)) {
+        b->text = "Balance: " + money(app.game_balance);
+        b->touch();
+    }
+    if (auto* t = control(look_.timeText)) {
+        const double s = secondsLeft();
+        t->text = s < 0 ? "" : clockText(s);
+        t->touch();
+    }
+}
+
+void SimpleScreenGame::showInfo(const std::string& text) {
+    if (auto* i = control(look_.infoText)) {
+        i->text = text;
+        i->touch();
+    }
+}
+
+void SimpleScreenGame::screenSetup() {
+    if (auto* t = control("game_title_txt")) t->text = look_.title;
+    showStatus();
+    showInfo("");
+    if (auto* exit = control(look_.exitButton))
+        exit->on(stage::Event::Press, "game_exit", [this] { gameExit(); });
+}
+
+void SimpleScreenGame::gameExit() { leaveToLobby(app, roundClock()); }
+
+}  // namespace shell

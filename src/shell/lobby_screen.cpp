@@ -1,0 +1,349 @@
+#include "shell/lobby_screen.h"
+
+#include <algorithm>
+
+#include "shell/terminal_app.h"
+
+namespace shell {
+
+const std::vector<std::string> kLobbyButtons = {
+    "Zorla_SingleChance", "Zorla_DoubleChance",     "Zorla_VerizeDovado", "Zorla_VerizeDovadoTimer",
+    "Zorla_Pakkojoker",   "Zorla_sixteenCard",      "Zorla_FunRoulette",  "Zorla_AndarBahar",
+    "Zorla_American_Roulette", "Zorla_HorseRace",   "Zorla_52Cards",
+};
+
+namespace {
+
+using stage::Control;
+using stage::Event;
+using stage::Kind;
+
+constexpr double kButtonWidth = 210;
+constexpr double kButtonHeight = 300;
+constexpr double kButtonStep = 240;
+constexpr double kStripWidth = 1280;
+constexpr double kStripSpeed = 110;  // design units a second
+
+Control& place(Control& c, double x, double y, double w, double h) {
+    c.x = x;
+    c.y = y;
+    c.width = w;
+    c.height = h;
+    return c;
+}
+
+Control& text(Control& root, Kind kind, const std::string& name, double x, double y, double w, double h, double size,
+              bool bold = false, bool centred = false, std::uint32_t color = 0xFFFFFF) {
+    Control& c = place(root.add(kind, name), x, y, w, h);
+    c.style.size = size;
+    c.style.bold = bold;
+    c.style.centred = centred;
+    c.color = color;
+    return c;
+}
+
+void setText(Control& c, const std::string& t) {
+    c.text = t;
+    c.touch();
+}
+
+}  // namespace
+
+void LobbyScreen::build(Control& root) {
+    root_ = &root;
+    Control& bg = place(root.add(Kind::Clip, "lobby_bg"), 0, 0, 1280, 720);
+    bg.skin = "lobby/background";
+    bg.armed = false;
+
+    Control& top = place(root.add(Kind::Clip, "lobby_topbar"), 0, 0, 1280, 76);
+    top.skin = "lobby/topbar";
+    top.armed = false;
+    text(root, Kind::Text, "user_label", 24, 8, 200, 24, 16, false, false, 0xF2C14E).text = "OPERATOR";
+    text(root, Kind::Text, "user_name_txt", 24, 30, 400, 40, 28, true);
+    text(root, Kind::Text, "balance_label", 760, 8, 300, 24, 16, false, false, 0xF2C14E).text = "BALANCE (POINTS)";
+    text(root, Kind::Text, "balance_txt", 760, 30, 300, 40, 30, true, false, 0xF2C14E);
+
+    Control& strip = place(root.add(Kind::Clip, "mainmarkup"), 0, 84, kStripWidth, 52);
+    strip.skin = "lobby/strip";
+    strip.armed = false;
+    Control& markup = place(strip.add(Kind::Clip, "markup"), kStripWidth, 0, 2400, 52);
+    markup.armed = false;
+    text(markup, Kind::Text, "admin_message_txt", 0, 8, 2400, 40, 26, true, false, 0xFFFFFF);
+
+    Control& panel = place(root.add(Kind::Clip, "Lobby_Pannel"), kPanelForward[1], 190, 2600, kButtonHeight);
+    for (std::size_t i = 0; i < kLobbyButtons.size(); ++i) {
+        Control& b = place(panel.add(Kind::Button, kLobbyButtons[i]), kButtonStep * i, 0, kButtonWidth, kButtonHeight);
+        b.skin = "lobby/" + kLobbyButtons[i];
+    }
+
+    Control& back = place(root.add(Kind::Button, "Btn_Back"), 16, 290, 84, 110);
+    back.skin = "lobby/arrow_back";
+    Control& next = place(root.add(Kind::Button, "Btn_Next"), 1180, 290, 84, 110);
+    next.skin = "lobby/arrow_next";
+
+    text(root, Kind::Text, "error_txt", 140, 506, 1000, 40, 26, true, true, 0xF2C14E);
+
+    Control& change = place(root.add(Kind::Clip, "changePwd"), 140, 600, 300, 84);
+    change.skin = "lobby/change_password";
+    Control& exit = place(root.add(Kind::Clip, "exitFromGame"), 1000, 600, 240, 84);
+    exit.skin = "lobby/exit";
+
+    Control& pwd = place(root.add(Kind::Clip, "changePwd_bg"), 340, 110, 600, 520);
+    pwd.skin = "lobby/password_panel";
+    pwd.visible = false;
+    text(pwd, Kind::Text, "password_title", 0, 20, 600, 44, 30, true, true, 0xF2C14E).text = "CHANGE PASSWORD";
+    const char* inputs[3] = {"crntpassword", "newpassword", "confirmpassword"};
+    const char* labels[3] = {"Current Password", "New Password", "Confirm New Password"};
+    for (int i = 0; i < 3; ++i) {
+        text(pwd, Kind::Text, std::string(inputs[i]) + "_label", 60, 80 + i * 100, 480, 28, 20).text = labels[i];
+        Control& in = text(pwd, Kind::Input, inputs[i], 60, 110 + i * 100, 480, 56, 24, false, false, 0x0B1F3A);
+        in.skin = "login/field";
+        in.password = true;
+    }
+    text(pwd, Kind::Text, "passwordmessage", 30, 390, 540, 36, 22, true, true, 0xF2C14E);
+    Control& ok = text(pwd, Kind::Button, "changepassword_btn", 60, 436, 220, 66, 24, true, true, 0x0B1F3A);
+    ok.skin = "lobby/button_go";
+    ok.text = "CHANGE";
+    Control& cancel = text(pwd, Kind::Button, "cancelpassword_btn", 320, 436, 220, 66, 24, true, true);
+    cancel.skin = "lobby/button_stop";
+    cancel.text = "CANCEL";
+    Control& close = place(pwd.add(Kind::Button, "passwordClose"), 536, 12, 52, 52);
+    close.skin = "lobby/close";
+}
+
+void LobbyScreen::setup() {
+    TerminalApp& a = app_;
+    Control& root = *root_;
+
+    // 1: name, balance, message.
+    setText(root.at("user_name_txt"), a.user_name);
+    setText(root.at("balance_txt"), core::shortestDecimal(a.game_balance));
+    setText(root.at("mainmarkup.markup.admin_message_txt"), a.admin_message);
+    setText(root.at("error_txt"), "");
+
+    // 2 and 4: nothing of one game visit carries into the next.
+    for (auto& g : a.games()) g->lobbyEntry();
+
+    // 3: the change-password panel is hidden.
+    root.at("changePwd_bg").visible = false;
+    root.at("changePwd_bg").touch();
+
+    // 5: page 1 at once.
+    a.LobbyCount = 1;
+    Control& panel = root.at("Lobby_Pannel");
+    a.runtime.tweens().stop(&panel, "x");
+    panel.x = kPanelForward[1];
+    panel.touch();
+
+    // 6: the game buttons.
+    for (const auto& name : kLobbyButtons) {
+        Control& b = panel.at(name);
+        Game* g = a.gameForButton(name);
+        b.on(Event::Press, "game_selection_fn", [this, g] {
+            if (g) launch(*g);
+        });
+    }
+
+    // 7: paging.
+    root.at("Btn_Back").on(Event::Click, "Lobby_MoveBackward", [this] { moveBackward(); });
+    root.at("Btn_Next").on(Event::Click, "Lobby_MoveForward", [this] { moveForward(); });
+
+    // 8: the balance refresh.
+    balanceCheck();
+
+    // 9: change password.
+    root.at("changePwd").on(Event::Click, "changePwd_function", [this] { openChangePassword(); });
+    armChange();
+    root.at("changePwd_bg.passwordClose").on(Event::Click, "cancelpassword_function", [this] { closeChangePassword(); });
+    root.at("changePwd_bg.cancelpassword_btn")
+        .on(Event::Click, "cancelpassword_function", [this] { closeChangePassword(); });
+
+    // 10: exit.
+    root.at("exitFromGame").on(Event::Press, "exitFromGamefN1", [&a] { a.quit(); });
+
+    startStrip();
+}
+
+// ------------------------------------------------------------------ strip
+
+void LobbyScreen::startStrip() {
+    Control& markup = root_->at("mainmarkup.markup");
+    const double textWidth = std::max<double>(200, 15.0 * static_cast<double>(app_.admin_message.size()));
+    const double from = kStripWidth;
+    const double to = -textWidth;
+    markup.x = from;
+    markup.touch();
+    if (app_.admin_message.empty()) return;
+    core::Tweener::Spec spec;
+    spec.object = &markup;
+    spec.property = "x";
+    spec.from = from;
+    spec.to = to;
+    spec.durationMs = static_cast<std::int64_t>((from - to) / kStripSpeed * 1000);
+    spec.ease = core::Ease::Linear;
+    spec.apply = [&markup](double v) {
+        markup.x = v;
+        markup.touch();
+    };
+    // Round and round for the whole visit (the visit's end stops it).
+    spec.onDone = [this] { app_.runtime.delay(0, [this] { startStrip(); }); };
+    app_.runtime.tweens().start(std::move(spec));
+}
+
+// ------------------------------------------------------------------ paging
+
+void LobbyScreen::slideTo(double x) {
+    Control& panel = root_->at("Lobby_Pannel");
+    core::Tweener::Spec spec;
+    spec.object = &panel;
+    spec.property = "x";
+    spec.from = panel.x;
+    spec.to = x;
+    spec.durationMs = kSlideMs;
+    spec.ease = core::Ease::StrongOut;
+    spec.apply = [&panel](double v) {
+        panel.x = v;
+        panel.touch();
+    };
+    app_.runtime.tweens().start(std::move(spec));
+}
+
+void LobbyScreen::moveForward() {
+    int page = static_cast<int>(app_.LobbyCount);
+    if (page < 1 || page >= 4) return;
+    app_.LobbyCount = page + 1;
+    slideTo(kPanelForward[page + 1]);
+}
+
+void LobbyScreen::moveBackward() {
+    int page = static_cast<int>(app_.LobbyCount);
+    if (page <= 1 || page > 4) return;
+    app_.LobbyCount = page - 1;
+    slideTo(kPanelBack[page - 1]);
+}
+
+// ------------------------------------------------------------------ balance
+
+void LobbyScreen::balanceCheck() {
+    ApiHandlers h;
+    h.completed = [this](const std::string& body) {
+        auto reply = core::parseJson(body);
+        if (!reply || !reply->is_object() || !core::statusIsTrue(*reply)) return;
+        auto credit = core::numberAt(*reply, "credit");
+        if (!credit) return;
+        app_.game_balance = *credit;
+        setText(root_->at("balance_txt"), core::shortestDecimal(*credit));
+    };
+    h.ioError = [] {};
+    app_.server.post("credit", core::QueryForm::TokenCacheBreaker, {}, std::move(h));
+}
+
+// ------------------------------------------------------------------ change password
+
+void LobbyScreen::armChange() {
+    root_->at("changePwd_bg.changepassword_btn").on(Event::Press, "change_password", [this] { changePassword(); });
+}
+
+void LobbyScreen::openChangePassword() {
+    Control& pwd = root_->at("changePwd_bg");
+    pwd.visible = true;
+    pwd.touch();
+    for (const char* n : {"crntpassword", "newpassword", "confirmpassword", "passwordmessage"}) setText(pwd.at(n), "");
+}
+
+void LobbyScreen::closeChangePassword() {
+    Control& pwd = root_->at("changePwd_bg");
+    pwd.visible = false;
+    pwd.touch();
+    for (const char* n : {"crntpassword", "newpassword", "confirmpassword"}) setText(pwd.at(n), "");
+}
+
+void LobbyScreen::changePassword() {
+    Control& pwd = root_->at("changePwd_bg");
+    Control& current = pwd.at("crntpassword");
+    Control& fresh = pwd.at("newpassword");
+    Control& confirm = pwd.at("confirmpassword");
+    Control& message = pwd.at("passwordmessage");
+    if (fresh.text.empty() || confirm.text.empty() || current.text.empty()) {
+        setText(message, kAllFieldsText);
+        return;
+    }
+    if (fresh.text != confirm.text) {
+        setText(message, kNotMatchingText);
+        setText(current, "");
+        setText(fresh, "");
+        setText(confirm, "");
+        return;
+    }
+    Control& button = pwd.at("changepassword_btn");
+    button.off(Event::Press, "change_password");
+    ApiHandlers h;
+    h.completed = [this](const std::string& body) {
+        Control& p = root_->at("changePwd_bg");
+        auto reply = core::parseJson(body);
+        if (!reply || !reply->is_object()) return;  // dropped; the button stays disarmed
+        if (core::statusIsTrue(*reply)) {
+            setText(p.at("passwordmessage"), kChangedText);
+            for (const char* n : {"crntpassword", "newpassword", "confirmpassword"}) setText(p.at(n), "");
+            return;  // a further change needs a new lobby entry
+        }
+        setText(p.at("passwordmessage"), core::textAt(*reply, "msg").value_or(""));
+        armChange();
+    };
+    h.ioError = [this] {
+        setText(root_->at("changePwd_bg.passwordmessage"), kChangeErrorText);
+        armChange();
+    };
+    app_.server.post("changepassword", core::QueryForm::Token,
+                     {{"new_password", fresh.text}, {"old_password", current.text}}, std::move(h));
+}
+
+// ------------------------------------------------------------------ launch
+
+void LobbyScreen::launch(Game& game) {
+    if (!game.hasStartRequest()) {
+        app_.showScreen(game.screen());
+        return;
+    }
+    core::FormFields fields{{"uid", core::shortestDecimal(app_.uid)}, {"game_id", game.serverGameId()}};
+    for (auto& f : game.extraStartFields()) fields.push_back(f);
+    ApiHandlers h;
+    h.completed = [this, &game](const std::string& body) { startReply(game, body); };
+    h.ioError = [] {};  // nothing shown; a new press sends a new request
+    app_.server.post("start", core::QueryForm::Token, fields, std::move(h));
+}
+
+void LobbyScreen::startReply(Game& game, const std::string& body) {
+    TerminalApp& a = app_;
+    auto reply = core::parseJson(body);
+    if (!reply || !reply->is_object()) {
+        a.debug("start reply unreadable");
+        a.showScreen(kLoginScreen);
+        return;
+    }
+    auto status = reply->find("status");
+    if (status == reply->end() || !status->is_boolean()) return;  // ignored
+    if (status->get<bool>()) {
+        if (!game.applyStartReply(*reply)) {
+            a.debug("start reply of game " + game.serverGameId() + " unreadable");
+            a.showScreen(kLoginScreen);
+            return;
+        }
+        game.replaceRoundClock();
+        a.showScreen(game.screen());
+        game.startRoundClock();
+        return;
+    }
+    const std::string message = core::textAt(*reply, "message").value_or("");
+    if (message == "Game blocked") {
+        setText(root_->at("error_txt"), game.refusalText());
+    } else if (message == "User blocked") {
+        a.showScreen(kLoginScreen);
+    } else {
+        setText(root_->at("error_txt"), message);
+    }
+}
+
+void TerminalApp::launch(Game& game) { lobby_->launch(game); }
+
+}  // namespace shell

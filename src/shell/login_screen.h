@@ -1,0 +1,55 @@
+#pragma once
+// The login screen (screen 1): its set-up is the start-up and the reset of
+// the whole terminal; its form signs the operator in, remembers the user on
+// request and carries the terminal id.
+#include <string>
+
+namespace stage { class Control; }
+
+namespace shell {
+
+class TerminalApp;
+
+inline constexpr const char* kRememberRecord = "velmor_remember";
+inline constexpr const char* kTerminalIdRecord = "tamsk_lastlogin_remember001";
+inline constexpr const char* kDownloadPath = "/downloads/tamskvelmor.apk";
+
+// Texts of the form's message line.
+inline constexpr const char* kLoadingText = "Loading ... ";
+inline constexpr const char* kUpdateText = "Update the Software.";
+inline constexpr const char* kNetworkErrorText = "Network Error!!!";
+
+class LoginScreen {
+public:
+    explicit LoginScreen(TerminalApp& app) : app_(app) {}
+
+    void build(stage::Control& root);
+    // The set-up of screen 1, run at every showing.
+    void setup();
+
+    // A new terminal id: a letter, the clock in ms, a letter, 0-999.
+    std::string makeTerminalId();
+
+private:
+    void loginPress();
+    void loginReply(const std::string& body);
+    void loginFailed();
+    void downloadNewVersion();
+    void flipRemember();
+    void armSubmit();
+    void disarmSubmit();
+
+    void saveLoginDetails(const std::string& user, const std::string& password);
+    void clearLoginDetails();
+    void readLoginDetails();
+    void readLastLogin();
+
+    void findCurrentDate();
+    void makeSoundBank();
+
+    TerminalApp& app_;
+    stage::Control* root_ = nullptr;
+    bool quitScheduled_ = false;
+};
+
+}  // namespace shell
