@@ -28,6 +28,9 @@ enum class Ease {
 
 double ease(Ease e, double t);  // t in [0, 1] -> eased progress
 
+// The easing a slide uses when none is named (quadratic out).
+inline constexpr Ease kDefaultEase = Ease::QuadOut;
+
 class Tweener {
 public:
     Tweener(Scheduler& scheduler, FrameTicker& frames, VisitTracker* visits = nullptr);
