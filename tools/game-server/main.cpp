@@ -58,12 +58,12 @@ int main(int argc, char** argv) {
     config.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
   }
   for (const QString& item : parser.values(drawSeconds)) {
-    QStringList parts = item.split('=');
+    QStringList pieces = item.split('=');
     bool ok = false;
-    int secs = parts.size() == 2 ? parts[1].toInt(&ok) : 0;
-    if (!ok || secs < 20 || secs > 3600 || !gs::findGame(parts[0].toStdString()))
+    int secs = pieces.size() == 2 ? pieces[1].toInt(&ok) : 0;
+    if (!ok || secs < 20 || secs > 3600 || !gs::findGame(pieces[0].toStdString()))
       fail("--draw-seconds takes GAME_ID=SECONDS with a known game and 20 to 3600 seconds: " + item);
-    config.drawSeconds[parts[0].toStdString()] = secs;
+    config.drawSeconds[pieces[0].toStdString()] = secs;
   }
   config.replyVersion = parser.value(version).toStdString();
   bool graceOk = false;

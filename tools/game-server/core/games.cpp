@@ -35,8 +35,8 @@ uint64_t mix(uint64_t x) {
 }
 }  // namespace
 
-const std::vector<GameSpec>& gameTable() {
-  static const std::vector<GameSpec> table = {
+const std::vector<GameInfo>& gameTable() {
+  static const std::vector<GameInfo> table = {
       {"85", "Vidada Zuradi", 90, 10, 2, 10, range(0, 9), false},
       {"88", "Double Chance", 90, 11, 2, 0, range(0, 99), false},
       {"40", "Verize Dovado", 90, 11, 2, 0, range(0, 999), false},
@@ -52,13 +52,13 @@ const std::vector<GameSpec>& gameTable() {
   return table;
 }
 
-const GameSpec* findGame(const std::string& id) {
+const GameInfo* findGame(const std::string& id) {
   for (const auto& g : gameTable())
     if (g.id == id) return &g;
   return nullptr;
 }
 
-DrawResult drawResult(uint64_t seed, const GameSpec& game, int64_t drawNumber) {
+DrawResult drawResult(uint64_t seed, const GameInfo& game, int64_t drawNumber) {
   uint64_t key = mix(seed) ^ mix(std::stoull(game.id) * 0x100000001b3ULL) ^ mix(static_cast<uint64_t>(drawNumber));
   std::mt19937_64 rng(mix(key));
   DrawResult r;
@@ -68,7 +68,7 @@ DrawResult drawResult(uint64_t seed, const GameSpec& game, int64_t drawNumber) {
   return r;
 }
 
-double payout(const GameSpec& game, const std::vector<double>& stakes, const DrawResult& result) {
+double payout(const GameInfo& game, const std::vector<double>& stakes, const DrawResult& result) {
   if (game.id == "85") {
     if (result.result < 0 || result.result >= static_cast<int>(stakes.size())) return 0;
     return stakes[result.result] * kSingleDigitFactor * result.bonus;

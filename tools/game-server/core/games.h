@@ -13,7 +13,7 @@ struct DrawResult {
   int bonus = 1;  // whole-number bonus multiplier, 1 for none
 };
 
-struct GameSpec {
+struct GameInfo {
   std::string id;             // the server game id, "85"
   std::string name;           // shown on the result history page
   int drawSeconds = 90;       // default draw length
@@ -24,15 +24,15 @@ struct GameSpec {
   bool live = false;          // driven by a socket rather than by the timed schedule
 };
 
-const std::vector<GameSpec>& gameTable();
-const GameSpec* findGame(const std::string& id);
+const std::vector<GameInfo>& gameTable();
+const GameInfo* findGame(const std::string& id);
 
 // The seeded result of one draw: the same seed, game and draw number always give
 // the same result. Bonus 1 about four draws in five, else 2 to 10.
-DrawResult drawResult(uint64_t seed, const GameSpec& game, int64_t drawNumber);
+DrawResult drawResult(uint64_t seed, const GameInfo& game, int64_t drawNumber);
 
 // What a ticket's stakes win on a result, bonus included.
-double payout(const GameSpec& game, const std::vector<double>& stakes, const DrawResult& result);
+double payout(const GameInfo& game, const std::vector<double>& stakes, const DrawResult& result);
 
 // Payout factor of a winning digit in the 0-9 game (before the bonus).
 constexpr int kSingleDigitFactor = 9;

@@ -151,25 +151,25 @@ GameServer::GameServer(Config config, std::vector<Account> accounts, ClockMs clo
 
 // ---------------------------------------------------------------- draw clock
 
-int GameServer::drawSeconds(const GameSpec& game) const {
+int GameServer::drawSeconds(const GameInfo& game) const {
   auto it = config_.drawSeconds.find(game.id);
   return it != config_.drawSeconds.end() ? it->second : game.drawSeconds;
 }
 
-int64_t GameServer::currentDraw(const GameSpec& game) const { return nowSeconds() / drawSeconds(game); }
+int64_t GameServer::currentDraw(const GameInfo& game) const { return nowSeconds() / drawSeconds(game); }
 
-int64_t GameServer::drawEnd(const GameSpec& game, int64_t draw) const { return (draw + 1) * drawSeconds(game); }
+int64_t GameServer::drawEnd(const GameInfo& game, int64_t draw) const { return (draw + 1) * drawSeconds(game); }
 
-int GameServer::secondsGone(const GameSpec& game) const {
+int GameServer::secondsGone(const GameInfo& game) const {
   return static_cast<int>(nowSeconds() - currentDraw(game) * drawSeconds(game));
 }
 
-bool GameServer::bettingOpen(const GameSpec& game, int64_t draw) const {
+bool GameServer::bettingOpen(const GameInfo& game, int64_t draw) const {
   int64_t msLeft = drawEnd(game, draw) * 1000 - clock_();
   return msLeft > static_cast<int64_t>(game.closeSeconds) * 1000 - config_.closeGraceMs;
 }
 
-DrawResult GameServer::resultOf(const GameSpec& game, int64_t draw) const {
+DrawResult GameServer::resultOf(const GameInfo& game, int64_t draw) const {
   auto it = forced_.find({game.id, draw});
   if (it != forced_.end()) return it->second;
   return drawResult(config_.seed, game, draw);
@@ -179,7 +179,7 @@ void GameServer::settle() {
   int64_t now = nowSeconds();
   for (auto& t : tickets_) {
     if (t.settled || t.cancelled || t.drawTime > now) continue;
-    const GameSpec* g = findGame(t.gameId);
+    const GameInfo* g = findGame(t.gameId);
     t.settled = true;
     t.result = resultOf(*g, t.draw);
     t.win = payout(*g, t.stakes, t.result);
@@ -277,7 +277,7 @@ Reply GameServer::runOperation(const std::string& op, const Request& request) {
   if (op == "credit") return jsonReply(credit(*a));
   if (op == "changepassword") return jsonReply(changePassword(*a, f));
 
-  const GameSpec* g = findGame(fieldOr(f, "game_id"));
+  const GameInfo* g = findGame(fieldOr(f, "game_id"));
   if (!g) return jsonReply(refuse(op, "Invalid game"));
   if (blockedGames_.count(g->id) && (op == "start" || op == "init" || op == "bet"))
     return jsonReply(refuse(op, "Game blocked"));
@@ -365,7 +365,7 @@ Json GameServer::changePassword(Account& a, const Fields& f) {
 
 // ---------------------------------------------------------------- draws
 
-Json GameServer::history(const GameSpec& g, int count) const {
+Json GameServer::history(const GameInfo& g, int count) const {
   Json results = Json::array(), bonuses = Json::array(), times = Json::array();
   int64_t d = currentDraw(g);
   for (int i = 1; i <= count; ++i) {
@@ -377,7 +377,7 @@ Json GameServer::history(const GameSpec& g, int count) const {
   return Json{{"results", results}, {"bonuses", bonuses}, {"times", times}};
 }
 
-Json GameServer::start(Account& a, const GameSpec& g) {
+Json GameServer::start(Account& a, const GameInfo& g) {
   Json r{{"status", true}, {"credit", numberJson(a.credit)}};
   if (g.id == "77") return r;  // the live card game takes only the balance
 
@@ -444,16 +444,16 @@ Json GameServer::start(Account& a, const GameSpec& g) {
   return r;
 }
 
-Json GameServer::init(Account& a, const GameSpec& g) {
+Json GameServer::init(Account& a, const GameInfo& g) {
   return Json{{"status", true},
               {"credit", numberJson(a.credit)},
               {"user_id", a.uid},
               {"play_id", std::to_string(currentDraw(g))}};
 }
 
-Json GameServer::time(const GameSpec& g) { return Json{{"status", true}, {"seconds", secondsGone(g)}}; }
+Json GameServer::time(const GameInfo& g) { return Json{{"status", true}, {"seconds", secondsGone(g)}}; }
 
-Json GameServer::win(Account& a, const GameSpec& g) {
+Json GameServer::win(Account& a, const GameInfo& g) {
   int64_t d = currentDraw(g);
   int64_t msLeft = drawEnd(g, d) * 1000 - clock_();
   // While the current draw is closed for betting its result is being drawn: ask again.
@@ -479,7 +479,7 @@ Json GameServer::win(Account& a, const GameSpec& g) {
 
 // ---------------------------------------------------------------- tickets
 
-Json GameServer::bet(Account& a, const GameSpec& g, const Fields& f) {
+Json GameServer::bet(Account& a, const GameInfo& g, const Fields& f) {
   if (g.boardSize == 0) return refuse("bet", "Game not available");
   Json values = Json::parse(fieldOr(f, "bet_values"), nullptr, false);
   if (!values.is_array() || static_cast<int>(values.size()) != g.boardSize) return refuse("bet", "Invalid bet");
@@ -520,13 +520,13 @@ Json GameServer::bet(Account& a, const GameSpec& g, const Fields& f) {
               {"credit", numberJson(a.credit)}};
 }
 
-Ticket* GameServer::ownTicket(const Account& a, const GameSpec& g, const std::string& id) {
+Ticket* GameServer::ownTicket(const Account& a, const GameInfo& g, const std::string& id) {
   for (auto& t : tickets_)
     if (t.id == id) return t.uid == a.uid && t.gameId == g.id ? &t : nullptr;
   return nullptr;
 }
 
-Json GameServer::take(Account& a, const GameSpec& g, const Fields& f) {
+Json GameServer::take(Account& a, const GameInfo& g, const Fields& f) {
   Ticket* t = ownTicket(a, g, fieldOr(f, "unique_id"));
   if (!t) return refuse("take", "Invalid Ticket ID");
   if (t->cancelled) return refuse("take", "Ticket Cancelled");
@@ -544,7 +544,7 @@ Json GameServer::take(Account& a, const GameSpec& g, const Fields& f) {
               {"bet_time", formatDateTime(t->betTime)}};
 }
 
-Json GameServer::claimAll(Account& a, const GameSpec& g) {
+Json GameServer::claimAll(Account& a, const GameInfo& g) {
   double total = 0;
   int count = 0;
   for (auto& t : tickets_) {
@@ -559,7 +559,7 @@ Json GameServer::claimAll(Account& a, const GameSpec& g) {
   return Json{{"status", true}, {"credit", numberJson(a.credit)}, {"claimed", count}, {"total_won", numberJson(total)}};
 }
 
-Json GameServer::cancelBet(Account& a, const GameSpec& g, const Fields& f) {
+Json GameServer::cancelBet(Account& a, const GameInfo& g, const Fields& f) {
   Ticket* t = ownTicket(a, g, fieldOr(f, "unique_id"));
   if (!t) return refuse("cancelbet", "Invalid Ticket ID");
   if (t->cancelled) return refuse("cancelbet", "Ticket Already Cancelled");
@@ -577,7 +577,7 @@ Json GameServer::cancelBet(Account& a, const GameSpec& g, const Fields& f) {
               {"total_bet", numberJson(t->total)}};
 }
 
-Json GameServer::reprint(Account& a, const GameSpec& g, const Fields& f) {
+Json GameServer::reprint(Account& a, const GameInfo& g, const Fields& f) {
   Ticket* t = ownTicket(a, g, fieldOr(f, "unique_id"));
   if (!t) return refuse("reprint", "Invalid Ticket ID");
   if (t->cancelled) return refuse("reprint", "Ticket Cancelled");
@@ -592,7 +592,7 @@ Json GameServer::reprint(Account& a, const GameSpec& g, const Fields& f) {
 
 // ---------------------------------------------------------------- lists
 
-Json GameServer::drawTimes(const GameSpec& g, const Fields& f) {
+Json GameServer::drawTimes(const GameInfo& g, const Fields& f) {
   auto day = parseDay(fieldOr(f, "dt"));
   if (!day) return refuse("drawtime", "No data found");
   int64_t dayEnd = startOfDay(*day + 36 * 3600);  // the next local midnight
@@ -615,7 +615,7 @@ Json GameServer::drawTimes(const GameSpec& g, const Fields& f) {
   return Json{{"status", true}, {"data", data}};
 }
 
-Json GameServer::gameSummary(Account& a, const GameSpec& g, const Fields& f) {
+Json GameServer::gameSummary(Account& a, const GameInfo& g, const Fields& f) {
   auto from = parseDay(fieldOr(f, "dt1"));
   auto to = parseDay(fieldOr(f, "dt2"));
   if (!from || !to) return refuse("gamesummary", "No data found");
@@ -644,7 +644,7 @@ Json GameServer::gameSummary(Account& a, const GameSpec& g, const Fields& f) {
               {"draw_time", drawTimes}, {"ticket_time", ticketTimes}};
 }
 
-Json GameServer::report(Account& a, const GameSpec& g, const Fields& f) {
+Json GameServer::report(Account& a, const GameInfo& g, const Fields& f) {
   auto from = parseDay(fieldOr(f, "dt1"));
   auto to = parseDay(fieldOr(f, "dt2"));
   if (!from || !to || *to < *from) return refuse("report", "No data found");
@@ -722,7 +722,7 @@ Reply GameServer::admin(const std::string& op, const Request& request) {
       return jsonReply(Json{{"status", true}, {"scripts", faults_.describe()}});
     }
     if (op == "result") {
-      const GameSpec* g = findGame(body.value("game_id", std::string()));
+      const GameInfo* g = findGame(body.value("game_id", std::string()));
       if (!g || g->live) return bad("unknown timed game");
       int64_t draw = body.contains("draw") ? body["draw"].get<int64_t>() : currentDraw(*g);
       if (drawEnd(*g, draw) <= nowSeconds()) return bad("that draw has already been drawn");

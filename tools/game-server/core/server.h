@@ -94,12 +94,12 @@ class GameServer {
   Json logEntry(const Request& request, const Reply& reply) const;
 
   // Draw clock.
-  int drawSeconds(const GameSpec& game) const;
-  int64_t currentDraw(const GameSpec& game) const;          // the draw open now
-  int64_t drawEnd(const GameSpec& game, int64_t draw) const;  // epoch seconds
-  int secondsGone(const GameSpec& game) const;
-  bool bettingOpen(const GameSpec& game, int64_t draw) const;
-  DrawResult resultOf(const GameSpec& game, int64_t draw) const;
+  int drawSeconds(const GameInfo& game) const;
+  int64_t currentDraw(const GameInfo& game) const;          // the draw open now
+  int64_t drawEnd(const GameInfo& game, int64_t draw) const;  // epoch seconds
+  int secondsGone(const GameInfo& game) const;
+  bool bettingOpen(const GameInfo& game, int64_t draw) const;
+  DrawResult resultOf(const GameInfo& game, int64_t draw) const;
 
   // Admin (also reachable as /sim/ routes).
   Json ledgerJson() const;
@@ -120,22 +120,22 @@ class GameServer {
   Json login(const Fields& f);
   Json credit(Account& a);
   Json changePassword(Account& a, const Fields& f);
-  Json start(Account& a, const GameSpec& g);
-  Json win(Account& a, const GameSpec& g);
-  Json time(const GameSpec& g);
-  Json bet(Account& a, const GameSpec& g, const Fields& f);
-  Json take(Account& a, const GameSpec& g, const Fields& f);
-  Json claimAll(Account& a, const GameSpec& g);
-  Json cancelBet(Account& a, const GameSpec& g, const Fields& f);
-  Json reprint(Account& a, const GameSpec& g, const Fields& f);
-  Json drawTimes(const GameSpec& g, const Fields& f);
-  Json gameSummary(Account& a, const GameSpec& g, const Fields& f);
-  Json report(Account& a, const GameSpec& g, const Fields& f);
-  Json init(Account& a, const GameSpec& g);
+  Json start(Account& a, const GameInfo& g);
+  Json win(Account& a, const GameInfo& g);
+  Json time(const GameInfo& g);
+  Json bet(Account& a, const GameInfo& g, const Fields& f);
+  Json take(Account& a, const GameInfo& g, const Fields& f);
+  Json claimAll(Account& a, const GameInfo& g);
+  Json cancelBet(Account& a, const GameInfo& g, const Fields& f);
+  Json reprint(Account& a, const GameInfo& g, const Fields& f);
+  Json drawTimes(const GameInfo& g, const Fields& f);
+  Json gameSummary(Account& a, const GameInfo& g, const Fields& f);
+  Json report(Account& a, const GameInfo& g, const Fields& f);
+  Json init(Account& a, const GameInfo& g);
 
   Json refuse(const std::string& op, const std::string& reason) const;
-  Json history(const GameSpec& g, int count) const;
-  Ticket* ownTicket(const Account& a, const GameSpec& g, const std::string& id);
+  Json history(const GameInfo& g, int count) const;
+  Ticket* ownTicket(const Account& a, const GameInfo& g, const std::string& id);
   Account* accountByUid(int64_t uid);
   std::string newTicketId();
   std::string newToken();
