@@ -1,0 +1,42 @@
+#include "ui/qt/grid_text.h"
+
+#include <cmath>
+
+namespace ui::qt {
+
+QString gridCellText(const core::Json& row, const std::string& key) {
+    if (!row.is_object()) return {};
+    auto it = row.find(key);
+    if (it == row.end() || it->is_null()) return {};
+    if (it->is_boolean()) return it->get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    if (auto t = core::toText(*it)) return QString::fromStdString(*t);
+    return QString::fromStdString(it->dump());
+}
+
+std::vector<double> columnWidths(const stage::Control& grid, double totalWidth) {
+    std::vector<double> w(grid.columns.size(), 0);
+    double fixed = 0;
+    int shared = 0;
+    for (const auto& c : grid.columns) {
+        if (c.width > 0) fixed += c.width;
+        else ++shared;
+    }
+    const double each = shared ? std::max(0.0, totalWidth - fixed) / shared : 0;
+    for (std::size_t i = 0; i < grid.columns.size(); ++i)
+        w[i] = grid.columns[i].width > 0 ? grid.columns[i].width : each;
+    return w;
+}
+
+int stepperDecimals(const stage::Control& s) {
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
+    if (whole(s.stepSize) && whole(s.minimum) && whole(s.maximum)) return 0;
+    for (int d = 1; d <= 4; ++d) {
+        const double k = std::pow(10.0, d);
+        if (whole(s.stepSize * k) && whole(s.minimum * k)) return d;
+    }
+    return 4;
+}
+
+QString stepperText(const stage::Control& s) { return QString::number(s.value, 'f', stepperDecimals(s)); }
+
+}  // namespace ui::qt

@@ -1,0 +1,26 @@
+#pragma once
+// Texts and sizes shared by the drawn boxes and the ready-made widgets.
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "stage/control.h"
+
+namespace ui::qt {
+
+// A grid cell's text: text as sent, numbers in their shortest decimal form,
+// nothing for a missing key or null.
+QString gridCellText(const core::Json& row, const std::string& key);
+
+// Column widths: a column's own width, and the rest of the grid's width
+// shared evenly by the columns without one.
+std::vector<double> columnWidths(const stage::Control& grid, double totalWidth);
+
+// Decimals a stepper shows: none for whole steps and bounds, else as many as
+// the step has (at most 4).
+int stepperDecimals(const stage::Control& stepper);
+QString stepperText(const stage::Control& stepper);
+
+}  // namespace ui::qt

@@ -1,0 +1,521 @@
+#include "ui/qt/stage_painter.h"
+
+#include <QCache>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "core/build_config.h"
+#include "ui/qt/grid_text.h"
+
+namespace ui::qt {
+
+using stage::Control;
+using stage::Kind;
+
+QColor rgb(std::uint32_t v) { return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF); }
+
+// ------------------------------------------------------------------ artwork cache
+namespace {
+
+struct ArtCache {
+    QString dir = QString::fromUtf8(build::kAssetDir) + QStringLiteral("/art");
+    // One renderer per file; a missing or unreadable file is remembered as null.
+    std::map<QString, std::unique_ptr<QSvgRenderer>> renderers;
+    // Rendered images by file, element, device size and tint; cost in bytes.
+    QCache<QString, QImage> images{256 * 1024 * 1024};
+
+    QSvgRenderer* renderer(const QString& file) {
+        auto it = renderers.find(file);
+        if (it != renderers.end()) return it->second.get();
+        std::unique_ptr<QSvgRenderer> r;
+        if (QFileInfo::exists(file)) {
+            r = std::make_unique<QSvgRenderer>(file);
+            if (!r->isValid()) r.reset();
+        }
+        auto* raw = r.get();
+        renderers.emplace(file, std::move(r));
+        return raw;
+    }
+};
+
+ArtCache& cache() {
+    static ArtCache c;
+    return c;
+}
+
+struct ArtRef {
+    QSvgRenderer* renderer = nullptr;
+    QString file;
+    QString element;  // empty: the whole file
+    explicit operator bool() const { return renderer != nullptr; }
+};
+
+ArtRef resolveArt(const Control& c) {
+    ArtRef ref;
+    if (c.skin.empty()) return ref;
+    auto& ac = cache();
+    const QString base = ac.dir + QLatin1Char('/') + QString::fromStdString(c.skin);
+    const QString file = base + QStringLiteral(".svg");
+    QSvgRenderer* whole = ac.renderer(file);
+    const int pose = c.pose();
+    const QString poseId = QStringLiteral("pose%1").arg(pose);
+    if (whole && whole->elementExists(poseId)) return {whole, file, poseId};
+    const QString poseFile = base + QStringLiteral("_%1.svg").arg(pose);
+    if (QSvgRenderer* r = ac.renderer(poseFile)) return {r, poseFile, {}};
+    if (whole) return {whole, file, {}};
+    return ref;
+}
+
+QSizeF naturalSize(QSvgRenderer* r) {
+    QRectF vb = r->viewBoxF();
+    if (vb.isValid() && !vb.isEmpty()) return vb.size();
+    return QSizeF(r->defaultSize());
+}
+
+// Scale factors of the painter's device transform along the local axes.
+std::pair<double, double> deviceScale(const QPainter& p) {
+    const QTransform& t = p.deviceTransform();
+    return {std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())};
+}
+
+void drawArt(QPainter& p, const ArtRef& art, const QRectF& rect, const QColor* tint) {
+    if (rect.isEmpty()) return;
+    auto [sx, sy] = deviceScale(p);
+    const int dw = std::clamp(static_cast<int>(std::ceil(rect.width() * sx)), 1, 4096);
+    const int dh = std::clamp(static_cast<int>(std::ceil(rect.height() * sy)), 1, 4096);
+    QString key = art.file + QLatin1Char('#') + art.element + QStringLiteral("@%1x%2").arg(dw).arg(dh);
+    if (tint) key += QLatin1Char('~') + tint->name();
+    auto& ac = cache();
+    QImage* img = ac.images.object(key);
+    if (!img) {
+        auto made = std::make_unique<QImage>(dw, dh, QImage::Format_ARGB32_Premultiplied);
+        made->fill(Qt::transparent);
+        {
+            QPainter ip(made.get());
+            ip.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+            if (art.element.isEmpty()) {
+                art.renderer->render(&ip, QRectF(0, 0, dw, dh));
+            } else {
+                // The element keeps its place in the document's frame.
+                QRectF vb = art.renderer->viewBoxF();
+                if (!vb.isValid() || vb.isEmpty()) vb = QRectF(QPointF(0, 0), QSizeF(art.renderer->defaultSize()));
+                QRectF eb = art.renderer->transformForElement(art.element).mapRect(
+                    art.renderer->boundsOnElement(art.element));
+                const double kx = dw / vb.width(), ky = dh / vb.height();
+                QRectF target((eb.x() - vb.x()) * kx, (eb.y() - vb.y()) * ky, eb.width() * kx, eb.height() * ky);
+                art.renderer->render(&ip, art.element, target);
+            }
+            if (tint) {
+                ip.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                ip.fillRect(made->rect(), *tint);
+            }
+        }
+        img = made.get();
+        const qsizetype cost = std::max<qsizetype>(1, made->sizeInBytes());
+        if (!ac.images.insert(key, made.release(), cost)) {
+            // Larger than the whole cache: draw it once uncached.
+            return;  // insert() deleted it; nothing safe to draw
+        }
+        img = ac.images.object(key);
+        if (!img) return;
+    }
+    p.drawImage(rect, *img);
+}
+
+}  // namespace
+
+void setArtDirectory(const QString& dir) {
+    cache().dir = dir;
+    clearArtCache();
+}
+
+QString artDirectory() { return cache().dir; }
+
+void clearArtCache() {
+    cache().renderers.clear();
+    cache().images.clear();
+}
+
+// ------------------------------------------------------------------ geometry
+
+QRectF localRect(const Control& c) {
+    if (c.width != 0 || c.height != 0) {
+        double w = c.width, h = c.height;
+        if (w == 0 || h == 0) {
+            if (ArtRef art = resolveArt(c)) {
+                QSizeF n = naturalSize(art.renderer);
+                if (w == 0 && n.height() > 0) w = h * n.width() / n.height();
+                if (h == 0 && n.width() > 0) h = w * n.height() / n.width();
+            }
+        }
+        return QRectF(0, 0, w, h);
+    }
+    if (ArtRef art = resolveArt(c)) return QRectF(QPointF(0, 0), naturalSize(art.renderer));
+    return {};
+}
+
+QTransform localTransform(const Control& c) {
+    QTransform t;
+    t.translate(c.x, c.y);
+    if (c.rotation != 0) t.rotate(c.rotation);
+    if (c.scaleX != 1 || c.scaleY != 1) t.scale(c.scaleX, c.scaleY);
+    if (c.originX != 0 || c.originY != 0) t.translate(-c.originX, -c.originY);
+    return t;
+}
+
+QTransform stageTransform(const Control& c) {
+    QTransform t = localTransform(c);
+    for (const Control* a = c.parent(); a; a = a->parent()) {
+        if (a->kind() == Kind::ScrollPane) t *= QTransform::fromTranslate(-a->scrollX, -a->scrollY);
+        t *= localTransform(*a);
+    }
+    return t;
+}
+
+QPointF stageCentreOf(const Control& c) { return stageTransform(c).map(localRect(c).center()); }
+
+QString displayText(const Control& c) {
+    QString t = QString::fromStdString(c.text);
+    if (c.kind() == Kind::Input && c.password) return QString(t.size(), QChar(0x2022));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+// ------------------------------------------------------------------ drawing
+namespace {
+
+struct Ctx {
+    const PaintOptions& opt;
+    const QColor* tint;  // inherited colour transform, or null
+};
+
+QFont fontOf(const stage::TextStyle& s) {
+    QFont f(QString::fromStdString(s.font));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(s.size))));
+    f.setBold(s.bold);
+    return f;
+}
+
+QColor textColour(const Control& c, const Ctx& ctx) { return ctx.tint ? *ctx.tint : rgb(c.color); }
+
+void drawTextBlock(QPainter& p, const QRectF& r, const QString& text, const stage::TextStyle& style,
+                   const QColor& colour, int vAlign) {
+    if (text.isEmpty()) return;
+    p.setFont(fontOf(style));
+    p.setPen(colour);
+    const int h = style.centred ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (r.isEmpty()) {
+        p.drawText(QRectF(2, 2, 0, 0), h | Qt::AlignTop | Qt::TextDontClip, text);
+        return;
+    }
+    p.drawText(r.adjusted(2, 2, -2, -2), h | vAlign | Qt::TextWordWrap | Qt::TextDontClip, text);
+}
+
+void drawPanel(QPainter& p, const QRectF& r, const QColor& fill, const QColor& edge, double radius) {
+    if (r.isEmpty()) return;
+    p.setPen(QPen(edge, 2));
+    p.setBrush(fill);
+    const double rr = std::min({radius, r.width() / 2, r.height() / 2});
+    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), rr, rr);
+}
+
+void drawBox(QPainter& p, const QRectF& r, const Control& c) {
+    drawPanel(p, r, c.takesInput() ? kPanelBlue : kPanelBlue.darker(130), kGold, 4);
+}
+
+void drawInput(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
+    drawBox(p, r, c);
+    stage::TextStyle s = c.style;
+    drawTextBlock(p, r.adjusted(4, 0, -4, 0), displayText(c), s, textColour(c, ctx), Qt::AlignVCenter);
+}
+
+void drawArrow(QPainter& p, const QRectF& box, bool up) {
+    QPainterPath path;
+    const QPointF m = box.center();
+    const double w = std::min(box.width(), box.height()) * 0.3;
+    if (up) {
+        path.moveTo(m.x() - w, m.y() + w / 2);
+        path.lineTo(m.x() + w, m.y() + w / 2);
+        path.lineTo(m.x(), m.y() - w / 2);
+    } else {
+        path.moveTo(m.x() - w, m.y() - w / 2);
+        path.lineTo(m.x() + w, m.y() - w / 2);
+        path.lineTo(m.x(), m.y() + w / 2);
+    }
+    path.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGold);
+    p.drawPath(path);
+}
+
+void drawDropdown(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
+    drawBox(p, r, c);
+    QString t;
+    if (c.selectedItem >= 0 && c.selectedItem < static_cast<int>(c.items.size()))
+        t = QString::fromStdString(c.items[c.selectedItem]);
+    const double aw = std::min(r.height(), r.width() / 3);
+    drawTextBlock(p, QRectF(r.x() + 4, r.y(), r.width() - aw - 8, r.height()), t, c.style, textColour(c, ctx),
+                  Qt::AlignVCenter);
+    drawArrow(p, QRectF(r.right() - aw, r.y(), aw, r.height()), false);
+}
+
+void drawStepper(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
+    drawBox(p, r, c);
+    const double aw = std::min(r.height(), r.width() / 3);
+    drawTextBlock(p, QRectF(r.x() + 4, r.y(), r.width() - aw - 8, r.height()), stepperText(c), c.style,
+                  textColour(c, ctx), Qt::AlignVCenter);
+    drawArrow(p, QRectF(r.right() - aw, r.y(), aw, r.height() / 2), true);
+    drawArrow(p, QRectF(r.right() - aw, r.y() + r.height() / 2, aw, r.height() / 2), false);
+}
+
+void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
+    if (r.isEmpty()) return;
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.fillRect(r, kNightBlue);
+    const auto widths = columnWidths(c, r.width());
+    const double rh = c.rowHeight > 0 ? c.rowHeight : 30;
+    const QColor text = textColour(c, ctx);
+    // Header row.
+    double x = r.x();
+    p.fillRect(QRectF(r.x(), r.y(), r.width(), rh), kPanelBlue);
+    for (std::size_t i = 0; i < c.columns.size(); ++i) {
+        stage::TextStyle hs = c.headerStyle;
+        QRectF cell(x, r.y(), widths[i], rh);
+        p.setFont(fontOf(hs));
+        p.setPen(kGold);
+        p.drawText(cell.adjusted(4, 0, -4, 0), (hs.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+                   QString::fromStdString(c.columns[i].header));
+        x += widths[i];
+    }
+    // Only the rows that fit are drawn.
+    const int fit = static_cast<int>(std::ceil((r.height() - rh) / rh));
+    const int n = std::min<int>(fit, static_cast<int>(c.rows.size()));
+    p.setFont(fontOf(c.style));
+    for (int row = 0; row < n; ++row) {
+        QRectF line(r.x(), r.y() + rh * (row + 1), r.width(), rh);
+        const bool sel = row == c.selectedRow;
+        p.fillRect(line, sel ? kGold : (row % 2 ? kPanelBlue.darker(115) : kNightBlue.lighter(125)));
+        x = r.x();
+        for (std::size_t i = 0; i < c.columns.size(); ++i) {
+            QRectF cell(x, line.y(), widths[i], rh);
+            p.setPen(sel ? kNightBlue : text);
+            p.drawText(cell.adjusted(4, 0, -4, 0),
+                       (c.style.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+                       gridCellText(c.rows[row], c.columns[i].key));
+            x += widths[i];
+        }
+    }
+    p.setPen(QPen(kGold, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.restore();
+}
+
+void drawLayer(QPainter& p, const Control& c, const Ctx& ctx) {
+    for (const auto& l : c.lines) {
+        QPen pen(ctx.tint ? *ctx.tint : rgb(l.color), std::max(0.0, l.thickness));
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+    }
+}
+
+// The children's extent inside a scroll pane, in the pane's content coordinates.
+QRectF contentExtent(const Control& pane) {
+    QRectF all;
+    for (const auto& ch : pane.children()) {
+        if (!ch->visible) continue;
+        QRectF r = localTransform(*ch).mapRect(localRect(*ch));
+        for (const auto& g : ch->children())
+            if (g->visible) r |= localTransform(*ch).mapRect(localTransform(*g).mapRect(localRect(*g)));
+        all |= r;
+    }
+    return all;
+}
+
+void drawScrollBars(QPainter& p, const Control& c, const QRectF& r) {
+    QRectF content = contentExtent(c);
+    if (content.bottom() > r.height() + 0.5 && r.height() > 0) {
+        const double total = std::max(content.bottom(), r.height());
+        const double len = std::max(20.0, r.height() * r.height() / total);
+        const double pos = (r.height() - len) * std::clamp(c.scrollY / (total - r.height()), 0.0, 1.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGold);
+        p.drawRoundedRect(QRectF(r.right() - 6, r.y() + pos, 5, len), 2.5, 2.5);
+    }
+}
+
+void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
+    const QRectF r = localRect(c);
+    const bool widgetKind = c.kind() == Kind::Input || c.kind() == Kind::Grid || c.kind() == Kind::Dropdown ||
+                            c.kind() == Kind::Stepper;
+    if (widgetKind && !ctx.opt.drawWidgetKinds) return;
+    ArtRef art = resolveArt(c);
+    if (art) drawArt(p, art, r, ctx.tint);
+    switch (c.kind()) {
+        case Kind::Clip: break;
+        case Kind::Text:
+            drawTextBlock(p, r, displayText(c), c.style, textColour(c, ctx), Qt::AlignTop);
+            break;
+        case Kind::Button: {
+            if (!art) drawPanel(p, r, ctx.tint ? *ctx.tint : kPanelBlue, kGold, std::min(r.height() / 4, 16.0));
+            stage::TextStyle s = c.style;
+            s.centred = true;
+            drawTextBlock(p, r, displayText(c), s, textColour(c, ctx), Qt::AlignVCenter);
+            break;
+        }
+        case Kind::Input: drawInput(p, c, r, ctx); break;
+        case Kind::Grid: drawGrid(p, c, r, ctx); break;
+        case Kind::Dropdown: drawDropdown(p, c, r, ctx); break;
+        case Kind::Stepper: drawStepper(p, c, r, ctx); break;
+        case Kind::ScrollPane: break;
+        case Kind::Layer: drawLayer(p, c, ctx); break;
+    }
+}
+
+void paintRec(QPainter& p, const Control& c, const Ctx& parent) {
+    if (!c.visible || c.alpha <= 0) return;
+    QColor own;
+    Ctx ctx = parent;
+    if (c.hasTint) {
+        own = rgb(c.tint);
+        ctx.tint = &own;
+    }
+    p.save();
+    p.setTransform(localTransform(c), true);
+    if (c.alpha < 1) p.setOpacity(p.opacity() * c.alpha);
+    drawSelf(p, c, ctx);
+    if (!c.children().empty()) {
+        if (c.kind() == Kind::ScrollPane) {
+            const QRectF r = localRect(c);
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+            p.translate(-c.scrollX, -c.scrollY);
+            for (const auto& ch : c.children()) paintRec(p, *ch, ctx);
+            p.restore();
+            drawScrollBars(p, c, r);
+        } else {
+            for (const auto& ch : c.children()) paintRec(p, *ch, ctx);
+        }
+    }
+    p.restore();
+}
+
+// Hit test in the control's parent coordinates.
+using Accept = std::function<bool(const Control&)>;
+
+Control* hitRec(const Control& c, QPointF inParent, bool inputOnly, const Accept* accept) {
+    if (!c.visible) return nullptr;
+    if (inputOnly && !c.armed) return nullptr;
+    bool ok = false;
+    const QTransform inv = localTransform(c).inverted(&ok);
+    if (!ok) return nullptr;
+    const QPointF local = inv.map(inParent);
+    const QRectF r = localRect(c);
+    const auto& kids = c.children();
+    if (!kids.empty()) {
+        const bool pane = c.kind() == Kind::ScrollPane;
+        if (!pane || r.contains(local)) {
+            const QPointF inner = pane ? local + QPointF(c.scrollX, c.scrollY) : local;
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                if (Control* h = hitRec(**it, inner, inputOnly, accept)) return h;
+        }
+    }
+    if (c.parent() && !r.isEmpty() && r.contains(local) && (!accept || (*accept)(c)))
+        return const_cast<Control*>(&c);
+    return nullptr;
+}
+
+inline void mix(std::uint64_t& h, std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+}
+inline void mixD(std::uint64_t& h, double d) {
+    std::uint64_t v;
+    static_assert(sizeof v == sizeof d);
+    std::memcpy(&v, &d, sizeof v);
+    mix(h, v);
+}
+
+void signRec(const Control& c, std::uint64_t& h) {
+    mix(h, reinterpret_cast<std::uintptr_t>(&c));
+    mix(h, c.visible);
+    if (!c.visible) return;
+    mix(h, c.revision);
+    mixD(h, c.x); mixD(h, c.y); mixD(h, c.width); mixD(h, c.height);
+    mixD(h, c.originX); mixD(h, c.originY); mixD(h, c.rotation);
+    mixD(h, c.scaleX); mixD(h, c.scaleY); mixD(h, c.alpha);
+    mix(h, static_cast<std::uint64_t>(c.pose()));
+    mix(h, c.armed);
+    mix(h, std::hash<std::string>{}(c.skin));
+    mix(h, c.hasTint ? c.tint + 1 : 0);
+    mix(h, std::hash<std::string>{}(c.text));
+    mix(h, c.color);
+    switch (c.kind()) {
+        case Kind::Grid:
+            mix(h, c.rows.size());
+            mix(h, c.columns.size());
+            mix(h, static_cast<std::uint64_t>(c.selectedRow + 1));
+            break;
+        case Kind::Dropdown:
+            mix(h, c.items.size());
+            mix(h, static_cast<std::uint64_t>(c.selectedItem + 1));
+            break;
+        case Kind::Stepper: mixD(h, c.value); break;
+        case Kind::ScrollPane: mixD(h, c.scrollX); mixD(h, c.scrollY); break;
+        case Kind::Layer:
+            mix(h, c.lines.size());
+            if (!c.lines.empty()) {
+                mixD(h, c.lines.back().x2);
+                mixD(h, c.lines.back().y2);
+            }
+            break;
+        default: break;
+    }
+    mix(h, c.children().size());
+    for (const auto& ch : c.children()) signRec(*ch, h);
+}
+
+}  // namespace
+
+void paintControl(QPainter& p, const Control& c, const PaintOptions& options) {
+    Ctx ctx{options, nullptr};
+    paintRec(p, c, ctx);
+}
+
+void paintScreen(QPainter& p, const Control& root, const PaintOptions& options) {
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    paintControl(p, root, options);
+}
+
+Control* hitTest(const Control& root, QPointF stagePoint) { return hitRec(root, stagePoint, true, nullptr); }
+
+Control* topmostDrawnAt(const Control& root, QPointF stagePoint) { return hitRec(root, stagePoint, false, nullptr); }
+
+Control* pickAt(const Control& root, QPointF stagePoint, const std::function<bool(const Control&)>& accept) {
+    return hitRec(root, stagePoint, false, &accept);
+}
+
+QRectF scrollContentExtent(const Control& pane) { return contentExtent(pane); }
+
+double maxScrollY(const Control& pane) {
+    return std::max(0.0, contentExtent(pane).bottom() - localRect(pane).height());
+}
+
+std::uint64_t lookSignature(const Control& root) {
+    std::uint64_t h = 1469598103934665603ULL;
+    signRec(root, h);
+    return h;
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,93 @@
+#pragma once
+// Drawing the stage's control tree with QPainter, and the geometry shared by
+// drawing and touch: where a control sits on the stage and which control a
+// point on the stage hits.
+//
+// Coordinates: the stage is stage::kDesignWidth x kDesignHeight design
+// units. A control's local area is (0, 0)-(width, height); its origin
+// (originX, originY) is placed at (x, y) of its parent and is the centre of
+// its rotation (degrees, clockwise) and scale. A scroll pane shifts its
+// children by (-scrollX, -scrollY) and clips them to its area.
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QTransform>
+
+#include <functional>
+
+#include "stage/control.h"
+#include "stage/stage.h"
+
+namespace ui::qt {
+
+// Palette of the artwork.
+inline const QColor kNightBlue{0x0B, 0x1F, 0x3A};
+inline const QColor kPanelBlue{0x14, 0x32, 0x5C};
+inline const QColor kGold{0xF2, 0xC1, 0x4E};
+inline const QColor kWhite{0xFF, 0xFF, 0xFF};
+inline const QColor kGo{0x2E, 0x9E, 0x5B};
+inline const QColor kStop{0xC8, 0x41, 0x3B};
+
+QColor rgb(std::uint32_t rrggbb);
+
+// Where skins are read from: <dir>/<skin>.svg. Defaults to the build's
+// asset folder + "/art".
+void setArtDirectory(const QString& dir);
+QString artDirectory();
+// Drops every cached SVG renderer and rendered image (after artwork changed).
+void clearArtCache();
+
+// The control's own area in its local coordinates: (0,0,width,height); when
+// both are 0, the artwork's own size (or empty without artwork).
+QRectF localRect(const stage::Control& c);
+
+// Maps the control's local coordinates into its parent's.
+QTransform localTransform(const stage::Control& c);
+// Maps the control's local coordinates onto the stage (through every
+// ancestor, the screen root included, and every scroll pane's offset).
+QTransform stageTransform(const stage::Control& c);
+// The control's centre on the stage.
+QPointF stageCentreOf(const stage::Control& c);
+
+struct PaintOptions {
+    // Draw inputs, grids, drop-downs and steppers as boxes (snapshots). The
+    // live view leaves them to its ready-made widgets.
+    bool drawWidgetKinds = true;
+};
+
+// Draws one control and its children with the painter set to the
+// control's parent coordinates.
+void paintControl(QPainter& p, const stage::Control& c, const PaintOptions& options);
+// Draws a screen root (and all below it) onto a painter set to stage
+// coordinates. The background is not cleared.
+void paintScreen(QPainter& p, const stage::Control& root, const PaintOptions& options);
+
+// The topmost control under a stage point that takes input (visible and
+// armed with all its ancestors), the deepest one when they nest; null when
+// none. The screen root itself is never hit.
+stage::Control* hitTest(const stage::Control& root, QPointF stagePoint);
+// The topmost visible control drawn under a stage point, input or not.
+stage::Control* topmostDrawnAt(const stage::Control& root, QPointF stagePoint);
+
+// The topmost visible control under a stage point for which accept holds.
+stage::Control* pickAt(const stage::Control& root, QPointF stagePoint,
+                       const std::function<bool(const stage::Control&)>& accept);
+
+// The extent of a scroll pane's children in its content coordinates, and
+// how far it can scroll down.
+QRectF scrollContentExtent(const stage::Control& pane);
+double maxScrollY(const stage::Control& pane);
+
+// A cheap fingerprint of everything on the screen that changes its look;
+// the view repaints when it changes.
+std::uint64_t lookSignature(const stage::Control& root);
+
+// Text as drawn: a password input's characters masked, carriage returns
+// as line breaks.
+QString displayText(const stage::Control& c);
+
+}  // namespace ui::qt

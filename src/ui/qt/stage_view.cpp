@@ -1,0 +1,686 @@
+#include "ui/qt/stage_view.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDoubleSpinBox>
+#include <QGraphicsItem>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QTimer>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ui/qt/grid_text.h"
+#include "ui/qt/stage_painter.h"
+
+namespace ui::qt {
+
+using stage::Control;
+using stage::ControlPtr;
+using stage::Event;
+using stage::Kind;
+
+namespace {
+
+bool isWidgetKind(Kind k) { return k == Kind::Input || k == Kind::Grid || k == Kind::Dropdown || k == Kind::Stepper; }
+
+QString colourName(std::uint32_t c) { return rgb(c).name(); }
+
+QString fontCss(const stage::TextStyle& s) {
+    return QStringLiteral("font-family:'%1'; font-size:%2px; font-weight:%3;")
+        .arg(QString::fromStdString(s.font))
+        .arg(std::max(1, static_cast<int>(std::lround(s.size))))
+        .arg(s.bold ? QStringLiteral("bold") : QStringLiteral("normal"));
+}
+
+QFont fontOf(const stage::TextStyle& s) {
+    QFont f(QString::fromStdString(s.font));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(s.size))));
+    f.setBold(s.bold);
+    return f;
+}
+
+ControlPtr hold(Control* c) {
+    if (!c) return {};
+    if (auto p = c->weak_from_this().lock()) return p;
+    return ControlPtr(ControlPtr{}, c);  // not owned by a shared pointer: an unowned alias
+}
+
+// The control and its ancestors, held so that handlers that remove
+// controls cannot leave the chain dangling.
+std::vector<ControlPtr> chainOf(Control* c) {
+    std::vector<ControlPtr> chain;
+    for (Control* a = c; a; a = a->parent()) chain.push_back(hold(a));
+    return chain;
+}
+
+int dispatchChain(Control* target, Event e) {
+    int ran = 0;
+    for (auto& c : chainOf(target)) ran += c->dispatch(e);
+    return ran;
+}
+
+bool sameColumns(const std::vector<stage::GridColumn>& a, const std::vector<stage::GridColumn>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].header != b[i].header || a[i].key != b[i].key || a[i].width != b[i].width) return false;
+    return true;
+}
+
+// The grid's rows as a table model: the view asks only for what it shows.
+class GridModel : public QAbstractTableModel {
+public:
+    std::vector<stage::GridColumn> columns;
+    std::vector<core::Json> rows;
+    stage::TextStyle cellStyle, headerStyle;
+
+    void set(const Control& c) {
+        beginResetModel();
+        columns = c.columns;
+        rows = c.rows;
+        cellStyle = c.style;
+        headerStyle = c.headerStyle;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(columns.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= static_cast<int>(rows.size()) ||
+            index.column() >= static_cast<int>(columns.size()))
+            return {};
+        switch (role) {
+            case Qt::DisplayRole: return gridCellText(rows[index.row()], columns[index.column()].key);
+            case Qt::FontRole: return fontOf(cellStyle);
+            case Qt::TextAlignmentRole:
+                return int((cellStyle.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+            default: return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o != Qt::Horizontal || section < 0 || section >= static_cast<int>(columns.size())) return {};
+        switch (role) {
+            case Qt::DisplayRole: return QString::fromStdString(columns[section].header);
+            case Qt::FontRole: return fontOf(headerStyle);
+            case Qt::TextAlignmentRole:
+                return int((headerStyle.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+            default: return {};
+        }
+    }
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------ overlays
+struct Overlay {
+    std::weak_ptr<Control> control;
+    const Control* raw = nullptr;
+    Kind kind = Kind::Input;
+    QGraphicsProxyWidget* proxy = nullptr;
+    QWidget* widget = nullptr;
+    GridModel* model = nullptr;
+    bool syncing = false;
+    QString css;
+    int lastWidth = -1;
+    bool seen = false;
+};
+
+class StageItem;
+
+struct StageView::Impl {
+    StageView& view;
+    stage::Stage& stage;
+    QGraphicsScene scene;
+    StageItem* item = nullptr;
+    QTimer ticker;
+    QTimer longPress;
+    std::uint64_t lastLook = 0;
+    int lastScreen = 0;
+    bool refreshQueued = false;
+    std::map<const Control*, std::unique_ptr<Overlay>> overlays;
+
+    // Pointer state.
+    std::weak_ptr<Control> pressed;
+    std::weak_ptr<Control> hovered;
+    std::weak_ptr<Control> dragPane;
+    QPointF pressStage;
+    QPoint pressScreen;
+    double dragStartScroll = 0;
+    bool pointerDown = false;
+    bool movedFar = false;
+    bool longPressed = false;
+    bool dragging = false;
+
+    Impl(StageView& v, stage::Stage& s) : view(v), stage(s) {}
+
+    Control& root() { return stage.shown(); }
+
+    // ---- pointer
+    void hoverTo(Control* target) {
+        ControlPtr old = hovered.lock();
+        if (old.get() == target) return;
+        hovered = hold(target);
+        if (old) dispatchChain(old.get(), Event::Out);
+        if (target) dispatchChain(target, Event::Over);
+    }
+
+    Control* paneAt(QPointF p) {
+        for (Control* c = topmostDrawnAt(root(), p); c; c = c->parent())
+            if (c->kind() == Kind::ScrollPane) return c;
+        return nullptr;
+    }
+
+    void press(QPointF p, QPoint screenPos, Qt::MouseButton button) {
+        if (QGraphicsItem* f = scene.focusItem()) f->clearFocus();
+        Control* target = hitTest(root(), p);
+        if (button == Qt::RightButton) {
+            if (target) dispatchChain(target, Event::Secondary);
+            return;
+        }
+        if (button != Qt::LeftButton) return;
+        pointerDown = true;
+        movedFar = longPressed = dragging = false;
+        pressStage = p;
+        pressScreen = screenPos;
+        pressed = hold(target);
+        Control* pane = paneAt(p);
+        dragPane = hold(pane);
+        dragStartScroll = pane ? pane->scrollY : 0;
+        hoverTo(target);
+        if (target) dispatchChain(target, Event::Press);
+        longPress.start(kLongPressMs);
+        queueRefresh();
+    }
+
+    void move(QPointF p, QPoint screenPos) {
+        if (!pointerDown) {
+            hoverTo(hitTest(root(), p));
+            return;
+        }
+        if (!movedFar && (screenPos - pressScreen).manhattanLength() > kMoveSlopPx) {
+            movedFar = true;
+            longPress.stop();
+        }
+        if (movedFar) {
+            if (ControlPtr pane = dragPane.lock(); pane && maxScrollY(*pane) > 0) {
+                dragging = true;
+                const double dy = (p - pressStage).y();
+                pane->scrollY = std::clamp(dragStartScroll - dy, 0.0, maxScrollY(*pane));
+                pane->touch();
+                queueRefresh();
+            }
+        }
+        hoverTo(hitTest(root(), p));
+    }
+
+    void release(QPointF p, Qt::MouseButton button) {
+        if (button != Qt::LeftButton || !pointerDown) return;
+        pointerDown = false;
+        longPress.stop();
+        Control* under = hitTest(root(), p);
+        ControlPtr was = pressed.lock();
+        pressed.reset();
+        if (under) dispatchChain(under, Event::Release);
+        if (under && was && under == was.get() && !longPressed && !dragging) dispatchChain(under, Event::Click);
+        queueRefresh();
+    }
+
+    void onLongPress() {
+        if (!pointerDown || movedFar) return;
+        longPressed = true;
+        if (ControlPtr c = pressed.lock(); c && c->takesInput()) dispatchChain(c.get(), Event::Secondary);
+        queueRefresh();
+    }
+
+    void wheel(QPointF p, int delta) {
+        if (Control* pane = paneAt(p)) {
+            pane->scrollY = std::clamp(pane->scrollY - delta / 120.0 * 40.0, 0.0, maxScrollY(*pane));
+            pane->touch();
+            queueRefresh();
+        }
+    }
+
+    void queueRefresh() {
+        if (refreshQueued) return;
+        refreshQueued = true;
+        QTimer::singleShot(0, &view, [this] { refresh(); });
+    }
+
+    void refresh();
+    void syncOverlays();
+    Overlay& overlayFor(Control& c);
+    void syncOverlay(Overlay& o, Control& c, int z);
+    bool occluded(const Control& c);
+};
+
+class StageItem : public QGraphicsItem {
+public:
+    explicit StageItem(StageView::Impl& impl) : impl_(impl) {
+        setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+        setAcceptHoverEvents(true);
+    }
+    QRectF boundingRect() const override { return {0, 0, stage::kDesignWidth, stage::kDesignHeight}; }
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        PaintOptions o;
+        o.drawWidgetKinds = false;
+        paintScreen(*p, impl_.root(), o);
+    }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* e) override {
+        e->accept();
+        impl_.press(e->pos(), e->screenPos(), e->button());
+    }
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* e) override {
+        e->accept();
+        impl_.press(e->pos(), e->screenPos(), e->button());
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* e) override {
+        e->accept();
+        impl_.move(e->pos(), e->screenPos());
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* e) override {
+        e->accept();
+        impl_.release(e->pos(), e->button());
+    }
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* e) override { impl_.move(e->pos(), e->screenPos()); }
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent*) override {
+        if (!impl_.pointerDown) impl_.hoverTo(nullptr);
+    }
+    void wheelEvent(QGraphicsSceneWheelEvent* e) override {
+        e->accept();
+        impl_.wheel(e->pos(), e->delta());
+    }
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* e) override { e->accept(); }
+
+private:
+    StageView::Impl& impl_;
+};
+
+void StageView::Impl::refresh() {
+    refreshQueued = false;
+    Control& r = root();
+    const std::uint64_t look = lookSignature(r);
+    if (look != lastLook || stage.current() != lastScreen) {
+        lastLook = look;
+        lastScreen = stage.current();
+        item->update();
+    }
+    syncOverlays();
+}
+
+bool StageView::Impl::occluded(const Control& c) {
+    const QPointF centre = stageCentreOf(c);
+    const Control* top = pickAt(root(), centre, [&](const Control& k) {
+        return &k == &c || !k.skin.empty() || k.kind() == Kind::Button || isWidgetKind(k.kind());
+    });
+    return top && top != &c;
+}
+
+Overlay& StageView::Impl::overlayFor(Control& c) {
+    auto it = overlays.find(&c);
+    if (it != overlays.end()) {
+        ControlPtr alive = it->second->control.lock();
+        if (alive.get() == &c && it->second->kind == c.kind()) return *it->second;
+        it->second->proxy->deleteLater();
+        overlays.erase(it);
+    }
+    auto o = std::make_unique<Overlay>();
+    o->control = c.weak_from_this();
+    o->raw = &c;
+    o->kind = c.kind();
+    Overlay* op = o.get();
+    auto control = [op]() { return op->control.lock(); };
+    switch (c.kind()) {
+        case Kind::Input: {
+            auto* w = new QLineEdit;
+            w->setFrame(false);
+            QObject::connect(w, &QLineEdit::textEdited, w, [op, control](const QString& t) {
+                if (op->syncing) return;
+                if (ControlPtr k = control()) {
+                    k->text = t.toStdString();
+                    k->touch();
+                    k->dispatch(Event::Change);
+                }
+            });
+            o->widget = w;
+            break;
+        }
+        case Kind::Grid: {
+            auto* w = new QTableView;
+            auto* m = new GridModel;
+            m->setParent(w);
+            w->setModel(m);
+            w->setSelectionBehavior(QAbstractItemView::SelectRows);
+            w->setSelectionMode(QAbstractItemView::SingleSelection);
+            w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            w->setWordWrap(false);
+            w->setShowGrid(true);
+            w->setCornerButtonEnabled(false);
+            w->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+            w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            w->verticalHeader()->hide();
+            w->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+            w->verticalHeader()->setMinimumSectionSize(1);
+            w->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+            w->horizontalHeader()->setStretchLastSection(false);
+            w->horizontalHeader()->setSectionsClickable(false);
+            w->horizontalHeader()->setHighlightSections(false);
+            QObject::connect(w->selectionModel(), &QItemSelectionModel::selectionChanged, w, [op, control, w] {
+                if (op->syncing) return;
+                ControlPtr k = control();
+                if (!k) return;
+                const auto picked = w->selectionModel()->selectedRows();
+                const int row = picked.isEmpty() ? -1 : picked.first().row();
+                if (row == k->selectedRow) return;
+                k->selectedRow = row;
+                k->touch();
+                k->dispatch(Event::Change);
+            });
+            o->widget = w;
+            o->model = m;
+            break;
+        }
+        case Kind::Dropdown: {
+            auto* w = new QComboBox;
+            w->setEditable(false);
+            QObject::connect(w, &QComboBox::activated, w, [op, control](int index) {
+                if (op->syncing) return;
+                if (ControlPtr k = control()) {
+                    k->selectedItem = index;
+                    k->touch();
+                    k->dispatch(Event::Change);
+                }
+            });
+            o->widget = w;
+            break;
+        }
+        case Kind::Stepper: {
+            auto* w = new QDoubleSpinBox;
+            w->setKeyboardTracking(false);
+            w->setAccelerated(false);
+            QObject::connect(w, &QDoubleSpinBox::valueChanged, w, [op, control](double v) {
+                if (op->syncing) return;
+                if (ControlPtr k = control()) {
+                    if (k->value == v) return;
+                    k->value = v;
+                    k->touch();
+                    k->dispatch(Event::Change);
+                }
+            });
+            o->widget = w;
+            break;
+        }
+        default: break;
+    }
+    // Kiosk: no context menu on the widgets or their parts.
+    o->widget->setContextMenuPolicy(Qt::NoContextMenu);
+    for (QWidget* child : o->widget->findChildren<QWidget*>()) child->setContextMenuPolicy(Qt::NoContextMenu);
+    o->widget->setAttribute(Qt::WA_TranslucentBackground, false);
+    o->proxy = scene.addWidget(o->widget);
+    o->proxy->setAcceptedMouseButtons(Qt::LeftButton);
+    auto& ref = *o;
+    overlays[&c] = std::move(o);
+    return ref;
+}
+
+void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
+    o.syncing = true;
+    const bool show = c.effectivelyVisible() && !occluded(c);
+    if (!show) {
+        if (o.proxy->isVisible()) o.proxy->hide();
+        o.syncing = false;
+        return;
+    }
+    QRectF r = localRect(c);
+    if (r.isEmpty()) r = QRectF(0, 0, c.kind() == Kind::Grid ? 400 : 200, c.kind() == Kind::Grid ? 200 : 30);
+    o.proxy->setZValue(1 + z);
+    o.proxy->setTransform(QTransform::fromTranslate(r.x(), r.y()) * stageTransform(c));
+    const QSize size(std::max(1, static_cast<int>(std::lround(r.width()))),
+                     std::max(1, static_cast<int>(std::lround(r.height()))));
+    if (o.widget->size() != size) o.widget->resize(size);
+    o.widget->setEnabled(c.takesInput());
+
+    const QString font = fontCss(c.style);
+    const QString colour = colourName(c.color);
+    QString css;
+    switch (c.kind()) {
+        case Kind::Input: {
+            css = QStringLiteral("QLineEdit { background:#14325C; color:%1; border:2px solid #F2C14E; "
+                                 "border-radius:4px; padding:0 4px; %2 } QLineEdit:disabled { background:#10284A; }")
+                      .arg(colour, font);
+            auto* w = static_cast<QLineEdit*>(o.widget);
+            w->setEchoMode(c.password ? QLineEdit::Password : QLineEdit::Normal);
+            w->setReadOnly(!c.editable);
+            w->setMaxLength(c.maxChars > 0 ? c.maxChars : 32767);
+            const QString restrict = QString::fromStdString(c.restrictChars);
+            const QString current = w->validator() ? w->validator()->objectName() : QString();
+            if (restrict != current) {
+                if (restrict.isEmpty()) {
+                    w->setValidator(nullptr);
+                } else {
+                    QString cls = restrict;
+                    cls.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                        .replace(QLatin1Char('['), QStringLiteral("\\["))
+                        .replace(QLatin1Char(']'), QStringLiteral("\\]"));
+                    auto* v = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[%1]*").arg(cls)), w);
+                    v->setObjectName(restrict);
+                    w->setValidator(v);
+                }
+            }
+            const QString text = QString::fromStdString(c.text);
+            if (w->text() != text) w->setText(text);
+            break;
+        }
+        case Kind::Grid: {
+            css = QStringLiteral("QTableView { background:#0B1F3A; alternate-background-color:#10284A; color:%1; "
+                                 "gridline-color:#14325C; selection-background-color:#F2C14E; selection-color:#0B1F3A; "
+                                 "border:1px solid #F2C14E; } QHeaderView::section { background:#14325C; color:#F2C14E; "
+                                 "border:none; border-right:1px solid #0B1F3A; padding:0 4px; }")
+                      .arg(colour);
+            auto* w = static_cast<QTableView*>(o.widget);
+            const bool same = sameColumns(o.model->columns, c.columns) && o.model->rows == c.rows &&
+                              o.model->cellStyle.font == c.style.font && o.model->cellStyle.size == c.style.size &&
+                              o.model->cellStyle.bold == c.style.bold && o.model->headerStyle.font == c.headerStyle.font &&
+                              o.model->headerStyle.size == c.headerStyle.size &&
+                              o.model->headerStyle.bold == c.headerStyle.bold;
+            if (!same) {
+                o.model->set(c);
+                o.lastWidth = -1;
+            }
+            const int rh = std::max(1, static_cast<int>(std::lround(c.rowHeight > 0 ? c.rowHeight : 30)));
+            if (w->verticalHeader()->defaultSectionSize() != rh) w->verticalHeader()->setDefaultSectionSize(rh);
+            if (w->horizontalHeader()->height() != rh) w->horizontalHeader()->setFixedHeight(rh);
+            w->setAlternatingRowColors(true);
+            w->horizontalHeader()->setFont(fontOf(c.headerStyle));
+            w->setFont(fontOf(c.style));
+            const int vw = w->viewport()->width();
+            if (vw != o.lastWidth) {
+                o.lastWidth = vw;
+                const auto widths = columnWidths(c, vw);
+                for (std::size_t i = 0; i < widths.size(); ++i)
+                    w->horizontalHeader()->resizeSection(static_cast<int>(i),
+                                                         std::max(1, static_cast<int>(std::floor(widths[i]))));
+            }
+            const auto picked = w->selectionModel()->selectedRows();
+            const int shown = picked.isEmpty() ? -1 : picked.first().row();
+            if (shown != c.selectedRow) {
+                if (c.selectedRow >= 0 && c.selectedRow < static_cast<int>(c.rows.size()))
+                    w->selectRow(c.selectedRow);
+                else
+                    w->clearSelection();
+            }
+            break;
+        }
+        case Kind::Dropdown: {
+            css = QStringLiteral("QComboBox { background:#14325C; color:%1; border:2px solid #F2C14E; border-radius:4px; "
+                                 "padding:0 6px; %2 } QComboBox QAbstractItemView { background:#14325C; color:#FFFFFF; "
+                                 "selection-background-color:#F2C14E; selection-color:#0B1F3A; %2 }")
+                      .arg(colour, font);
+            auto* w = static_cast<QComboBox*>(o.widget);
+            bool sameItems = w->count() == static_cast<int>(c.items.size());
+            for (int i = 0; sameItems && i < w->count(); ++i)
+                sameItems = w->itemText(i) == QString::fromStdString(c.items[i]);
+            if (!sameItems) {
+                w->clear();
+                for (const auto& s : c.items) w->addItem(QString::fromStdString(s));
+            }
+            const int sel = c.selectedItem >= 0 && c.selectedItem < static_cast<int>(c.items.size()) ? c.selectedItem : -1;
+            if (w->currentIndex() != sel) w->setCurrentIndex(sel);
+            break;
+        }
+        case Kind::Stepper: {
+            css = QStringLiteral("QDoubleSpinBox { background:#14325C; color:%1; border:2px solid #F2C14E; "
+                                 "border-radius:4px; padding:0 4px; %2 }")
+                      .arg(colour, font);
+            auto* w = static_cast<QDoubleSpinBox*>(o.widget);
+            const int dec = stepperDecimals(c);
+            if (w->decimals() != dec) w->setDecimals(dec);
+            if (w->minimum() != c.minimum || w->maximum() != c.maximum) w->setRange(c.minimum, c.maximum);
+            if (w->singleStep() != c.stepSize) w->setSingleStep(c.stepSize);
+            if (w->value() != c.value) w->setValue(c.value);
+            break;
+        }
+        default: break;
+    }
+    if (css != o.css) {
+        o.css = css;
+        o.widget->setStyleSheet(css);
+    }
+    if (!o.proxy->isVisible()) o.proxy->show();
+    o.syncing = false;
+}
+
+void StageView::Impl::syncOverlays() {
+    for (auto& [k, o] : overlays) o->seen = false;
+    int z = 0;
+    std::vector<Control*> stack{&root()};
+    std::vector<Control*> order;
+    // Pre-order, in drawing order.
+    std::function<void(Control&)> walk = [&](Control& c) {
+        if (!c.visible) return;
+        if (isWidgetKind(c.kind())) order.push_back(&c);
+        for (const auto& ch : c.children()) walk(*ch);
+    };
+    walk(root());
+    for (Control* c : order) {
+        Overlay& o = overlayFor(*c);
+        o.seen = true;
+        syncOverlay(o, *c, z++);
+    }
+    for (auto it = overlays.begin(); it != overlays.end();) {
+        if (!it->second->seen) {
+            it->second->proxy->hide();
+            // Widgets of controls that are gone, or of another screen, go.
+            ControlPtr alive = it->second->control.lock();
+            bool onScreen = false;
+            for (const Control* a = alive.get(); a; a = a->parent())
+                if (a == &root()) onScreen = true;
+            if (!onScreen) {
+                it->second->proxy->deleteLater();
+                it = overlays.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+}
+
+// ------------------------------------------------------------------ the view
+
+StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(parent), impl_(std::make_unique<Impl>(*this, stage)) {
+    auto& d = *impl_;
+    d.scene.setSceneRect(0, 0, stage::kDesignWidth, stage::kDesignHeight);
+    d.scene.setItemIndexMethod(QGraphicsScene::NoIndex);
+    d.item = new StageItem(d);
+    d.scene.addItem(d.item);
+    setScene(&d.scene);
+    setSceneRect(0, 0, stage::kDesignWidth, stage::kDesignHeight);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    setBackgroundBrush(kNightBlue);
+    setMouseTracking(true);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    viewport()->setContextMenuPolicy(Qt::NoContextMenu);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    resize(static_cast<int>(stage::kDesignWidth), static_cast<int>(stage::kDesignHeight));
+
+    d.longPress.setSingleShot(true);
+    QObject::connect(&d.longPress, &QTimer::timeout, this, [this] { impl_->onLongPress(); });
+    QObject::connect(&d.ticker, &QTimer::timeout, this, [this] { impl_->refresh(); });
+    d.ticker.start(kRefreshMs);
+
+    // A change the stage reports is drawn at once (next turn of the loop).
+    auto previous = stage.onChange;
+    stage.onChange = [this, previous] {
+        if (previous) previous();
+        impl_->queueRefresh();
+    };
+    d.refresh();
+}
+
+StageView::~StageView() {
+    impl_->ticker.stop();
+    impl_->longPress.stop();
+    impl_->stage.onChange = nullptr;
+    for (auto& [k, o] : impl_->overlays) {
+        impl_->scene.removeItem(o->proxy);
+        delete o->proxy;
+    }
+    impl_->overlays.clear();
+    setScene(nullptr);
+}
+
+stage::Stage& StageView::stage() { return impl_->stage; }
+
+void StageView::refresh() { impl_->refresh(); }
+
+void StageView::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    const QSize vp = viewport()->size();
+    // Exact fit: the design size stretched in both directions independently.
+    setTransform(QTransform::fromScale(vp.width() / stage::kDesignWidth, vp.height() / stage::kDesignHeight));
+    for (auto& [k, o] : impl_->overlays) o->lastWidth = -1;
+    impl_->queueRefresh();
+}
+
+void StageView::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
+QPoint StageView::viewportPointOf(const stage::Control& c) const { return mapFromScene(stageCentreOf(c)); }
+
+QPoint StageView::windowPointOf(const stage::Control& c) const {
+    return viewport()->mapTo(window(), viewportPointOf(c));
+}
+
+QPointF StageView::stagePointAt(QPoint viewportPos) const { return mapToScene(viewportPos); }
+
+QWidget* StageView::widgetOf(const stage::Control& c) const {
+    auto it = impl_->overlays.find(&c);
+    if (it == impl_->overlays.end()) return nullptr;
+    if (it->second->control.lock().get() != &c) return nullptr;
+    return it->second->widget;
+}
+
+}  // namespace ui::qt

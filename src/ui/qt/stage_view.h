@@ -1,0 +1,68 @@
+#pragma once
+// The live stage on screen: a graphics view of the stage at its design size
+// (stage::kDesignWidth x kDesignHeight) stretched in both directions to the
+// view (exact fit), the shown screen's controls drawn on each change, and
+// ready-made widgets placed and scaled with the stage over the inputs,
+// grids, drop-downs and steppers.
+//
+// Touch and mouse: the topmost control that takes input under the pointer
+// is hit; events go to it and then bubble to its ancestors.
+//   left down                     -> press
+//   left up over the same control -> release, then click
+//   left up elsewhere             -> release on the control under the pointer
+//   held >= kLongPressMs without moving far, or the right button -> secondary
+//                                    (after a long press no click follows)
+//   pointer moves onto / off a control -> over / out
+// A drag that starts inside a scroll pane scrolls it (and gives no click);
+// the wheel scrolls the pane under the pointer.
+//
+// Kiosk: the view shows no context menu anywhere and binds no key; the
+// widgets take typing.
+#include <QGraphicsView>
+#include <QPoint>
+#include <QPointF>
+
+#include <memory>
+
+#include "stage/stage.h"
+
+namespace ui::qt {
+
+class StageView : public QGraphicsView {
+public:
+    static constexpr int kLongPressMs = 600;
+    static constexpr int kMoveSlopPx = 16;  // device pixels that still count as "not moving far"
+    static constexpr int kRefreshMs = 16;   // look check and widget sync interval
+
+    explicit StageView(stage::Stage& stage, QWidget* parent = nullptr);
+    ~StageView() override;
+
+    stage::Stage& stage();
+
+    // The centre of a control as drawn, in the view's window and in its
+    // viewport (the widget that takes the pointer events).
+    QPoint windowPointOf(const stage::Control& c) const;
+    QPoint viewportPointOf(const stage::Control& c) const;
+    // The stage point under a viewport position.
+    QPointF stagePointAt(QPoint viewportPos) const;
+
+    // The ready-made widget over an input, grid, drop-down or stepper of the
+    // shown screen (null for other controls, or before the next refresh).
+    QWidget* widgetOf(const stage::Control& c) const;
+
+    // Syncs the widgets with the stage and repaints when the look changed.
+    // Runs by itself every kRefreshMs; tests call it to settle at once.
+    void refresh();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+public:
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ui::qt

@@ -1,0 +1,367 @@
+// The renderer: placement, hit tests, pictures, artwork poses, and the live
+// view's touch handling and widgets (on the offscreen platform).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QGraphicsProxyWidget>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "stage/control.h"
+#include "stage/stage.h"
+#include "ui/qt/snapshot.h"
+#include "ui/qt/stage_painter.h"
+#include "ui/qt/stage_view.h"
+
+namespace {
+
+using stage::Control;
+using stage::Event;
+using stage::Kind;
+using namespace ui::qt;
+
+QApplication& qapp() {
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "ui_qt_tests";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+Control& place(Control& parent, Kind kind, const std::string& name, double x, double y, double w, double h) {
+    Control& c = parent.add(kind, name);
+    c.x = x;
+    c.y = y;
+    c.width = w;
+    c.height = h;
+    return c;
+}
+
+// Counts every event a control's handlers get.
+struct Counter {
+    std::map<Event, int> n;
+    void watch(Control& c) {
+        for (Event e : {Event::Press, Event::Release, Event::Click, Event::Secondary, Event::Over, Event::Out,
+                        Event::Change})
+            c.on(e, "count", [this, e] { ++n[e]; });
+    }
+    int operator[](Event e) const {
+        auto it = n.find(e);
+        return it == n.end() ? 0 : it->second;
+    }
+};
+
+bool near(QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6; }
+
+bool sameColour(QRgb a, const QColor& b, int tol = 24) {
+    return std::abs(qRed(a) - b.red()) <= tol && std::abs(qGreen(a) - b.green()) <= tol &&
+           std::abs(qBlue(a) - b.blue()) <= tol;
+}
+
+class UiQt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qapp();
+        setArtDirectory(art.path());
+    }
+    void svg(const QString& name, const QString& body) {
+        QDir(art.path()).mkpath(QFileInfo(name).path());
+        QFile f(QDir(art.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>" + body +
+                 "</svg>")
+                    .toUtf8());
+    }
+    QTemporaryDir art;
+    stage::Stage st;
+    Control& root() { return st.screen(1); }
+};
+
+TEST_F(UiQt, PlacementTurnsAndScalesAroundTheOrigin) {
+    Control& parent = place(root(), Kind::Clip, "p", 100, 50, 0, 0);
+    parent.scaleX = 2;
+    Control& c = place(parent, Kind::Clip, "c", 10, 0, 20, 20);
+    c.originX = 10;
+    c.originY = 10;
+    c.rotation = 90;  // clockwise
+    // The origin lands on (x, y) of the parent.
+    EXPECT_TRUE(near(stageTransform(c).map(QPointF(10, 10)), QPointF(120, 50)));
+    // Local +x turns to +y, and the parent's scale stretches x only.
+    EXPECT_TRUE(near(stageTransform(c).map(QPointF(20, 10)), QPointF(120, 60)));
+    EXPECT_TRUE(near(stageTransform(c).map(QPointF(10, 0)), QPointF(140, 50)));
+    EXPECT_TRUE(near(stageCentreOf(c), QPointF(120, 50)));
+
+    // A scroll pane shifts what it holds.
+    Control& pane = place(root(), Kind::ScrollPane, "pane", 0, 300, 100, 100);
+    pane.scrollY = 40;
+    Control& inside = place(pane, Kind::Clip, "in", 0, 100, 10, 10);
+    EXPECT_TRUE(near(stageTransform(inside).map(QPointF(0, 0)), QPointF(0, 360)));
+}
+
+TEST_F(UiQt, HitTestFindsTheTopmostControlThatTakesInput) {
+    Control& below = place(root(), Kind::Button, "below", 0, 0, 200, 200);
+    Control& above = place(root(), Kind::Button, "above", 50, 50, 100, 100);
+    EXPECT_EQ(hitTest(root(), QPointF(60, 60)), &above);
+    EXPECT_EQ(hitTest(root(), QPointF(10, 10)), &below);
+    above.armed = false;  // a disarmed control lets the touch through
+    EXPECT_EQ(hitTest(root(), QPointF(60, 60)), &below);
+    above.armed = true;
+    above.visible = false;
+    EXPECT_EQ(hitTest(root(), QPointF(60, 60)), &below);
+    EXPECT_EQ(hitTest(root(), QPointF(500, 500)), nullptr);  // the screen itself is never hit
+
+    // The deepest control under the point, and a child outside a disarmed
+    // parent's reach takes nothing.
+    Control& clip = place(root(), Kind::Clip, "clip", 300, 0, 100, 100);
+    Control& label = place(clip, Kind::Text, "label", 10, 10, 50, 20);
+    EXPECT_EQ(hitTest(root(), QPointF(315, 15)), &label);
+    EXPECT_EQ(hitTest(root(), QPointF(380, 80)), &clip);
+    clip.armed = false;
+    EXPECT_EQ(hitTest(root(), QPointF(315, 15)), nullptr);
+
+    // A turned control is hit where it is drawn.
+    Control& bar = place(root(), Kind::Button, "bar", 600, 100, 200, 20);
+    bar.rotation = 90;  // now runs down from (600,100) to the left of x=600
+    EXPECT_EQ(hitTest(root(), QPointF(590, 250)), &bar);
+    EXPECT_EQ(hitTest(root(), QPointF(700, 110)), nullptr);
+
+    // A scroll pane clips what it holds.
+    Control& pane = place(root(), Kind::ScrollPane, "pane", 900, 0, 100, 100);
+    Control& tall = place(pane, Kind::Button, "tall", 0, 0, 100, 400);
+    EXPECT_EQ(hitTest(root(), QPointF(950, 50)), &tall);
+    EXPECT_EQ(hitTest(root(), QPointF(950, 150)), nullptr);
+}
+
+TEST_F(UiQt, PicturesStretchTheDesignSizeAndHonourVisibilityAndAlpha) {
+    Control& b = place(root(), Kind::Button, "b", 640, 360, 200, 100);
+    Control& hidden = place(root(), Kind::Button, "h", 0, 0, 200, 100);
+    hidden.visible = false;
+    Control& faded = place(root(), Kind::Button, "f", 0, 500, 200, 100);
+    faded.alpha = 0;
+    // Half width, full height: x is squeezed, y is not.
+    QImage img = renderToImage(st, QSize(640, 720));
+    EXPECT_TRUE(sameColour(img.pixel(320 + 20, 360 + 80), kPanelBlue)) << QColor(img.pixel(340, 440)).name().toStdString();
+    EXPECT_TRUE(sameColour(img.pixel(20, 20), kNightBlue));
+    EXPECT_TRUE(sameColour(img.pixel(20, 580), kNightBlue));
+    (void)b;
+
+    QTemporaryDir out;
+    const std::string path = QDir(out.path()).filePath(QStringLiteral("s.png")).toStdString();
+    ASSERT_TRUE(snapshot(st, path));
+    EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(1280, 720));
+    EXPECT_FALSE(snapshot(st, "/nonexistent-dir/x.png"));
+}
+
+TEST_F(UiQt, ArtworkPosesComeFromElementsThenFilesThenTheWholeFile) {
+    svg(QStringLiteral("t/a.svg"), QStringLiteral("<rect id='pose1' x='0' y='0' width='100' height='100' fill='#ff0000'/>"
+                                                   "<rect id='pose2' x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    svg(QStringLiteral("t/b.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
+    svg(QStringLiteral("t/b_2.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ffff00'/>"));
+    // An element keeps its place in the document's frame.
+    svg(QStringLiteral("t/c.svg"), QStringLiteral("<rect id='pose1' x='50' y='0' width='50' height='100' fill='#ff0000'/>"));
+    Control& a = place(root(), Kind::Clip, "a", 0, 0, 100, 100);
+    a.skin = "t/a";
+    a.setPoseCount(2);
+    Control& b = place(root(), Kind::Clip, "b", 200, 0, 100, 100);
+    b.skin = "t/b";
+    b.setPoseCount(3);
+    Control& c = place(root(), Kind::Clip, "c", 400, 0, 0, 0);  // the artwork's own size
+    c.skin = "t/c";
+    Control& tinted = place(root(), Kind::Clip, "t", 600, 0, 100, 100);
+    tinted.skin = "t/b";
+    tinted.hasTint = true;
+    tinted.tint = 0xFF00FF;
+
+    auto at = [&](int x, int y) { return renderToImage(st).pixel(x, y); };
+    EXPECT_TRUE(sameColour(at(50, 50), QColor(255, 0, 0)));
+    a.gotoAndStop(2);
+    EXPECT_TRUE(sameColour(at(50, 50), QColor(0, 255, 0)));
+    EXPECT_TRUE(sameColour(at(250, 50), QColor(0, 0, 255)));
+    b.gotoAndStop(2);
+    EXPECT_TRUE(sameColour(at(250, 50), QColor(255, 255, 0)));
+    b.gotoAndStop(3);
+    EXPECT_TRUE(sameColour(at(250, 50), QColor(0, 0, 255)));
+    EXPECT_TRUE(sameColour(at(475, 50), QColor(255, 0, 0)));
+    EXPECT_TRUE(sameColour(at(425, 50), kNightBlue));
+    EXPECT_TRUE(sameColour(at(650, 50), QColor(255, 0, 255)));
+    EXPECT_EQ(localRect(c), QRectF(0, 0, 100, 100));
+}
+
+class ViewTest : public UiQt {
+protected:
+    void SetUp() override {
+        UiQt::SetUp();
+        view = std::make_unique<StageView>(st);
+        view->resize(640, 360);  // half the design size both ways
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void TearDown() override { view.reset(); }
+    QWidget* vp() { return view->viewport(); }
+    std::unique_ptr<StageView> view;
+};
+
+TEST_F(ViewTest, TouchesGivePressReleaseClickAndLongPressesSecondary) {
+    Control& b = place(root(), Kind::Button, "b", 200, 100, 200, 80);
+    Control& other = place(root(), Kind::Button, "o", 800, 100, 200, 80);
+    Counter cb, co;
+    cb.watch(b);
+    co.watch(other);
+    view->refresh();
+    EXPECT_EQ(view->viewportPointOf(b), QPoint(150, 70));
+
+    QTest::mousePress(vp(), Qt::LeftButton, {}, view->viewportPointOf(b));
+    EXPECT_EQ(cb[Event::Press], 1);
+    EXPECT_EQ(cb[Event::Click], 0);
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, view->viewportPointOf(b));
+    EXPECT_EQ(cb[Event::Release], 1);
+    EXPECT_EQ(cb[Event::Click], 1);
+
+    // Up over another control: that one gets the release, nobody the click.
+    QTest::mousePress(vp(), Qt::LeftButton, {}, view->viewportPointOf(b));
+    QTest::mouseMove(vp(), view->viewportPointOf(other));
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, view->viewportPointOf(other));
+    EXPECT_EQ(cb[Event::Press], 2);
+    EXPECT_EQ(cb[Event::Click], 1);
+    EXPECT_EQ(co[Event::Release], 1);
+    EXPECT_EQ(co[Event::Click], 0);
+
+    // A long press is the secondary press, and no click follows it.
+    QTest::mousePress(vp(), Qt::LeftButton, {}, view->viewportPointOf(b));
+    QTest::qWait(StageView::kLongPressMs + 150);
+    EXPECT_EQ(cb[Event::Secondary], 1);
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, view->viewportPointOf(b));
+    EXPECT_EQ(cb[Event::Click], 1);
+
+    // The right button is the secondary press alone.
+    QTest::mouseClick(vp(), Qt::RightButton, {}, view->viewportPointOf(b));
+    EXPECT_EQ(cb[Event::Secondary], 2);
+    EXPECT_EQ(cb[Event::Press], 3);
+    EXPECT_EQ(cb[Event::Click], 1);
+
+    // A disarmed control takes nothing.
+    b.armed = false;
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, view->viewportPointOf(b));
+    EXPECT_EQ(cb[Event::Press], 3);
+}
+
+TEST_F(ViewTest, TouchesBubbleToTheClipsThatHoldTheControl) {
+    Control& cell = place(root(), Kind::Clip, "cell", 100, 100, 100, 100);
+    cell.skin = "none/at_all";
+    Control& label = place(cell, Kind::Text, "label", 10, 10, 80, 30);
+    label.text = "5";
+    Counter cc, cl;
+    cc.watch(cell);
+    cl.watch(label);
+    view->refresh();
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, view->viewportPointOf(label));
+    EXPECT_EQ(cl[Event::Click], 1);
+    EXPECT_EQ(cc[Event::Click], 1);
+    // Hover: onto the cell's bare part, off the screen's controls.
+    QTest::mouseMove(vp(), view->viewportPointOf(cell) + QPoint(0, 20));
+    QTest::mouseMove(vp(), QPoint(600, 300));
+    EXPECT_GE(cc[Event::Over], 1);
+    EXPECT_GE(cc[Event::Out], 1);
+}
+
+TEST_F(ViewTest, InputsGridsDropDownsAndSteppersGetReadyMadeWidgets) {
+    Control& in = place(root(), Kind::Input, "user", 100, 100, 300, 40);
+    Control& pw = place(root(), Kind::Input, "pass", 100, 160, 300, 40);
+    pw.password = true;
+    Control& grid = place(root(), Kind::Grid, "grid", 500, 100, 600, 300);
+    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
+    for (int i = 0; i < 500; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i * 2}});
+    Control& dd = place(root(), Kind::Dropdown, "dd", 100, 400, 200, 40);
+    dd.items = {"January", "February"};
+    Control& step = place(root(), Kind::Stepper, "step", 100, 500, 200, 40);
+    step.minimum = 1;
+    step.maximum = 10;
+    step.value = 3;
+    Counter ci, cg, cd, cs;
+    ci.watch(in);
+    cg.watch(grid);
+    cd.watch(dd);
+    cs.watch(step);
+    view->refresh();
+
+    auto* edit = dynamic_cast<QLineEdit*>(view->widgetOf(in));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, "op1");
+    EXPECT_EQ(in.text, "op1");
+    EXPECT_EQ(ci[Event::Change], 3);
+    in.text = "set by code";
+    view->refresh();
+    EXPECT_EQ(edit->text(), QStringLiteral("set by code"));
+    EXPECT_EQ(ci[Event::Change], 3);  // only typing fires change
+    auto* pedit = dynamic_cast<QLineEdit*>(view->widgetOf(pw));
+    ASSERT_NE(pedit, nullptr);
+    EXPECT_EQ(pedit->echoMode(), QLineEdit::Password);
+
+    auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->model()->rowCount(), 500);
+    EXPECT_EQ(table->model()->data(table->model()->index(7, 1)).toString(), QStringLiteral("14"));
+    EXPECT_EQ(table->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Ticket ID"));
+    table->selectRow(4);
+    EXPECT_EQ(grid.selectedRow, 4);
+    EXPECT_EQ(cg[Event::Change], 1);
+    grid.selectedRow = 9;  // by code: shown, no change event
+    view->refresh();
+    EXPECT_EQ(table->selectionModel()->selectedRows().value(0).row(), 9);
+    EXPECT_EQ(cg[Event::Change], 1);
+
+    auto* combo = dynamic_cast<QComboBox*>(view->widgetOf(dd));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    combo->activated(1);
+    EXPECT_EQ(dd.selectedItem, 1);
+    EXPECT_EQ(cd[Event::Change], 1);
+
+    auto* spin = dynamic_cast<QDoubleSpinBox*>(view->widgetOf(step));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->value(), 3);
+    EXPECT_EQ(spin->maximum(), 10);
+    spin->stepUp();
+    EXPECT_EQ(step.value, 4);
+    EXPECT_EQ(cs[Event::Change], 1);
+
+    // Hidden controls hide their widgets; a panel drawn over one covers it.
+    dd.visible = false;
+    Control& cover = place(root(), Kind::Button, "cover", 50, 350, 600, 400);
+    (void)cover;
+    view->refresh();
+    EXPECT_FALSE(combo->isVisible() && combo->graphicsProxyWidget()->isVisible());
+    EXPECT_FALSE(spin->graphicsProxyWidget()->isVisible());
+    EXPECT_TRUE(edit->graphicsProxyWidget()->isVisible());
+
+    // The picture draws the same controls as boxes.
+    QImage img = renderToImage(st);
+    EXPECT_TRUE(sameColour(img.pixel(380, 120), kPanelBlue));
+}
+
+TEST_F(ViewTest, ShowingAnotherScreenDrawsItAndDropsTheOldWidgets) {
+    Control& in = place(root(), Kind::Input, "user", 100, 100, 300, 40);
+    view->refresh();
+    ASSERT_NE(view->widgetOf(in), nullptr);
+    place(st.screen(2), Kind::Button, "lobby_btn", 0, 0, 100, 100);
+    st.setCurrent(2);
+    view->refresh();
+    EXPECT_EQ(view->widgetOf(in), nullptr);
+    EXPECT_EQ(view->windowPointOf(*st.find("lobby_btn")), QPoint(25, 25));
+}
+
+}  // namespace
