@@ -1,0 +1,246 @@
+#include "games/common/after_sale.h"
+
+namespace games::common {
+
+namespace {
+
+bool statusIsFalse(const core::Json& reply) {
+    auto it = reply.find("status");
+    return it != reply.end() && it->is_boolean() && !it->get<bool>();
+}
+
+std::optional<core::Json> readObject(const std::string& body) {
+    auto j = core::parseJson(body);
+    if (!j || !j->is_object()) return std::nullopt;
+    return j;
+}
+
+bool fatal(platform::PrintResult r, bool pageErrorIsFatal) { return printFailed(r, pageErrorIsFatal); }
+
+}  // namespace
+
+AfterSale::AfterSale(InfoPage& page, AfterSaleRules rules, AfterSaleLink link)
+    : page_(page), rules_(std::move(rules)), link_(std::move(link)) {
+    page_.actions.claim = [this](const std::string& id) { claim(id); };
+    page_.actions.cancel = [this](const std::string& id) { cancel(id); };
+    page_.actions.reprint = [this](const std::string& id) { reprint(id); };
+    page_.actions.details = [this] { details(); };
+    page_.actions.claimAll = [this] { claimAll(); };
+}
+
+void AfterSale::setup() {
+    if (auto* w = link_.betDetailsWindow) {
+        w->visible = false;
+        w->touch();
+        if (auto* close = w->child("close_btn"))
+            close->on(stage::Event::Press, "close_betdetails_window_fn", [this] { closeDetails(); });
+    }
+}
+
+void AfterSale::tell(const Tell& t) {
+    if (t.game && link_.gameMessage) link_.gameMessage(*t.game);
+    if (t.page) page_.setMessage(*t.page);
+    if (t.notice) page_.notify(*t.notice);
+}
+
+void AfterSale::tellMsg(const Places& where, const core::Json& reply) {
+    std::string msg = core::textAt(reply, "msg").value_or(std::string());
+    tell({where.game ? std::optional<std::string>(msg) : std::nullopt,
+          where.page ? std::optional<std::string>(msg) : std::nullopt,
+          where.notice ? std::optional<std::string>(msg) : std::nullopt});
+}
+
+void AfterSale::setBalance(double serverFigure) {
+    double onBoard = link_.boardTotal ? link_.boardTotal() : 0;
+    if (link_.balance) *link_.balance = serverFigure - onBoard;
+    if (link_.showBalance) link_.showBalance();
+}
+
+void AfterSale::exitGame() {
+    if (link_.exitGame) link_.exitGame();
+}
+
+core::FormFields AfterSale::ticketFields(const std::string& ticketId) const {
+    return {{"uid", link_.uid ? link_.uid() : std::string()},
+            {"game_id", rules_.gameId},
+            {"dev", link_.dev},
+            {"unique_id", ticketId}};
+}
+
+// ------------------------------------------------------------------ take
+
+void AfterSale::claim(const std::string& ticketId) {
+    core::FormFields fields = ticketFields(ticketId);
+    if (rules_.takeIdBeforeDev) std::swap(fields[2], fields[3]);
+    link_.post("take", fields,
+               {[this](const std::string& body) { onTake(body); }, [this] { exitGame(); }, [this] { exitGame(); }});
+    page_.setClaimButtonsArmed(false);
+}
+
+void AfterSale::onTake(const std::string& body) {
+    try {
+        auto reply = readObject(body);
+        if (!reply) return exitGame();
+        if (core::statusIsTrue(*reply)) {
+            auto balance = core::numberAt(*reply, rules_.takeBalanceKey);
+            if (!balance) return exitGame();
+            tell(rules_.claimOk);
+            setBalance(*balance);
+            if (link_.onTakeAccepted) link_.onTakeAccepted(*reply);
+            page_.reloadUnclaimed();
+            if (link_.printOn && link_.printOn() && link_.printClaim) {
+                auto r = link_.printClaim(*reply);
+                if (fatal(r, false)) return exitGame();
+                if (r == platform::PrintResult::PageError && rules_.claimPageErrorEndsHandling) return;
+            }
+        } else if (statusIsFalse(*reply)) {
+            tellMsg(rules_.claimRefused, *reply);
+        }
+        page_.setClaimButtonsArmed(true);
+    } catch (...) {
+        exitGame();
+    }
+}
+
+// ------------------------------------------------------------------ claim all
+
+void AfterSale::claimAll() {
+    link_.post("claimall",
+               {{"uid", link_.uid ? link_.uid() : std::string()}, {"game_id", rules_.gameId}, {"dev", link_.dev}},
+               {[this](const std::string& body) { onClaimAll(body); }, [this] { exitGame(); },
+                [this] { exitGame(); }});
+    page_.setClaimButtonsArmed(false);
+}
+
+void AfterSale::onClaimAll(const std::string& body) {
+    try {
+        auto reply = readObject(body);
+        if (!reply) return exitGame();
+        if (core::statusIsTrue(*reply)) {
+            auto balance = core::numberAt(*reply, rules_.claimAllBalanceKey);
+            if (!balance) return exitGame();
+            tell(rules_.claimAllOk);
+            setBalance(*balance);
+            page_.reloadUnclaimed();
+        } else if (statusIsFalse(*reply)) {
+            tellMsg(rules_.claimAllRefused, *reply);
+        }
+        page_.setClaimButtonsArmed(true);
+    } catch (...) {
+        exitGame();
+    }
+}
+
+// ------------------------------------------------------------------ cancel
+
+void AfterSale::cancel(const std::string& ticketId) {
+    link_.post("cancelbet", ticketFields(ticketId),
+               {[this](const std::string& body) { onCancel(body); }, [] {}, [] {}});
+}
+
+void AfterSale::onCancel(const std::string& body) {
+    try {
+        auto reply = readObject(body);
+        if (!reply) return exitGame();
+        if (core::statusIsTrue(*reply)) {
+            auto balance = core::numberAt(*reply, rules_.cancelBalanceKey);
+            if (!balance) return exitGame();
+            tell(rules_.cancelOk);
+            setBalance(*balance);
+            page_.reloadHistory();
+            if (link_.printOn && link_.printOn() && link_.printCancel) {
+                if (fatal(link_.printCancel(*reply), false)) return exitGame();
+            }
+        } else {
+            tell(rules_.cancelFailed);
+        }
+    } catch (...) {
+        exitGame();
+    }
+}
+
+// ------------------------------------------------------------------ reprint
+
+void AfterSale::reprint(const std::string& ticketId) {
+    if (rules_.reprintClearsMessage) page_.setMessage("");
+    link_.post("reprint", ticketFields(ticketId),
+               {[this](const std::string& body) { onReprint(body); }, [this] { page_.setReprintEnabled(true); },
+                [this] { page_.setReprintEnabled(true); }});
+    page_.setReprintEnabled(false);
+}
+
+void AfterSale::onReprint(const std::string& body) {
+    page_.setReprintEnabled(true);
+    try {
+        auto reply = readObject(body);
+        if (!reply) return exitGame();
+        if (core::statusIsTrue(*reply)) {
+            bool print = rules_.reprintPrintsAlways || (link_.printOn && link_.printOn());
+            if (print && link_.printReprint) {
+                if (fatal(link_.printReprint(*reply), true)) return exitGame();
+            }
+            tell(rules_.reprintOk);
+        } else {
+            tell(rules_.reprintFailed);
+        }
+    } catch (...) {
+        exitGame();
+    }
+}
+
+// ------------------------------------------------------------------ bet details
+
+void AfterSale::details() {
+    if (!page_.hasSelection()) return;
+    viewDetails(page_.selectedTicketId());
+}
+
+void AfterSale::viewDetails(const std::string& ticketId) {
+    if (rules_.detailsClearsMessage) page_.setMessage("");
+    link_.post("reprint", ticketFields(ticketId),
+               {[this](const std::string& body) { onDetails(body); }, [] {}, [] {}});
+}
+
+void AfterSale::onDetails(const std::string& body) {
+    try {
+        auto reply = readObject(body);
+        if (!reply || !core::statusIsTrue(*reply)) return;
+        auto rows = link_.detailRows ? link_.detailRows(*reply)
+                                     : std::vector<std::pair<std::string, std::string>>{};
+        auto* w = link_.betDetailsWindow;
+        if (!w) return;
+        w->visible = true;
+        w->touch();
+        if (auto* grid = w->child("result_grid")) {
+            grid->rows.clear();
+            grid->selectedRow = -1;
+            for (auto& [position, amount] : rows)
+                grid->rows.push_back({{rules_.betPositionKey, position}, {rules_.betAmountKey, amount}});
+            grid->touch();
+        }
+    } catch (...) {
+        // the details are only a look: nothing shown, the game goes on
+    }
+}
+
+void AfterSale::closeDetails() {
+    if (auto* w = link_.betDetailsWindow) {
+        w->visible = false;
+        w->touch();
+    }
+}
+
+// ------------------------------------------------------------------ claim box
+
+void AfterSale::claimBox(stage::Control& field) {
+    if (field.text.empty()) {
+        if (link_.gameMessage) link_.gameMessage(rules_.noTicketText);
+        return;
+    }
+    std::string id = field.text;
+    field.text.clear();
+    field.touch();
+    claim(id);
+}
+
+}  // namespace games::common

@@ -1,0 +1,130 @@
+#pragma once
+// The after-sale operations of the ticket games, run beside the draw cycle
+// from the information page and the claim box: claim one ticket (take),
+// claim every win (claimall), cancel a ticket (cancelbet), reprint a ticket
+// and show its stakes (both the reprint request). Each game states its reply
+// keys, texts, the message lines each outcome writes and its printouts; the
+// flow is written once here.
+//
+// Balance: an accepted take, claim-all or cancel sets the balance to the
+// server's figure minus the stakes still standing on the board (they were
+// taken off the shown balance as they were placed, and the server has not
+// had them yet), then redraws it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/form.h"
+#include "core/json.h"
+#include "games/common/info_page.h"
+#include "games/common/print_engine.h"
+#include "platform/platform.h"
+#include "shell/api.h"
+
+namespace games::common {
+
+// Where one outcome writes, and what: the game screen's message line, the
+// page's message line, the page's notice. An empty optional leaves it.
+struct Tell {
+    std::optional<std::string> game, page, notice;
+    static Tell everywhere(const std::string& text) { return {text, text, text}; }
+    static Tell onPage(const std::string& text) { return {std::nullopt, text, text}; }
+};
+
+// Where a refusal's server msg goes.
+struct Places {
+    bool game = false, page = false, notice = false;
+};
+
+struct AfterSaleRules {
+    std::string gameId;
+    // The balance keys of the accepted replies.
+    std::string takeBalanceKey = "balance";
+    std::string claimAllBalanceKey = "credit";
+    std::string cancelBalanceKey = "balance";
+    // take fields: uid, game_id, dev, unique_id; or uid, game_id, unique_id, dev.
+    bool takeIdBeforeDev = false;
+
+    Tell claimOk = Tell::everywhere("Win Added Successfully");
+    Places claimRefused{true, true, true};
+    Tell claimAllOk = Tell::everywhere("Win Added Successfully");
+    Places claimAllRefused{true, true, true};
+    Tell cancelOk = Tell::onPage("Ticket Cancelled Successfully");
+    Tell cancelFailed = Tell::everywhere("Ticket Cancel failed.");
+    Tell reprintOk = Tell::onPage("Ticket Reprinted Successfully");
+    Tell reprintFailed = Tell::onPage("Ticket Reprint Cancelled");
+    std::string noTicketText = "Specify your ticket id";
+
+    bool reprintPrintsAlways = false;       // a reprint prints whatever the print toggle
+    bool reprintClearsMessage = false;      // the reprint request empties the page's message line
+    bool detailsClearsMessage = false;      // so does the bet-details request
+    // A claim whose printout lost a page ends there: its claim buttons stay
+    // disarmed until the history tab is opened again.
+    bool claimPageErrorEndsHandling = false;
+    // The bet-details window's grid keys.
+    std::string betPositionKey, betAmountKey;
+};
+
+struct AfterSaleLink {
+    std::function<void(const std::string& op, const core::FormFields& fields, shell::ApiHandlers handlers)> post;
+    std::function<std::string()> uid;   // the session's user id as sent
+    std::string dev = "2";
+    double* balance = nullptr;           // game_balance
+    std::function<double()> boardTotal;  // stakes on the board not yet bought
+    std::function<void()> showBalance;
+    std::function<void(const std::string&)> gameMessage;
+    std::function<bool()> printOn;
+    std::function<void()> exitGame;      // the game's exit to the lobby
+    // The printouts, from the accepted replies.
+    std::function<platform::PrintResult(const core::Json& takeReply)> printClaim;
+    std::function<platform::PrintResult(const core::Json& cancelReply)> printCancel;
+    std::function<platform::PrintResult(const core::Json& reprintReply)> printReprint;
+    // The bet-details rows (position, amount) of a reprint reply.
+    std::function<std::vector<std::pair<std::string, std::string>>(const core::Json& reply)> detailRows;
+    // Optional: more of an accepted take reply (a game's draw counter).
+    std::function<void(const core::Json& takeReply)> onTakeAccepted;
+    stage::Control* betDetailsWindow = nullptr;
+};
+
+class AfterSale {
+public:
+    // Binds the page's ticket buttons to these operations.
+    AfterSale(InfoPage& page, AfterSaleRules rules, AfterSaleLink link);
+
+    // The screen's set-up: the bet-details window hidden, its close button
+    // attached.
+    void setup();
+
+    void claim(const std::string& ticketId);   // take
+    void claimAll();
+    void cancel(const std::string& ticketId);
+    void reprint(const std::string& ticketId);
+    void details();                             // the details button: the selected row's ticket
+    void viewDetails(const std::string& ticketId);
+    void closeDetails();
+    // The claim box: claims the typed text as it stands and empties the
+    // field; an empty field only tells the game's message line.
+    void claimBox(stage::Control& field);
+
+    const AfterSaleRules& rules() const { return rules_; }
+
+private:
+    void tell(const Tell& t);
+    void tellMsg(const Places& where, const core::Json& reply);
+    void setBalance(double serverFigure);
+    void exitGame();
+    core::FormFields ticketFields(const std::string& ticketId) const;
+    void onTake(const std::string& body);
+    void onClaimAll(const std::string& body);
+    void onCancel(const std::string& body);
+    void onReprint(const std::string& body);
+    void onDetails(const std::string& body);
+
+    InfoPage& page_;
+    AfterSaleRules rules_;
+    AfterSaleLink link_;
+};
+
+}  // namespace games::common

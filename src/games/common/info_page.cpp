@@ -1,0 +1,375 @@
+#include "games/common/info_page.h"
+
+#include "core/dates.h"
+#include "shell/terminal_app.h"
+
+namespace games::common {
+
+namespace {
+
+// Characters from..to counted from 1, both included; what exists of them.
+std::string chars(const std::string& s, std::size_t from, std::size_t to) {
+    if (from < 1 || from > s.size() || to < from) return {};
+    return s.substr(from - 1, std::min(to, s.size()) - from + 1);
+}
+
+std::string textOf(const core::Json& v) {
+    if (v.is_null()) return {};
+    return core::toText(v).value_or(std::string());
+}
+
+const core::Json& nullJson() {
+    static const core::Json n;
+    return n;
+}
+
+const core::Json& at(const core::Json& list, std::size_t i) {
+    if (!list.is_array() || i >= list.size()) return nullJson();
+    return list[i];
+}
+
+const core::Json& key(const core::Json& obj, const char* k) {
+    if (!obj.is_object()) return nullJson();
+    auto it = obj.find(k);
+    return it == obj.end() ? nullJson() : *it;
+}
+
+void emptyGrid(stage::Control& grid) {
+    grid.rows.clear();
+    grid.selectedRow = -1;
+    grid.touch();
+}
+
+constexpr const char* kReprintKey = "history_grid_reprint_fn";
+constexpr const char* kClaimKey = "history_grid_claim_fn";
+constexpr const char* kCancelKey = "history_grid_cancel_fn";
+
+}  // namespace
+
+std::string fieldDateToServer(const std::string& field, const std::string& sep) {
+    return chars(field, 7, 10) + sep + chars(field, 4, 5) + sep + chars(field, 1, 2);
+}
+
+std::string serverDateToField(const std::string& server) {
+    return chars(server, 9, 10) + "/" + chars(server, 6, 7) + "/" + chars(server, 1, 4) + chars(server, 11, 20);
+}
+
+std::string resultWithBonus(const core::Json& result, const core::Json& bonus) {
+    std::string r = textOf(result);
+    if (r.empty()) return {};
+    return r + " -  " + textOf(bonus) + "X";
+}
+
+bool unclaimedWin(const SummaryRow& row) { return row.claim == "No" && row.winValue > 0; }
+
+SalesTotalsRef SalesTotalsRef::of(shell::TerminalApp& app) {
+    return {&app.rprt_fromDate, &app.rprt_toDate, &app.rprt_salePoint, &app.rprt_winPoint, &app.rprt_comnPoint,
+            &app.rprt_ntpPoint};
+}
+
+void SalesTotalsRef::clear() const {
+    if (from) from->clear();
+    if (to) to->clear();
+    for (double* p : {sale, win, commission, ntp})
+        if (p) *p = 0;
+}
+
+InfoPage::InfoPage(shell::InfoPage& panels, InfoPageRules rules, InfoPageLink link)
+    : panels_(panels), rules_(std::move(rules)), link_(std::move(link)) {}
+
+void InfoPage::clearLists() {
+    results_.clear();
+    summary_.clear();
+}
+
+void InfoPage::setup() {
+    auto& p = panels_;
+    p.hide();
+    clearLists();
+    p.closeButton().on(stage::Event::Press, "hide_info_popup_fn", [this] { close(); });
+    p.tabButton(shell::InfoTab::Result).on(stage::Event::Press, "display_info_result_fn", [this] { openResult(); });
+    p.tabButton(shell::InfoTab::History).on(stage::Event::Press, "display_info_gamehistory_fn",
+                                            [this] { openHistory(); });
+    p.tabButton(shell::InfoTab::Rules).on(stage::Event::Press, "display_info_rules_fn", [this] { openRules(); });
+    p.tabButton(shell::InfoTab::Report).on(stage::Event::Press, "display_info_report_fn", [this] { openReport(); });
+    p.bindPickerButtons({"displayCalendar", "select_summary_fromDate", "select_summary_toDate", "select_fromDate",
+                         "select_toDate"});
+    p.resultPanel().at("view_result").on(stage::Event::Press, "select_game_result_fn", [this] { viewResult(); });
+    historyButton("view_result").on(stage::Event::Press, "view_summary_fn", [this] { viewHistory(); });
+    historyButton("unclaimed").on(stage::Event::Press, "show_unclaimed_fn", [this] { reloadUnclaimed(); });
+    historyButton("details_btn").on(stage::Event::Press, "betdetails_fn", [this] {
+        if (actions.details) actions.details();
+    });
+    historyButton("allClaim").on(stage::Event::Press, "claimAll_fn", [this] {
+        if (actions.claimAll) actions.claimAll();
+    });
+    setReprintEnabled(true);
+    if (!rules_.claimCancelFollowBoard) setBettingOpen(true);
+    p.reportPanel().at("view_result").on(stage::Event::Press, "acess_info_report_fn", [this] { viewReport(); });
+    p.reportPanel().at("reportPrint").on(stage::Event::Click, "printReport_fN", [this] { printReport(); });
+}
+
+void InfoPage::setBettingOpen(bool open) {
+    auto& claim = historyButton("claim");
+    auto& cancel = historyButton("cancel");
+    if (open || !rules_.claimCancelFollowBoard) {
+        claim.on(stage::Event::Press, kClaimKey, [this] { gridClaim(); });
+        cancel.on(stage::Event::Press, kCancelKey, [this] { gridCancel(); });
+    } else {
+        claim.off(stage::Event::Press, kClaimKey);
+        cancel.off(stage::Event::Press, kCancelKey);
+    }
+}
+
+// ------------------------------------------------------------------ tabs
+
+void InfoPage::openHistory() {
+    auto& p = panels_;
+    p.show();
+    p.showTab(shell::InfoTab::History);
+    p.clearMessage();
+    p.setHistoryDates(link_.startupDate ? link_.startupDate() : std::string());
+    setClaimButtonsArmed(true);
+    link_.totals.clear();
+    p.setHistoryColumns();
+    reloadHistory();
+    historyButton("loadvalues_btn").on(stage::Event::Press, "view_summary_fn", [this] { viewHistory(); });
+}
+
+void InfoPage::openResult() {
+    panels_.showTab(shell::InfoTab::Result);
+    panels_.clearMessage();
+    link_.totals.clear();
+}
+
+void InfoPage::openRules() {
+    panels_.showTab(shell::InfoTab::Rules);
+    panels_.clearMessage();
+    link_.totals.clear();
+}
+
+void InfoPage::openReport() {
+    panels_.showTab(shell::InfoTab::Report);
+    panels_.clearMessage();
+    emptyGrid(panels_.reportGrid());
+    panels_.setReportDates(link_.startupDate ? link_.startupDate() : std::string());
+}
+
+void InfoPage::close() {
+    teardownPickers();
+    panels_.hide();
+    panels_.clearMessage();
+    if (link_.gameMessage) link_.gameMessage(rules_.closeText);
+}
+
+// ------------------------------------------------------------------ results
+
+void InfoPage::viewResult() {
+    panels_.clearMessage();
+    panels_.takeResultPick();
+    requestResults(panels_.selectDate().text);
+}
+
+void InfoPage::requestResults(const std::string& dateField) {
+    panels_.clearMessage();
+    link_.post("drawtime", {{"game_id", rules_.gameId}, {"dt", fieldDateToServer(dateField, rules_.resultDateSeparator)}},
+               {[this](const std::string& body) { onResults(body); }, [] {}, [] {}});
+}
+
+void InfoPage::onResults(const std::string& body) {
+    auto reply = core::parseJson(body);
+    if (!reply || !reply->is_object()) return;
+    if (!core::statusIsTrue(*reply)) {
+        panels_.setMessage(kNoDataText);
+        return;
+    }
+    std::vector<ResultRow> rows;
+    const auto& data = key(*reply, "data");
+    if (data.is_array())
+        for (const auto& d : data)
+            rows.push_back({core::gridDateTime(textOf(key(d, "drawtime"))),
+                            rules_.resultText(key(d, "result"), key(d, "double_bonus"))});
+    results_ = rows;
+    auto& grid = panels_.resultGrid();
+    emptyGrid(grid);
+    const auto& k = rules_.layout.resultKeys;
+    for (const auto& r : rows) grid.rows.push_back({{k.drawTime, r.drawTime}, {k.result, r.result}});
+    grid.touch();
+}
+
+// ------------------------------------------------------------------ history
+
+void InfoPage::viewHistory() {
+    teardownPickers();
+    reloadHistory();
+    panels_.clearMessage();
+}
+
+void InfoPage::reloadHistory() { requestSummary(false); }
+
+void InfoPage::reloadUnclaimed() {
+    if (rules_.unclaimedClearsMessage) panels_.clearMessage();
+    requestSummary(true);
+}
+
+void InfoPage::requestSummary(bool unclaimedOnly) {
+    link_.post("gamesummary",
+               {{"game_id", rules_.gameId},
+                {"dt1", fieldDateToServer(panels_.historyFromDate().text)},
+                {"dt2", fieldDateToServer(panels_.historyToDate().text)}},
+               {[this, unclaimedOnly](const std::string& body) { onSummary(body, unclaimedOnly); }, [] {}, [] {}});
+}
+
+std::vector<SummaryRow> InfoPage::summaryOf(const core::Json& reply, SummaryShape shape) {
+    std::vector<SummaryRow> rows;
+    auto make = [](const core::Json& id, const core::Json& drawNo, const core::Json& play, const core::Json& win,
+                   const core::Json& claim, const core::Json& result, const core::Json& bonus,
+                   const core::Json& drawTime, const core::Json& ticketTime) {
+        SummaryRow r;
+        r.ticketId = textOf(id);
+        r.drawNumber = textOf(drawNo);
+        r.play = core::toNumber(play).value_or(0);
+        r.win = textOf(win);
+        r.winValue = core::toNumber(win).value_or(0);
+        r.claim = textOf(claim);
+        r.result = resultWithBonus(result, bonus);
+        r.drawTime = core::gridDateTime(textOf(drawTime));
+        r.ticketTime = core::gridDateTime(textOf(ticketTime));
+        return r;
+    };
+    if (shape == SummaryShape::ParallelLists) {
+        const auto& ids = key(reply, "game_id");
+        if (!ids.is_array()) return rows;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            rows.push_back(make(ids[i], at(key(reply, "game_play"), i), at(key(reply, "play"), i),
+                                at(key(reply, "win"), i), at(key(reply, "claim"), i), at(key(reply, "result"), i),
+                                at(key(reply, "double_bonus"), i), at(key(reply, "draw_time"), i),
+                                at(key(reply, "ticket_time"), i)));
+    } else {
+        const auto& data = key(reply, "data");
+        if (!data.is_array()) return rows;
+        for (const auto& d : data)
+            rows.push_back(make(key(d, "game_id"), key(d, "game_play"), key(d, "play"), key(d, "win"),
+                                key(d, "claim"), key(d, "result"), key(d, "double_bonus"), key(d, "draw_time"),
+                                key(d, "ticket_time")));
+    }
+    return rows;
+}
+
+void InfoPage::onSummary(const std::string& body, bool unclaimedOnly) {
+    auto reply = core::parseJson(body);
+    if (!reply || !reply->is_object()) return;
+    auto& grid = panels_.historyGrid();
+    emptyGrid(grid);
+    if (!core::statusIsTrue(*reply)) {
+        panels_.setMessage(kNoDataText);
+        return;
+    }
+    summary_ = summaryOf(*reply, rules_.summaryShape);
+    const auto& k = rules_.layout.historyKeys;
+    for (const auto& r : summary_) {
+        if (unclaimedOnly && !unclaimedWin(r)) continue;
+        grid.rows.push_back({{k.ticketId, r.ticketId},
+                             {k.gameId, r.drawNumber},
+                             {k.play, r.play},
+                             {k.win, r.win},
+                             {k.claim, r.claim},
+                             {k.result, r.result},
+                             {k.drawTime, r.drawTime},
+                             {k.ticketTime, r.ticketTime}});
+    }
+    grid.touch();
+}
+
+std::string InfoPage::selectedTicketId() const { return panels_.selectedTicketId(); }
+
+void InfoPage::setClaimButtonsArmed(bool armed) {
+    for (const char* name : {"claim", "allClaim"}) {
+        auto& b = historyButton(name);
+        b.armed = armed;
+        b.touch();
+    }
+}
+
+void InfoPage::setReprintEnabled(bool enabled) {
+    auto& b = historyButton("reprint");
+    if (enabled)
+        b.on(stage::Event::Press, kReprintKey, [this] { gridReprint(); });
+    else
+        b.off(stage::Event::Press, kReprintKey);
+}
+
+void InfoPage::gridReprint() {
+    panels_.clearMessage();
+    if (rules_.reprintHidesNotice) panels_.hideNotice();
+    if (!hasSelection()) return;
+    if (actions.reprint) actions.reprint(selectedTicketId());
+}
+
+void InfoPage::gridClaim() {
+    panels_.clearMessage();
+    if (!hasSelection()) return;
+    if (actions.claim) actions.claim(selectedTicketId());
+}
+
+void InfoPage::gridCancel() {
+    panels_.clearMessage();
+    if (!hasSelection()) return;
+    if (actions.cancel) actions.cancel(selectedTicketId());
+}
+
+// ------------------------------------------------------------------ report
+
+void InfoPage::viewReport() {
+    teardownPickers();
+    const auto& from = panels_.reportFromDate().text;
+    const auto& to = panels_.reportToDate().text;
+    if (from.empty() || to.empty()) {
+        panels_.setMessage(kSelectDateText);
+        return;
+    }
+    requestReport(from, to);
+}
+
+void InfoPage::requestReport(const std::string& fromField, const std::string& toField) {
+    link_.post("report",
+               {{"game_id", rules_.gameId}, {"dt1", fieldDateToServer(fromField)}, {"dt2", fieldDateToServer(toField)}},
+               {[this](const std::string& body) { onReport(body); }, [] {}, [] {}});
+    panels_.clearMessage();
+}
+
+void InfoPage::onReport(const std::string& body) {
+    auto reply = core::parseJson(body);
+    if (!reply || !reply->is_object()) return;
+    if (!core::statusIsTrue(*reply)) {
+        panels_.setMessage(kNoDataText);
+        return;
+    }
+    const std::string from = serverDateToField(textOf(key(*reply, "from")));
+    const std::string to = serverDateToField(textOf(key(*reply, "to")));
+    auto& grid = panels_.reportGrid();
+    emptyGrid(grid);
+    const auto& k = rules_.layout.reportKeys;
+    const auto& r = *reply;
+    grid.rows.push_back({{k.fromDate, from},
+                         {k.toDate, to},
+                         {k.sale, key(r, "sale_point")},
+                         {k.win, key(r, "win_point")},
+                         {k.commi, key(r, "commi_point")},
+                         {k.ntp, key(r, "ntp_point")}});
+    grid.touch();
+    const auto& t = link_.totals;
+    if (t.from) *t.from = from;
+    if (t.to) *t.to = to;
+    if (t.sale) *t.sale = core::toNumber(key(r, "sale_point")).value_or(0);
+    if (t.win) *t.win = core::toNumber(key(r, "win_point")).value_or(0);
+    if (t.commission) *t.commission = core::toNumber(key(r, "commi_point")).value_or(0);
+    if (t.ntp) *t.ntp = core::toNumber(key(r, "ntp_point")).value_or(0);
+}
+
+void InfoPage::printReport() {
+    if (!link_.totals.loaded()) return;
+    if (actions.printReport) actions.printReport();
+}
+
+}  // namespace games::common

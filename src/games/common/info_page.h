@@ -1,0 +1,176 @@
+#pragma once
+// The information page of the ticket games: the results of a day
+// (drawtime), the terminal's tickets between two days (gamesummary) with
+// the unclaimed filter and the ticket buttons, the rules picture and the
+// sales report between two days (report) with its print button. The
+// controls are the shared panels of shell::InfoPage; this class gives them
+// their behaviour, parameterised by what differs between the games.
+//
+// Every reply is applied only while the visit that asked for it is showing
+// (the request envelope drops the others); list replies that cannot be read
+// are dropped, and I/O failures of these requests change nothing.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/form.h"
+#include "core/json.h"
+#include "shell/api.h"
+#include "shell/info_panels.h"
+
+namespace shell { class TerminalApp; }
+
+namespace games::common {
+
+// ------------------------------------------------------------------ dates
+
+// A date field's DD/MM/YYYY text as the server takes it, by character
+// position: year, sep, month, sep, day ("05/03/2026" -> "2026-03-05"; an
+// empty field gives only the separators, "--").
+std::string fieldDateToServer(const std::string& field, const std::string& sep = "-");
+// A server date (or date-time) as the report grid shows it: DD/MM/YYYY
+// followed by the up to ten characters from the eleventh on ("2026-03-05
+// 18:07:30" -> "05/03/2026 18:07:30", "2026-03-05" -> "05/03/2026").
+std::string serverDateToField(const std::string& server);
+
+// ------------------------------------------------------------------ lists
+
+struct ResultRow {
+    std::string drawTime;  // GridDateTime
+    std::string result;    // as the game writes it
+};
+
+// One ticket of a history reply.
+struct SummaryRow {
+    std::string ticketId, drawNumber;
+    double play = 0;
+    std::string win, claim, result, drawTime, ticketTime;  // the two times as GridDateTime
+    double winValue = 0;
+};
+
+// "7 -  2X" (a blank, a hyphen, two blanks); empty when the result is empty.
+std::string resultWithBonus(const core::Json& result, const core::Json& bonus);
+// Won and not yet claimed: claim exactly "No", win above 0.
+bool unclaimedWin(const SummaryRow& row);
+
+// The sales report totals of the root, by reference.
+struct SalesTotalsRef {
+    std::string* from = nullptr;
+    std::string* to = nullptr;
+    double* sale = nullptr;
+    double* win = nullptr;
+    double* commission = nullptr;
+    double* ntp = nullptr;
+
+    static SalesTotalsRef of(shell::TerminalApp& app);
+    bool loaded() const { return from && !from->empty(); }
+    void clear() const;
+};
+
+// ------------------------------------------------------------------ the page
+
+enum class SummaryShape {
+    ParallelLists,  // game_id, game_play, ... as lists at the top of the reply
+    Records,        // a data list of records
+};
+
+// What differs between the games' pages.
+struct InfoPageRules {
+    std::string gameId;                   // game_id of every request
+    shell::InfoPageLayout layout;         // names, grid keys, styles, rules pose, pick handler keys
+    std::string resultDateSeparator = "-";
+    SummaryShape summaryShape = SummaryShape::ParallelLists;
+    // The result tab's result text of one draw (result, double_bonus).
+    std::function<std::string(const core::Json& result, const core::Json& bonus)> resultText = resultWithBonus;
+    std::string closeText;                // the game screen's message line when the page closes
+    bool reprintHidesNotice = false;      // the grid reprint hides the notice first
+    bool claimCancelFollowBoard = false;  // claim and cancel work only while betting is open
+    bool unclaimedClearsMessage = false;  // the unclaimed request empties the message line
+};
+
+// The ticket buttons' actions (the after-sale operations).
+struct TicketActions {
+    std::function<void(const std::string& ticketId)> reprint, claim, cancel;
+    std::function<void()> details, claimAll;
+    std::function<void()> printReport;  // reportPrint with a loaded report
+};
+
+// What the page needs of the terminal and the game.
+struct InfoPageLink {
+    std::function<void(const std::string& op, const core::FormFields& fields, shell::ApiHandlers handlers)> post;
+    std::function<std::string()> startupDate;               // "DD/MM/YYYY"
+    std::function<void(const std::string&)> gameMessage;    // the game screen's message line
+    SalesTotalsRef totals;
+};
+
+inline constexpr const char* kNoDataText = "No data found !!!";
+inline constexpr const char* kSelectDateText = "Select from date to find report !";
+
+class InfoPage {
+public:
+    InfoPage(shell::InfoPage& panels, InfoPageRules rules, InfoPageLink link);
+
+    shell::InfoPage& panels() { return panels_; }
+    const InfoPageRules& rules() const { return rules_; }
+    TicketActions actions;
+
+    // The screen's set-up: the page hidden, columns and styles, the lists
+    // emptied, every handler attached (claim and cancel only when they do not
+    // follow the board), the reprint button armed.
+    void setup();
+    // BoardOpen (true) / BoardClose (false): the history claim and cancel
+    // buttons' handlers, for the games where they follow the board.
+    void setBettingOpen(bool open);
+
+    // --- tabs ---
+    void openHistory();  // also the game's info button
+    void openResult();
+    void openRules();
+    void openReport();
+    void close();
+
+    // --- lists ---
+    void viewResult();                               // the result panel's view
+    void requestResults(const std::string& dateField);
+    void viewHistory();                              // pickers removed, tickets requested, message cleared
+    void reloadHistory();                            // the tickets for the panel's two dates
+    void reloadUnclaimed();                          // the same, shown through the unclaimed filter
+    void viewReport();
+    void requestReport(const std::string& fromField, const std::string& toField);
+    void printReport();                              // reportPrint
+    void teardownPickers() { panels_.teardownPickers(); }
+
+    const std::vector<ResultRow>& resultRows() const { return results_; }
+    const std::vector<SummaryRow>& summaryRows() const { return summary_; }
+    void clearLists();
+
+    // --- the after-sale side ---
+    void setMessage(const std::string& text) { panels_.setMessage(text); }
+    void notify(const std::string& text) { panels_.notify(text); }
+    std::string selectedTicketId() const;
+    bool hasSelection() const { return panels_.selectedHistoryRow().has_value(); }
+    void setClaimButtonsArmed(bool armed);
+    void setReprintEnabled(bool enabled);
+
+    // Parses the rows of a gamesummary reply (status true) in either shape.
+    static std::vector<SummaryRow> summaryOf(const core::Json& reply, SummaryShape shape);
+
+private:
+    void onResults(const std::string& body);
+    void onSummary(const std::string& body, bool unclaimedOnly);
+    void onReport(const std::string& body);
+    void requestSummary(bool unclaimedOnly);
+    void gridReprint();
+    void gridClaim();
+    void gridCancel();
+    stage::Control& historyButton(const std::string& name) { return panels_.historyPanel().at(name); }
+
+    shell::InfoPage& panels_;
+    InfoPageRules rules_;
+    InfoPageLink link_;
+    std::vector<ResultRow> results_;
+    std::vector<SummaryRow> summary_;
+};
+
+}  // namespace games::common
