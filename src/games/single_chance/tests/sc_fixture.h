@@ -1,0 +1,157 @@
+#pragma once
+// A whole terminal at virtual time: the simulated platform, the shell with
+// every game, logged in and in the lobby; helpers to launch the 0-9 wheel
+// game and to answer its requests.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/dates.h"
+#include "core/json.h"
+#include "core/runtime.h"
+#include "games/all_games.h"
+#include "games/single_chance/single_chance_game.h"
+#include "platform/sim/sim_platform.h"
+#include "shell/terminal_app.h"
+
+namespace sc_test {
+
+using core::Json;
+using games::single_chance::SingleChanceGame;
+
+struct Request {
+    std::uint64_t id = 0;
+    std::string op;  // "win", "bet", ...
+    std::map<std::string, std::string> fields;
+};
+
+class Terminal {
+public:
+    Terminal()
+        : rt(core::DateTime{2026, 3, 5, 10, 0, 0}, 7), app(rt, sim.platform()) {
+        sim.setEventSink([this](const Json& e) { onEvent(e); });
+        games::registerAllGames(app);
+        app.start();
+        login();
+    }
+
+    // ---- requests
+    std::vector<Request> pending() const {
+        std::vector<Request> out;
+        for (auto id : sim.pendingRequests()) {
+            auto it = requests.find(id);
+            if (it != requests.end()) out.push_back(it->second);
+        }
+        return out;
+    }
+    // The oldest pending request of op; fails the test when there is none.
+    Request take(const std::string& op) {
+        for (auto& r : pending())
+            if (r.op == op) return r;
+        ADD_FAILURE() << "no pending " << op << " request";
+        return {};
+    }
+    int count(const std::string& op) const {
+        int n = 0;
+        for (auto& r : pending())
+            if (r.op == op) ++n;
+        return n;
+    }
+    int sent(const std::string& op) const {
+        int n = 0;
+        for (auto& [id, r] : requests)
+            if (r.op == op) ++n;
+        return n;
+    }
+    void reply(const std::string& op, const Json& body) { sim.reply(take(op).id, body.dump()); }
+    void replyText(const std::string& op, const std::string& body) { sim.reply(take(op).id, body); }
+    void fail(const std::string& op, bool security = false) { sim.fail(take(op).id, security); }
+
+    // ---- time
+    void advance(std::int64_t ms) { rt.scheduler().advance(ms); }
+    void seconds(int n) { advance(static_cast<std::int64_t>(n) * 1000); }
+
+    // ---- controls
+    stage::Control& c(const std::string& path) { return app.stage.screen(app.currentScreen()).at(path); }
+    int tap(const std::string& path) {
+        auto& ctl = c(path);
+        return ctl.dispatch(stage::Event::Press) + ctl.dispatch(stage::Event::Release) +
+               ctl.dispatch(stage::Event::Click);
+    }
+    int event(const std::string& path, stage::Event e) { return c(path).dispatch(e); }
+    Json field(const std::string& name) const { return app.fields.get(name).value_or(Json()); }
+
+    SingleChanceGame& game() { return app.game<SingleChanceGame>(); }
+
+    // ---- the game
+    static Json startReply(double secondsGone, double gameTime = 90) {
+        return Json{{"status", true},
+                    {"credit", 1000},
+                    {"win_position", 6},
+                    {"fortune_history", {6, 2, 9}},
+                    {"bonus_history", {1, 3, 1}},
+                    {"time_history", {"10:00:00", "09:58:30", "09:57:00"}},
+                    {"game_time", gameTime},
+                    {"fortune_time", secondsGone},
+                    {"game_play", 4411},
+                    {"next_draw", "2026-03-05 10:01:30"}};
+    }
+    static Json winReply(int digit, double win = 0, int bonus = 1, double credit = 1000) {
+        return Json{{"status", true},
+                    {"credit", credit},
+                    {"winNumber", digit},
+                    {"game_play", 4412},
+                    {"next_draw", "2026-03-05 10:03:00"},
+                    {"double_bonus", bonus},
+                    {"winAmount", win},
+                    {"history", {digit, 6, 2, 9}},
+                    {"bonus_history", {bonus, 1, 3, 1}},
+                    {"time_history", {"10:01:30", "10:00:00", "09:58:30", "09:57:00"}},
+                    {"fortune_finalposition", digit}};
+    }
+    // Presses the lobby button and answers the start request.
+    void launch(const Json& reply) {
+        ASSERT_EQ(app.currentScreen(), shell::kLobbyScreen);
+        tap("Lobby_Pannel.Zorla_SingleChance");
+        this->reply("start", reply);
+    }
+    void launchWithLeft(double left) { launch(startReply(90 - left)); }
+
+    core::Runtime rt;
+    platform::sim::SimPlatform sim;
+    shell::TerminalApp app;
+    std::map<std::uint64_t, Request> requests;
+    std::vector<Json> events;
+
+private:
+    void onEvent(const Json& e) {
+        events.push_back(e);
+        if (e.value("event", "") != "request") return;
+        Request r;
+        r.id = e["id"].get<std::uint64_t>();
+        const std::string url = e["url"].get<std::string>();
+        auto at = url.find("/api/");
+        if (at != std::string::npos) {
+            auto end = url.find('?', at);
+            r.op = url.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
+        }
+        for (auto& f : e["fields"]) r.fields[f[0].get<std::string>()] = f[1].get<std::string>();
+        requests[r.id] = r;
+    }
+    void login() {
+        auto& root = app.stage.screen(shell::kLoginScreen);
+        root.at("username_txt").text = "counter1";
+        root.at("password_txt").text = "secret";
+        root.at("submit_btn").dispatch(stage::Event::Press);
+        root.at("submit_btn").dispatch(stage::Event::Release);
+        root.at("submit_btn").dispatch(stage::Event::Click);
+        reply("login", Json{{"status", true}, {"version", "4.0"}, {"uid", 17}, {"credit", 1000},
+                            {"api_token", "tok"}, {"name", "agent7"}, {"stocke", "s1"},
+                            {"welcome_message", "hello"}});
+        if (count("credit")) reply("credit", Json{{"status", true}, {"credit", 1000}});
+    }
+};
+
+}  // namespace sc_test
