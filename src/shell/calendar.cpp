@@ -354,16 +354,16 @@ CalendarArgs calendarSlotArgs(CalendarSlot slot) {
 CalendarSlots::CalendarSlots(std::shared_ptr<Calendar>& result, std::shared_ptr<Calendar>& historyFrom,
                              std::shared_ptr<Calendar>& historyTo, std::shared_ptr<Calendar>& reportFrom,
                              std::shared_ptr<Calendar>& reportTo, core::Scheduler* scheduler)
-    : slots_{&result, &historyFrom, &historyTo, &reportFrom, &reportTo}, scheduler_(scheduler) {}
+    : pickers_{&result, &historyFrom, &historyTo, &reportFrom, &reportTo}, scheduler_(scheduler) {}
 
 CalendarSlots CalendarSlots::of(TerminalApp& app) {
     return CalendarSlots(app.resultCalendar, app.historyFromCalendar, app.historyToCalendar,
                          app.reportFromCalendar, app.reportToCalendar, &app.runtime.scheduler());
 }
 
-void removeCalendar(const CalendarSlots& slots, CalendarSlot slot) {
-    std::shared_ptr<Calendar> cal = std::move(slots[slot]);
-    slots[slot].reset();
+void removeCalendar(const CalendarSlots& pickers, CalendarSlot slot) {
+    std::shared_ptr<Calendar> cal = std::move(pickers[slot]);
+    pickers[slot].reset();
     if (!cal) return;
     cal->offAllPress();
     const auto& root = cal->control();
@@ -373,31 +373,31 @@ void removeCalendar(const CalendarSlots& slots, CalendarSlot slot) {
     // The press that removed the picker may still be running in one of its
     // controls (and a tap goes on with release and click): let the picker go
     // once this event has been handled.
-    if (core::Scheduler* s = slots.scheduler()) s->after(0, [cal]() {});
+    if (core::Scheduler* s = pickers.scheduler()) s->after(0, [cal]() {});
 }
 
-void CalendarTeardown(const CalendarSlots& slots) {
-    for (CalendarSlot s : kCalendarSlots) removeCalendar(slots, s);
+void CalendarTeardown(const CalendarSlots& pickers) {
+    for (CalendarSlot s : kCalendarSlots) removeCalendar(pickers, s);
 }
 
-Calendar& openCalendar(const CalendarSlots& slots, CalendarSlot slot, stage::Control& panel,
+Calendar& openCalendar(const CalendarSlots& pickers, CalendarSlot slot, stage::Control& panel,
                        stage::Control& dateField, const core::DateTime& now, const std::string& pickKey,
                        std::function<void(const std::string& picked)> onPicked) {
-    removeCalendar(slots, slot);
+    removeCalendar(pickers, slot);
     auto cal = Calendar::make(calendarSlotName(slot), now, calendarSlotArgs(slot));
     panel.add(cal->control());
-    slots[slot] = cal;
+    pickers[slot] = cal;
     std::weak_ptr<Calendar> weak = cal;
     stage::Control* field = &dateField;
-    cal->onPress(pickKey, [slots, slot, weak, field, pickKey, onPicked = std::move(onPicked)]() {
+    cal->onPress(pickKey, [pickers, slot, weak, field, pickKey, onPicked = std::move(onPicked)]() {
         auto self = weak.lock();
-        if (!self || slots[slot] != self) return;  // no longer the slot's picker
+        if (!self || pickers[slot] != self) return;  // no longer the slot's picker
         const std::string text = self->pickedText();
         field->text = text;
         field->touch();
         if (text.empty()) return;
         self->offPress(pickKey);
-        removeCalendar(slots, slot);
+        removeCalendar(pickers, slot);
         if (onPicked) onPicked(text);
     });
     cal->buttonClickfN1();

@@ -181,11 +181,11 @@ public:
     // The root's resultCalendar .. reportToCalendar and its scheduler.
     static CalendarSlots of(TerminalApp& app);
 
-    std::shared_ptr<Calendar>& operator[](CalendarSlot slot) const { return *slots_[static_cast<int>(slot)]; }
+    std::shared_ptr<Calendar>& operator[](CalendarSlot slot) const { return *pickers_[static_cast<int>(slot)]; }
     core::Scheduler* scheduler() const { return scheduler_; }
 
 private:
-    std::array<std::shared_ptr<Calendar>*, kCalendarSlotCount> slots_;
+    std::array<std::shared_ptr<Calendar>*, kCalendarSlotCount> pickers_;
     core::Scheduler* scheduler_;
 };
 
@@ -198,16 +198,16 @@ private:
 // month list or the year stepper before a day empties the field); once a day
 // is picked it detaches itself, removes the picker from `panel`, empties the
 // slot and then calls `onPicked` with the text, if given.
-Calendar& openCalendar(const CalendarSlots& slots, CalendarSlot slot, stage::Control& panel,
+Calendar& openCalendar(const CalendarSlots& pickers, CalendarSlot slot, stage::Control& panel,
                        stage::Control& dateField, const core::DateTime& now, const std::string& pickKey,
                        std::function<void(const std::string& picked)> onPicked = {});
 
 // Removes the picker of one slot, if any: detaches its pick handler, takes
 // it out of its panel and empties the slot.
-void removeCalendar(const CalendarSlots& slots, CalendarSlot slot);
+void removeCalendar(const CalendarSlots& pickers, CalendarSlot slot);
 
 // Removes every open picker of the five slots, in the order result, history
 // from, history to, report from, report to.
-void CalendarTeardown(const CalendarSlots& slots);
+void CalendarTeardown(const CalendarSlots& pickers);
 
 }  // namespace shell

@@ -95,8 +95,12 @@ std::vector<stage::GridColumn> resultColumns(const ResultColumnKeys& k) {
 }
 
 std::vector<stage::GridColumn> historyColumns(const HistoryColumnKeys& k) {
-    return columnsOf<8>(kHistoryHeaders,
-                        {&k.ticketId, &k.gameId, &k.play, &k.win, &k.claim, &k.result, &k.drawTime, &k.ticketTime});
+    auto cols = columnsOf<8>(kHistoryHeaders, {&k.ticketId, &k.gameId, &k.play, &k.win, &k.claim, &k.result,
+                                               &k.drawTime, &k.ticketTime});
+    // The two date-time columns need the room of "05/03/2026 12:00:00PM".
+    const double widths[] = {120, 110, 100, 100, 100, 150, 240, 240};  // the panel grid's 1160
+    for (std::size_t i = 0; i < cols.size(); ++i) cols[i].width = widths[i];
+    return cols;
 }
 
 std::vector<stage::GridColumn> reportColumns(const ReportColumnKeys& k) {
@@ -230,8 +234,8 @@ std::string startupDateText(const TerminalApp& app) {
     return startupDateText(app.currentDay, app.currentMonth, app.rprt_toDateay);
 }
 
-InfoPage::InfoPage(InfoPageLayout layout, CalendarSlots slots, std::function<core::DateTime()> now)
-    : layout_(std::move(layout)), slots_(slots), now_(std::move(now)) {}
+InfoPage::InfoPage(InfoPageLayout layout, CalendarSlots pickers, std::function<core::DateTime()> now)
+    : layout_(std::move(layout)), pickers_(pickers), now_(std::move(now)) {}
 
 InfoPage::InfoPage(TerminalApp& app, InfoPageLayout layout)
     : InfoPage(std::move(layout), CalendarSlots::of(app), [&app]() { return app.runtime.wallNow(); }) {}
@@ -434,16 +438,16 @@ Calendar& InfoPage::openPicker(CalendarSlot slot, std::function<void(const std::
         rg.selectedRow = -1;
         rg.touch();
         clearMessage();
-        removeCalendar(slots_, CalendarSlot::Result);
+        removeCalendar(pickers_, CalendarSlot::Result);
     } else {
-        CalendarTeardown(slots_);
+        CalendarTeardown(pickers_);
     }
-    return openCalendar(slots_, slot, pickerPanel(slot), pickerDateField(slot), now_ ? now_() : core::DateTime{},
+    return openCalendar(pickers_, slot, pickerPanel(slot), pickerDateField(slot), now_ ? now_() : core::DateTime{},
                         layout_.pickHandlers[static_cast<std::size_t>(slot)], std::move(onPicked));
 }
 
 bool InfoPage::takeResultPick() {
-    auto cal = slots_[CalendarSlot::Result];
+    auto cal = pickers_[CalendarSlot::Result];
     if (!cal) return false;
     const std::string picked = cal->pickedText();
     if (!picked.empty()) {
@@ -451,7 +455,7 @@ bool InfoPage::takeResultPick() {
         d.text = picked;
         d.touch();
     }
-    removeCalendar(slots_, CalendarSlot::Result);
+    removeCalendar(pickers_, CalendarSlot::Result);
     return true;
 }
 

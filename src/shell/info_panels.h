@@ -143,12 +143,12 @@ public:
 
     // `now`: the device's local date and time (the pickers open on its
     // month).
-    InfoPage(InfoPageLayout layout, CalendarSlots slots, std::function<core::DateTime()> now);
+    InfoPage(InfoPageLayout layout, CalendarSlots pickers, std::function<core::DateTime()> now);
     // The root's picker slots and clock.
     InfoPage(TerminalApp& app, InfoPageLayout layout);
 
     const InfoPageLayout& layout() const { return layout_; }
-    const CalendarSlots& slots() const { return slots_; }
+    const CalendarSlots& pickerSlots() const { return pickers_; }
 
     // Builds the page (hidden) and the bet-details window (hidden) on the
     // game screen, once; building again only binds to what stands there.
@@ -227,7 +227,7 @@ public:
     // open.
     bool takeResultPick();
     // Removes every open picker of the five slots.
-    void teardownPickers() { CalendarTeardown(slots_); }
+    void teardownPickers() { CalendarTeardown(pickers_); }
     // Attaches openPicker to the press of the five picker buttons, under
     // the given handler keys (result, history from, history to, report
     // from, report to); `before` runs first (a click sound, say).
@@ -236,7 +236,7 @@ public:
 
 private:
     InfoPageLayout layout_;
-    CalendarSlots slots_;
+    CalendarSlots pickers_;
     std::function<core::DateTime()> now_;
     stage::Control* page_ = nullptr;
     stage::Control* result_ = nullptr;
