@@ -1,0 +1,127 @@
+// The round clock's seconds, the skipped-second rule and the wheel's frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/dates.h"
+#include "core/runtime.h"
+#include "games/common/draw_clock.h"
+#include "games/common/history_strip.h"
+#include "games/common/wheel.h"
+
+namespace {
+
+using games::common::DrawClock;
+
+struct Clock {
+    explicit Clock(games::common::DrawClockConfig cfg = {})
+        : clock(rt, cfg,
+                games::common::DrawClockHooks{
+                    [this] { return length; },
+                    [](double) {},
+                    [this] { log.push_back("buy@" + at()); },
+                    [this] { log.push_back("close@" + at()); },
+                    [this] { log.push_back("ask@" + at()); },
+                    [this] { log.push_back("fix@" + at()); },
+                    [this] { log.push_back("end@" + at()); },
+                }) {}
+    std::string at() const { return core::shortestDecimal(clock.timeRemaining); }
+    core::Runtime rt{core::DateTime{}, 1};
+    double length = 90;
+    std::vector<std::string> log;
+    DrawClock clock;
+};
+
+TEST(DrawClock, ANinetySecondDraw) {
+    Clock c;
+    c.clock.newDraw(90);
+    c.clock.start();
+    c.rt.scheduler().advance(90000);
+    EXPECT_EQ(c.log, (std::vector<std::string>{"fix@60", "fix@30", "buy@10", "close@10", "ask@5", "end@0"}));
+}
+
+TEST(DrawClock, CloseFirstWhenConfigured) {
+    games::common::DrawClockConfig cfg;
+    cfg.closeSecond = 11;
+    cfg.autoBuyBeforeClose = false;
+    cfg.timeFixWholeMinutes = false;
+    Clock c(cfg);
+    c.length = 60;
+    c.clock.newDraw(20);
+    c.clock.start();
+    c.rt.scheduler().advance(20000);
+    EXPECT_EQ(c.log, (std::vector<std::string>{"close@11", "buy@11", "ask@5", "end@0"}));
+}
+
+TEST(DrawClock, NewDrawCountsPassedSecondsAsDone) {
+    for (double left : {10.0, 5.0, 0.0, -2.0}) {
+        Clock c;
+        c.clock.newDraw(left);
+        c.clock.start();
+        c.rt.scheduler().advance(20000);
+        // The entry handles the closed board and the result; the clock only ends.
+        EXPECT_EQ(c.log, (left > 5 ? std::vector<std::string>{"ask@5", "end@0"}
+                                   : std::vector<std::string>{"end@" + core::shortestDecimal(left > 0 ? 0 : left)}))
+            << left;
+    }
+}
+
+TEST(DrawClock, AdoptRunsSkippedSecondsInOrder) {
+    struct Case {
+        double to;
+        std::vector<std::string> atOnce;
+    };
+    for (auto& cs : std::vector<Case>{{12, {}},
+                                      {10, {"buy@10", "close@10"}},
+                                      {4, {"buy@4", "close@4", "ask@4"}},
+                                      {0, {"buy@0", "close@0", "ask@0", "end@0"}}}) {
+        Clock c;
+        c.clock.newDraw(40);
+        c.clock.start();
+        c.rt.scheduler().advance(15000);  // 25 left
+        c.log.clear();
+        c.clock.adopt(cs.to);
+        EXPECT_EQ(c.log, cs.atOnce) << cs.to;
+        c.rt.scheduler().advance(20000);
+        int asks = 0, closes = 0;
+        for (auto& l : c.log) {
+            asks += l.rfind("ask", 0) == 0;
+            closes += l.rfind("close", 0) == 0;
+        }
+        EXPECT_EQ(asks, 1) << cs.to;
+        EXPECT_EQ(closes, 1) << cs.to;
+    }
+}
+
+TEST(DrawClock, ClockText) {
+    EXPECT_EQ(games::common::minutesSecondsText(90), "01 : 30");
+    EXPECT_EQ(games::common::minutesSecondsText(65), "01 : 05");
+    EXPECT_EQ(games::common::minutesSecondsText(9), "00 : 09");
+}
+
+TEST(WheelSpin, SlowsDownOverOneHundredTwentyOneFrames) {
+    EXPECT_EQ(games::common::WheelSpin::frameCount({}), 121);
+    core::Runtime rt{core::DateTime{}, 1};
+    games::common::WheelSpin spin(rt.frames(), {});
+    int turns = 0, stops = 0;
+    double last = 0;
+    spin.start(27, [&](double a) { ++turns; last = a; }, [&] { ++stops; });
+    rt.scheduler().advance(10000);
+    EXPECT_EQ(turns, 121);
+    EXPECT_EQ(stops, 1);
+    // The travel: 27 + (15 + 14.9 + ... + 3.0) ends 3 degrees short of 39 + 4 turns.
+    EXPECT_NEAR(last, 27 + 121 * 9.0, 1e-6);
+    EXPECT_NEAR(std::fmod(last + 3, 360.0), 39, 1e-6);
+    EXPECT_FALSE(spin.spinning());
+}
+
+TEST(HistoryStrip, ReadableLists) {
+    games::common::HistoryStrip strip({});
+    EXPECT_TRUE(strip.readable(core::Json::parse(R"([0, 9, null, "4"])")));
+    EXPECT_FALSE(strip.readable(core::Json::parse(R"([10])")));
+    EXPECT_FALSE(strip.readable(core::Json::parse(R"([1.5])")));
+    EXPECT_FALSE(strip.readable(core::Json::parse(R"(["x"])")));
+    EXPECT_FALSE(strip.readable(core::Json::parse(R"({"a":1})")));
+}
+
+}  // namespace
