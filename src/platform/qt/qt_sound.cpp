@@ -32,7 +32,7 @@ QSoundEffect* QtSound::effectFor(const std::string& name) {
     if (effects.size() >= kMaxPerSound) return effects.front();  // the oldest starts again
     const QString path = QString::fromStdString(dir_ + "/" + name + ".wav");
     if (!QFileInfo::exists(path)) {
-        std::cerr << "sound: no file for " << name << "\n";
+        if (missing_.insert(name).second) std::cerr << "sound: no file for " << name << "\n";
         return nullptr;
     }
     auto* e = new QSoundEffect(owner_.get());

@@ -2,6 +2,7 @@
 // Sound over Qt Multimedia: assets/sounds/<library sound>.wav.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ private:
     std::unique_ptr<QObject> owner_;
     std::map<std::string, std::vector<QSoundEffect*>> pool_;  // every effect made, by sound
     std::map<SoundChannel, QSoundEffect*> channels_;
+    std::set<std::string> missing_;  // said once each
     SoundChannel last_ = 0;
 };
 
