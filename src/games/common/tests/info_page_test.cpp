@@ -1,0 +1,289 @@
+// The information page as Vidada Zuradi wires it: requests, grids, formats,
+// the unclaimed filter, the report totals and the pickers.
+#include "games/common/info_page.h"
+#include "games/single_chance/sc_info.h"
+
+#include <gtest/gtest.h>
+
+#include "core/dates.h"
+#include "shell/calendar.h"
+
+namespace games::common {
+namespace {
+
+using core::Json;
+namespace sc = games::single_chance;
+
+struct Sent {
+    std::string op;
+    core::FormFields fields;
+    shell::ApiHandlers handlers;
+};
+
+struct Page {
+    stage::ControlPtr root = stage::Control::make(stage::Kind::Clip, "screen");
+    std::shared_ptr<shell::Calendar> c0, c1, c2, c3, c4;
+    shell::CalendarSlots slots{c0, c1, c2, c3, c4, nullptr};
+    shell::InfoPage panels{sc::scInfoLayout(), slots, [] { return core::DateTime{2026, 3, 5, 18, 0, 0, 0}; }};
+    std::vector<Sent> sent;
+    std::vector<std::string> gameLine;
+    std::string from, to;
+    double sale = 0, win = 0, comn = 0, ntp = 0;
+    std::unique_ptr<InfoPage> page;
+    int reprints = 0, claims = 0, cancels = 0, reportPrints = 0;
+    std::string lastTicket;
+
+    Page() {
+        panels.build(*root);
+        InfoPageLink link;
+        link.post = [this](const std::string& op, const core::FormFields& f, shell::ApiHandlers h) {
+            sent.push_back({op, f, std::move(h)});
+        };
+        link.startupDate = [] { return std::string("05/03/2026"); };
+        link.gameMessage = [this](const std::string& t) { gameLine.push_back(t); };
+        link.totals = {&from, &to, &sale, &win, &comn, &ntp};
+        page = std::make_unique<InfoPage>(panels, sc::scInfoRules(), link);
+        page->actions.reprint = [this](const std::string& id) { ++reprints, lastTicket = id; };
+        page->actions.claim = [this](const std::string& id) { ++claims, lastTicket = id; };
+        page->actions.cancel = [this](const std::string& id) { ++cancels, lastTicket = id; };
+        page->actions.printReport = [this] { ++reportPrints; };
+        page->setup();
+    }
+    stage::Control& history(const std::string& n) { return panels.historyPanel().at(n); }
+    void reply(const Json& j) { sent.back().handlers.completed(j.dump()); }
+    std::string field(std::size_t i, const std::string& k) const {
+        for (auto& [a, b] : sent.at(i).fields)
+            if (a == k) return b;
+        return "<none>";
+    }
+};
+
+TEST(InfoDates, ConvertFieldsToTheServerAndBack) {
+    struct Case { std::string field, sep, server; };
+    for (const auto& c : {Case{"05/03/2026", "-", "2026-03-05"}, Case{"05/03/2026", "/", "2026/03/05"},
+                          Case{"", "-", "--"}, Case{"31/12/1999", "-", "1999-12-31"}})
+        EXPECT_EQ(fieldDateToServer(c.field, c.sep), c.server) << c.field;
+    EXPECT_EQ(serverDateToField("2026-03-05"), "05/03/2026");
+    EXPECT_EQ(serverDateToField("2026-03-05 18:07:30"), "05/03/2026 18:07:30");
+    EXPECT_EQ(serverDateToField(""), "//");
+
+    struct Grid { std::string server, grid; };
+    for (const auto& g : {Grid{"2026-03-05 13:07:09", "05/03/2026 1:07:09PM"},
+                          Grid{"2026-03-05 12:00:00", "05/03/2026 12:00:00PM"},
+                          Grid{"2026-03-05 00:15:00", "05/03/2026 00:15:00AM"},
+                          Grid{"2026-03-05 09:30:00", "05/03/2026 09:30:00AM"},
+                          Grid{"2026-03-05 23:59:59", "05/03/2026 11:59:59PM"}})
+        EXPECT_EQ(core::gridDateTime(g.server), g.grid) << g.server;
+}
+
+TEST(InfoPageHistory, OpeningShowsTheStartupDaysTicketsAtOnce) {
+    Page p;
+    p.from = "01/03/2026";
+    p.sale = 5;
+    p.history("claim").armed = false;
+    p.history("fromDate").text = "01/01/2026";
+    p.page->openHistory();
+    EXPECT_TRUE(p.panels.visible());
+    EXPECT_EQ(p.panels.shownTab(), shell::InfoTab::History);
+    EXPECT_EQ(p.history("fromDate").text, "05/03/2026");
+    EXPECT_EQ(p.history("toDate").text, "05/03/2026");
+    EXPECT_TRUE(p.history("claim").armed);
+    EXPECT_TRUE(p.from.empty());
+    EXPECT_EQ(p.sale, 0);
+    ASSERT_EQ(p.history("history_grid").columns.size(), 8u);
+    EXPECT_EQ(p.history("history_grid").columns[0].header, "Ticket ID");
+    ASSERT_EQ(p.sent.size(), 1u);
+    EXPECT_EQ(p.sent[0].op, "gamesummary");
+    EXPECT_EQ(p.sent[0].fields,
+              (core::FormFields{{"game_id", "85"}, {"dt1", "2026-03-05"}, {"dt2", "2026-03-05"}}));
+    EXPECT_TRUE(p.history("loadvalues_btn").hasHandler(stage::Event::Press, "view_summary_fn"));
+}
+
+const Json kSummary = {
+    {"status", true},
+    {"game_id", {"T-1", "T-2", "T-3", "T-4"}},
+    {"game_play", {4470, 4470, "4471", 4471}},
+    {"play", {"20", 10, 5, 7.5}},
+    {"win", {"180", "0", 90, "45"}},
+    {"claim", {"No", "No", "no", "Yes"}},
+    {"result", {"7", "3", "", 1}},
+    {"double_bonus", {2, "1", 1, 1}},
+    {"draw_time", {"2026-03-05 13:07:09", "2026-03-05 12:00:00", "2026-03-05 00:15:00", "2026-03-05 09:30:00"}},
+    {"ticket_time", {"2026-03-05 13:05:00", "2026-03-05 11:59:00", "2026-03-05 00:14:00", "2026-03-05 09:29:00"}}};
+
+TEST(InfoPageHistory, FillsTheGridFromParallelListsAndFiltersUnclaimedWins) {
+    Page p;
+    p.page->reloadHistory();
+    p.reply(kSummary);
+    const auto& grid = p.history("history_grid");
+    ASSERT_EQ(grid.rows.size(), 4u);
+    EXPECT_EQ(grid.rows[0], (Json{{"history_TicketID", "T-1"},
+                                  {"history_id", "4470"},
+                                  {"history_play", 20.0},
+                                  {"history_Win", "180"},
+                                  {"history_Claim", "No"},
+                                  {"history_result", "7 -  2X"},
+                                  {"history_draw_Time", "05/03/2026 1:07:09PM"},
+                                  {"history_Ticket_Time", "05/03/2026 1:05:00PM"}}));
+    EXPECT_EQ(grid.rows[2]["history_result"], "");
+    EXPECT_EQ(grid.rows[3]["history_play"], 7.5);
+    EXPECT_EQ(p.page->summaryRows().size(), 4u);
+
+    // Unclaimed: claim exactly "No" and a win above 0 (not "no", not win 0).
+    p.page->reloadUnclaimed();
+    EXPECT_EQ(p.sent.back().op, "gamesummary");
+    p.reply(kSummary);
+    ASSERT_EQ(grid.rows.size(), 1u);
+    EXPECT_EQ(grid.rows[0]["history_TicketID"], "T-1");
+
+    // Refused: emptied, "No data found !!!"; unreadable: dropped.
+    p.page->reloadHistory();
+    p.sent.back().handlers.completed("not json");
+    EXPECT_EQ(grid.rows.size(), 1u);
+    p.reply({{"status", false}});
+    EXPECT_TRUE(grid.rows.empty());
+    EXPECT_EQ(p.panels.messageLine().text, "No data found !!!");
+}
+
+TEST(InfoPageHistory, ReadsRecordListsForTheGamesThatSendThem) {
+    Json reply = {{"status", true},
+                  {"data", {{{"game_id", "T-9"}, {"game_play", 12}, {"play", 4}, {"win", "0"}, {"claim", "No"},
+                             {"result", 7}, {"double_bonus", 1}, {"draw_time", "2026-03-05 18:00:00"},
+                             {"ticket_time", "2026-03-05 17:59:30"}}}}};
+    auto rows = InfoPage::summaryOf(reply, SummaryShape::Records);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ticketId, "T-9");
+    EXPECT_EQ(rows[0].drawNumber, "12");
+    EXPECT_EQ(rows[0].result, "7 -  1X");
+    EXPECT_EQ(rows[0].drawTime, "05/03/2026 6:00:00PM");
+    EXPECT_FALSE(unclaimedWin(rows[0]));
+}
+
+TEST(InfoPageResults, RequestsTheDayAndListsItsDraws) {
+    Page p;
+    p.panels.selectDate().text = "05/03/2026";
+    p.page->viewResult();
+    ASSERT_EQ(p.sent.size(), 1u);
+    EXPECT_EQ(p.sent[0].op, "drawtime");
+    EXPECT_EQ(p.sent[0].fields, (core::FormFields{{"game_id", "85"}, {"dt", "2026-03-05"}}));
+    p.reply({{"status", true},
+             {"data", {{{"drawtime", "2026-03-05 18:00:00"}, {"result", "7"}, {"double_bonus", 2}},
+                       {{"drawtime", "2026-03-05 18:01:30"}, {"result", ""}, {"double_bonus", 1}}}}});
+    const auto& grid = p.panels.resultGrid();
+    ASSERT_EQ(grid.rows.size(), 2u);
+    EXPECT_EQ(grid.rows[0], (Json{{"result_drawTime", "05/03/2026 6:00:00PM"}, {"result_result", "7 -  2X"}}));
+    EXPECT_EQ(grid.rows[1]["result_result"], "");
+    p.page->requestResults("");
+    EXPECT_EQ(p.field(1, "dt"), "--");
+    p.reply({{"status", false}});
+    EXPECT_EQ(grid.rows.size(), 2u);
+    EXPECT_EQ(p.panels.messageLine().text, "No data found !!!");
+}
+
+TEST(InfoPageReport, LoadsShowsKeepsAndPrintsTheTotals) {
+    Page p;
+    p.panels.show();
+    p.page->openReport();
+    EXPECT_EQ(p.panels.reportFromDate().text, "05/03/2026");
+    p.panels.reportPanel().at("reportPrint").dispatch(stage::Event::Click);
+    EXPECT_EQ(p.reportPrints, 0);  // nothing loaded yet
+
+    p.panels.reportToDate().text = "";
+    p.page->viewReport();
+    EXPECT_TRUE(p.sent.empty());
+    EXPECT_EQ(p.panels.messageLine().text, "Select from date to find report !");
+
+    p.panels.reportFromDate().text = "01/03/2026";
+    p.panels.reportToDate().text = "05/03/2026";
+    p.page->viewReport();
+    ASSERT_EQ(p.sent.size(), 1u);
+    EXPECT_EQ(p.sent[0].op, "report");
+    EXPECT_EQ(p.sent[0].fields, (core::FormFields{{"game_id", "85"}, {"dt1", "2026-03-01"}, {"dt2", "2026-03-05"}}));
+    EXPECT_EQ(p.panels.messageLine().text, "");
+    p.reply({{"status", true}, {"from", "2026-03-01"}, {"to", "2026-03-05 23:59:59"}, {"sale_point", "1200.00"},
+             {"win_point", 800.5}, {"commi_point", "60"}, {"ntp_point", 339.5}});
+    const auto& grid = p.panels.reportGrid();
+    ASSERT_EQ(grid.rows.size(), 1u);
+    EXPECT_EQ(grid.rows[0], (Json{{"fortune_report_date1", "01/03/2026"},
+                                  {"fortune_report_date2", "05/03/2026 23:59:59"},
+                                  {"fortune_report_sale", "1200.00"},
+                                  {"fortune_report_win", 800.5},
+                                  {"fortune_report_comi", "60"},
+                                  {"fortune_report_ntp", 339.5}}));
+    EXPECT_EQ(p.from, "01/03/2026");
+    EXPECT_EQ(p.to, "05/03/2026 23:59:59");
+    EXPECT_EQ(p.sale, 1200);
+    EXPECT_EQ(p.ntp, 339.5);
+
+    // A refusal keeps grid and totals; the report tab again keeps the totals.
+    p.page->requestReport("01/03/2026", "05/03/2026");
+    p.reply({{"status", false}});
+    EXPECT_EQ(grid.rows.size(), 1u);
+    p.page->openReport();
+    EXPECT_TRUE(grid.rows.empty());
+    p.panels.reportPanel().at("reportPrint").dispatch(stage::Event::Press);
+    EXPECT_EQ(p.reportPrints, 0);  // the print button acts on a click
+    p.panels.reportPanel().at("reportPrint").dispatch(stage::Event::Click);
+    EXPECT_EQ(p.reportPrints, 1);
+    // Result, history or rules tab clear them.
+    p.page->openRules();
+    EXPECT_EQ(p.panels.rulesPanel().pose(), 2);
+    p.panels.reportPanel().at("reportPrint").dispatch(stage::Event::Click);
+    EXPECT_EQ(p.reportPrints, 1);
+}
+
+TEST(InfoPageButtons, ActOnTheSelectedRowAndClaimAndCancelFollowTheBoard) {
+    Page p;
+    p.panels.show();
+    p.page->setBettingOpen(true);
+    p.page->reloadHistory();
+    p.reply(kSummary);
+    auto& grid = p.history("history_grid");
+    p.panels.setMessage("old");
+    p.panels.notify("shown");
+    p.history("reprint").dispatch(stage::Event::Press);
+    EXPECT_EQ(p.reprints, 0);
+    EXPECT_EQ(p.panels.messageLine().text, "");
+    EXPECT_FALSE(p.panels.notice().visible);
+
+    grid.selectedRow = 1;
+    for (const char* b : {"reprint", "claim", "cancel"}) p.history(b).dispatch(stage::Event::Press);
+    EXPECT_EQ(p.reprints + p.claims + p.cancels, 3);
+    EXPECT_EQ(p.lastTicket, "T-2");
+
+    p.page->setBettingOpen(false);
+    p.history("claim").dispatch(stage::Event::Press);
+    p.history("cancel").dispatch(stage::Event::Press);
+    p.history("reprint").dispatch(stage::Event::Press);
+    EXPECT_EQ(p.claims, 1);
+    EXPECT_EQ(p.cancels, 1);
+    EXPECT_EQ(p.reprints, 2);
+
+    p.page->setReprintEnabled(false);
+    p.history("reprint").dispatch(stage::Event::Press);
+    EXPECT_EQ(p.reprints, 2);
+}
+
+TEST(InfoPageClose, RemovesThePickersAndWritesTheGamesLine) {
+    Page p;
+    p.page->openHistory();
+    p.panels.pickerButton(shell::CalendarSlot::HistoryFrom).dispatch(stage::Event::Press);
+    EXPECT_TRUE(p.c1);
+    p.panels.openPicker(shell::CalendarSlot::Result);
+    EXPECT_TRUE(p.c0);
+    EXPECT_TRUE(p.c1);  // the result opener leaves the history picker
+    p.page->viewHistory();
+    EXPECT_FALSE(p.c0);
+    EXPECT_FALSE(p.c1);
+    p.page->openReport();
+    p.panels.pickerButton(shell::CalendarSlot::ReportTo).dispatch(stage::Event::Press);
+    EXPECT_TRUE(p.c4);
+    p.page->close();
+    EXPECT_FALSE(p.c4);
+    EXPECT_FALSE(p.panels.visible());
+    ASSERT_FALSE(p.gameLine.empty());
+    EXPECT_EQ(p.gameLine.back(), "Place Your Bets.");
+}
+
+}  // namespace
+}  // namespace games::common
