@@ -23,6 +23,15 @@ using stage::Kind;
 
 QColor rgb(std::uint32_t v) { return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF); }
 
+bool isDarkText(std::uint32_t v) {
+    const double r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+    return 0.299 * r + 0.587 * g + 0.114 * b < 128;
+}
+
+QColor fieldFill(const stage::Control& c) { return isDarkText(c.color) ? kWhite : kPanelBlue; }
+QColor buttonFill(const stage::Control& c) { return isDarkText(c.color) ? kGold : kPanelBlue; }
+QColor buttonEdge(const stage::Control& c) { return isDarkText(c.color) ? QColor(0x8A, 0x65, 0x16) : kGold; }
+
 // ------------------------------------------------------------------ artwork cache
 namespace {
 
@@ -230,7 +239,9 @@ void drawPanel(QPainter& p, const QRectF& r, const QColor& fill, const QColor& e
 }
 
 void drawBox(QPainter& p, const QRectF& r, const Control& c) {
-    drawPanel(p, r, c.takesInput() ? kPanelBlue : kPanelBlue.darker(130), kGold, 4);
+    if (!c.skin.empty() && resolveArt(c)) return;  // the artwork is the box
+    const QColor fill = fieldFill(c);
+    drawPanel(p, r, c.takesInput() ? fill : fill.darker(115), kGold, 4);
 }
 
 void drawInput(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
@@ -305,7 +316,10 @@ void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
     for (int row = 0; row < n; ++row) {
         QRectF line(r.x(), r.y() + rh * (row + 1), r.width(), rh);
         const bool sel = row == c.selectedRow;
-        p.fillRect(line, sel ? kGold : (row % 2 ? kPanelBlue.darker(115) : kNightBlue.lighter(125)));
+        const bool light = isDarkText(c.color);
+        const QColor even = light ? kWhite : kNightBlue.lighter(125);
+        const QColor odd = light ? QColor(0xE6, 0xEC, 0xF4) : kPanelBlue.darker(115);
+        p.fillRect(line, sel ? kGold : (row % 2 ? odd : even));
         x = r.x();
         for (std::size_t i = 0; i < c.columns.size(); ++i) {
             QRectF cell(x, line.y(), widths[i], rh);
@@ -369,7 +383,8 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
             drawTextBlock(p, r, displayText(c), c.style, textColour(c, ctx), Qt::AlignTop);
             break;
         case Kind::Button: {
-            if (!art) drawPanel(p, r, ctx.tint ? *ctx.tint : kPanelBlue, kGold, std::min(r.height() / 4, 16.0));
+            if (!art)
+                drawPanel(p, r, ctx.tint ? *ctx.tint : buttonFill(c), buttonEdge(c), std::min(r.height() / 4, 16.0));
             stage::TextStyle s = c.style;
             s.centred = true;
             drawTextBlock(p, r, displayText(c), s, textColour(c, ctx), Qt::AlignVCenter);

@@ -34,6 +34,14 @@ inline const QColor kStop{0xC8, 0x41, 0x3B};
 
 QColor rgb(std::uint32_t rrggbb);
 
+// Boxes drawn without artwork take their fill from the text they carry, so
+// the text always reads: light text on panel blue, dark text on white
+// (fields) or gold (buttons).
+bool isDarkText(std::uint32_t rrggbb);
+QColor fieldFill(const stage::Control& c);
+QColor buttonFill(const stage::Control& c);
+QColor buttonEdge(const stage::Control& c);
+
 // Where skins are read from: <dir>/<skin>.svg. Defaults to the build's
 // asset folder + "/art".
 void setArtDirectory(const QString& dir);

@@ -462,9 +462,13 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
     QString css;
     switch (c.kind()) {
         case Kind::Input: {
-            css = QStringLiteral("QLineEdit { background:#14325C; color:%1; border:2px solid #F2C14E; "
-                                 "border-radius:4px; padding:0 4px; %2 } QLineEdit:disabled { background:#10284A; }")
-                      .arg(colour, font);
+            if (!c.skin.empty())  // the artwork under the widget is the field
+                css = QStringLiteral("QLineEdit { background:transparent; color:%1; border:none; padding:0 4px; %2 }")
+                          .arg(colour, font);
+            else
+                css = QStringLiteral("QLineEdit { background:%3; color:%1; border:2px solid #F2C14E; "
+                                     "border-radius:4px; padding:0 4px; %2 }")
+                          .arg(colour, font, fieldFill(c).name());
             auto* w = static_cast<QLineEdit*>(o.widget);
             w->setEchoMode(c.password ? QLineEdit::Password : QLineEdit::Normal);
             w->setReadOnly(!c.editable);
@@ -489,11 +493,13 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
             break;
         }
         case Kind::Grid: {
-            css = QStringLiteral("QTableView { background:#0B1F3A; alternate-background-color:#10284A; color:%1; "
+            const bool light = isDarkText(c.color);
+            css = QStringLiteral("QTableView { background:%2; alternate-background-color:%3; color:%1; "
                                  "gridline-color:#14325C; selection-background-color:#F2C14E; selection-color:#0B1F3A; "
                                  "border:1px solid #F2C14E; } QHeaderView::section { background:#14325C; color:#F2C14E; "
                                  "border:none; border-right:1px solid #0B1F3A; padding:0 4px; }")
-                      .arg(colour);
+                      .arg(colour, light ? QStringLiteral("#FFFFFF") : QStringLiteral("#1A3B6B"),
+                           light ? QStringLiteral("#E6ECF4") : QStringLiteral("#10284A"));
             auto* w = static_cast<QTableView*>(o.widget);
             const bool same = sameColumns(o.model->columns, c.columns) && o.model->rows == c.rows &&
                               o.model->cellStyle.font == c.style.font && o.model->cellStyle.size == c.style.size &&
@@ -529,10 +535,10 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
             break;
         }
         case Kind::Dropdown: {
-            css = QStringLiteral("QComboBox { background:#14325C; color:%1; border:2px solid #F2C14E; border-radius:4px; "
-                                 "padding:0 6px; %2 } QComboBox QAbstractItemView { background:#14325C; color:#FFFFFF; "
+            css = QStringLiteral("QComboBox { background:%3; color:%1; border:2px solid #F2C14E; border-radius:4px; "
+                                 "padding:0 6px; %2 } QComboBox QAbstractItemView { background:%3; color:%1; "
                                  "selection-background-color:#F2C14E; selection-color:#0B1F3A; %2 }")
-                      .arg(colour, font);
+                      .arg(colour, font, fieldFill(c).name());
             auto* w = static_cast<QComboBox*>(o.widget);
             bool sameItems = w->count() == static_cast<int>(c.items.size());
             for (int i = 0; sameItems && i < w->count(); ++i)
@@ -546,9 +552,9 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
             break;
         }
         case Kind::Stepper: {
-            css = QStringLiteral("QDoubleSpinBox { background:#14325C; color:%1; border:2px solid #F2C14E; "
+            css = QStringLiteral("QDoubleSpinBox { background:%3; color:%1; border:2px solid #F2C14E; "
                                  "border-radius:4px; padding:0 4px; %2 }")
-                      .arg(colour, font);
+                      .arg(colour, font, fieldFill(c).name());
             auto* w = static_cast<QDoubleSpinBox*>(o.widget);
             const int dec = stepperDecimals(c);
             if (w->decimals() != dec) w->setDecimals(dec);

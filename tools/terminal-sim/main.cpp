@@ -1,0 +1,59 @@
+// terminal-sim: the whole terminal on the simulation platform, driven by
+// JSON Lines on standard input; events and replies on standard output.
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "protocol.h"
+
+namespace {
+
+std::FILE* g_out = nullptr;
+
+void writeLine(const core::Json& j) {
+    const std::string line = j.dump(-1, ' ', false, core::Json::error_handler_t::replace);
+    std::fwrite(line.data(), 1, line.size(), g_out);
+    std::fputc('\n', g_out);
+    std::fflush(g_out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The protocol owns standard output; anything else that writes there
+    // (a library's stray print) goes to standard error instead.
+    const int protocolFd = dup(STDOUT_FILENO);
+    if (protocolFd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::perror("terminal-sim");
+        return 2;
+    }
+    g_out = fdopen(protocolFd, "w");
+    if (!g_out) {
+        std::perror("terminal-sim");
+        return 2;
+    }
+
+    terminal_sim::Options options;
+    std::string error;
+    if (!terminal_sim::parseArgs(argc, argv, options, error)) {
+        std::fprintf(stderr, "terminal-sim: %s\nusage: terminal-sim [--now 2026-03-05T18:07:30] [--seed 7] [--storage DIR]\n",
+                     error.c_str());
+        return 2;
+    }
+
+    int status = 0;
+    {
+        terminal_sim::Session session(options, writeLine);
+        session.start();
+        std::string line;
+        while (!session.finished() && std::getline(std::cin, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find_first_not_of(" \t") == std::string::npos) continue;
+            writeLine(session.handleLine(line));
+        }
+    }
+    std::fflush(g_out);
+    return status;
+}

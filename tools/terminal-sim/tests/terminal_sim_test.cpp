@@ -1,0 +1,277 @@
+// Drives the real terminal-sim binary over its JSON Lines protocol.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "core/build_config.h"
+#include "core/json.h"
+
+namespace {
+
+using core::Json;
+
+struct Exchange {
+    std::vector<Json> events;
+    Json reply;
+
+    bool hasEvent(const Json& wanted) const {
+        for (const auto& e : events) {
+            bool all = true;
+            for (auto it = wanted.begin(); it != wanted.end(); ++it)
+                if (!e.contains(it.key()) || e[it.key()] != it.value()) all = false;
+            if (all) return true;
+        }
+        return false;
+    }
+};
+
+class Sim {
+public:
+    explicit Sim(const QStringList& args = {}) {
+        proc_.setProgram(QStringLiteral(TERMINAL_SIM_PATH));
+        proc_.setArguments(args);
+        proc_.setProcessChannelMode(QProcess::SeparateChannels);
+        proc_.setReadChannel(QProcess::StandardOutput);
+        proc_.start();
+        started_ = proc_.waitForStarted(10000);
+    }
+    ~Sim() {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.closeWriteChannel();
+            if (!proc_.waitForFinished(10000)) proc_.kill();
+            proc_.waitForFinished(2000);
+        }
+    }
+    bool started() const { return started_; }
+
+    // Sends one line and reads the events and the reply it gives.
+    Exchange send(const std::string& line) {
+        proc_.write(QByteArray::fromStdString(line + "\n"));
+        proc_.waitForBytesWritten(5000);
+        Exchange ex;
+        for (;;) {
+            const std::string text = readLine();
+            if (text.empty()) {
+                ADD_FAILURE() << "no reply to " << line << "; stderr: " << proc_.readAllStandardError().toStdString();
+                return ex;
+            }
+            auto j = core::parseJson(text);
+            if (!j || !j->is_object()) {
+                ADD_FAILURE() << "not a JSON object on stdout: " << text;
+                return ex;
+            }
+            if (j->contains("event")) {
+                ex.events.push_back(*j);
+                continue;
+            }
+            EXPECT_TRUE(j->contains("ok")) << text;
+            ex.reply = *j;
+            return ex;
+        }
+    }
+    Exchange send(const Json& cmd) { return send(cmd.dump()); }
+    Exchange send(const char* line) { return send(std::string(line)); }
+
+    // Closes stdin (or not) and waits for the exit; returns the status.
+    int finish(bool closeInput = true) {
+        if (closeInput) proc_.closeWriteChannel();
+        if (!proc_.waitForFinished(10000)) return -1;
+        return proc_.exitStatus() == QProcess::NormalExit ? proc_.exitCode() : -2;
+    }
+    QByteArray rest() { return proc_.readAllStandardOutput(); }
+
+private:
+    std::string readLine() {
+        while (!proc_.canReadLine()) {
+            if (!proc_.waitForReadyRead(15000)) return {};
+        }
+        QByteArray l = proc_.readLine();
+        if (l.endsWith('\n')) l.chop(1);
+        return l.toStdString();
+    }
+    QProcess proc_;
+    bool started_ = false;
+};
+
+Json field(Sim& sim, const std::string& name) {
+    Exchange ex = sim.send(Json{{"cmd", "field"}, {"name", name}});
+    EXPECT_EQ(ex.reply.value("ok", false), true) << name << ": " << ex.reply.dump();
+    return ex.reply.value("value", Json());
+}
+
+}  // namespace
+
+TEST(TerminalSim, StartsOnTheLoginScreenWithItsStartUpEventsFirst) {
+    Sim sim;
+    ASSERT_TRUE(sim.started());
+    Exchange first = sim.send(R"({"cmd":"screen"})");
+    // The start-up's events come before the first reply.
+    EXPECT_TRUE(first.hasEvent(Json{{"event", "screen"}, {"screen", 1}})) << Json(first.events).dump();
+    EXPECT_TRUE(first.hasEvent(Json{{"event", "keep_awake"}, {"on", true}})) << Json(first.events).dump();
+    EXPECT_EQ(first.reply, (Json{{"ok", true}, {"screen", 1}}));
+    // Nothing more is written until asked.
+    Exchange again = sim.send(R"({"cmd":"screen"})");
+    EXPECT_TRUE(again.events.empty());
+    EXPECT_EQ(sim.finish(), 0);
+}
+
+TEST(TerminalSim, FieldsGiveTheSettingsAndTheSession) {
+    Sim sim;
+    ASSERT_TRUE(sim.started());
+    EXPECT_EQ(field(sim, "dev"), "2");
+    EXPECT_EQ(field(sim, "version_no"), "4.0");
+    EXPECT_EQ(field(sim, "server_ip"), build::kServerHost);
+    EXPECT_EQ(field(sim, "autoClaim_enabled"), true);
+    EXPECT_EQ(field(sim, "print_enabled"), false);
+    const Json store = field(sim, "store_id");
+    ASSERT_TRUE(store.is_string());
+    EXPECT_FALSE(store.get<std::string>().empty());
+
+    Exchange unknown = sim.send(R"({"cmd":"field","name":"no_such_field"})");
+    EXPECT_EQ(unknown.reply["ok"], false);
+    EXPECT_TRUE(unknown.reply["error"].is_string());
+}
+
+TEST(TerminalSim, TreeAndGetDescribeTheShownScreen) {
+    Sim sim;
+    ASSERT_TRUE(sim.started());
+    Exchange tree = sim.send(R"({"cmd":"tree"})");
+    ASSERT_EQ(tree.reply["ok"], true);
+    const Json& controls = tree.reply["controls"];
+    ASSERT_TRUE(controls.is_array());
+    ASSERT_FALSE(controls.empty());
+    bool sawSubmit = false;
+    for (const auto& c : controls) {
+        ASSERT_TRUE(c["path"].is_string());
+        ASSERT_TRUE(c["kind"].is_string());
+        if (c["path"] == "submit_btn") sawSubmit = true;
+    }
+    EXPECT_TRUE(sawSubmit) << controls.dump();
+
+    // Every listed control answers get with the same path and kind.
+    for (const auto& c : controls) {
+        Exchange g = sim.send(Json{{"cmd", "get"}, {"target", c["path"]}});
+        ASSERT_EQ(g.reply["ok"], true) << c.dump();
+        const Json& s = g.reply["control"];
+        EXPECT_EQ(s["path"], c["path"]);
+        EXPECT_EQ(s["kind"], c["kind"]);
+        for (const char* key : {"visible", "armed", "x", "y", "rotation", "scale_x", "scale_y", "alpha"})
+            EXPECT_TRUE(s.contains(key)) << key << " missing in " << s.dump();
+        if (s["kind"] == "text" || s["kind"] == "input" || s["kind"] == "button") {
+            ASSERT_TRUE(s["color"].is_string());
+            EXPECT_EQ(s["color"].get<std::string>().size(), 7u);
+            EXPECT_EQ(s["color"].get<std::string>()[0], '#');
+        }
+        if (s["kind"] == "clip") {
+            EXPECT_TRUE(s.contains("pose") && s.contains("playing") && s.contains("children"));
+        }
+    }
+
+    for (const char* bad : {R"({"cmd":"get","target":"no_such_control"})", R"({"cmd":"tap","target":"nope.nothing"})",
+                            R"({"cmd":"tree","target":"no_such_control"})", R"({"cmd":"get"})"}) {
+        Exchange e = sim.send(bad);
+        EXPECT_EQ(e.reply["ok"], false) << bad;
+        EXPECT_TRUE(e.reply["error"].is_string()) << bad;
+    }
+}
+
+TEST(TerminalSim, BadLinesAreRefusedAndTheProgramGoesOn) {
+    Sim sim;
+    ASSERT_TRUE(sim.started());
+    for (const char* bad : {"{not json", "[1,2]", R"({"no_cmd":1})", R"({"cmd":"dance"})", R"({"cmd":"advance","ms":-5})",
+                            R"({"cmd":"reply","id":999,"body":"{}"})", R"({"cmd":"fail","id":999,"kind":"io"})",
+                            R"({"cmd":"printer","mode":"sideways"})", R"({"cmd":"lifecycle","state":"asleep"})",
+                            R"({"cmd":"socket","id":42,"kind":"connect"})"}) {
+        Exchange e = sim.send(bad);
+        EXPECT_EQ(e.reply["ok"], false) << bad;
+    }
+    EXPECT_EQ(sim.send(R"({"cmd":"screen"})").reply["screen"], 1);
+    EXPECT_EQ(sim.send(R"({"cmd":"printer","mode":"page_error"})").reply["ok"], true);
+    EXPECT_EQ(sim.send(R"({"cmd":"quit"})").reply["ok"], true);
+    EXPECT_EQ(sim.finish(false), 0);
+    EXPECT_TRUE(sim.rest().isEmpty());
+}
+
+TEST(TerminalSim, AdvanceMovesTheVirtualClockAndRunsTimers) {
+    Sim sim;
+    ASSERT_TRUE(sim.started());
+    EXPECT_EQ(sim.send(R"({"cmd":"advance","ms":1500})").reply["now_ms"], 1500);
+    EXPECT_EQ(sim.send(R"({"cmd":"advance","ms":0})").reply["now_ms"], 1500);
+
+    // A login request that gets no answer ends after its 30 s time-out.
+    EXPECT_EQ(sim.send(R"({"cmd":"type","target":"username_txt","text":"op1"})").reply["ok"], true);
+    EXPECT_EQ(sim.send(R"({"cmd":"type","target":"password_txt","text":"secret"})").reply["ok"], true);
+    Exchange tap = sim.send(R"({"cmd":"tap","target":"submit_btn"})");
+    ASSERT_EQ(tap.reply["ok"], true);
+    EXPECT_GE(tap.reply["handled"].get<int>(), 1);
+    ASSERT_TRUE(tap.hasEvent(Json{{"event", "request"}, {"method", "POST"}})) << Json(tap.events).dump();
+    const Json id = [&] {
+        for (const auto& e : tap.events)
+            if (e["event"] == "request") return e["id"];
+        return Json();
+    }();
+    EXPECT_EQ(sim.send(R"({"cmd":"pending"})").reply["requests"], Json::array({id}));
+    sim.send(R"({"cmd":"advance","ms":29999})");
+    EXPECT_EQ(sim.send(R"({"cmd":"pending"})").reply["requests"], Json::array({id}));
+    sim.send(R"({"cmd":"advance","ms":1})");
+    EXPECT_EQ(sim.send(R"({"cmd":"pending"})").reply["requests"], Json::array());
+    // The request is gone: answering it now is an error.
+    EXPECT_EQ(sim.send(Json{{"cmd", "reply"}, {"id", id}, {"body", "{}"}}).reply["ok"], false);
+}
+
+TEST(TerminalSim, SnapshotWritesThePictureOfTheShownScreen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = QDir(dir.path()).filePath(QStringLiteral("login.png")).toStdString();
+    Sim sim;
+    ASSERT_TRUE(sim.started());
+    Exchange e = sim.send(Json{{"cmd", "snapshot"}, {"path", path}});
+    ASSERT_EQ(e.reply["ok"], true) << e.reply.dump();
+    QImage img(QString::fromStdString(path));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(1280, 720));
+    // Something is drawn on the background.
+    const QRgb corner = img.pixel(0, 0);
+    int differing = 0;
+    for (int y = 0; y < img.height(); y += 8)
+        for (int x = 0; x < img.width(); x += 8)
+            if (img.pixel(x, y) != corner) ++differing;
+    EXPECT_GT(differing, 50);
+
+    Exchange bad = sim.send(Json{{"cmd", "snapshot"}, {"path", "/nonexistent-dir/x/y.png"}});
+    EXPECT_EQ(bad.reply["ok"], false);
+}
+
+TEST(TerminalSim, StorageDirectoryKeepsTheTerminalIdBetweenRuns) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList args{QStringLiteral("--storage"), dir.path(), QStringLiteral("--seed"), QStringLiteral("7")};
+    Json first;
+    {
+        Sim sim(args);
+        ASSERT_TRUE(sim.started());
+        first = field(sim, "store_id");
+        Exchange st = sim.send(R"({"cmd":"storage"})");
+        ASSERT_EQ(st.reply["ok"], true);
+        EXPECT_TRUE(st.reply["local"].is_object());
+        EXPECT_TRUE(st.reply["protected"].is_array());
+        EXPECT_EQ(sim.finish(), 0);
+    }
+    Sim again({QStringLiteral("--storage"), dir.path(), QStringLiteral("--seed"), QStringLiteral("8")});
+    ASSERT_TRUE(again.started());
+    EXPECT_EQ(field(again, "store_id"), first);
+}
+
+TEST(TerminalSim, WrongArgumentsStopAtOnce) {
+    Sim sim({QStringLiteral("--now"), QStringLiteral("yesterday")});
+    ASSERT_TRUE(sim.started());
+    EXPECT_EQ(sim.finish(), 2);
+    EXPECT_TRUE(sim.rest().isEmpty());
+}
