@@ -9,6 +9,20 @@
 // page once with InfoPage::build(), and attaches its own handlers to the
 // named controls. Header texts are the panels' own and the same in every
 // game.
+//
+// A game's use, in short:
+//   InfoPage info_{app, myLayout};                  // a member of the game
+//   buildControls(screen):  info_.build(screen);    // page and window, hidden
+//   screenSetup():          info_.setColumns(app); info_.hide();
+//                           info_.bindPickerButtons({...own handler keys...});
+//                           info_.closeButton().on(Event::Press, "..._fn", ...);
+//   history tab opener:     info_.show(); info_.showTab(InfoTab::History);
+//                           info_.setHistoryDates(startupDateText(app));
+//                           info_.setHistoryColumns(); ...
+//   result view:            info_.takeResultPick(); then the request with
+//                           info_.selectDate().text
+//   page close, reloads, report view, game exit: info_.teardownPickers()
+//                           (the same as CalendarTeardown(CalendarSlots::of(app)))
 #include <array>
 #include <functional>
 #include <optional>

@@ -10,6 +10,7 @@
 #include "core/scheduler.h"
 #include "shell/terminal_app.h"
 #include "stage/control.h"
+#include "terminal_fixture.h"
 
 namespace shell {
 namespace {
@@ -338,6 +339,33 @@ TEST_F(PageFixture, SelectedHistoryRowGivesItsTicketId) {
 TEST(InfoPanels, StartupDateTextIsDayMonthAndFourDigitYear) {
     EXPECT_EQ(startupDateText("05", "03", at(2026, 3, 5)), "05/03/2026");
     EXPECT_EQ(startupDateText("31", "12", at(999, 12, 31)), "31/12/0999");
+}
+
+TEST(InfoPanels, OnTheTerminalThePageUsesTheRootsSlotsClockAndStartupDate) {
+    shell::testing::Terminal t;  // the login screen shown: start-up done
+    TerminalApp& app = *t.app;
+    EXPECT_EQ(startupDateText(app), "05/03/2026");
+    InfoPageLayout l = singleChanceLayout();
+    l.page = "calendar_check_page";
+    l.betDetailsWindow.clear();
+    InfoPage page(app, l);
+    page.build(app.screenRoot(kLoginScreen));
+    page.show();
+    page.showTab(InfoTab::History);
+    Calendar& cal = page.openPicker(CalendarSlot::HistoryTo);
+    EXPECT_EQ(app.historyToCalendar.get(), &cal);
+    EXPECT_EQ(cal.currDateTime().year, 2026);
+    EXPECT_EQ(cal.shownMonth(), 3);
+    cal.cell(cal.firstDayColumn() + 17).dispatch(Event::Press);
+    EXPECT_EQ(page.historyToDate().text, "18/03/2026");
+    EXPECT_FALSE(app.historyToCalendar);
+    t.rt.scheduler().advance(0);
+    page.openPicker(CalendarSlot::Result);
+    page.openPicker(CalendarSlot::ReportFrom);  // closes the result picker first
+    EXPECT_FALSE(app.resultCalendar);
+    CalendarTeardown(CalendarSlots::of(app));
+    EXPECT_FALSE(app.reportFromCalendar);
+    EXPECT_EQ(page.reportPanel().child("reportFromCalendar"), nullptr);
 }
 
 // ------------------------------------------------------------------ board cell
