@@ -1,0 +1,52 @@
+#pragma once
+// The composition of the terminal: the Qt platform, the event loop driver,
+// the root object with every game, and the full-screen stage view.
+//
+// The shipped terminal talks to the game server of the build constants
+// (core/build_config.h) and takes no options of any kind. End-to-end tests
+// make a Terminal in their own process with the HTTP port of a server they
+// started; that port is the only thing they can change.
+#include <QApplication>
+
+#include <memory>
+
+#include "core/runtime.h"
+#include "platform/platform.h"
+#include "shell/terminal_app.h"
+#include "ui/qt/stage_view.h"
+
+namespace platform::qt {
+class QtPlatform;
+}
+
+namespace app {
+
+class Terminal {
+public:
+    // Make it after the QApplication. httpPort: where the HTTP requests for
+    // the build's server host go (build::kHttpPort for the shipped terminal).
+    explicit Terminal(int httpPort);
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Shows screen 1; its start-up puts the view full screen.
+    void start();
+
+    core::Runtime& runtime();
+    shell::TerminalApp& app();
+    ui::qt::StageView& view();
+    platform::qt::QtPlatform& qtPlatform();
+    // True once the terminal asked to quit.
+    bool quitRequested() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// Builds the terminal, starts it and runs the event loop until it quits;
+// returns the loop's exit status.
+int runTerminal(QApplication& qapp, int httpPort);
+
+}  // namespace app

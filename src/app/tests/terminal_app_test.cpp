@@ -1,0 +1,112 @@
+// The terminal as composed for the counter, in this process: the real Qt
+// platform, loop, shell, games and view, pointed at a local server port.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+#include "stage/control.h"
+#include "terminal_main.h"
+
+namespace {
+
+QTemporaryDir& configHome() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QApplication& qapp() {
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Keep the test's settings away from the user's.
+        qputenv("XDG_CONFIG_HOME", configHome().path().toUtf8());
+        static int argc = 1;
+        static char name[] = "terminal_app_tests";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// A server that records the first request it gets and answers it.
+struct OneShotServer {
+    QTcpServer server;
+    QByteArray request;
+    QByteArray answer;
+
+    OneShotServer() {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            QTcpSocket* s = server.nextPendingConnection();
+            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                request += s->readAll();
+                const int end = request.indexOf("\r\n\r\n");
+                if (end < 0) return;
+                const int lenAt = request.toLower().indexOf("content-length:");
+                int length = 0;
+                if (lenAt >= 0) length = request.mid(lenAt + 15, request.indexOf("\r\n", lenAt) - lenAt - 15).trimmed().toInt();
+                if (request.size() < end + 4 + length) return;
+                s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                         QByteArray::number(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer);
+                s->disconnectFromHost();
+            });
+        });
+    }
+    int port() const { return server.serverPort(); }
+};
+
+bool waitFor(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QTest::qWait(20);
+    return done();
+}
+
+}  // namespace
+
+TEST(Terminal, LogsInThroughTheRenderedLoginScreenAgainstTheGivenPort) {
+    qapp();
+    OneShotServer server;
+    ASSERT_TRUE(server.server.isListening());
+    server.answer = R"({"status":false,"message":"Invalid login"})";
+
+    app::Terminal terminal(server.port());
+    terminal.start();
+    auto& view = terminal.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_TRUE(view.isFullScreen());
+    EXPECT_EQ(terminal.app().currentScreen(), 1);
+    view.refresh();
+
+    stage::Control* user = terminal.app().stage.find("username_txt");
+    stage::Control* pass = terminal.app().stage.find("password_txt");
+    stage::Control* submit = terminal.app().stage.find("submit_btn");
+    ASSERT_TRUE(user && pass && submit);
+    auto* userEdit = dynamic_cast<QLineEdit*>(view.widgetOf(*user));
+    auto* passEdit = dynamic_cast<QLineEdit*>(view.widgetOf(*pass));
+    ASSERT_TRUE(userEdit && passEdit);
+    EXPECT_EQ(passEdit->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(userEdit, "op1");
+    QTest::keyClicks(passEdit, "pw");
+    EXPECT_EQ(user->text, "op1");
+    EXPECT_EQ(pass->text, "pw");
+
+    // A finger on the drawn button.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.viewportPointOf(*submit));
+    ASSERT_TRUE(waitFor([&] { return server.request.contains("\r\n\r\n"); })) << "no request reached the server";
+    EXPECT_TRUE(server.request.startsWith("POST /api/login")) << server.request.left(200).toStdString();
+    EXPECT_TRUE(server.request.contains("username=op1")) << server.request.toStdString();
+    // The refusal is shown and the terminal stays on the login screen.
+    stage::Control* error = terminal.app().stage.find("error_txt");
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(waitFor([&] { return !error->text.empty(); })) << "no message for the refused login";
+    EXPECT_EQ(terminal.app().currentScreen(), 1);
+}
