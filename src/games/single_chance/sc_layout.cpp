@@ -94,6 +94,12 @@ void SingleChanceGame::buildControls(stage::Control& r) {
     auto& banner = place(r, stage::Kind::Clip, "singlewin_popup", 170, 584, 300, 50, a + "win_banner");
     banner.armed = false;
     text(banner, "win_txt", 120, 8, 170, 34, 24, true, true, kGold, "0");
+    // The coin showers fall behind the popups.
+    for (int k = 1; k <= 4; ++k) {
+        auto& c = place(r, stage::Kind::Clip, "single_wincoin" + std::to_string(k), 70 + (k - 1) * 130, 110, 110, 420,
+                        a + "coins", 8);
+        c.armed = false;
+    }
     std::vector<stage::Control*> popupList;
     for (int k = 1; k <= t::kBonusPopups; ++k) {
         auto& p = centred(r, stage::Kind::Clip, "youwin_base" + std::to_string(k), cx, cy, 420, 300, a + "youwin", 15);
@@ -106,11 +112,6 @@ void SingleChanceGame::buildControls(stage::Control& r) {
         popupList.push_back(&p);
     }
     popups_.bind(popupList);
-    for (int k = 1; k <= 4; ++k) {
-        auto& c = place(r, stage::Kind::Clip, "single_wincoin" + std::to_string(k), 70 + (k - 1) * 130, 110, 110, 420,
-                        a + "coins", 8);
-        c.armed = false;
-    }
 
     // ---- history strip
     text(r, "history_lbl", 20, 622, 300, 16, 11, true, false, kSoft, "LAST RESULTS");

@@ -277,6 +277,7 @@ void SingleChanceGame::screenSetup() {
     gameEntry();
     // 12
     r.at("time_blink").gotoAndStop(1);
+    showProgress(clock_.timeRemaining);
     fetch_.resetBudget();
     // 4 and 13: the information page and the bet-details window
 #ifdef SC_HAS_INFO
@@ -460,15 +461,7 @@ void SingleChanceGame::onTick(double remaining) {
     auto& clockTxt = r.at("fortune_time_txt");
     if (!fortune_game_rotation_wait && remaining < app.game_time) {
         clockTxt.text = common::minutesSecondsText(remaining);
-        const double x = t::kMaskX + (t::kMaskTravel / app.game_time) * (app.game_time - remaining);
-        auto& mask = r.at("qrz_timer_masktop");
-        mask.x = x;
-        // The bar shows what the mask still covers.
-        auto& bar = r.at("qrz_timer_mask");
-        bar.x = x;
-        bar.width = std::max(0.0, t::kMaskX + t::kMaskTravel - x);
-        mask.touch();
-        bar.touch();
+        showProgress(remaining);
     }
     if (remaining < t::kOpenSeconds) {
         clockTxt.color = t::kClockLateColor;
@@ -479,6 +472,22 @@ void SingleChanceGame::onTick(double remaining) {
     }
     clockTxt.touch();
     if (remaining >= t::kBlinkTo && remaining <= t::kBlinkFrom) r.at("time_blink").play();
+}
+
+void SingleChanceGame::showProgress(double remaining) {
+    auto& r = *root_;
+    const double length = app.game_time > 0 ? app.game_time : 1;
+    const double left = std::clamp(remaining, 0.0, length);
+    const double x = t::kMaskX + (t::kMaskTravel / length) * (length - left);
+    auto& mask = r.at("qrz_timer_masktop");
+    mask.x = x;
+    // The bar shows what the mask still covers.
+    auto& bar = r.at("qrz_timer_mask");
+    bar.x = x;
+    bar.width = std::max(0.0, t::kMaskX + t::kMaskTravel - x);
+    bar.visible = bar.width > 0;
+    mask.touch();
+    bar.touch();
 }
 
 void SingleChanceGame::onClose() {

@@ -89,6 +89,7 @@ private:
     static int table_screen();
     void onTick(double remaining);
     void onClose();
+    void showProgress(double remaining);
     void onClockComplete();
     bool storeResult(const core::Json& reply);
     void onSpinStop();
