@@ -78,6 +78,14 @@ void replaceRoundClock(TerminalApp& app, core::TimerPtr& slot, double ticks, con
     if (complete) slot->complete().attach(completeKey, std::move(complete));
 }
 
+core::Json timerJson(const core::TimerPtr& timer) {
+    if (!timer) return core::Json(nullptr);
+    return core::Json{{"running", timer->running()},
+                      {"delay", timer->delay()},
+                      {"repeatCount", timer->repeatCount()},
+                      {"currentCount", timer->currentCount()}};
+}
+
 core::TimerPtr idleClock(TerminalApp& app, std::int64_t delayMs, int repeat) {
     return app.runtime.makeTimer(delayMs, repeat);
 }

@@ -57,6 +57,9 @@ void replaceRoundClock(TerminalApp& app, core::TimerPtr& slot, double ticks, con
                        std::function<void()> complete);
 // Stops a clock and detaches every handler it has.
 void stopRoundClock(core::TimerPtr& slot);
+// A clock as the field registry shows it: running, delay, repeatCount,
+// currentCount (null when there is none).
+core::Json timerJson(const core::TimerPtr& timer);
 // An idle clock that is never started (what start-up leaves in a clock field).
 core::TimerPtr idleClock(TerminalApp& app, std::int64_t delayMs = 1, int repeat = 1);
 

@@ -30,10 +30,7 @@ void AmericanRouletteGame::registerFields(shell::FieldRegistry& fields) {
     FIELD(access_win_am_value_count);
     FIELD(am_roulette_bankstatus_array);
     FIELD(red_values);
-    fields.add("am_roulette_timer", [this] {
-        return core::Json{{"repeat", am_roulette_timer ? am_roulette_timer->repeatCount() : 0},
-                          {"running", am_roulette_timer && am_roulette_timer->running()}};
-    });
+    fields.add("am_roulette_timer", [this] { return shell::timerJson(am_roulette_timer); });
 }
 
 void AmericanRouletteGame::initialValues() {

@@ -34,10 +34,7 @@ void Cards52Game::registerFields(shell::FieldRegistry& fields) {
     FIELD(card52_history_bonus);
     FIELD(card52_lstPosNum_Array);
     FIELD(card52_lstPosSym_Array);
-    fields.add("card52_timer", [this] {
-        return core::Json{{"repeat", card52_timer ? card52_timer->repeatCount() : 0},
-                          {"running", card52_timer && card52_timer->running()}};
-    });
+    fields.add("card52_timer", [this] { return shell::timerJson(card52_timer); });
 }
 
 void Cards52Game::initialValues() {

@@ -39,10 +39,7 @@ void DoubleChanceGame::registerFields(shell::FieldRegistry& fields) {
     FIELD(double_wheel_pos1);
     FIELD(double_last_posArr1);
     FIELD(double_last_posArr2);
-    fields.add("double_chance_timer", [this] {
-        return core::Json{{"repeat", double_chance_timer ? double_chance_timer->repeatCount() : 0},
-                          {"running", double_chance_timer && double_chance_timer->running()}};
-    });
+    fields.add("double_chance_timer", [this] { return shell::timerJson(double_chance_timer); });
 }
 
 void DoubleChanceGame::initialValues() {

@@ -69,10 +69,7 @@ void FunRouletteGame::registerFields(shell::FieldRegistry& fields) {
     FIELD(roulette_ball_radius);
     FIELD(roulette_ball_angle);
     FIELD(roulette_bankstatus_array);
-    fields.add("roulette_timer", [this] {
-        return core::Json{{"repeat", roulette_timer ? roulette_timer->repeatCount() : 0},
-                          {"running", roulette_timer && roulette_timer->running()}};
-    });
+    fields.add("roulette_timer", [this] { return shell::timerJson(roulette_timer); });
 }
 
 void FunRouletteGame::initialValues() {

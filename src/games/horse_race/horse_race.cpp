@@ -21,10 +21,7 @@ void HorseRaceGame::registerFields(shell::FieldRegistry& fields) {
     FIELD(hrs_history);
     FIELD(hrs_historyBonus);
     FIELD(hrs_history_time);
-    fields.add("hrs_gameTimer", [this] {
-        return core::Json{{"repeat", hrs_gameTimer ? hrs_gameTimer->repeatCount() : 0},
-                          {"running", hrs_gameTimer && hrs_gameTimer->running()}};
-    });
+    fields.add("hrs_gameTimer", [this] { return shell::timerJson(hrs_gameTimer); });
 }
 
 void HorseRaceGame::initialValues() {

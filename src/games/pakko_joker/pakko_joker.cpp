@@ -23,10 +23,7 @@ void PakkoJokerGame::registerFields(shell::FieldRegistry& fields) {
     FIELD(joker_previous_total);
     FIELD(joker_wheelArray);
     FIELD(joker_lastPosArray);
-    fields.add("pakkoJoker_timer", [this] {
-        return core::Json{{"repeat", pakkoJoker_timer ? pakkoJoker_timer->repeatCount() : 0},
-                          {"running", pakkoJoker_timer && pakkoJoker_timer->running()}};
-    });
+    fields.add("pakkoJoker_timer", [this] { return shell::timerJson(pakkoJoker_timer); });
 }
 
 void PakkoJokerGame::initialValues() {

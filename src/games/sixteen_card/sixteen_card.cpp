@@ -36,10 +36,7 @@ void SixteenCardGame::registerFields(shell::FieldRegistry& fields) {
     FIELD(ace_history_time);
     FIELD(ace_wheelArray);
     FIELD(ace_lastPosArray);
-    fields.add("pakkoace_timer", [this] {
-        return core::Json{{"repeat", pakkoace_timer ? pakkoace_timer->repeatCount() : 0},
-                          {"running", pakkoace_timer && pakkoace_timer->running()}};
-    });
+    fields.add("pakkoace_timer", [this] { return shell::timerJson(pakkoace_timer); });
 }
 
 void SixteenCardGame::initialValues() {

@@ -46,10 +46,7 @@ void VerizeDovadoGame::registerFields(shell::FieldRegistry& fields) {
     FIELD(tripple_SingleArray);
     FIELD(tripple_DoubleArray);
     for (int i = 0; i < 10; ++i) fields.add("tripple_Array" + std::to_string(i), &tripple_Array[i]);
-    fields.add("tripple_chance_timer", [this] {
-        return core::Json{{"repeat", tripple_chance_timer ? tripple_chance_timer->repeatCount() : 0},
-                          {"running", tripple_chance_timer && tripple_chance_timer->running()}};
-    });
+    fields.add("tripple_chance_timer", [this] { return shell::timerJson(tripple_chance_timer); });
 }
 
 void VerizeDovadoGame::initialValues() {

@@ -22,9 +22,7 @@ void VerizeDovadoTimerGame::registerFields(shell::FieldRegistry& fields) {
     FIELD(minute);
     FIELD(second);
     FIELD(category);
-    fields.add("dateTime_timer", [this] {
-        return core::Json{{"running", dateTime_timer && dateTime_timer->running()}};
-    });
+    fields.add("dateTime_timer", [this] { return shell::timerJson(dateTime_timer); });
 }
 
 void VerizeDovadoTimerGame::initialValues() {
