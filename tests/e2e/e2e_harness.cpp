@@ -1,0 +1,156 @@
+#include "e2e_harness.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTest>
+#include <QTimer>
+
+namespace e2e {
+
+ServerProcess::~ServerProcess() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(3000)) process_.kill();
+        process_.waitForFinished(1000);
+    }
+}
+
+bool ServerProcess::start(const QStringList& extra) {
+    QStringList args = {"--host", "127.0.0.1", "--http-port", "0", "--accounts", DEMO_ACCOUNTS,
+                        "--log", dir_.filePath("requests.log")};
+    process_.start(GAME_SERVER_BIN, args + extra);
+    if (!process_.waitForStarted(5000)) {
+        error_ = "game-server did not start: " + process_.errorString().toStdString();
+        return false;
+    }
+    QElapsedTimer t;
+    t.start();
+    while (!process_.canReadLine() && t.elapsed() < 10000 && process_.state() == QProcess::Running)
+        process_.waitForReadyRead(100);
+    const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+    if (!line.startsWith("listening on 127.0.0.1:")) {
+        error_ = "game-server said: " + line.toStdString() + " " + process_.readAllStandardError().toStdString();
+        return false;
+    }
+    port_ = line.section(':', -1).toUShort();
+    return port_ != 0;
+}
+
+namespace {
+QByteArray postSync(const QString& url, const QByteArray& body, const QByteArray& type) {
+    QNetworkAccessManager nam;
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, type);
+    QNetworkReply* reply = nam.post(request, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QByteArray data = reply->isFinished() ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    return data;
+}
+}  // namespace
+
+Json ServerProcess::admin(const std::string& route, const Json& body) {
+    QByteArray data = postSync(QString("http://127.0.0.1:%1/sim/%2").arg(port_).arg(QString::fromStdString(route)),
+                               QByteArray::fromStdString(body.dump()), "application/json");
+    return Json::parse(data.toStdString(), nullptr, false);
+}
+
+Json ServerProcess::api(const std::string& op, const std::string& query, const std::string& form) {
+    QByteArray data = postSync(QString("http://127.0.0.1:%1/api/%2?%3")
+                                   .arg(port_)
+                                   .arg(QString::fromStdString(op), QString::fromStdString(query)),
+                               QByteArray::fromStdString(form), "application/x-www-form-urlencoded");
+    return Json::parse(data.toStdString(), nullptr, false);
+}
+
+double ServerProcess::credit(const std::string& user) {
+    Json l = ledger();
+    if (l.is_object())
+        for (const auto& a : l["accounts"])
+            if (a["username"] == user) return a["credit"].get<double>();
+    return -1;
+}
+
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > timeoutMs) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+TerminalDriver::TerminalDriver(int port) : terminal_(std::make_unique<app::Terminal>(port)) {
+    terminal_->start();
+    terminal_->view().refresh();
+}
+
+TerminalDriver::~TerminalDriver() = default;
+
+int TerminalDriver::screen() { return terminal_->app().stage.current(); }
+
+stage::Control* TerminalDriver::find(const std::string& path) { return terminal_->app().stage.find(path); }
+
+std::string TerminalDriver::text(const std::string& path) {
+    stage::Control* c = find(path);
+    return c ? c->text : std::string("<no control " + path + ">");
+}
+
+bool TerminalDriver::pressable(const std::string& path) {
+    stage::Control* c = find(path);
+    return c && c->effectivelyVisible() && c->takesInput();
+}
+
+void TerminalDriver::tap(const std::string& path) {
+    auto& view = terminal_->view();
+    view.refresh();
+    stage::Control* c = find(path);
+    ASSERT_NE(c, nullptr) << "no control " << path << " on screen " << screen();
+    ASSERT_TRUE(c->effectivelyVisible() && c->takesInput()) << path << " does not take presses";
+    const QPoint p = view.viewportPointOf(*c);
+    ASSERT_TRUE(view.viewport()->rect().contains(p)) << path << " is drawn off the view";
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, p, 30);
+    QCoreApplication::processEvents();
+}
+
+void TerminalDriver::type(const std::string& path, const std::string& value) {
+    auto& view = terminal_->view();
+    view.refresh();
+    stage::Control* c = find(path);
+    ASSERT_NE(c, nullptr) << "no input " << path;
+    QWidget* w = view.widgetOf(*c);
+    ASSERT_NE(w, nullptr) << "no widget over " << path;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    if (value.empty()) QTest::keyClick(w, Qt::Key_Delete);
+    else QTest::keyClicks(w, QString::fromStdString(value));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(c->text, value) << "typing into " << path;
+}
+
+void TerminalDriver::login(const std::string& user, const std::string& password) {
+    ASSERT_TRUE(waitScreen(1));
+    type("username_txt", user);
+    type("password_txt", password);
+    tap("submit_btn");
+}
+
+bool TerminalDriver::waitScreen(int n, int timeoutMs) {
+    return waitUntil([&] { return screen() == n; }, timeoutMs);
+}
+
+bool TerminalDriver::waitText(const std::string& path, const std::string& expected, int timeoutMs) {
+    return waitUntil([&] { return text(path) == expected; }, timeoutMs);
+}
+
+}  // namespace e2e

@@ -1,0 +1,81 @@
+// The harness of the end-to-end tests: a game-server process of the test's
+// own, a terminal built in this process against its port, presses delivered
+// where the controls are drawn, and bounded waits on the stage.
+#pragma once
+
+#include <QPoint>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "terminal_main.h"
+
+namespace e2e {
+
+using Json = nlohmann::json;
+
+// A game-server started on a free port and stopped with the object.
+class ServerProcess {
+public:
+    ServerProcess() = default;
+    ~ServerProcess();
+    // Starts it; false (with the reason in error()) when it does not listen within 10 s.
+    bool start(const QStringList& extra = {});
+    quint16 port() const { return port_; }
+    const std::string& error() const { return error_; }
+
+    // Admin routes (/sim/...): POSTs the JSON body, returns the reply (null JSON on failure).
+    Json admin(const std::string& route, const Json& body = Json::object());
+    Json ledger() { return admin("ledger"); }
+    double credit(const std::string& user);
+    // An operation under /api/ with form fields, as a terminal would send it.
+    Json api(const std::string& op, const std::string& query, const std::string& form);
+
+private:
+    QProcess process_;
+    QTemporaryDir dir_;
+    quint16 port_ = 0;
+    std::string error_;
+};
+
+// Processes events until pred holds or timeoutMs passed; true when it held.
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
+
+// The terminal of one test, with the operator's presses and typing.
+class TerminalDriver {
+public:
+    explicit TerminalDriver(int port);
+    ~TerminalDriver();
+
+    app::Terminal& terminal() { return *terminal_; }
+    int screen();
+    // A control of the shown screen by dotted path (null when absent).
+    stage::Control* find(const std::string& path);
+    std::string text(const std::string& path);
+    // True when the control exists, shows and takes presses.
+    bool pressable(const std::string& path);
+
+    // A finger on the drawn centre of the control: press, then release.
+    // Fails the test when the control is absent, does not take presses or is not on screen.
+    void tap(const std::string& path);
+    // Taps an input and types into its widget, replacing what it held.
+    void type(const std::string& path, const std::string& text);
+
+    // Login form: fills both fields and taps the submit button.
+    void login(const std::string& user, const std::string& password);
+    // Waits for the screen; false on time-out.
+    bool waitScreen(int n, int timeoutMs = 10000);
+    bool waitText(const std::string& path, const std::string& expected, int timeoutMs = 10000);
+
+private:
+    std::unique_ptr<app::Terminal> terminal_;
+};
+
+}  // namespace e2e
