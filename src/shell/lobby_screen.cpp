@@ -174,38 +174,25 @@ void LobbyScreen::startStrip() {
     markup.x = from;
     markup.touch();
     if (app_.admin_message.empty()) return;
-    core::Tweener::Spec spec;
-    spec.object = &markup;
-    spec.property = "x";
-    spec.from = from;
-    spec.to = to;
-    spec.durationMs = static_cast<std::int64_t>((from - to) / kStripSpeed * 1000);
-    spec.ease = core::Ease::Linear;
-    spec.apply = [&markup](double v) {
+    const auto duration = static_cast<std::int64_t>((from - to) / kStripSpeed * 1000);
+    auto apply = [&markup](double v) {
         markup.x = v;
         markup.touch();
     };
     // Round and round for the whole visit (the visit's end stops it).
-    spec.onDone = [this] { app_.runtime.delay(0, [this] { startStrip(); }); };
-    app_.runtime.tweens().start(std::move(spec));
+    auto again = [this] { app_.runtime.delay(0, [this] { startStrip(); }); };
+    app_.runtime.tweens().start({&markup, "x", from, to, duration, core::Ease::Linear, apply, again});
 }
 
 // ------------------------------------------------------------------ paging
 
 void LobbyScreen::slideTo(double x) {
     Control& panel = root_->at("Lobby_Pannel");
-    core::Tweener::Spec spec;
-    spec.object = &panel;
-    spec.property = "x";
-    spec.from = panel.x;
-    spec.to = x;
-    spec.durationMs = kSlideMs;
-    spec.ease = core::Ease::StrongOut;
-    spec.apply = [&panel](double v) {
+    auto apply = [&panel](double v) {
         panel.x = v;
         panel.touch();
     };
-    app_.runtime.tweens().start(std::move(spec));
+    app_.runtime.tweens().start({&panel, "x", panel.x, x, kSlideMs, core::Ease::StrongOut, apply, nullptr});
 }
 
 void LobbyScreen::moveForward() {
