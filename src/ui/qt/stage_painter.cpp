@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "core/build_config.h"
@@ -81,6 +82,8 @@ ArtRef resolveArt(const Control& c) {
     const QString poseFile = base + QStringLiteral("_%1.svg").arg(pose);
     if (QSvgRenderer* r = ac.renderer(poseFile)) return {r, poseFile, {}};
     if (whole) return {whole, file, {}};
+    static std::set<std::string> warned;
+    if (warned.insert(c.skin).second) qWarning("no artwork for skin %s", c.skin.c_str());
     return ref;
 }
 

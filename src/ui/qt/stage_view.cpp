@@ -153,7 +153,8 @@ struct StageView::Impl {
     std::uint64_t lastLook = 0;
     int lastScreen = 0;
     bool refreshQueued = false;
-    std::map<const Control*, std::unique_ptr<Overlay>> overlays;
+    std::map<const Control*, std::shared_ptr<Overlay>> overlays;
+    std::function<void()> previousOnChange;
 
     // Pointer state.
     std::weak_ptr<Control> pressed;
@@ -325,6 +326,19 @@ void StageView::Impl::refresh() {
     syncOverlays();
 }
 
+// A widget inside a scroll pane shows only while its centre is in the
+// pane's visible area.
+bool insidePanes(const Control& c) {
+    const QPointF centre = stageCentreOf(c);
+    for (const Control* a = c.parent(); a; a = a->parent()) {
+        if (a->kind() != Kind::ScrollPane) continue;
+        bool ok = false;
+        const QTransform inv = stageTransform(*a).inverted(&ok);
+        if (!ok || !localRect(*a).contains(inv.map(centre))) return false;
+    }
+    return true;
+}
+
 bool StageView::Impl::occluded(const Control& c) {
     const QPointF centre = stageCentreOf(c);
     const Control* top = pickAt(root(), centre, [&](const Control& k) {
@@ -341,18 +355,23 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
         it->second->proxy->deleteLater();
         overlays.erase(it);
     }
-    auto o = std::make_unique<Overlay>();
+    auto o = std::make_shared<Overlay>();
     o->control = c.weak_from_this();
     o->raw = &c;
     o->kind = c.kind();
-    Overlay* op = o.get();
-    auto control = [op]() { return op->control.lock(); };
+    // The widgets' signals reach the overlay only while it lives, and do
+    // nothing while the view itself writes to the widget.
+    std::weak_ptr<Overlay> weak = o;
+    auto control = [weak]() -> ControlPtr {
+        auto op = weak.lock();
+        if (!op || op->syncing) return {};
+        return op->control.lock();
+    };
     switch (c.kind()) {
         case Kind::Input: {
             auto* w = new QLineEdit;
             w->setFrame(false);
-            QObject::connect(w, &QLineEdit::textEdited, w, [op, control](const QString& t) {
-                if (op->syncing) return;
+            QObject::connect(w, &QLineEdit::textEdited, w, [control](const QString& t) {
                 if (ControlPtr k = control()) {
                     k->text = t.toStdString();
                     k->touch();
@@ -382,8 +401,7 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
             w->horizontalHeader()->setStretchLastSection(false);
             w->horizontalHeader()->setSectionsClickable(false);
             w->horizontalHeader()->setHighlightSections(false);
-            QObject::connect(w->selectionModel(), &QItemSelectionModel::selectionChanged, w, [op, control, w] {
-                if (op->syncing) return;
+            QObject::connect(w->selectionModel(), &QItemSelectionModel::selectionChanged, w, [control, w] {
                 ControlPtr k = control();
                 if (!k) return;
                 const auto picked = w->selectionModel()->selectedRows();
@@ -400,8 +418,7 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
         case Kind::Dropdown: {
             auto* w = new QComboBox;
             w->setEditable(false);
-            QObject::connect(w, &QComboBox::activated, w, [op, control](int index) {
-                if (op->syncing) return;
+            QObject::connect(w, &QComboBox::activated, w, [control](int index) {
                 if (ControlPtr k = control()) {
                     k->selectedItem = index;
                     k->touch();
@@ -415,8 +432,7 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
             auto* w = new QDoubleSpinBox;
             w->setKeyboardTracking(false);
             w->setAccelerated(false);
-            QObject::connect(w, &QDoubleSpinBox::valueChanged, w, [op, control](double v) {
-                if (op->syncing) return;
+            QObject::connect(w, &QDoubleSpinBox::valueChanged, w, [control](double v) {
                 if (ControlPtr k = control()) {
                     if (k->value == v) return;
                     k->value = v;
@@ -436,13 +452,13 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
     o->proxy = scene.addWidget(o->widget);
     o->proxy->setAcceptedMouseButtons(Qt::LeftButton);
     auto& ref = *o;
-    overlays[&c] = std::move(o);
+    overlays[&c] = o;
     return ref;
 }
 
 void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
     o.syncing = true;
-    const bool show = c.effectivelyVisible() && !occluded(c);
+    const bool show = c.effectivelyVisible() && !occluded(c) && insidePanes(c);
     if (!show) {
         if (o.proxy->isVisible()) o.proxy->hide();
         o.syncing = false;
@@ -639,9 +655,9 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
     d.ticker.start(kRefreshMs);
 
     // A change the stage reports is drawn at once (next turn of the loop).
-    auto previous = stage.onChange;
-    stage.onChange = [this, previous] {
-        if (previous) previous();
+    d.previousOnChange = stage.onChange;
+    stage.onChange = [this] {
+        if (impl_->previousOnChange) impl_->previousOnChange();
         impl_->queueRefresh();
     };
     d.refresh();
@@ -650,12 +666,14 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
 StageView::~StageView() {
     impl_->ticker.stop();
     impl_->longPress.stop();
-    impl_->stage.onChange = nullptr;
-    for (auto& [k, o] : impl_->overlays) {
-        impl_->scene.removeItem(o->proxy);
-        delete o->proxy;
+    impl_->stage.onChange = impl_->previousOnChange;
+    std::vector<QGraphicsProxyWidget*> proxies;
+    for (auto& [k, o] : impl_->overlays) proxies.push_back(o->proxy);
+    impl_->overlays.clear();  // the widgets' signals find nothing from here on
+    for (auto* p : proxies) {
+        impl_->scene.removeItem(p);
+        delete p;
     }
-    impl_->overlays.clear();
     setScene(nullptr);
 }
 
