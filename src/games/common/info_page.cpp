@@ -138,8 +138,21 @@ void InfoPage::openHistory() {
 
 void InfoPage::openResult() {
     panels_.showTab(shell::InfoTab::Result);
-    panels_.clearMessage();
     link_.totals.clear();
+    if (rules_.resultTabEmptiesGrid) emptyGrid(panels_.resultGrid());
+    panels_.clearMessage();
+}
+
+void InfoPage::openOnResult() {
+    panels_.show();
+    panels_.showTab(shell::InfoTab::Result);
+    link_.totals.clear();
+    emptyGrid(panels_.resultGrid());
+    shell::removeCalendar(panels_.pickerSlots(), shell::CalendarSlot::Result);
+    auto& date = panels_.selectDate();
+    date.text = link_.startupDate ? link_.startupDate() : std::string();
+    date.touch();
+    panels_.clearMessage();
 }
 
 void InfoPage::openRules() {
@@ -207,12 +220,10 @@ void InfoPage::viewHistory() {
 
 void InfoPage::reloadHistory() { requestSummary(false); }
 
-void InfoPage::reloadUnclaimed() {
-    if (rules_.unclaimedClearsMessage) panels_.clearMessage();
-    requestSummary(true);
-}
+void InfoPage::reloadUnclaimed() { requestSummary(true); }
 
 void InfoPage::requestSummary(bool unclaimedOnly) {
+    if (rules_.summaryClearsMessage) panels_.clearMessage();
     link_.post("gamesummary",
                {{"game_id", rules_.gameId},
                 {"dt1", fieldDateToServer(panels_.historyFromDate().text)},

@@ -86,7 +86,8 @@ struct InfoPageRules {
     std::string closeText;                // the game screen's message line when the page closes
     bool reprintHidesNotice = false;      // the grid reprint hides the notice first
     bool claimCancelFollowBoard = false;  // claim and cancel work only while betting is open
-    bool unclaimedClearsMessage = false;  // the unclaimed request empties the message line
+    bool summaryClearsMessage = false;    // the tickets and unclaimed requests empty the message line
+    bool resultTabEmptiesGrid = false;    // the result tab empties its grid
 };
 
 // The ticket buttons' actions (the after-sale operations).
@@ -126,6 +127,10 @@ public:
     // --- tabs ---
     void openHistory();  // also the game's info button
     void openResult();
+    // The page opened on the result tab, for the games whose info button
+    // opens it there: the page shown, the totals cleared, the grid emptied,
+    // an open result picker removed, the date preset to the start-up day.
+    void openOnResult();
     void openRules();
     void openReport();
     void close();

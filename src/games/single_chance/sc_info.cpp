@@ -43,7 +43,8 @@ common::InfoPageRules scInfoRules() {
     r.closeText = "Place Your Bets.";
     r.reprintHidesNotice = true;
     r.claimCancelFollowBoard = true;
-    r.unclaimedClearsMessage = false;
+    r.summaryClearsMessage = false;
+    r.resultTabEmptiesGrid = false;
     return r;
 }
 

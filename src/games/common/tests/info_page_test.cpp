@@ -33,7 +33,7 @@ struct Page {
     int reprints = 0, claims = 0, cancels = 0, reportPrints = 0;
     std::string lastTicket;
 
-    Page() {
+    explicit Page(InfoPageRules rules = sc::scInfoRules()) {
         panels.build(*root);
         InfoPageLink link;
         link.post = [this](const std::string& op, const core::FormFields& f, shell::ApiHandlers h) {
@@ -42,7 +42,7 @@ struct Page {
         link.startupDate = [] { return std::string("05/03/2026"); };
         link.gameMessage = [this](const std::string& t) { gameLine.push_back(t); };
         link.totals = {&from, &to, &sale, &win, &comn, &ntp};
-        page = std::make_unique<InfoPage>(panels, sc::scInfoRules(), link);
+        page = std::make_unique<InfoPage>(panels, std::move(rules), link);
         page->actions.reprint = [this](const std::string& id) { ++reprints, lastTicket = id; };
         page->actions.claim = [this](const std::string& id) { ++claims, lastTicket = id; };
         page->actions.cancel = [this](const std::string& id) { ++cancels, lastTicket = id; };
@@ -283,6 +283,56 @@ TEST(InfoPageClose, RemovesThePickersAndWritesTheGamesLine) {
     EXPECT_FALSE(p.panels.visible());
     ASSERT_FALSE(p.gameLine.empty());
     EXPECT_EQ(p.gameLine.back(), "Place Your Bets.");
+}
+
+// The shape of a game that sends records, slashes in the result date, a
+// zero-padded result, and keeps claim and cancel armed for the whole visit.
+TEST(InfoPageRulesOfOtherGames, RecordsSlashDateOwnResultTextAndResultOpener) {
+    InfoPageRules rules = sc::scInfoRules();
+    rules.gameId = "88";
+    rules.resultDateSeparator = "/";
+    rules.summaryShape = SummaryShape::Records;
+    rules.resultText = [](const Json& result, const Json& bonus) -> std::string {
+        auto r = core::toNumber(result);
+        if (!r) return "";
+        return (*r < 10 ? "0" : "") + core::shortestDecimal(*r) + "-" + core::toText(bonus).value_or("") + "X";
+    };
+    rules.summaryClearsMessage = true;
+    rules.resultTabEmptiesGrid = true;
+    rules.claimCancelFollowBoard = false;
+    rules.reprintHidesNotice = false;
+    Page p(rules);
+    p.panels.show();
+
+    p.page->openOnResult();
+    EXPECT_EQ(p.panels.shownTab(), shell::InfoTab::Result);
+    EXPECT_EQ(p.panels.selectDate().text, "05/03/2026");
+    p.page->viewResult();
+    EXPECT_EQ(p.sent.back().fields, (core::FormFields{{"game_id", "88"}, {"dt", "2026/03/05"}}));
+    p.reply({{"status", true}, {"data", {{{"drawtime", "2026-03-05 18:00:00"}, {"result", 7}, {"double_bonus", 2}}}}});
+    EXPECT_EQ(p.panels.resultGrid().rows[0]["result_result"], "07-2X");
+    p.page->openResult();
+    EXPECT_TRUE(p.panels.resultGrid().rows.empty());
+
+    p.panels.showTab(shell::InfoTab::History);
+    p.panels.setMessage("Ticket Cancelled Successfully");
+    p.page->reloadHistory();
+    EXPECT_EQ(p.panels.messageLine().text, "");
+    EXPECT_EQ(p.sent.back().fields[0].second, "88");
+    p.reply({{"status", true},
+             {"data", {{{"game_id", "T-5"}, {"game_play", 9}, {"play", 2}, {"win", 4}, {"claim", "No"},
+                        {"result", ""}, {"double_bonus", 1}, {"draw_time", "2026-03-05 18:00:00"},
+                        {"ticket_time", "2026-03-05 17:59:00"}}}}});
+    auto& grid = p.history("history_grid");
+    ASSERT_EQ(grid.rows.size(), 1u);
+    EXPECT_EQ(grid.rows[0]["history_TicketID"], "T-5");
+    grid.selectedRow = 0;
+    p.panels.notify("kept");
+    p.history("claim").dispatch(stage::Event::Press);
+    p.history("cancel").dispatch(stage::Event::Press);
+    p.history("reprint").dispatch(stage::Event::Press);
+    EXPECT_EQ(p.claims + p.cancels + p.reprints, 3);
+    EXPECT_TRUE(p.panels.notice().visible);
 }
 
 }  // namespace
