@@ -275,3 +275,36 @@ TEST(TerminalSim, WrongArgumentsStopAtOnce) {
     EXPECT_EQ(sim.finish(), 2);
     EXPECT_TRUE(sim.rest().isEmpty());
 }
+
+TEST(TerminalSim, TheTerminalsOwnQuitEndsTheProgramAfterItsReply) {
+    Sim sim;
+    ASSERT_TRUE(sim.started());
+    Exchange tap = sim.send(R"({"cmd":"tap","target":"exitFromGame1"})");
+    EXPECT_TRUE(tap.hasEvent(Json{{"event", "quit"}})) << Json(tap.events).dump();
+    EXPECT_EQ(tap.reply["ok"], true);
+    EXPECT_EQ(sim.finish(false), 0);
+}
+
+TEST(TerminalSim, TypingHonoursTheInputAndScreensAreReportedWhenShown) {
+    Sim sim;
+    ASSERT_TRUE(sim.started());
+    EXPECT_EQ(sim.send(R"({"cmd":"type","target":"submit_btn","text":"x"})").reply["ok"], false);
+    ASSERT_EQ(sim.send(R"({"cmd":"type","target":"username_txt","text":"op1"})").reply["ok"], true);
+    EXPECT_EQ(sim.send(R"({"cmd":"get","target":"username_txt"})").reply["control"]["text"], "op1");
+    sim.send(R"({"cmd":"type","target":"password_txt","text":"pw"})");
+    Exchange tap = sim.send(R"({"cmd":"tap","target":"submit_btn"})");
+    Json id;
+    for (const auto& e : tap.events)
+        if (e["event"] == "request") id = e["id"];
+    ASSERT_FALSE(id.is_null());
+    Exchange in = sim.send(Json{{"cmd", "reply"},
+                                {"id", id},
+                                {"body", R"({"status":true,"version":"4.0","uid":17,"credit":1500,"api_token":"tok",)"
+                                         R"("name":"Agent","stocke":"S1","welcome_message":"Hello"})"}});
+    ASSERT_EQ(in.reply["ok"], true);
+    EXPECT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", 2}})) << Json(in.events).dump();
+    EXPECT_EQ(sim.send(R"({"cmd":"screen"})").reply["screen"], 2);
+    EXPECT_EQ(field(sim, "api"), "tok");
+    // The login screen's controls are not on the lobby.
+    EXPECT_EQ(sim.send(R"({"cmd":"get","target":"submit_btn"})").reply["ok"], false);
+}
