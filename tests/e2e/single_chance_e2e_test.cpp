@@ -98,5 +98,46 @@ TEST_F(SingleChanceE2E, TheCloseSecondBuysTheBoardAndTheWheelWaitsForTheResult) 
     EXPECT_EQ(server_.credit("demo"), 4997);
 }
 
+TEST_F(SingleChanceE2E, WithAutoClaimOffTheWinWaitsForTheClaimBox) {
+    waitForSecondsLeft(22);
+    ASSERT_EQ(server_.admin("result", {{"game_id", "85"}, {"result", 8}, {"bonus", 1}})["status"], true);
+    enterGame();
+    driver_->tap("qrz_autoclaim_enable_btn");
+    ASSERT_EQ(driver_->find("qrz_autoclaim_enable_btn")->pose(), 1);
+    driver_->tap("fortune_bet8");
+    driver_->tap("buy_btn");
+    ASSERT_TRUE(waitUntil([&] { return server_.ledger()["tickets"].size() == 1; }));
+    Json ticket = server_.ledger()["tickets"][0];
+    EXPECT_EQ(ticket["print_stat"], 1);
+    const std::string id = ticket["unique_id"];
+
+    // After the draw the win (2 x 9) stays with the server until it is claimed.
+    ASSERT_TRUE(driver_->waitText("mid_singlewheel.win_no_mc.txt", "8", (kDraw + 15) * 1000));
+    ASSERT_TRUE(waitUntil([&] { return driver_->pressable("claim_btn"); }, 15000)) << "the board did not reopen";
+    EXPECT_EQ(server_.credit("demo"), 4998);
+    driver_->type("claim_txt", id);
+    driver_->tap("claim_btn");
+    ASSERT_TRUE(driver_->waitText("fortune_info_txt", "Win Added Successfully")) << driver_->text("fortune_info_txt");
+    EXPECT_EQ(server_.credit("demo"), 4998 + 18);
+    EXPECT_EQ(driver_->text("fortuneBalance_txt"), twoDecimals(4998 + 18));
+    // The same ticket again: the server's refusal text.
+    driver_->type("claim_txt", id);
+    driver_->tap("claim_btn");
+    EXPECT_TRUE(driver_->waitText("fortune_info_txt", "Already Claimed")) << driver_->text("fortune_info_txt");
+    EXPECT_EQ(server_.credit("demo"), 4998 + 18);
+}
+
+TEST_F(SingleChanceE2E, ATicketRefusedAsExpiredReturnsToTheLoginScreen) {
+    waitForSecondsLeft(15);
+    enterGame();
+    // Another login of the same user ends this terminal's session.
+    ASSERT_EQ(server_.api("login", "0.5", "username=demo&password=demo1234&store_id=x1&dev=2")["status"], true);
+    driver_->tap("fortune_bet1");
+    driver_->tap("buy_btn");
+    EXPECT_TRUE(driver_->waitScreen(1));
+    EXPECT_TRUE(server_.ledger()["tickets"].empty());
+    EXPECT_EQ(server_.credit("demo"), 5000);
+}
+
 }  // namespace
 }  // namespace e2e
