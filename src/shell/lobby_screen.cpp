@@ -76,6 +76,13 @@ void LobbyScreen::build(Control& root) {
         b.skin = "lobby/" + kLobbyButtons[i];
     }
 
+    // The strip shows between the two paging buttons.
+    for (auto [name, x] : {std::pair{"lobby_side_left", 0.0}, std::pair{"lobby_side_right", 1168.0}}) {
+        Control& side = place(root.add(Kind::Clip, name), x, 180, 112, 320);
+        side.skin = std::string("lobby/") + (x == 0 ? "side_left" : "side_right");
+        side.armed = false;
+    }
+
     Control& back = place(root.add(Kind::Button, "Btn_Back"), 16, 290, 84, 110);
     back.skin = "lobby/arrow_back";
     Control& next = place(root.add(Kind::Button, "Btn_Next"), 1180, 290, 84, 110);
