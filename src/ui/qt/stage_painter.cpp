@@ -36,12 +36,22 @@ QColor buttonEdge(const stage::Control& c) { return isDarkText(c.color) ? QColor
 // ------------------------------------------------------------------ artwork cache
 namespace {
 
+struct ArtRef {
+    QSvgRenderer* renderer = nullptr;
+    QString file;
+    QString element;  // empty: the whole file
+    explicit operator bool() const { return renderer != nullptr; }
+};
+
 struct ArtCache {
     QString dir = QString::fromUtf8(build::kAssetDir) + QStringLiteral("/art");
     // One renderer per file; a missing or unreadable file is remembered as null.
     std::map<QString, std::unique_ptr<QSvgRenderer>> renderers;
     // Rendered images by file, element, device size and tint; cost in bytes.
     QCache<QString, QImage> images{256 * 1024 * 1024};
+    // What a skin and pose resolve to.
+    std::map<std::pair<std::string, int>, ArtRef> resolved;
+    std::set<std::string> warned;
 
     QSvgRenderer* renderer(const QString& file) {
         auto it = renderers.find(file);
@@ -62,29 +72,29 @@ ArtCache& cache() {
     return c;
 }
 
-struct ArtRef {
-    QSvgRenderer* renderer = nullptr;
-    QString file;
-    QString element;  // empty: the whole file
-    explicit operator bool() const { return renderer != nullptr; }
-};
 
-ArtRef resolveArt(const Control& c) {
-    ArtRef ref;
-    if (c.skin.empty()) return ref;
+
+ArtRef findArt(const std::string& skin, int pose) {
     auto& ac = cache();
-    const QString base = ac.dir + QLatin1Char('/') + QString::fromStdString(c.skin);
+    const QString base = ac.dir + QLatin1Char('/') + QString::fromStdString(skin);
     const QString file = base + QStringLiteral(".svg");
     QSvgRenderer* whole = ac.renderer(file);
-    const int pose = c.pose();
     const QString poseId = QStringLiteral("pose%1").arg(pose);
     if (whole && whole->elementExists(poseId)) return {whole, file, poseId};
     const QString poseFile = base + QStringLiteral("_%1.svg").arg(pose);
     if (QSvgRenderer* r = ac.renderer(poseFile)) return {r, poseFile, {}};
     if (whole) return {whole, file, {}};
-    static std::set<std::string> warned;
-    if (warned.insert(c.skin).second) qWarning("no artwork for skin %s", c.skin.c_str());
-    return ref;
+    if (ac.warned.insert(skin).second) qWarning("no artwork for skin %s", skin.c_str());
+    return {};
+}
+
+ArtRef resolveArt(const Control& c) {
+    if (c.skin.empty()) return {};
+    auto& ac = cache();
+    auto key = std::make_pair(c.skin, c.pose());
+    auto it = ac.resolved.find(key);
+    if (it == ac.resolved.end()) it = ac.resolved.emplace(key, findArt(c.skin, c.pose())).first;
+    return it->second;
 }
 
 QSizeF naturalSize(QSvgRenderer* r) {
@@ -153,8 +163,9 @@ void setArtDirectory(const QString& dir) {
 QString artDirectory() { return cache().dir; }
 
 void clearArtCache() {
-    cache().renderers.clear();
+    cache().resolved.clear();
     cache().images.clear();
+    cache().renderers.clear();
 }
 
 // ------------------------------------------------------------------ geometry
