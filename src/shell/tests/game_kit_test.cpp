@@ -1,0 +1,106 @@
+// What the games share around the shell: the way back to the lobby and the
+// socket with its connect time-out.
+#include "shell/game_kit.h"
+#include "terminal_fixture.h"
+
+namespace shell::testing {
+namespace {
+
+Json anyStartReply() {
+    return Json{{"status", true},        {"credit", 80},        {"win_position", 3},   {"history", {1}},
+                {"bonus_history", {1}},  {"time_history", {"t"}}, {"fortune_history", {1}}, {"fortune_time", 10},
+                {"double_history_andar", {1}}, {"double_history_bahar", {1}}, {"double_history", {1}},
+                {"tripple_history_singles", {1}}, {"tripple_history_doubles", {1}}, {"tripple_history_tripples", {1}},
+                {"times", {"t"}}, {"history_bonus", {1}}, {"history_time", {"t"}}, {"game_time", 90}, {"time", 10},
+                {"game_play", 9}, {"next_draw", "2026-03-05 18:09:00"}, {"bonus", 1}, {"bot_rotation_value", 0},
+                {"roulette_total_bet", 0}, {"roulette_won_amount", 0}, {"roulette_history", {1}},
+                {"roulette_time", 10}};
+}
+
+// Every game but the first one, which has its own screen, goes back the
+// same way: clock stopped, sound stopped, the lobby with a fresh balance.
+TEST(GameExit, EachGameReturnsToTheLobby) {
+    const std::vector<std::pair<const char*, const char*>> games = {
+        {"Zorla_DoubleChance", "double_closeGame"},    {"Zorla_VerizeDovado", "close_triple"},
+        {"Zorla_VerizeDovadoTimer", "close_triple"},   {"Zorla_Pakkojoker", "joker_closeGame"},
+        {"Zorla_sixteenCard", "close_ace"},            {"Zorla_52Cards", "close_card52"},
+        {"Zorla_FunRoulette", "roulette_exit_btn"},    {"Zorla_American_Roulette", "close_roulette"},
+        {"Zorla_HorseRace", "hrse_btn_Close"},         {"Zorla_AndarBahar", "ab_back_lobby"},
+    };
+    for (auto [button, exit] : games) {
+        Terminal t;
+        t.login();
+        t.tap(std::string("Lobby_Pannel.") + button);
+        Game* g = t.app->gameForButton(button);
+        ASSERT_NE(g, nullptr) << button;
+        if (g->hasStartRequest()) t.reply(anyStartReply());
+        ASSERT_EQ(t.screen(), g->screen()) << button;
+        EXPECT_EQ(t.text("game_title_txt"), g->title());
+        const std::size_t stops = t.ofKind("sound_stop_all").size();
+        const std::size_t credits = t.countOp("credit");
+        t.tap(exit);
+        EXPECT_EQ(t.screen(), kLobbyScreen) << button;
+        EXPECT_EQ(t.ofKind("sound_stop_all").size(), stops + 1) << button;
+        EXPECT_EQ(t.countOp("credit"), credits + 1) << button;
+        const std::size_t requests = t.requests().size();
+        t.advance(120000);
+        EXPECT_EQ(t.requests().size(), requests) << button << ": nothing of the game runs on";
+    }
+}
+
+struct SocketLog {
+    int connected = 0, messages = 0, closed = 0, io = 0;
+    platform::SocketHandlers handlers() {
+        platform::SocketHandlers h;
+        h.connected = [this] { ++connected; };
+        h.message = [this](const std::string&) { ++messages; };
+        h.closed = [this] { ++closed; };
+        h.ioError = [this] { ++io; };
+        return h;
+    }
+};
+
+TEST(GuardedSocket, NotConnectedInTenSecondsIsAnIoFailure) {
+    Terminal t;
+    SocketLog log;
+    auto socket = openGuardedSocket(*t.app, "127.0.0.1", 10101, log.handlers());
+    ASSERT_EQ(t.sim.openSockets().size(), 1u);
+    t.advance(kSocketConnectTimeoutMs - 1);
+    EXPECT_EQ(log.io, 0);
+    t.advance(1);
+    EXPECT_EQ(log.io, 1);
+    EXPECT_EQ(t.ofKind("socket_close").size(), 1u);
+    t.advance(60000);
+    EXPECT_EQ(log.io, 1) << "reported once";
+}
+
+TEST(GuardedSocket, ConnectedInTimeAndDroppedAfterTheVisit) {
+    Terminal t;
+    SocketLog log;
+    auto socket = openGuardedSocket(*t.app, "127.0.0.1", 10101, log.handlers());
+    const std::uint64_t id = t.sim.openSockets().at(0);
+    t.advance(5000);
+    ASSERT_TRUE(t.sim.socketEvent(id, platform::sim::SocketEventKind::Connect));
+    t.advance(20000);
+    EXPECT_EQ(log.connected, 1);
+    EXPECT_EQ(log.io, 0);
+    t.sim.socketEvent(id, platform::sim::SocketEventKind::Data, std::string("a\0b\0", 4));
+    EXPECT_EQ(log.messages, 2);
+    t.app->showScreen(kLoginScreen);  // the visit that opened it ends
+    t.sim.socketEvent(id, platform::sim::SocketEventKind::Data, std::string("c\0", 2));
+    t.sim.socketEvent(id, platform::sim::SocketEventKind::Close);
+    EXPECT_EQ(log.messages, 2);
+    EXPECT_EQ(log.closed, 0);
+}
+
+TEST(GuardedSocket, DestroyedBeforeTheTimeOutReportsNothing) {
+    Terminal t;
+    SocketLog log;
+    auto socket = openGuardedSocket(*t.app, "127.0.0.1", 10101, log.handlers());
+    socket.reset();
+    t.advance(kSocketConnectTimeoutMs * 2);
+    EXPECT_EQ(log.io, 0);
+}
+
+}  // namespace
+}  // namespace shell::testing
