@@ -4,39 +4,19 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/build_config.h"
 #include "core/form.h"
 #include "games/all_games.h"
 #include "platform/qt/qt_loop.h"
 #include "platform/qt/qt_platform.h"
+#include "port_redirect.h"
 
 namespace app {
 
 namespace {
-
-// Sends the requests meant for the build's server to the same host on
-// another port; every other address goes out unchanged.
-class PortRedirectHttp final : public platform::Http {
-public:
-    PortRedirectHttp(platform::Http& inner, int port)
-        : inner_(inner),
-          from_(core::hostUrl(build::kServerHost, build::kHttpPort, "/")),
-          to_(core::hostUrl(build::kServerHost, port, "/")) {}
-
-    std::uint64_t post(const platform::HttpRequest& request,
-                       std::function<void(const platform::HttpResult&)> done) override {
-        if (from_ == to_ || request.url.compare(0, from_.size(), from_) != 0) return inner_.post(request, std::move(done));
-        platform::HttpRequest moved = request;
-        moved.url = to_ + request.url.substr(from_.size());
-        return inner_.post(moved, std::move(done));
-    }
-    void abandon(std::uint64_t id) override { inner_.abandon(id); }
-
-private:
-    platform::Http& inner_;
-    std::string from_, to_;
-};
 
 core::DateTime localNow() {
     const QDateTime now = QDateTime::currentDateTime();
@@ -61,16 +41,18 @@ std::uint64_t systemSeed() {
 struct Terminal::Parts {
     platform::qt::QtPlatform qt;
     PortRedirectHttp http;
+    PortRedirectSockets sockets;
     platform::Platform bundle;
     core::Runtime runtime;
     platform::qt::QtLoopDriver loop;
     shell::TerminalApp app;
     ui::qt::StageView view;
 
-    explicit Parts(int httpPort)
-        : http(qt.platform().http, httpPort),
+    explicit Parts(const ServerPorts& ports)
+        : http(qt.platform().http, ports),
+          sockets(qt.platform().sockets, ports),
           bundle{http,
-                 qt.platform().sockets,
+                 sockets,
                  qt.platform().storage,
                  qt.platform().secrets,
                  qt.platform().printer,
@@ -88,7 +70,9 @@ struct Terminal::Parts {
     }
 };
 
-Terminal::Terminal(int httpPort) : parts_(std::make_unique<Parts>(httpPort)) {}
+Terminal::Terminal(int httpPort) : Terminal(ServerPorts::withHttp(httpPort)) {}
+
+Terminal::Terminal(const ServerPorts& ports) : parts_(std::make_unique<Parts>(ports)) {}
 
 Terminal::~Terminal() = default;
 

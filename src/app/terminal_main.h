@@ -13,6 +13,7 @@
 #include "core/runtime.h"
 #include "platform/platform.h"
 #include "shell/terminal_app.h"
+#include "port_redirect.h"
 #include "ui/qt/stage_view.h"
 
 namespace platform::qt {
@@ -26,6 +27,7 @@ public:
     // Make it after the QApplication. httpPort: where the HTTP requests for
     // the build's server host go (build::kHttpPort for the shipped terminal).
     explicit Terminal(int httpPort);
+    explicit Terminal(const ServerPorts& ports);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
