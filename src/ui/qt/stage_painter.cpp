@@ -388,9 +388,10 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
     const QRectF r = localRect(c);
     const bool widgetKind = c.kind() == Kind::Input || c.kind() == Kind::Grid || c.kind() == Kind::Dropdown ||
                             c.kind() == Kind::Stepper;
-    if (widgetKind && !ctx.opt.drawWidgetKinds) return;
     ArtRef art = resolveArt(c);
     if (art) drawArt(p, art, r, ctx.tint);
+    // The live view's widgets draw the rest of these over their artwork.
+    if (widgetKind && !ctx.opt.drawWidgetKinds) return;
     switch (c.kind()) {
         case Kind::Clip: break;
         case Kind::Text:

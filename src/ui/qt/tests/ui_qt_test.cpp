@@ -365,3 +365,21 @@ TEST_F(ViewTest, ShowingAnotherScreenDrawsItAndDropsTheOldWidgets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewTest, AnInputsArtworkShowsUnderItsWidget) {
+    svg(QStringLiteral("t/field.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    Control& in = place(root(), Kind::Input, "user", 100, 100, 400, 60);
+    in.skin = "t/field";
+    in.color = 0x000000;
+    in.text = "op1";
+    view->refresh();
+    QTest::qWait(50);
+    ASSERT_NE(view->widgetOf(in), nullptr);
+    const QImage shot = view->grab().toImage();
+    // Right part of the field (no text there), in the view's half-size picture.
+    EXPECT_TRUE(sameColour(shot.pixel(230, 65), QColor(255, 0, 0))) << QColor(shot.pixel(230, 65)).name().toStdString();
+}
+
+}  // namespace
