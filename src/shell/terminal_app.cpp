@@ -81,7 +81,6 @@ void TerminalApp::showScreen(int n) {
     // tweens stop, and its replies and socket events are dropped from now on.
     runtime.visits().begin();
     stage.setCurrent(n);
-    if (stage.onChange) stage.onChange();
     if (setups_[n]) setups_[n]();
 }
 
