@@ -1,5 +1,6 @@
 #include "games.h"
 
+#include <algorithm>
 #include <random>
 
 namespace gs {
@@ -27,6 +28,40 @@ std::vector<int> sixteenCardCodes() {
   return v;
 }
 
+std::vector<std::vector<int>> oneEach(const std::vector<int>& outcomes) {
+  std::vector<std::vector<int>> v;
+  for (int o : outcomes) v.push_back({o});
+  return v;
+}
+
+std::vector<std::vector<int>> roulettePositions() {
+  std::vector<std::vector<int>> v;
+  for (const auto& p : rouletteBoard()) v.push_back(p.covers);
+  return v;
+}
+
+std::vector<std::vector<int>> courtCardPositions() {
+  std::vector<std::vector<int>> v(7);  // the line positions hold no stake
+  for (int code : courtCardCodes()) v.push_back({code});
+  return v;
+}
+
+GameInfo make(std::string id, std::string name, int draw, int close, int minTotal, std::vector<int> outcomes,
+              bool live, std::vector<std::vector<int>> positions, bool roulette = false, bool bonusPays = true) {
+  GameInfo g;
+  g.id = std::move(id);
+  g.name = std::move(name);
+  g.drawSeconds = draw;
+  g.closeSeconds = close;
+  g.minTotal = minTotal;
+  g.outcomes = std::move(outcomes);
+  g.live = live;
+  g.positions = std::move(positions);
+  g.roulette = roulette;
+  g.bonusPays = bonusPays;
+  return g;
+}
+
 uint64_t mix(uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
   x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -37,17 +72,17 @@ uint64_t mix(uint64_t x) {
 
 const std::vector<GameInfo>& gameTable() {
   static const std::vector<GameInfo> table = {
-      {"85", "Vidada Zuradi", 90, 10, 2, 10, range(0, 9), false},
-      {"88", "Double Chance", 90, 11, 2, 0, range(0, 99), false},
-      {"40", "Verize Dovado", 90, 11, 2, 0, range(0, 999), false},
-      {"42", "Razize Zudoza Dorer", 90, 11, 2, 0, range(0, 999), true},
-      {"86", "Pakko Joker", 90, 10, 2, 0, courtCardCodes(), false},
-      {"87", "Zevivav Izez", 90, 10, 2, 0, sixteenCardCodes(), false},
-      {"96", "Dizur-idi Zoza", 120, 10, 1, 0, range(0, 51), false},
-      {"16", "Fun Roulette", 60, 10, 1, 0, range(0, 37), false},
-      {"37", "Dazuvezu Dudurodo", 90, 10, 1, 0, range(0, 37), false},
-      {"95", "Horse Race", 90, 10, 2, 0, range(0, 11), false},
-      {"77", "Andar Bahar", 30, 10, 1, 0, range(0, 51), true},
+      make("85", "Vidada Zuradi", 90, 10, 2, range(0, 9), false, oneEach(range(0, 9))),
+      make("88", "Double Chance", 90, 11, 2, range(0, 99), false, {}),
+      make("40", "Verize Dovado", 90, 11, 2, range(0, 999), false, {}),
+      make("42", "Razize Zudoza Dorer", 90, 11, 2, range(0, 999), true, {}),
+      make("86", "Pakko Joker", 90, 10, 2, courtCardCodes(), false, courtCardPositions()),
+      make("87", "Zevivav Izez", 90, 10, 2, sixteenCardCodes(), false, oneEach(sixteenCardCodes())),
+      make("96", "Dizur-idi Zoza", 120, 10, 2, range(0, 51), false, oneEach(range(0, 51))),
+      make("16", "Fun Roulette", 60, 10, 1, range(0, 37), false, {}, true, false),
+      make("37", "Dazuvezu Dudurodo", 90, 10, 1, range(0, 37), false, roulettePositions(), true),
+      make("95", "Horse Race", 90, 10, 2, range(0, 11), false, oneEach(range(0, 11))),
+      make("77", "Andar Bahar", 30, 10, 1, range(0, 51), true, {}),
   };
   return table;
 }
@@ -68,12 +103,81 @@ DrawResult drawResult(uint64_t seed, const GameInfo& game, int64_t drawNumber) {
   return r;
 }
 
+double slotFactor(const GameInfo& game, size_t slot) {
+  const auto& covers = game.positions.at(slot);
+  if (covers.empty()) return 0;
+  double k = static_cast<double>(covers.size());
+  if (game.roulette) return 36.0 / k;
+  return static_cast<double>(game.outcomes.size()) / k - 1.0;
+}
+
 double payout(const GameInfo& game, const std::vector<double>& stakes, const DrawResult& result) {
-  if (game.id == "85") {
-    if (result.result < 0 || result.result >= static_cast<int>(stakes.size())) return 0;
-    return stakes[result.result] * kSingleDigitFactor * result.bonus;
+  double win = 0;
+  for (size_t i = 0; i < stakes.size() && i < game.positions.size(); ++i) {
+    const auto& covers = game.positions[i];
+    if (stakes[i] > 0 && std::find(covers.begin(), covers.end(), result.result) != covers.end())
+      win += stakes[i] * slotFactor(game, i);
   }
-  return 0;
+  return game.bonusPays ? win * result.bonus : win;
+}
+
+const std::vector<RoulettePosition>& rouletteBoard() {
+  static const std::vector<RoulettePosition> board = [] {
+    std::vector<RoulettePosition> b;
+    auto add = [&b](std::string name, std::vector<int> covers) { b.push_back({std::move(name), std::move(covers)}); };
+    auto joined = [](const std::vector<int>& n) {
+      std::string s;
+      for (int v : n) s += "_" + std::to_string(v);
+      return s;
+    };
+    add("trio_1", {0, 1, 2});
+    add("trio_2", {0, 2, 37});
+    add("trio_3", {2, 3, 37});
+    for (int n = 0; n <= 37; ++n) add("pt" + std::to_string(n), {n});
+    for (std::vector<int> pair : std::vector<std::vector<int>>{{0, 1}, {0, 2}, {2, 37}, {3, 37}, {0, 37}})
+      add("split" + joined(pair), pair);
+    for (int s = 1; s <= 12; ++s) {
+      add("split" + joined({3 * s - 2, 3 * s - 1}), {3 * s - 2, 3 * s - 1});
+      add("split" + joined({3 * s - 1, 3 * s}), {3 * s - 1, 3 * s});
+    }
+    for (int c = 1; c <= 3; ++c)
+      for (int s = 1; s <= 11; ++s) add("split" + joined({3 * s - 3 + c, 3 * s + c}), {3 * s - 3 + c, 3 * s + c});
+    for (int s = 1; s <= 11; ++s)
+      for (int c = 1; c <= 2; ++c) {
+        int n = 3 * s - 3 + c;
+        add("corner" + joined({n, n + 1, n + 3, n + 4}), {n, n + 1, n + 3, n + 4});
+      }
+    for (int s = 1; s <= 12; ++s) add("street_" + std::to_string(s), {3 * s - 2, 3 * s - 1, 3 * s});
+    for (int k = 1; k <= 11; ++k) add("line_" + std::to_string(k), range(3 * k - 2, 3 * k + 3));
+    for (int c = 1; c <= 3; ++c) {
+      std::vector<int> v;
+      for (int n = c; n <= 36; n += 3) v.push_back(n);
+      add("column_" + std::to_string(c), v);
+    }
+    for (int t = 1; t <= 3; ++t) add("twelve_" + std::to_string(t), range(12 * t - 11, 12 * t));
+    add("first_1to18", range(1, 18));
+    add("first_19to36", range(19, 36));
+    std::vector<int> odd, even, red, black;
+    const std::vector<int> reds = {1, 3, 5, 7, 9, 12, 14, 16, 18, 19, 21, 23, 25, 27, 30, 32, 34, 36};
+    for (int n = 1; n <= 36; ++n) {
+      (n % 2 ? odd : even).push_back(n);
+      (std::find(reds.begin(), reds.end(), n) != reds.end() ? red : black).push_back(n);
+    }
+    add("odd", odd);
+    add("even", even);
+    add("red", red);
+    add("black", black);
+    return b;
+  }();
+  return board;
+}
+
+std::string rouletteStakeKey(const RoulettePosition& position) {
+  std::string name = position.name;
+  if (name == "pt37") name = "pt00";
+  else if (name.size() > 3 && name.rfind("split_", 0) == 0 && name.substr(name.size() - 3) == "_37")
+    name = name.substr(0, name.size() - 3) + "_00";
+  return name + "_value";
 }
 
 }  // namespace gs

@@ -19,9 +19,14 @@ struct GameInfo {
   int drawSeconds = 90;       // default draw length
   int closeSeconds = 10;      // betting closes this many seconds before the draw ends
   int minTotal = 2;           // smallest ticket total
-  int boardSize = 0;          // stakes in a ticket's bet vector; 0: tickets not taken by this server yet
   std::vector<int> outcomes;  // every result a draw can give
   bool live = false;          // driven by a socket rather than by the timed schedule
+  // The ticket board: for each slot of the bet vector, the results it wins on
+  // (an empty list: a slot that must stay 0). No positions: tickets are not taken.
+  std::vector<std::vector<int>> positions;
+  bool roulette = false;      // positions pay 36 / covered (stake included) instead of outcomes / covered - 1
+  bool bonusPays = true;      // the draw's bonus multiplies the win
+  size_t boardSize() const { return positions.size(); }
 };
 
 const std::vector<GameInfo>& gameTable();
@@ -34,7 +39,17 @@ DrawResult drawResult(uint64_t seed, const GameInfo& game, int64_t drawNumber);
 // What a ticket's stakes win on a result, bonus included.
 double payout(const GameInfo& game, const std::vector<double>& stakes, const DrawResult& result);
 
-// Payout factor of a winning digit in the 0-9 game (before the bonus).
-constexpr int kSingleDigitFactor = 9;
+// What one point on a slot returns when the slot wins, before the bonus.
+double slotFactor(const GameInfo& game, size_t slot);
+
+// The roulette board of 160 positions in board order: control names (with 37
+// for the double zero) and the number codes each covers (37 = 00).
+struct RoulettePosition {
+  std::string name;
+  std::vector<int> covers;
+};
+const std::vector<RoulettePosition>& rouletteBoard();
+// The Fun Roulette start-reply key of a position: its name with 00 for 37, then "_value".
+std::string rouletteStakeKey(const RoulettePosition& position);
 
 }  // namespace gs

@@ -19,10 +19,12 @@ const std::set<std::string> kOperations = {"login", "credit", "changepassword", 
 // Operations whose refusal reason travels in "message"; the rest use "msg".
 bool usesMessageKey(const std::string& op) { return op == "login" || op == "start" || op == "init"; }
 
-// Operations that must name the session's own user in the field uid.
-bool needsUid(const std::string& op) {
-  return op == "start" || op == "init" || op == "bet" || op == "win" || op == "take" || op == "claimall" ||
-         op == "cancelbet" || op == "reprint";
+// Operations that must name the session's own user in the field uid (the two
+// roulettes send their tickets without it).
+bool needsUid(const std::string& op, const std::string& game) {
+  if (op == "bet") return game != "16" && game != "37";
+  return op == "start" || op == "init" || op == "win" || op == "take" || op == "claimall" || op == "cancelbet" ||
+         op == "reprint";
 }
 
 std::string sha256Hex(const std::string& text) {
@@ -84,30 +86,6 @@ Reply textReply(int status, const std::string& contentType, const std::string& b
   r.contentType = contentType;
   r.body = body;
   return r;
-}
-
-// The 160 stake keys of the roulette board restored by the Fun Roulette start reply.
-std::vector<std::string> rouletteStakeKeys() {
-  std::vector<std::string> stems = {"trio_1", "trio_2", "trio_3"};
-  for (int n = 0; n <= 36; ++n) stems.push_back("pt" + std::to_string(n));
-  stems.push_back("pt00");
-  for (const char* s : {"split_0_1", "split_0_2", "split_2_00", "split_3_00", "split_0_00"}) stems.push_back(s);
-  for (int n = 1; n <= 35; ++n)
-    if (n % 3 != 0) stems.push_back("split_" + std::to_string(n) + "_" + std::to_string(n + 1));
-  for (int start = 1; start <= 3; ++start)
-    for (int n = start; n <= 30 + start; n += 3)
-      stems.push_back("split_" + std::to_string(n) + "_" + std::to_string(n + 3));
-  for (int a = 1; a <= 32; ++a)
-    if (a % 3 != 0)
-      stems.push_back("corner_" + std::to_string(a) + "_" + std::to_string(a + 1) + "_" + std::to_string(a + 3) +
-                      "_" + std::to_string(a + 4));
-  for (int s = 1; s <= 12; ++s) stems.push_back("street_" + std::to_string(s));
-  for (int l = 1; l <= 11; ++l) stems.push_back("line_" + std::to_string(l));
-  for (int c = 1; c <= 3; ++c) stems.push_back("column_" + std::to_string(c));
-  for (int t = 1; t <= 3; ++t) stems.push_back("twelve_" + std::to_string(t));
-  for (const char* s : {"first_1to18", "first_19to36", "odd", "even", "red", "black"}) stems.push_back(s);
-  for (auto& s : stems) s += "_value";
-  return stems;
 }
 
 }  // namespace
@@ -270,7 +248,8 @@ Reply GameServer::runOperation(const std::string& op, const Request& request) {
   if (!a) return jsonReply(refuse(op, "Expired"));
   if (a->blocked) return jsonReply(refuse(op, "User blocked"));
 
-  if (needsUid(op)) {
+  // A uid, when sent, must be the session's own; some operations must send it.
+  if (f.count("uid") || needsUid(op, fieldOr(f, "game_id"))) {
     auto uid = wholeNumber(fieldOr(f, "uid"));
     if (!uid || *uid != a->uid) return jsonReply(refuse(op, "Invalid user"));
   }
@@ -394,7 +373,7 @@ Json GameServer::start(Account& a, const GameInfo& g) {
     r["roulette_won_amount"] = 0;
     r["bot_rotation_value"] = (last.result * 360 / 38) % 360;
     r["roulette_history"] = h["results"];
-    for (const auto& key : rouletteStakeKeys()) r[key] = 0;
+    for (const auto& p : rouletteBoard()) r[rouletteStakeKey(p)] = 0;
     return r;
   }
   r["game_time"] = drawSeconds(g);
@@ -464,30 +443,40 @@ Json GameServer::win(Account& a, const GameInfo& g) {
   for (const auto& t : tickets_)
     if (t.uid == a.uid && t.gameId == g.id && t.draw == drawn && !t.cancelled) won += t.win;
   Json h = history(g, 10);
+  // One reply for every timed game: each game reads its own keys of it.
   return Json{{"status", true},
               {"credit", numberJson(a.credit)},
               {"winNumber", r.result},
               {"fortune_finalposition", r.result},
+              {"joker_finalposition", r.result},
+              {"ace_finalposition", r.result},
               {"game_play", d},
               {"next_draw", formatDateTime(drawEnd(g, d))},
               {"double_bonus", r.bonus},
+              {"bonus", r.bonus},
               {"winAmount", numberJson(won)},
+              {"won", numberJson(won)},
               {"history", h["results"]},
               {"bonus_history", h["bonuses"]},
-              {"time_history", h["times"]}};
+              {"double_bonus_history", h["bonuses"]},
+              {"history_bonus", h["bonuses"]},
+              {"time_history", h["times"]},
+              {"history_time", h["times"]},
+              {"times", h["times"]}};
 }
 
 // ---------------------------------------------------------------- tickets
 
 Json GameServer::bet(Account& a, const GameInfo& g, const Fields& f) {
-  if (g.boardSize == 0) return refuse("bet", "Game not available");
+  if (g.boardSize() == 0) return refuse("bet", "Game not available");
   Json values = Json::parse(fieldOr(f, "bet_values"), nullptr, false);
-  if (!values.is_array() || static_cast<int>(values.size()) != g.boardSize) return refuse("bet", "Invalid bet");
+  if (!values.is_array() || values.size() != g.boardSize()) return refuse("bet", "Invalid bet");
   std::vector<double> stakes;
   double total = 0;
   for (const auto& v : values) {
     auto n = numberOf(v);
     if (!n || *n < 0 || std::floor(*n) != *n || *n > 1e9) return refuse("bet", "Invalid bet");
+    if (*n > 0 && g.positions[stakes.size()].empty()) return refuse("bet", "Invalid bet");
     stakes.push_back(*n);
     total += *n;
   }
@@ -513,6 +502,7 @@ Json GameServer::bet(Account& a, const GameInfo& g, const Fields& f) {
   return Json{{"status", true},
               {"unique_id", t.id},
               {"play_details", stakesJson(t.stakes)},
+              {"bet_details", stakesJson(t.stakes)},
               {"draw_time", formatDateTime(t.drawTime)},
               {"bet_time", formatDateTime(t.betTime)},
               {"total_bet", numberJson(t.total)},
@@ -538,6 +528,8 @@ Json GameServer::take(Account& a, const GameInfo& g, const Fields& f) {
   a.credit += t->win;
   return Json{{"status", true},
               {"balance", numberJson(a.credit)},
+              {"credit", numberJson(a.credit)},
+              {"game_play", t->draw},
               {"unique_id", t->id},
               {"total_won", numberJson(t->win)},
               {"draw_time", formatDateTime(t->drawTime)},
@@ -570,6 +562,7 @@ Json GameServer::cancelBet(Account& a, const GameInfo& g, const Fields& f) {
   a.credit += t->total;
   return Json{{"status", true},
               {"balance", numberJson(a.credit)},
+              {"credit", numberJson(a.credit)},
               {"unique_id", t->id},
               {"draw_time", formatDateTime(t->drawTime)},
               {"cancel_time", formatDateTime(t->cancelTime)},
@@ -584,6 +577,7 @@ Json GameServer::reprint(Account& a, const GameInfo& g, const Fields& f) {
   return Json{{"status", true},
               {"unique_id", t->id},
               {"play_details", stakesJson(t->stakes)},
+              {"bet_values", stakesJson(t->stakes)},
               {"draw_time", formatDateTime(t->drawTime)},
               {"bet_time", formatDateTime(t->betTime)},
               {"total_bet", numberJson(t->total)},

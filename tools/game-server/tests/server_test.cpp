@@ -568,3 +568,39 @@ TEST(Forms, DecodeAndAccounts) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST_F(ServerTest, OtherTicketGamesSellAndPayByTheirBoards) {
+  std::string token = login();
+  atSecond(20);
+  // Pakko Joker: the seven line slots must stay 0.
+  Fields f{{"uid", "17"}, {"game_id", "86"}, {"dev", "2"}, {"print_stat", "2"},
+           {"bet_values", "[1,0,0,0,0,0,0,5,0,0,0,0,0,0,0,0,0,0,0]"}};
+  EXPECT_EQ(call("bet", f, token)["msg"], "Invalid bet");
+  admin("result", {{"game_id", "86"}, {"result", 11}, {"bonus", 1}});
+  f["bet_values"] = "[0,0,0,0,0,0,0,5,0,0,0,0,0,0,0,0,0,0,0]";
+  Json b = call("bet", f, token);
+  ASSERT_EQ(b["status"], true) << b;
+  EXPECT_EQ(b["bet_details"].size(), 19u);
+  // Dazuvezu Dudurodo sends no uid.
+  admin("result", {{"game_id", "37"}, {"result", 17}, {"bonus", 2}});
+  std::vector<int> stakes(160, 0);
+  stakes[20] = 10;  // pt17
+  Json r = call("bet", {{"game_id", "37"}, {"dev", "2"}, {"print_stat", "2"}, {"bet_values", Json(stakes).dump()},
+                        {"roulette_win_values", "[]"}, {"fullhouse", "0"}},
+                token);
+  ASSERT_EQ(r["status"], true) << r;
+  EXPECT_EQ(credit("demo"), 5000 - 5 - 10);
+  atSecond(91);
+  server_.settle();
+  EXPECT_EQ(credit("demo"), 5000 - 5 - 10 + 55 + 720);
+  Json w = call("win", {{"uid", "17"}, {"game_id", "37"}, {"dev", "2"}}, token);
+  EXPECT_EQ(w["winNumber"], 17);
+  EXPECT_EQ(w["won"], 720);
+  EXPECT_EQ(w["bonus"], 2);
+}
+
+}  // namespace
+}  // namespace gs
