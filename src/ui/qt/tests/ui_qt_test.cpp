@@ -383,3 +383,30 @@ TEST_F(ViewTest, AnInputsArtworkShowsUnderItsWidget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewTest, DraggingInsideAScrollPaneScrollsItWithoutAClick) {
+    Control& pane = place(root(), Kind::ScrollPane, "pane", 100, 100, 400, 300);
+    Control& tall = place(pane, Kind::Button, "tall", 0, 0, 400, 1000);
+    Counter ct;
+    ct.watch(tall);
+    view->refresh();
+    const QPoint start = view->viewportPointOf(pane);
+    QTest::mousePress(vp(), Qt::LeftButton, {}, start);
+    for (int dy = 10; dy <= 100; dy += 10) QTest::mouseMove(vp(), start - QPoint(0, dy));
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, start - QPoint(0, 100));
+    // 100 view pixels are 200 stage units at half size.
+    EXPECT_NEAR(pane.scrollY, 200, 1);
+    EXPECT_EQ(ct[Event::Press], 1);
+    EXPECT_EQ(ct[Event::Click], 0);
+    // Scrolling stops at the end of what the pane holds.
+    pane.scrollY = 600;
+    QTest::mousePress(vp(), Qt::LeftButton, {}, start);
+    for (int dy = 10; dy <= 100; dy += 10) QTest::mouseMove(vp(), start - QPoint(0, dy));
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, start - QPoint(0, 100));
+    EXPECT_NEAR(pane.scrollY, 700, 1);
+    EXPECT_NEAR(maxScrollY(pane), 700, 1);
+}
+
+}  // namespace
