@@ -62,6 +62,36 @@ GameInfo make(std::string id, std::string name, int draw, int close, int minTota
   return g;
 }
 
+// Double Chance: andar digit (tens), bahar digit (units), then the 100 numbers.
+std::vector<std::vector<int>> doubleChancePositions() {
+  std::vector<std::vector<int>> v;
+  for (int m = 0; m < 10; ++m) v.push_back(range(m * 10, m * 10 + 9));
+  for (int m = 0; m < 10; ++m) {
+    std::vector<int> units;
+    for (int t = 0; t < 10; ++t) units.push_back(t * 10 + m);
+    v.push_back(units);
+  }
+  for (int n = 0; n < 100; ++n) v.push_back({n});
+  return v;
+}
+
+// Verize Dovado: units digit, last two digits, then the 1000 numbers page by page.
+std::vector<std::vector<int>> verizeDovadoPositions() {
+  std::vector<std::vector<int>> v;
+  for (int d = 0; d < 10; ++d) {
+    std::vector<int> c;
+    for (int h = 0; h < 100; ++h) c.push_back(h * 10 + d);
+    v.push_back(c);
+  }
+  for (int n = 0; n < 100; ++n) {
+    std::vector<int> c;
+    for (int h = 0; h < 10; ++h) c.push_back(h * 100 + n);
+    v.push_back(c);
+  }
+  for (int n = 0; n < 1000; ++n) v.push_back({n});
+  return v;
+}
+
 uint64_t mix(uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
   x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -71,7 +101,8 @@ uint64_t mix(uint64_t x) {
 }  // namespace
 
 const std::vector<GameInfo>& gameTable() {
-  static const std::vector<GameInfo> table = {
+  static const std::vector<GameInfo> table = [] {
+    std::vector<GameInfo> t = {
       make("85", "Vidada Zuradi", 90, 10, 2, range(0, 9), false, oneEach(range(0, 9))),
       make("88", "Double Chance", 90, 11, 2, range(0, 99), false, {}),
       make("40", "Verize Dovado", 90, 11, 2, range(0, 999), false, {}),
@@ -83,7 +114,25 @@ const std::vector<GameInfo>& gameTable() {
       make("37", "Dazuvezu Dudurodo", 90, 10, 1, range(0, 37), false, roulettePositions(), true),
       make("95", "Horse Race", 90, 10, 2, range(0, 11), false, oneEach(range(0, 11))),
       make("77", "Andar Bahar", 30, 10, 1, range(0, 51), true, {}),
-  };
+    };
+    for (auto& g : t) {
+      if (g.id == "88") {
+        g.minTotal = 1;
+        g.positions = doubleChancePositions();
+        g.lists = {{"bet_andar", 10}, {"bet_bahar", 10}, {"bet_double", 100}};
+        g.winKeys = {"winAndhar", "winBahar", "winDouble"};
+      } else if (g.id == "40") {
+        g.positions = verizeDovadoPositions();
+        g.lists = {{"bet_single", 10}, {"bet_double", 100}};
+        g.winKeys = {"tripple_singleWon", "tripple_doubleWon"};
+        for (int p = 0; p < 10; ++p) {
+          g.lists.push_back({"bet_tripple" + std::to_string(p), 100});
+          g.winKeys.push_back("tripple_trippleWon");
+        }
+      }
+    }
+    return t;
+  }();
   return table;
 }
 
@@ -111,9 +160,10 @@ double slotFactor(const GameInfo& game, size_t slot) {
   return static_cast<double>(game.outcomes.size()) / k - 1.0;
 }
 
-double payout(const GameInfo& game, const std::vector<double>& stakes, const DrawResult& result) {
+double payout(const GameInfo& game, const std::vector<double>& stakes, const DrawResult& result, size_t from,
+              size_t to) {
   double win = 0;
-  for (size_t i = 0; i < stakes.size() && i < game.positions.size(); ++i) {
+  for (size_t i = from; i < stakes.size() && i < game.positions.size() && i < to; ++i) {
     const auto& covers = game.positions[i];
     if (stakes[i] > 0 && std::find(covers.begin(), covers.end(), result.result) != covers.end())
       win += stakes[i] * slotFactor(game, i);

@@ -26,6 +26,11 @@ struct GameInfo {
   std::vector<std::vector<int>> positions;
   bool roulette = false;      // positions pay 36 / covered (stake included) instead of outcomes / covered - 1
   bool bonusPays = true;      // the draw's bonus multiplies the win
+  // Boards sent as several comma-joined lists (field name, count) rather than one
+  // JSON list in bet_values; their concatenation is the bet vector. Each list's
+  // share of a win is reported under winKeys[i] (lists with one key add up).
+  std::vector<std::pair<std::string, size_t>> lists;
+  std::vector<std::string> winKeys;
   size_t boardSize() const { return positions.size(); }
 };
 
@@ -37,7 +42,9 @@ const GameInfo* findGame(const std::string& id);
 DrawResult drawResult(uint64_t seed, const GameInfo& game, int64_t drawNumber);
 
 // What a ticket's stakes win on a result, bonus included.
-double payout(const GameInfo& game, const std::vector<double>& stakes, const DrawResult& result);
+// (from, to: only the positions [from, to) of the board, for a board's share of the win.)
+double payout(const GameInfo& game, const std::vector<double>& stakes, const DrawResult& result, size_t from = 0,
+              size_t to = static_cast<size_t>(-1));
 
 // What one point on a slot returns when the slot wins, before the bonus.
 double slotFactor(const GameInfo& game, size_t slot);

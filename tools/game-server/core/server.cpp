@@ -68,6 +68,15 @@ Json stakesJson(const std::vector<double>& stakes) {
   return a;
 }
 
+// A board sent as several lists comes back the same way, one key per list.
+void addListKeys(Json& reply, const GameInfo& g, const std::vector<double>& stakes) {
+  size_t at = 0;
+  for (const auto& [field, count] : g.lists) {
+    reply[field] = stakesJson(std::vector<double>(stakes.begin() + at, stakes.begin() + at + count));
+    at += count;
+  }
+}
+
 std::string fieldOr(const Fields& f, const std::string& key) {
   auto it = f.find(key);
   return it == f.end() ? std::string() : it->second;
@@ -388,28 +397,8 @@ Json GameServer::start(Account& a, const GameInfo& g) {
     if (g.id != "85") r["history"] = h["results"];
     r["bonus_history"] = h["bonuses"];
     r["time_history"] = h["times"];
-  } else if (g.id == "88") {
-    Json andar = Json::array(), bahar = Json::array();
-    for (const auto& v : h["results"]) {
-      andar.push_back(v.get<int>() / 10);
-      bahar.push_back(v.get<int>() % 10);
-    }
-    r["double_history_andar"] = andar;
-    r["double_history_bahar"] = bahar;
-    r["double_history"] = h["results"];
-    r["bonus_history"] = h["bonuses"];
-    r["time_history"] = h["times"];
-  } else if (g.id == "40" || g.id == "42") {
-    Json singles = Json::array(), doubles = Json::array();
-    for (const auto& v : h["results"]) {
-      singles.push_back(v.get<int>() % 10);
-      doubles.push_back(v.get<int>() % 100);
-    }
-    r["tripple_history_singles"] = singles;
-    r["tripple_history_doubles"] = doubles;
-    r["tripple_history_tripples"] = h["results"];
-    r["bonus_history"] = h["bonuses"];
-    r["time_history"] = h["times"];
+  } else if (g.id == "88" || g.id == "40" || g.id == "42") {
+    r.update(digitHistories(g, h));
   } else if (g.id == "96") {
     r["history"] = h["results"];
     r["times"] = h["times"];
@@ -420,6 +409,32 @@ Json GameServer::start(Account& a, const GameInfo& g) {
     r["history_time"] = h["times"];
     if (g.id == "37") r["bonus"] = last.bonus;
   }
+  return r;
+}
+
+Json GameServer::digitHistories(const GameInfo& g, const Json& h) const {
+  Json r = Json::object();
+  if (g.id == "88") {
+    Json andar = Json::array(), bahar = Json::array();
+    for (const auto& v : h["results"]) {
+      andar.push_back(v.get<int>() / 10);
+      bahar.push_back(v.get<int>() % 10);
+    }
+    r["double_history_andar"] = andar;
+    r["double_history_bahar"] = bahar;
+    r["double_history"] = h["results"];
+  } else {
+    Json singles = Json::array(), doubles = Json::array();
+    for (const auto& v : h["results"]) {
+      singles.push_back(v.get<int>() % 10);
+      doubles.push_back(v.get<int>() % 100);
+    }
+    r["tripple_history_singles"] = singles;
+    r["tripple_history_doubles"] = doubles;
+    r["tripple_history_tripples"] = h["results"];
+  }
+  r["bonus_history"] = h["bonuses"];
+  r["time_history"] = h["times"];
   return r;
 }
 
@@ -444,7 +459,7 @@ Json GameServer::win(Account& a, const GameInfo& g) {
     if (t.uid == a.uid && t.gameId == g.id && t.draw == drawn && !t.cancelled) won += t.win;
   Json h = history(g, 10);
   // One reply for every timed game: each game reads its own keys of it.
-  return Json{{"status", true},
+  Json reply{{"status", true},
               {"credit", numberJson(a.credit)},
               {"winNumber", r.result},
               {"fortune_finalposition", r.result},
@@ -463,14 +478,50 @@ Json GameServer::win(Account& a, const GameInfo& g) {
               {"time_history", h["times"]},
               {"history_time", h["times"]},
               {"times", h["times"]}};
+  if (!g.lists.empty()) {
+    reply.update(digitHistories(g, h));
+    for (const auto& key : g.winKeys) reply[key] = 0;
+    for (const auto& t : tickets_) {
+      if (t.uid != a.uid || t.gameId != g.id || t.draw != drawn || t.cancelled) continue;
+      size_t at = 0;
+      for (size_t i = 0; i < g.lists.size(); ++i) {
+        size_t next = at + g.lists[i].second;
+        double part = payout(g, t.stakes, r, at, next);
+        reply[g.winKeys[i]] = numberJson(*numberOf(reply[g.winKeys[i]]) + part);
+        at = next;
+      }
+    }
+  }
+  return reply;
 }
 
 // ---------------------------------------------------------------- tickets
 
 Json GameServer::bet(Account& a, const GameInfo& g, const Fields& f) {
   if (g.boardSize() == 0) return refuse("bet", "Game not available");
-  Json values = Json::parse(fieldOr(f, "bet_values"), nullptr, false);
-  if (!values.is_array() || values.size() != g.boardSize()) return refuse("bet", "Invalid bet");
+  // The stakes: one JSON list in bet_values, or the game's comma-joined lists in turn.
+  std::vector<Json> values;
+  if (g.lists.empty()) {
+    Json list = Json::parse(fieldOr(f, "bet_values"), nullptr, false);
+    if (!list.is_array()) return refuse("bet", "Invalid bet");
+    values.assign(list.begin(), list.end());
+  } else {
+    for (const auto& [field, count] : g.lists) {
+      auto it = f.find(field);
+      if (it == f.end()) return refuse("bet", "Invalid bet");
+      size_t before = values.size();
+      std::string text = it->second;
+      size_t start = 0;
+      for (;;) {
+        size_t comma = text.find(',', start);
+        values.push_back(Json(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      if (values.size() - before != count) return refuse("bet", "Invalid bet");
+    }
+  }
+  if (values.size() != g.boardSize()) return refuse("bet", "Invalid bet");
   std::vector<double> stakes;
   double total = 0;
   for (const auto& v : values) {
@@ -499,7 +550,7 @@ Json GameServer::bet(Account& a, const GameInfo& g, const Fields& f) {
   t.printStat = ps == "2" ? 2 : 1;
   a.credit -= total;
   tickets_.push_back(t);
-  return Json{{"status", true},
+  Json reply{{"status", true},
               {"unique_id", t.id},
               {"play_details", stakesJson(t.stakes)},
               {"bet_details", stakesJson(t.stakes)},
@@ -508,6 +559,8 @@ Json GameServer::bet(Account& a, const GameInfo& g, const Fields& f) {
               {"total_bet", numberJson(t.total)},
               {"game_play", t.draw},
               {"credit", numberJson(a.credit)}};
+  addListKeys(reply, g, t.stakes);
+  return reply;
 }
 
 Ticket* GameServer::ownTicket(const Account& a, const GameInfo& g, const std::string& id) {
@@ -574,7 +627,7 @@ Json GameServer::reprint(Account& a, const GameInfo& g, const Fields& f) {
   Ticket* t = ownTicket(a, g, fieldOr(f, "unique_id"));
   if (!t) return refuse("reprint", "Invalid Ticket ID");
   if (t->cancelled) return refuse("reprint", "Ticket Cancelled");
-  return Json{{"status", true},
+  Json reply{{"status", true},
               {"unique_id", t->id},
               {"play_details", stakesJson(t->stakes)},
               {"bet_values", stakesJson(t->stakes)},
@@ -582,6 +635,8 @@ Json GameServer::reprint(Account& a, const GameInfo& g, const Fields& f) {
               {"bet_time", formatDateTime(t->betTime)},
               {"total_bet", numberJson(t->total)},
               {"game_play", t->draw}};
+  addListKeys(reply, g, t->stakes);
+  return reply;
 }
 
 // ---------------------------------------------------------------- lists

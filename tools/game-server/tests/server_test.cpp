@@ -604,3 +604,54 @@ TEST_F(ServerTest, OtherTicketGamesSellAndPayByTheirBoards) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+std::string zeros(int n, int at = -1, int stake = 0) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? "," : "") + std::to_string(i == at ? stake : 0);
+  return s;
+}
+
+TEST_F(ServerTest, BoardsOfSeveralListsSellAndPayByPart) {
+  std::string token = login();
+  atSecond(20);
+  admin("result", {{"game_id", "88"}, {"result", 47}, {"bonus", 1}});
+  Fields dc{{"uid", "17"}, {"game_id", "88"}, {"dev", "2"}, {"game_play", "0"}, {"print_stat", "1"},
+            {"bet_andar", zeros(10, 4, 2)}, {"bet_bahar", zeros(10, 7, 1)}, {"bet_double", zeros(100, 47, 3)}};
+  Fields shortList = dc;
+  shortList["bet_bahar"] = zeros(9);
+  EXPECT_EQ(call("bet", shortList, token)["msg"], "Invalid bet");
+  Json b = call("bet", dc, token);
+  ASSERT_EQ(b["status"], true) << b;
+  EXPECT_EQ(b["total_bet"], 6);
+  EXPECT_EQ(b["bet_double"][47], 3);
+  EXPECT_EQ(b["bet_andar"].size(), 10u);
+
+  admin("result", {{"game_id", "40"}, {"result", 347}, {"bonus", 2}});
+  Fields vd{{"uid", "17"}, {"game_id", "40"}, {"dev", "2"}, {"game_play", "0"}, {"print_stat", "2"},
+            {"bet_single", zeros(10, 7, 1)}, {"bet_double", zeros(100, 47, 1)}};
+  for (int p = 0; p < 10; ++p) vd["bet_tripple" + std::to_string(p)] = zeros(100, p == 3 ? 47 : -1, 1);
+  ASSERT_EQ(call("bet", vd, token)["status"], true);
+
+  atSecond(95);
+  Json w = call("win", {{"uid", "17"}, {"game_id", "88"}, {"dev", "2"}}, token);
+  EXPECT_EQ(w["winAndhar"], 18);
+  EXPECT_EQ(w["winBahar"], 9);
+  EXPECT_EQ(w["winDouble"], 297);
+  EXPECT_EQ(w["winAmount"], 18 + 9 + 297);
+  EXPECT_EQ(w["double_history"][0], 47);
+  EXPECT_EQ(w["double_history_andar"][0], 4);
+  Json v = call("win", {{"uid", "17"}, {"game_id", "40"}, {"dev", "2"}}, token);
+  EXPECT_EQ(v["tripple_singleWon"], 18);
+  EXPECT_EQ(v["tripple_doubleWon"], 198);
+  EXPECT_EQ(v["tripple_trippleWon"], 1998);
+  EXPECT_EQ(v["won"], 18 + 198 + 1998);
+  EXPECT_EQ(v["tripple_history_tripples"][0], 347);
+  // The Verize Dovado ticket was bought with automatic claim; Double Chance's waits.
+  EXPECT_EQ(credit("demo"), 5000 - 6 - 3 + 2214);
+}
+
+}  // namespace
+}  // namespace gs
