@@ -110,7 +110,7 @@ const std::vector<GameInfo>& gameTable() {
       make("86", "Pakko Joker", 90, 10, 2, courtCardCodes(), false, courtCardPositions()),
       make("87", "Zevivav Izez", 90, 10, 2, sixteenCardCodes(), false, oneEach(sixteenCardCodes())),
       make("96", "Dizur-idi Zoza", 120, 10, 2, range(0, 51), false, oneEach(range(0, 51))),
-      make("16", "Fun Roulette", 60, 10, 1, range(0, 37), false, {}, true, false),
+      make("16", "Fun Roulette", 60, 10, 1, range(0, 37), false, roulettePositions(), true, false),
       make("37", "Dazuvezu Dudurodo", 90, 10, 1, range(0, 37), false, roulettePositions(), true),
       make("95", "Horse Race", 90, 10, 2, range(0, 11), false, oneEach(range(0, 11))),
       make("77", "Andar Bahar", 30, 10, 1, range(0, 51), true, {}),

@@ -376,13 +376,21 @@ Json GameServer::start(Account& a, const GameInfo& g) {
   r["game_play"] = d;
   r["win_position"] = last.result;
   if (g.id == "16") {
-    // Fun Roulette: fixed 60-s rounds; it has no tickets on this server, so no stake is restored.
+    // Fun Roulette: fixed 60-s rounds; the reply restores this user's stakes of the
+    // running draw and the win of an earlier draw that was not taken yet.
+    std::vector<double> stakes(rouletteBoard().size(), 0);
+    double total = 0;
+    for (const auto& t : tickets_) {
+      if (t.uid != a.uid || t.gameId != g.id || t.draw != d || t.cancelled) continue;
+      for (size_t i = 0; i < stakes.size(); ++i) stakes[i] += t.stakes[i];
+      total += t.total;
+    }
     r["roulette_time"] = gone;
-    r["roulette_total_bet"] = 0;
-    r["roulette_won_amount"] = 0;
-    r["bot_rotation_value"] = (last.result * 360 / 38) % 360;
+    r["roulette_total_bet"] = numberJson(total);
+    r["roulette_won_amount"] = numberJson(pendingWin(a, g));
+    r["bot_rotation_value"] = wheelAngle(last.result);
     r["roulette_history"] = h["results"];
-    for (const auto& p : rouletteBoard()) r[rouletteStakeKey(p)] = 0;
+    for (size_t i = 0; i < stakes.size(); ++i) r[rouletteStakeKey(rouletteBoard()[i])] = numberJson(stakes[i]);
     return r;
   }
   r["game_time"] = drawSeconds(g);
@@ -411,6 +419,8 @@ Json GameServer::start(Account& a, const GameInfo& g) {
   }
   return r;
 }
+
+int GameServer::wheelAngle(int result) const { return (result * 360 / 38) % 360; }
 
 Json GameServer::digitHistories(const GameInfo& g, const Json& h) const {
   Json r = Json::object();
@@ -477,7 +487,8 @@ Json GameServer::win(Account& a, const GameInfo& g) {
               {"history_bonus", h["bonuses"]},
               {"time_history", h["times"]},
               {"history_time", h["times"]},
-              {"times", h["times"]}};
+              {"times", h["times"]},
+              {"roulette_bot_rotation", wheelAngle(r.result)}};
   if (!g.lists.empty()) {
     reply.update(digitHistories(g, h));
     for (const auto& key : g.winKeys) reply[key] = 0;
@@ -532,6 +543,7 @@ Json GameServer::bet(Account& a, const GameInfo& g, const Fields& f) {
     total += *n;
   }
   std::string ps = fieldOr(f, "print_stat");
+  if (g.id == "16" && !f.count("print_stat")) ps = "1";  // Fun Roulette's wins wait for its take
   if (ps != "1" && ps != "2") return refuse("bet", "Invalid bet");
   if (total < g.minTotal) return refuse("bet", "Bet must be " + std::to_string(g.minTotal) + " or more");
   int64_t d = currentDraw(g);
@@ -569,7 +581,30 @@ Ticket* GameServer::ownTicket(const Account& a, const GameInfo& g, const std::st
   return nullptr;
 }
 
+double GameServer::pendingWin(const Account& a, const GameInfo& g) const {
+  double won = 0;
+  for (const auto& t : tickets_)
+    if (t.uid == a.uid && t.gameId == g.id && t.settled && !t.cancelled && !t.claimed) won += t.win;
+  return won;
+}
+
 Json GameServer::take(Account& a, const GameInfo& g, const Fields& f) {
+  if (g.id == "16") {
+    // Fun Roulette takes its waiting win as a whole, without a ticket id.
+    double won = pendingWin(a, g);
+    if (won <= 0) return refuse("take", "No Win To Take");
+    for (auto& t : tickets_)
+      if (t.uid == a.uid && t.gameId == g.id && t.settled && !t.cancelled && !t.claimed && t.win > 0) {
+        t.claimed = true;
+        t.claimTime = nowSeconds();
+      }
+    a.credit += won;
+    int64_t d = currentDraw(g);
+    Json h = history(g, 10);
+    return Json{{"status", true}, {"balance", numberJson(a.credit)}, {"credit", numberJson(a.credit)},
+                {"game_play", d}, {"winNumber", resultOf(g, d - 1).result}, {"history", h["results"]},
+                {"total_won", numberJson(won)}};
+  }
   Ticket* t = ownTicket(a, g, fieldOr(f, "unique_id"));
   if (!t) return refuse("take", "Invalid Ticket ID");
   if (t->cancelled) return refuse("take", "Ticket Cancelled");

@@ -136,6 +136,8 @@ class GameServer {
   Json refuse(const std::string& op, const std::string& reason) const;
   Json history(const GameInfo& g, int count) const;
   Json digitHistories(const GameInfo& g, const Json& h) const;
+  double pendingWin(const Account& a, const GameInfo& g) const;
+  int wheelAngle(int result) const;
   Ticket* ownTicket(const Account& a, const GameInfo& g, const std::string& id);
   Account* accountByUid(int64_t uid);
   std::string newTicketId();

@@ -655,3 +655,45 @@ TEST_F(ServerTest, BoardsOfSeveralListsSellAndPayByPart) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST_F(ServerTest, FunRouletteRestoresItsDrawAndTakesTheWaitingWin) {
+  std::string token = login();
+  nowMs_ = (kDrawStart + 15) * 1000;  // 15 s into a 60-s round
+  admin("result", {{"game_id", "16"}, {"result", 17}, {"bonus", 5}});
+  std::vector<int> stakes(160, 0);
+  stakes[20] = 10;   // pt17
+  stakes[158] = 10;  // red (17 is black)
+  Json b = call("bet", {{"game_id", "16"}, {"dev", "2"}, {"bet_values", Json(stakes).dump()},
+                        {"roulette_win_values", zeros(38)}, {"current_balance", "4980"}, {"total_bet", "20"},
+                        {"game_play", "0"}},
+                token);
+  ASSERT_EQ(b["status"], true) << b;
+  Json s = call("start", {{"uid", "17"}, {"game_id", "16"}}, token);
+  EXPECT_EQ(s["roulette_total_bet"], 20);
+  EXPECT_EQ(s["pt17_value"], 10);
+  EXPECT_EQ(s["red_value"], 10);
+  EXPECT_EQ(s["roulette_time"], 15);
+
+  nowMs_ = (kDrawStart + 62) * 1000;
+  Json w = call("win", {{"uid", "17"}, {"game_id", "16"}, {"dev", "2"}}, token);
+  EXPECT_EQ(w["winNumber"], 17);
+  EXPECT_EQ(w["winAmount"], 360);  // no bonus in this game
+  EXPECT_TRUE(w.contains("roulette_bot_rotation"));
+  EXPECT_EQ(credit("demo"), 4980);
+  s = call("start", {{"uid", "17"}, {"game_id", "16"}}, token);
+  EXPECT_EQ(s["roulette_won_amount"], 360);
+  EXPECT_EQ(s["roulette_total_bet"], 0);
+
+  Json t = call("take", {{"uid", "17"}, {"game_id", "16"}, {"dev", "2"}}, token);
+  EXPECT_EQ(t["status"], true);
+  EXPECT_EQ(t["balance"], 4980 + 360);
+  EXPECT_EQ(t["winNumber"], 17);
+  EXPECT_EQ(call("take", {{"uid", "17"}, {"game_id", "16"}, {"dev", "2"}}, token)["status"], false);
+  EXPECT_EQ(call("start", {{"uid", "17"}, {"game_id", "16"}}, token)["roulette_won_amount"], 0);
+}
+
+}  // namespace
+}  // namespace gs
