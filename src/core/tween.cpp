@@ -84,14 +84,14 @@ void Tweener::drop(std::map<std::pair<const void*, std::string>, Running>::itera
     tweens_.erase(it);
 }
 
-void Tweener::start(Spec spec) {
-    auto key = std::make_pair(spec.object, spec.property);
+void Tweener::start(Motion motion) {
+    auto key = std::make_pair(motion.object, motion.property);
     auto old = tweens_.find(key);
     if (old != tweens_.end()) drop(old);
 
-    Running r{std::move(spec), sched_.now(), visits_ ? visits_->current() : 0};
-    if (r.spec.delayMs < 0) r.spec.delayMs = 0;
-    r.startMs += r.spec.delayMs;
+    Running r{std::move(motion), sched_.now(), visits_ ? visits_->current() : 0};
+    if (r.motion.delayMs < 0) r.motion.delayMs = 0;
+    r.startMs += r.motion.delayMs;
     r.seq = ++seq_;
     if (visits_) {
         r.visitToken = visits_->onEnd([this, key] {
@@ -101,9 +101,9 @@ void Tweener::start(Spec spec) {
             tweens_.erase(it);
         });
     }
-    const bool applyNow = r.spec.delayMs == 0;
-    auto apply = r.spec.apply;
-    const double from = r.spec.from;
+    const bool applyNow = r.motion.delayMs == 0;
+    auto apply = r.motion.apply;
+    const double from = r.motion.from;
     tweens_.emplace(key, std::move(r));
     frames_.wake();
     if (applyNow && apply) apply(from);
@@ -140,18 +140,18 @@ void Tweener::onFrame() {
         Running& r = it->second;
         if (now < r.startMs) continue;
         const std::int64_t elapsed = now - r.startMs;
-        if (r.spec.durationMs <= 0 || elapsed >= r.spec.durationMs) {
-            auto apply = std::move(r.spec.apply);
-            auto done = std::move(r.spec.onDone);
-            const double to = r.spec.to;
+        if (r.motion.durationMs <= 0 || elapsed >= r.motion.durationMs) {
+            auto apply = std::move(r.motion.apply);
+            auto done = std::move(r.motion.onDone);
+            const double to = r.motion.to;
             drop(it);
             if (apply) apply(to);
             if (done) done();
             continue;
         }
-        const double t = static_cast<double>(elapsed) / static_cast<double>(r.spec.durationMs);
-        const double v = r.spec.from + (r.spec.to - r.spec.from) * ease(r.spec.ease, t);
-        auto apply = r.spec.apply;
+        const double t = static_cast<double>(elapsed) / static_cast<double>(r.motion.durationMs);
+        const double v = r.motion.from + (r.motion.to - r.motion.from) * ease(r.motion.ease, t);
+        auto apply = r.motion.apply;
         if (apply) apply(v);
     }
 }

@@ -38,7 +38,7 @@ public:
     Tweener(const Tweener&) = delete;
     Tweener& operator=(const Tweener&) = delete;
 
-    struct Spec {
+    struct Motion {
         const void* object;
         std::string property;
         double from;
@@ -49,7 +49,7 @@ public:
         std::function<void()> onDone;
         std::int64_t delayMs = 0;
     };
-    void start(Spec spec);
+    void start(Motion motion);
     void stop(const void* object, const std::string& property);
     void stopAll(const void* object);
     bool running(const void* object, const std::string& property) const;
@@ -60,7 +60,7 @@ public:
 
 private:
     struct Running {
-        Spec spec;
+        Motion motion;
         std::int64_t startMs;
         VisitId visit;
         std::uint64_t seq = 0;         // start order: tweens advance in it

@@ -91,8 +91,8 @@ struct Sprite {
     double alpha = 1;
 };
 
-Tweener::Spec move(Sprite& s, double to, std::int64_t ms, std::function<void()> done = {}) {
-    return Tweener::Spec{&s, "x", s.x, to, ms, Ease::Linear, [&s](double v) { s.x = v; }, std::move(done)};
+Tweener::Motion move(Sprite& s, double to, std::int64_t ms, std::function<void()> done = {}) {
+    return Tweener::Motion{&s, "x", s.x, to, ms, Ease::Linear, [&s](double v) { s.x = v; }, std::move(done)};
 }
 
 }  // namespace
@@ -102,12 +102,12 @@ TEST(Tweens, AdvanceOnFramesAndEndExactlyOnTheTarget) {
     Sprite s;
     int done = 0;
     double atDone = -1;
-    auto spec = move(s, 100, 1000, [&] {
+    auto motion = move(s, 100, 1000, [&] {
         ++done;
         atDone = s.x;
     });
-    spec.ease = Ease::QuadOut;  // an eased curve that is not exact near the end
-    rt.tweens().start(spec);
+    motion.ease = Ease::QuadOut;  // an eased curve that is not exact near the end
+    rt.tweens().start(motion);
     EXPECT_TRUE(rt.tweens().running(&s, "x"));
     rt.scheduler().advance(500);
     EXPECT_NEAR(s.x, 100 * ease(Ease::QuadOut, 0.5), 1e-9);
