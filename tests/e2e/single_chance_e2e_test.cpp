@@ -139,5 +139,15 @@ TEST_F(SingleChanceE2E, ATicketRefusedAsExpiredReturnsToTheLoginScreen) {
     EXPECT_EQ(server_.credit("demo"), 5000);
 }
 
+TEST_F(SingleChanceE2E, AnUnreadableResultClosesTheGameToTheLobby) {
+    waitForSecondsLeft(12);
+    ASSERT_EQ(server_.admin("script", {{"op", "win"}, {"replies", Json::parse(R"([{"body":"<html>oops"}])")}})["status"],
+              true);
+    enterGame();
+    // At 5 s left the result fetch gets an HTML page: the game is left to the lobby.
+    ASSERT_TRUE(driver_->waitScreen(2, (kDraw + 5) * 1000)) << "still on screen " << driver_->screen();
+    EXPECT_TRUE(driver_->waitText("balance_txt", "5000"));
+}
+
 }  // namespace
 }  // namespace e2e
