@@ -65,6 +65,10 @@ struct Terminal::Parts {
           app(runtime, bundle),
           view(app.stage) {
         view.setWindowTitle(QStringLiteral("Terminal"));
+        // No exception leaves a handler: a timer or frame task that throws
+        // is reported and the loop goes on with the next task.
+        runtime.scheduler().setErrorHook(
+            [this](const std::string& what) { qt.platform().log.line("task failed: " + what); });
         games::registerAllGames(app);
         qt.host().setFullScreenHandler([this] { view.showFullScreen(); });
     }

@@ -240,6 +240,10 @@ Session::Session(const Options& options, Sink sink) : options_(options), sink_(s
     runtime_ = std::make_unique<core::Runtime>(options.now, options.seed, 0);
     sim_ = std::make_unique<platform::sim::SimPlatform>(options.storageDir);
     sim_->setEventSink(sink_);
+    // As in the app, a task that throws is reported (a log line) and the
+    // clock goes on with the next task.
+    runtime_->scheduler().setErrorHook(
+        [this](const std::string& what) { sim_->platform().log.line("task failed: " + what); });
     app_ = std::make_unique<shell::TerminalApp>(*runtime_, sim_->platform());
     games::registerAllGames(*app_);
     // Every showing of a screen starts a new visit just before the screen

@@ -1,7 +1,9 @@
 #include "platform/qt/qt_gate.h"
 
 #include <QTimer>
+#include <cstdio>
 #include <deque>
+#include <exception>
 
 namespace platform::qt {
 
@@ -15,12 +17,25 @@ std::deque<std::function<void()>>& queue() {
 
 void armFlush();
 
+// No exception leaves a handler: a callback that throws is reported and the
+// terminal goes on with the next event.
+void run(const std::function<void()>& fn) {
+    if (!fn) return;
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "event handler failed: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "event handler failed\n");
+    }
+}
+
 void flush() {
     flushArmed = false;
     while (depth == 0 && !queue().empty()) {
         auto fn = std::move(queue().front());
         queue().pop_front();
-        if (fn) fn();
+        run(fn);
     }
     if (depth == 0 && !queue().empty()) armFlush();
 }
@@ -34,7 +49,7 @@ void armFlush() {
 
 void EventGate::deliver(std::function<void()> fn) {
     if (depth == 0 && queue().empty()) {
-        if (fn) fn();
+        run(fn);
         return;
     }
     queue().push_back(std::move(fn));

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "ui/qt/stage_view.h"
 
 #include <QAbstractTableModel>
@@ -69,7 +70,12 @@ std::vector<ControlPtr> chainOf(Control* c) {
 
 int dispatchChain(Control* target, Event e) {
     int ran = 0;
-    for (auto& c : chainOf(target)) ran += c->dispatch(e);
+    try {
+        for (auto& c : chainOf(target)) ran += c->dispatch(e);
+    } catch (const std::exception& ex) {
+        // No exception leaves a handler: report it and go on.
+        std::fprintf(stderr, "touch handler failed: %s\n", ex.what());
+    }
     return ran;
 }
 
