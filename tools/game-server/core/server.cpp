@@ -497,8 +497,8 @@ Json GameServer::win(Account& a, const GameInfo& g) {
       size_t at = 0;
       for (size_t i = 0; i < g.lists.size(); ++i) {
         size_t next = at + g.lists[i].second;
-        double part = payout(g, t.stakes, r, at, next);
-        reply[g.winKeys[i]] = numberJson(*numberOf(reply[g.winKeys[i]]) + part);
+        double share = payout(g, t.stakes, r, at, next);
+        reply[g.winKeys[i]] = numberJson(*numberOf(reply[g.winKeys[i]]) + share);
         at = next;
       }
     }
