@@ -18,6 +18,24 @@ void wholePart(std::string& text, int& count, const std::string& part) {
     ++count;
 }
 
+// The casino line, the notice and the agent line.
+Printout begin(const PrintoutHeadLayout& layout, const std::string& agent, int& count) {
+    Printout p;
+    p.tabStops = layout.tabStops;
+    wholePart(p.text, count, layout.casino);
+    wholePart(p.text, count, layout.notice);
+    valueLine(p.text, count, layout.agent, agent);
+    return p;
+}
+
+// The game's name, the draw time and the ticket time.
+void ticketTimes(std::string& text, int& count, const TicketHeadLayout& layout, const std::string& drawTime,
+                 const std::string& ticketTime) {
+    wholePart(text, count, layout.gameName);
+    valueLine(text, count, layout.drawTime, drawTime);
+    valueLine(text, count, layout.ticketTime, ticketTime);
+}
+
 int newlines(const std::string& s) {
     int n = 0;
     for (char c : s)
@@ -44,17 +62,11 @@ std::vector<StakeItem> stakeItems(const core::Json& stakes, const std::vector<st
 
 Printout purchaseTicketPrintout(const PurchaseTicketLayout& layout, const PurchaseTicketValues& values,
                                 const std::vector<StakeSection>& sections) {
-    Printout p;
-    p.tabStops = layout.tabStops;
-    std::string& text = p.text;
     int count = 0;
-    wholePart(text, count, layout.casino);
-    wholePart(text, count, layout.notice);
-    valueLine(text, count, layout.agent, values.agent);
+    Printout p = begin(layout, values.agent, count);
+    std::string& text = p.text;
     if (layout.drawNumber) valueLine(text, count, *layout.drawNumber, values.drawNumber);
-    wholePart(text, count, layout.gameName);
-    valueLine(text, count, layout.drawTime, values.drawTime);
-    valueLine(text, count, layout.ticketTime, values.ticketTime);
+    ticketTimes(text, count, layout, values.drawTime, values.ticketTime);
     valueLine(text, count, layout.total, core::shortestDecimal(values.total));
 
     const int perLine = layout.itemsPerLine > 0 ? layout.itemsPerLine : 1;
@@ -96,15 +108,9 @@ Printout purchaseTicketPrintout(const PurchaseTicketLayout& layout, const Purcha
 }
 
 Printout cancelTicketPrintout(const CancelTicketLayout& layout, const CancelTicketValues& values) {
-    Printout p;
-    p.tabStops = layout.tabStops;
     int count = 0;
-    wholePart(p.text, count, layout.casino);
-    wholePart(p.text, count, layout.notice);
-    valueLine(p.text, count, layout.agent, values.agent);
-    wholePart(p.text, count, layout.gameName);
-    valueLine(p.text, count, layout.drawTime, values.drawTime);
-    valueLine(p.text, count, layout.ticketTime, values.ticketTime);
+    Printout p = begin(layout, values.agent, count);
+    ticketTimes(p.text, count, layout, values.drawTime, values.ticketTime);
     valueLine(p.text, count, layout.total, core::shortestDecimal(values.total));
     valueLine(p.text, count, layout.cancelTime, values.cancelTime);
     p.lineCount = count + 1;  // the lone blank after the cancel time
@@ -112,15 +118,9 @@ Printout cancelTicketPrintout(const CancelTicketLayout& layout, const CancelTick
 }
 
 Printout claimTicketPrintout(const ClaimTicketLayout& layout, const ClaimTicketValues& values) {
-    Printout p;
-    p.tabStops = layout.tabStops;
     int count = 0;
-    wholePart(p.text, count, layout.casino);
-    wholePart(p.text, count, layout.notice);
-    valueLine(p.text, count, layout.agent, values.agent);
-    wholePart(p.text, count, layout.gameName);
-    valueLine(p.text, count, layout.drawTime, values.drawTime);
-    valueLine(p.text, count, layout.ticketTime, values.ticketTime);
+    Printout p = begin(layout, values.agent, count);
+    ticketTimes(p.text, count, layout, values.drawTime, values.ticketTime);
     valueLine(p.text, count, layout.win, core::shortestDecimal(values.win));
     p.lineCount = count;
     if (layout.ticketIdBelow) p.trailing = values.ticketId;
@@ -128,12 +128,8 @@ Printout claimTicketPrintout(const ClaimTicketLayout& layout, const ClaimTicketV
 }
 
 Printout salesReportPrintout(const SalesReportLayout& layout, const SalesReportValues& values) {
-    Printout p;
-    p.tabStops = layout.tabStops;
     int count = 0;
-    wholePart(p.text, count, layout.casino);
-    wholePart(p.text, count, layout.notice);
-    valueLine(p.text, count, layout.agent, values.agent);
+    Printout p = begin(layout, values.agent, count);
     if (layout.gameName) wholePart(p.text, count, *layout.gameName);
     valueLine(p.text, count, layout.from, values.from);
     valueLine(p.text, count, layout.to, values.to);

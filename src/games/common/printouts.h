@@ -20,21 +20,32 @@ namespace games::common {
 
 inline constexpr const char* kHeadEnd = "\n ";
 
+// ------------------------------------------------------------------ heads
+
+// What every printout begins with: the casino line, the notice, the agent.
+struct PrintoutHeadLayout {
+    std::string casino;   // whole first part, with its "\n"
+    std::string notice;   // whole part ("For Amusement Only \n ")
+    std::string agent;    // label before the agent
+    std::vector<double> tabStops{1, 31, 61, 91};
+};
+
+// And what every ticket goes on with: the game's name, the draw and ticket
+// times.
+struct TicketHeadLayout : PrintoutHeadLayout {
+    std::string gameName;    // whole part, with its "\n "
+    std::string drawTime;    // label
+    std::string ticketTime;  // label
+};
+
 // ------------------------------------------------------------------ purchase ticket
 
-struct PurchaseTicketLayout {
-    std::string casino;                     // whole first part, with its "\n"
-    std::string notice;                     // whole part ("For Amusement Only \n ")
-    std::string agent;                      // label before the agent
-    std::optional<std::string> drawNumber;  // label before the current draw number; none: no such line
-    std::string gameName;                   // whole part, with its "\n "
-    std::string drawTime;                   // label
-    std::string ticketTime;                 // label
+struct PurchaseTicketLayout : TicketHeadLayout {
+    std::optional<std::string> drawNumber;  // label before the current draw number, after the agent; none: no such line
     std::string total;                      // label
     std::string itemHeader;                 // whole part ("Item\tPoint\tItem\tPoint\n")
     int itemsPerLine = 2;
     bool closingNewline = true;             // one "\n" after the items
-    std::vector<double> tabStops{1, 31, 61, 91};
 };
 
 // One staked position: its label and its stake as the reply gives it.
@@ -74,12 +85,8 @@ std::vector<StakeItem> stakeItems(const core::Json& stakes, const std::vector<st
 
 // ------------------------------------------------------------------ cancel ticket
 
-struct CancelTicketLayout {
-    std::string casino, notice;
-    std::string agent;       // label
-    std::string gameName;    // whole part
-    std::string drawTime, ticketTime, total, cancelTime;  // labels
-    std::vector<double> tabStops{1, 31, 61, 91};
+struct CancelTicketLayout : TicketHeadLayout {
+    std::string total, cancelTime;  // labels
 };
 
 struct CancelTicketValues {
@@ -92,13 +99,9 @@ Printout cancelTicketPrintout(const CancelTicketLayout& layout, const CancelTick
 
 // ------------------------------------------------------------------ claim ticket
 
-struct ClaimTicketLayout {
-    std::string casino, notice;
-    std::string agent;       // label
-    std::string gameName;    // whole part
-    std::string drawTime, ticketTime, win;  // labels
+struct ClaimTicketLayout : TicketHeadLayout {
+    std::string win;             // label
     bool ticketIdBelow = false;  // the ticket id in a text box under the lines
-    std::vector<double> tabStops{1, 31, 61, 91};
 };
 
 struct ClaimTicketValues {
@@ -111,13 +114,10 @@ Printout claimTicketPrintout(const ClaimTicketLayout& layout, const ClaimTicketV
 
 // ------------------------------------------------------------------ sales report
 
-struct SalesReportLayout {
-    std::string casino, notice;
-    std::string agent;                     // label
+struct SalesReportLayout : PrintoutHeadLayout {
     std::optional<std::string> gameName;   // whole part; none: no game line
     std::string from, to, sale, win, commission, ntp;  // labels
     std::optional<std::string> operatorPoints;          // label; none: no such line
-    std::vector<double> tabStops{1, 31, 61, 91};
 };
 
 struct SalesReportValues {

@@ -27,16 +27,26 @@ const std::vector<std::string>& digitLabels() {
 
 }  // namespace
 
+namespace {
+
+// The lines every ticket of the game shares; only their labels differ.
+void ticketHead(common::TicketHeadLayout& l, const char* casino, const char* agent, const char* drawTime,
+                const char* ticketTime) {
+    l.casino = casino;
+    l.notice = kNotice;
+    l.agent = agent;
+    l.gameName = kGameName;
+    l.drawTime = drawTime;
+    l.ticketTime = ticketTime;
+}
+
+}  // namespace
+
 const common::PurchaseTicketLayout& scPurchaseLayout() {
     static const common::PurchaseTicketLayout layout = [] {
         common::PurchaseTicketLayout l;
-        l.casino = "Velmor Casino \n";
-        l.notice = kNotice;
-        l.agent = "Agent     : ";
+        ticketHead(l, "Velmor Casino \n", "Agent     : ", "Draw Time :", "Ticket Time : ");
         l.drawNumber = "Game ID   : ";
-        l.gameName = kGameName;
-        l.drawTime = "Draw Time :";
-        l.ticketTime = "Ticket Time : ";
         l.total = "Total Point : ";
         l.itemHeader = "Item\tPoint\tItem\tPoint\n";
         l.itemsPerLine = 2;
@@ -49,12 +59,7 @@ const common::PurchaseTicketLayout& scPurchaseLayout() {
 const common::CancelTicketLayout& scCancelLayout() {
     static const common::CancelTicketLayout layout = [] {
         common::CancelTicketLayout l;
-        l.casino = kCasino;
-        l.notice = kNotice;
-        l.agent = "Agent : ";
-        l.gameName = kGameName;
-        l.drawTime = "Draw Time :";
-        l.ticketTime = "Ticket Time : ";
+        ticketHead(l, kCasino, "Agent : ", "Draw Time :", "Ticket Time : ");
         l.total = "Total Point : ";
         l.cancelTime = "Cancel Time ";
         return l;
@@ -65,12 +70,7 @@ const common::CancelTicketLayout& scCancelLayout() {
 const common::ClaimTicketLayout& scClaimLayout() {
     static const common::ClaimTicketLayout layout = [] {
         common::ClaimTicketLayout l;
-        l.casino = kCasino;
-        l.notice = kNotice;
-        l.agent = "Agent : ";
-        l.gameName = kGameName;
-        l.drawTime = "Draw Time:";
-        l.ticketTime = "Ticket Time:";
+        ticketHead(l, kCasino, "Agent : ", "Draw Time:", "Ticket Time:");
         l.win = "Win Point";
         l.ticketIdBelow = false;
         return l;

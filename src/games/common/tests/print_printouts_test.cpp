@@ -105,17 +105,22 @@ TEST(ScPrintouts, CancelClaimAndReportLinesAreExact) {
 // The shapes of the other printing games: sections with one line counter,
 // one item to a line, a report without a game line, a claim with the ticket
 // id below.
-TEST(SharedPrintouts, SectionsShareOneLineCounter) {
+PurchaseTicketLayout otherGameLayout(const std::string& gameName, const std::string& itemHeader) {
     PurchaseTicketLayout l;
     l.casino = "Velmor Casino \n";
     l.notice = "For Amusement Only \n ";
     l.agent = "Agent : ";
-    l.drawNumber = "Game ID : ";
-    l.gameName = "Game Name : Double Chance timer \n ";
+    l.gameName = "Game Name : " + gameName + " \n ";
     l.drawTime = "Draw Time : ";
     l.ticketTime = "Ticket Time :";
     l.total = "Total Point : ";
-    l.itemHeader = "Item\tPoint\tItem\tPoint\n";
+    l.itemHeader = itemHeader;
+    return l;
+}
+
+TEST(SharedPrintouts, SectionsShareOneLineCounter) {
+    PurchaseTicketLayout l = otherGameLayout("Double Chance timer", "Item\tPoint\tItem\tPoint\n");
+    l.drawNumber = "Game ID : ";
     PurchaseTicketValues v{"name", "n", "d", "t", 15};
     auto section = [](std::string heading, std::vector<std::pair<std::string, int>> items) {
         StakeSection s{std::move(heading), {}};
@@ -138,15 +143,7 @@ TEST(SharedPrintouts, SectionsShareOneLineCounter) {
 }
 
 TEST(SharedPrintouts, OneItemToALineWithoutADrawCounter) {
-    PurchaseTicketLayout l;
-    l.casino = "Velmor Casino \n";
-    l.notice = "For Amusement Only \n ";
-    l.agent = "Agent : ";
-    l.gameName = "Game Name : Roulette Timer \n ";
-    l.drawTime = "Draw Time : ";
-    l.ticketTime = "Ticket Time :";
-    l.total = "Total Point : ";
-    l.itemHeader = "Item\tPoint\n";
+    PurchaseTicketLayout l = otherGameLayout("Roulette Timer", "Item\tPoint\n");
     l.itemsPerLine = 1;
     l.closingNewline = false;
     l.tabStops = {1, 61};
