@@ -81,6 +81,41 @@ common::TicketPurchaseConfig purchaseConfig() {
 
 std::string num(double v) { return core::shortestDecimal(v); }
 
+// What the start and the result replies both may carry: the draw number,
+// the next draw's time and the three history lists (the results under
+// historyKey). Each is optional; one that is there but cannot be read makes
+// the whole reply unreadable.
+struct DrawNews {
+    std::optional<double> play;
+    std::optional<std::string> next;
+    std::optional<core::Json> history, bonuses, times;
+};
+
+std::optional<DrawNews> readDrawNews(const core::Json& r, const std::string& historyKey,
+                                     const common::HistoryStrip& strip) {
+    DrawNews n;
+    if (r.contains("game_play")) {
+        n.play = readNumber(r, "game_play");
+        if (!n.play) return std::nullopt;
+    }
+    if (r.contains("next_draw") && !r["next_draw"].is_null()) {
+        n.next = readText(r, "next_draw");
+        if (!n.next) return std::nullopt;
+    }
+    n.history = readList(r, historyKey);
+    n.bonuses = readList(r, "bonus_history");
+    n.times = readList(r, "time_history");
+    if ((r.contains(historyKey) && (!n.history || !strip.readable(*n.history))) ||
+        (r.contains("bonus_history") && !n.bonuses) || (r.contains("time_history") && !n.times))
+        return std::nullopt;
+    return n;
+}
+
+void applyDrawNews(shell::TerminalApp& app, const DrawNews& n) {
+    if (n.play) app.game_count = *n.play;
+    if (n.next) app.next_draw_time = *n.next;
+}
+
 }  // namespace
 
 int SingleChanceGame::table_screen() { return t::kScreen; }
@@ -518,37 +553,22 @@ bool SingleChanceGame::storeResult(const core::Json& r) {
     auto bonus = readWhole(r, "double_bonus", 1, t::kBonusPopups);
     auto win = readNumber(r, "winAmount");
     if (!credit || !digit || !bonus || !win) return false;
-    std::optional<double> play;
-    if (r.contains("game_play")) {
-        play = readNumber(r, "game_play");
-        if (!play) return false;
-    }
-    std::optional<std::string> next;
-    if (r.contains("next_draw") && !r["next_draw"].is_null()) {
-        next = readText(r, "next_draw");
-        if (!next) return false;
-    }
-    auto history = readList(r, "history");
-    auto bonuses = readList(r, "bonus_history");
-    auto times = readList(r, "time_history");
-    if ((r.contains("history") && (!history || !strip_.readable(*history))) ||
-        (r.contains("bonus_history") && !bonuses) || (r.contains("time_history") && !times))
-        return false;
+    auto news = readDrawNews(r, "history", strip_);
+    if (!news) return false;
 
     fortune_win_recieved = true;
     app.game_balance = *credit;
     fortune_pos_1 = *digit;
-    if (play) app.game_count = *play;
-    if (next) app.next_draw_time = *next;
+    applyDrawNews(app, *news);
     single_bonus = *bonus;
     single_totalwin = *win;
     if (fortune_game_rotation_wait) {
         fortune_game_rotation_wait = false;
         rotateWheel();
     }
-    if (history) fortune_history = *history;
-    if (bonuses) fortune_bonus_history = *bonuses;
-    if (times) fortune_time_history = *times;
+    if (news->history) fortune_history = *news->history;
+    if (news->bonuses) fortune_bonus_history = *news->bonuses;
+    if (news->times) fortune_time_history = *news->times;
     return true;
 }
 
@@ -665,33 +685,18 @@ bool SingleChanceGame::applyStartReply(const core::Json& r) {
         last = readWhole(r, "win_position", 0, 9);
         if (!last) return false;
     }
-    std::optional<double> play;
-    if (r.contains("game_play")) {
-        play = readNumber(r, "game_play");
-        if (!play) return false;
-    }
-    std::optional<std::string> next;
-    if (r.contains("next_draw") && !r["next_draw"].is_null()) {
-        next = readText(r, "next_draw");
-        if (!next) return false;
-    }
-    auto history = readList(r, "fortune_history");
-    auto bonuses = readList(r, "bonus_history");
-    auto times = readList(r, "time_history");
-    if ((r.contains("fortune_history") && (!history || !strip_.readable(*history))) ||
-        (r.contains("bonus_history") && !bonuses) || (r.contains("time_history") && !times))
-        return false;
+    auto news = readDrawNews(r, "fortune_history", strip_);
+    if (!news) return false;
 
     app.game_balance = *credit;
     if (last) fortune_win_position = *last;
-    fortune_history = history ? *history : core::Json::array();
-    fortune_bonus_history = bonuses ? *bonuses : core::Json::array();
-    fortune_time_history = times ? *times : core::Json::array();
+    fortune_history = news->history.value_or(core::Json::array());
+    fortune_bonus_history = news->bonuses.value_or(core::Json::array());
+    fortune_time_history = news->times.value_or(core::Json::array());
     app.game_time = *length;
     clock_.timeLeft = *length - *gone;
     clock_.timeRemaining = clock_.timeLeft;
-    if (play) app.game_count = *play;
-    if (next) app.next_draw_time = *next;
+    applyDrawNews(app, *news);
     return true;
 }
 
