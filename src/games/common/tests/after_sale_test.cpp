@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/calendar.h"
+#include "games/common/tests/panel_desk.h"
 #include "shell/terminal_app.h"
 
 namespace games::common {
@@ -16,18 +16,7 @@ using core::Json;
 using platform::PrintResult;
 namespace sc = games::single_chance;
 
-struct Sent {
-    std::string op;
-    core::FormFields fields;
-    shell::ApiHandlers handlers;
-};
-
-struct Desk {
-    stage::ControlPtr root = stage::Control::make(stage::Kind::Clip, "screen");
-    std::shared_ptr<shell::Calendar> c0, c1, c2, c3, c4;
-    shell::CalendarSlots slots{c0, c1, c2, c3, c4, nullptr};
-    shell::InfoPage panels{sc::scInfoLayout(), slots, [] { return core::DateTime{2026, 3, 5, 18, 0, 0, 0}; }};
-    std::vector<Sent> sent;
+struct Desk : desk::PanelDesk {
     std::string gameLine = "Place Your Bets.";
     std::string rf, rt;
     double rs = 0, rw = 0, rc = 0, rn = 0;
@@ -40,11 +29,8 @@ struct Desk {
     std::unique_ptr<AfterSale> sale;
 
     Desk() {
-        panels.build(*root);
         InfoPageLink pl;
-        pl.post = [this](const std::string& op, const core::FormFields& f, shell::ApiHandlers h) {
-            sent.push_back({op, f, std::move(h)});
-        };
+        pl.post = recorder();
         pl.startupDate = [] { return std::string("05/03/2026"); };
         pl.gameMessage = [this](const std::string& t) { gameLine = t; };
         pl.totals = {&rf, &rt, &rs, &rw, &rc, &rn};
@@ -73,30 +59,26 @@ struct Desk {
         sale->setup();
         panels.show();
     }
-    stage::Control& history(const std::string& n) { return panels.historyPanel().at(n); }
     bool claimButtonsArmed() { return history("claim").armed && history("allClaim").armed; }
     std::string pageLine() { return panels.messageLine().text; }
     std::string noticeText() { return panels.notice().at("info_txt").text; }
     // Answers the first request of that operation still waiting.
     void answer(const std::string& op, const std::string& body) {
-        for (auto it = sent.begin(); it != sent.end(); ++it)
-            if (it->op == op) {
-                auto h = it->handlers;
-                sent.erase(it);
-                h.completed(body);
-                return;
-            }
-        FAIL() << "no " << op << " request";
+        if (auto h = takeFirst(op)) h->completed(body);
     }
     void failIo(const std::string& op, bool security = false) {
+        if (auto h = takeFirst(op)) (security && h->securityError ? h->securityError : h->ioError)();
+    }
+    // Removes the first request of that operation still waiting and gives its handlers.
+    std::optional<shell::ApiHandlers> takeFirst(const std::string& op) {
         for (auto it = sent.begin(); it != sent.end(); ++it)
             if (it->op == op) {
                 auto h = it->handlers;
                 sent.erase(it);
-                (security && h.securityError ? h.securityError : h.ioError)();
-                return;
+                return h;
             }
-        FAIL() << "no " << op << " request";
+        ADD_FAILURE() << "no " << op << " request";
+        return std::nullopt;
     }
     int count(const std::string& op) const {
         int n = 0;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dates.h"
-#include "shell/calendar.h"
+#include "games/common/tests/panel_desk.h"
 
 namespace games::common {
 namespace {
@@ -14,18 +14,7 @@ namespace {
 using core::Json;
 namespace sc = games::single_chance;
 
-struct Sent {
-    std::string op;
-    core::FormFields fields;
-    shell::ApiHandlers handlers;
-};
-
-struct Page {
-    stage::ControlPtr root = stage::Control::make(stage::Kind::Clip, "screen");
-    std::shared_ptr<shell::Calendar> c0, c1, c2, c3, c4;
-    shell::CalendarSlots slots{c0, c1, c2, c3, c4, nullptr};
-    shell::InfoPage panels{sc::scInfoLayout(), slots, [] { return core::DateTime{2026, 3, 5, 18, 0, 0, 0}; }};
-    std::vector<Sent> sent;
+struct Page : desk::PanelDesk {
     std::vector<std::string> gameLine;
     std::string from, to;
     double sale = 0, win = 0, comn = 0, ntp = 0;
@@ -34,11 +23,8 @@ struct Page {
     std::string lastTicket;
 
     explicit Page(InfoPageRules rules = sc::scInfoRules()) {
-        panels.build(*root);
         InfoPageLink link;
-        link.post = [this](const std::string& op, const core::FormFields& f, shell::ApiHandlers h) {
-            sent.push_back({op, f, std::move(h)});
-        };
+        link.post = recorder();
         link.startupDate = [] { return std::string("05/03/2026"); };
         link.gameMessage = [this](const std::string& t) { gameLine.push_back(t); };
         link.totals = {&from, &to, &sale, &win, &comn, &ntp};
@@ -49,7 +35,6 @@ struct Page {
         page->actions.printReport = [this] { ++reportPrints; };
         page->setup();
     }
-    stage::Control& history(const std::string& n) { return panels.historyPanel().at(n); }
     void reply(const Json& j) { sent.back().handlers.completed(j.dump()); }
     std::string field(std::size_t i, const std::string& k) const {
         for (auto& [a, b] : sent.at(i).fields)

@@ -61,8 +61,12 @@ TEST(SingleChanceEntry, RestartAtEveryThreshold) {
 }
 
 TEST(SingleChanceEntry, RestartFailuresLeave) {
+    // The last one: a restart whose last result the wheel cannot show is unreadable.
+    auto lastResultOff = Terminal::startReply(0);
+    lastResultOff["win_position"] = 10;
     const std::vector<std::string> bodies{R"({"status":false,"message":"x"})", R"({"status":"true"})", "nope",
-                                          Terminal::startReply(0).dump().replace(0, 1, "["), "io"};
+                                          Terminal::startReply(0).dump().replace(0, 1, "["), "io",
+                                          lastResultOff.dump()};
     for (auto& body : bodies) {
         SCOPED_TRACE(body);
         Terminal t;
@@ -74,17 +78,6 @@ TEST(SingleChanceEntry, RestartFailuresLeave) {
         if (body == "io") t.fail("start"); else t.replyText("start", body);
         EXPECT_EQ(t.app.currentScreen(), shell::kLobbyScreen);
     }
-    // A restart whose last result the wheel cannot show is unreadable.
-    Terminal t;
-    t.launchWithLeft(6);
-    t.seconds(1);
-    t.reply("win", Terminal::winReply(1));
-    t.seconds(5);
-    t.advance(5000);
-    auto bad = Terminal::startReply(0);
-    bad["win_position"] = 10;
-    t.reply("start", bad);
-    EXPECT_EQ(t.app.currentScreen(), shell::kLobbyScreen);
 }
 
 TEST(SingleChanceEntry, LaunchReplyTheGameCannotReadGoesToLogin) {
