@@ -50,10 +50,14 @@ void AfterSale::tellMsg(const Places& where, const core::Json& reply) {
           where.notice ? std::optional<std::string>(msg) : std::nullopt});
 }
 
-void AfterSale::setBalance(double serverFigure) {
-    double onBoard = link_.boardTotal ? link_.boardTotal() : 0;
-    if (link_.balance) *link_.balance = serverFigure - onBoard;
+bool AfterSale::credited(const core::Json& reply, const std::string& balanceKey, const Tell& ok) {
+    auto serverFigure = core::numberAt(reply, balanceKey);
+    if (!serverFigure) return false;
+    tell(ok);
+    const double onBoard = link_.boardTotal ? link_.boardTotal() : 0;
+    if (link_.balance) *link_.balance = *serverFigure - onBoard;
     if (link_.showBalance) link_.showBalance();
+    return true;
 }
 
 void AfterSale::exitGame() {
@@ -82,10 +86,7 @@ void AfterSale::onTake(const std::string& body) {
         auto reply = readObject(body);
         if (!reply) return exitGame();
         if (core::statusIsTrue(*reply)) {
-            auto balance = core::numberAt(*reply, rules_.takeBalanceKey);
-            if (!balance) return exitGame();
-            tell(rules_.claimOk);
-            setBalance(*balance);
+            if (!credited(*reply, rules_.takeBalanceKey, rules_.claimOk)) return exitGame();
             if (link_.onTakeAccepted) link_.onTakeAccepted(*reply);
             page_.reloadUnclaimed();
             if (link_.printOn && link_.printOn() && link_.printClaim) {
@@ -117,10 +118,7 @@ void AfterSale::onClaimAll(const std::string& body) {
         auto reply = readObject(body);
         if (!reply) return exitGame();
         if (core::statusIsTrue(*reply)) {
-            auto balance = core::numberAt(*reply, rules_.claimAllBalanceKey);
-            if (!balance) return exitGame();
-            tell(rules_.claimAllOk);
-            setBalance(*balance);
+            if (!credited(*reply, rules_.claimAllBalanceKey, rules_.claimAllOk)) return exitGame();
             page_.reloadUnclaimed();
         } else if (statusIsFalse(*reply)) {
             tellMsg(rules_.claimAllRefused, *reply);
@@ -143,10 +141,7 @@ void AfterSale::onCancel(const std::string& body) {
         auto reply = readObject(body);
         if (!reply) return exitGame();
         if (core::statusIsTrue(*reply)) {
-            auto balance = core::numberAt(*reply, rules_.cancelBalanceKey);
-            if (!balance) return exitGame();
-            tell(rules_.cancelOk);
-            setBalance(*balance);
+            if (!credited(*reply, rules_.cancelBalanceKey, rules_.cancelOk)) return exitGame();
             page_.reloadHistory();
             if (link_.printOn && link_.printOn() && link_.printCancel) {
                 if (fatal(link_.printCancel(*reply), false)) return exitGame();

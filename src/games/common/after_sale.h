@@ -47,15 +47,16 @@ struct AfterSaleRules {
     // take fields: uid, game_id, dev, unique_id; or uid, game_id, unique_id, dev.
     bool takeIdBeforeDev = false;
 
-    Tell claimOk = Tell::everywhere("Win Added Successfully");
+    // The texts are each game's own; none is written unless stated.
+    Tell claimOk;
     Places claimRefused{true, true, true};
-    Tell claimAllOk = Tell::everywhere("Win Added Successfully");
+    Tell claimAllOk;
     Places claimAllRefused{true, true, true};
-    Tell cancelOk = Tell::onPage("Ticket Cancelled Successfully");
-    Tell cancelFailed = Tell::everywhere("Ticket Cancel failed.");
-    Tell reprintOk = Tell::onPage("Ticket Reprinted Successfully");
-    Tell reprintFailed = Tell::onPage("Ticket Reprint Cancelled");
-    std::string noTicketText = "Specify your ticket id";
+    Tell cancelOk;
+    Tell cancelFailed;
+    Tell reprintOk;
+    Tell reprintFailed;
+    std::string noTicketText;
 
     bool reprintPrintsAlways = false;       // a reprint prints whatever the print toggle
     bool reprintClearsMessage = false;      // the reprint request empties the page's message line
@@ -113,7 +114,9 @@ public:
 private:
     void tell(const Tell& t);
     void tellMsg(const Places& where, const core::Json& reply);
-    void setBalance(double serverFigure);
+    // An accepted take, claim-all or cancel: tells ok and sets the balance
+    // from the server's figure at balanceKey; false when there is none.
+    bool credited(const core::Json& reply, const std::string& balanceKey, const Tell& ok);
     void exitGame();
     core::FormFields ticketFields(const std::string& ticketId) const;
     void onTake(const std::string& body);
