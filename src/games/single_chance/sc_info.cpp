@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "games/common/print_engine.h"
 #include "games/single_chance/sc_print.h"
+#include "games/single_chance/sc_table.h"
 
 #if __has_include("games/single_chance/single_chance_game.h")
 #include "games/single_chance/single_chance_game.h"
@@ -35,7 +36,7 @@ shell::InfoPageLayout scInfoLayout() {
 
 common::InfoPageRules scInfoRules() {
     common::InfoPageRules r;
-    r.gameId = "85";
+    r.gameId = table::kGameId;
     r.layout = scInfoLayout();
     r.resultDateSeparator = "-";
     r.summaryShape = common::SummaryShape::ParallelLists;
@@ -50,7 +51,7 @@ common::InfoPageRules scInfoRules() {
 
 common::AfterSaleRules scAfterSaleRules() {
     common::AfterSaleRules r;
-    r.gameId = "85";
+    r.gameId = table::kGameId;
     r.takeBalanceKey = "balance";
     r.claimAllBalanceKey = "credit";
     r.cancelBalanceKey = "balance";

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "core/dates.h"
 #include "games/single_chance/sc_table.h"
@@ -713,12 +712,10 @@ void SingleChanceGame::onAccepted(const core::Json& reply) {
     resetValues();
     if (clock_.timeRemaining >= t::kOpenSeconds) boardOpen();
     setInfo(t::kAccepted + readText(reply, "unique_id").value_or(""));
-    if (printOn()) {
 #ifdef SC_HAS_PRINT
-        const auto result = printPurchasedTicket(*this, reply);
-        if (result == platform::PrintResult::OtherError) throw std::runtime_error("ticket print failed");
+    // A printer that fails outright leaves the game; the purchase stands.
+    if (printOn() && printPurchasedTicket(*this, reply) == platform::PrintResult::OtherError) closeGame();
 #endif
-    }
 }
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) { return std::make_unique<SingleChanceGame>(app); }
