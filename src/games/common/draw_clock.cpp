@@ -32,26 +32,20 @@ void DrawClock::newDraw(double secondsLeft) {
     asked_ = secondsLeft <= cfg_.resultSecond;
 }
 
-void DrawClock::startBuilt() {
+void DrawClock::start() {
     if (timeLeft <= 0) {
-        if (timer_) {
-            timer_->stop();
-            timer_->tick().clear();
-            timer_->complete().clear();
-        }
+        stop();
         onComplete();
         return;
     }
     timer_->start();
 }
 
-void DrawClock::start() { startBuilt(); }
-
 void DrawClock::adopt(double secondsLeft) {
     build(secondsLeft);
     if (!closed_ && secondsLeft <= cfg_.closeSecond) runClose();
     if (!asked_ && secondsLeft <= cfg_.resultSecond) runAsk();
-    startBuilt();
+    start();
 }
 
 void DrawClock::stop() {

@@ -77,7 +77,6 @@ public:
 
 private:
     void build(double secondsLeft);
-    void startBuilt();
     void onTick(int count);
     void onComplete();
     void runClose();
