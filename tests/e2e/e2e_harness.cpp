@@ -21,7 +21,7 @@ ServerProcess::~ServerProcess() {
 }
 
 bool ServerProcess::start(const QStringList& extra) {
-    QStringList args = {"--host", "127.0.0.1", "--http-port", "0", "--accounts", DEMO_ACCOUNTS,
+    QStringList args = {"--host", "127.0.0.1", "--http-port", "0", "--card-port", "0", "--accounts", DEMO_ACCOUNTS,
                         "--log", dir_.filePath("requests.log")};
     process_.start(GAME_SERVER_BIN, args + extra);
     if (!process_.waitForStarted(5000)) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHostAddress>
 
+#include "core/card_socket.h"
 #include "core/http_front.h"
 #include "core/server.h"
 
@@ -33,9 +34,11 @@ int main(int argc, char** argv) {
                                  "GAME_ID=SECONDS");
   QCommandLineOption log("log", "Write every request as a JSON line to FILE.", "FILE");
   QCommandLineOption version("reply-version", "Version named by login replies.", "V", "4.0");
+  QCommandLineOption cardPort("card-port", "Port of the live card game's socket (0: any free port).", "PORT",
+                              "10101");
   QCommandLineOption grace("close-grace-ms", "How long after the close second a ticket still counts.", "MS",
                            "2000");
-  parser.addOptions({host, port, accounts, seed, drawSeconds, log, version, grace});
+  parser.addOptions({host, port, accounts, seed, drawSeconds, log, version, grace, cardPort});
   parser.process(app);
 
   if (!parser.isSet(accounts)) fail("--accounts FILE is required");
@@ -61,8 +64,9 @@ int main(int argc, char** argv) {
     QStringList pieces = item.split('=');
     bool ok = false;
     int secs = pieces.size() == 2 ? pieces[1].toInt(&ok) : 0;
-    if (!ok || secs < 20 || secs > 3600 || !gs::findGame(pieces[0].toStdString()))
-      fail("--draw-seconds takes GAME_ID=SECONDS with a known game and 20 to 3600 seconds: " + item);
+    if (!ok || secs < 20 || secs > 3600 || !gs::findGame(pieces[0].toStdString()) ||
+        (pieces[0] == "77" && secs < gs::GameServer::kCardHandSeconds + 10))
+      fail("--draw-seconds takes GAME_ID=SECONDS with a known game and 20 to 3600 seconds (70 for 77): " + item);
     config.drawSeconds[pieces[0].toStdString()] = secs;
   }
   config.replyVersion = parser.value(version).toStdString();
@@ -81,7 +85,14 @@ int main(int argc, char** argv) {
   if (!front.logError().isEmpty()) fail("cannot write the log: " + front.logError());
   quint16 bound = front.listen(address, static_cast<quint16>(wanted));
   if (bound == 0) fail("cannot listen on " + parser.value(host) + ":" + parser.value(port));
+  bool cardOk = false;
+  uint cardWanted = parser.value(cardPort).toUInt(&cardOk);
+  if (!cardOk || cardWanted > 65535) fail("--card-port takes 0 to 65535");
+  gs::CardSocket cards(server);
+  quint16 cardBound = cards.listen(address, static_cast<quint16>(cardWanted));
+  if (cardBound == 0) fail("cannot listen on " + parser.value(host) + ":" + parser.value(cardPort));
   std::printf("listening on %s:%u\n", qPrintable(address.toString()), static_cast<unsigned>(bound));
+  std::printf("card game socket on %s:%u\n", qPrintable(address.toString()), static_cast<unsigned>(cardBound));
   std::fflush(stdout);
   return app.exec();
 }

@@ -113,7 +113,7 @@ const std::vector<GameInfo>& gameTable() {
       make("16", "Fun Roulette", 60, 10, 1, range(0, 37), false, roulettePositions(), true, false),
       make("37", "Dazuvezu Dudurodo", 90, 10, 1, range(0, 37), false, roulettePositions(), true),
       make("95", "Horse Race", 90, 10, 2, range(0, 11), false, oneEach(range(0, 11))),
-      make("77", "Andar Bahar", 30, 10, 1, range(0, 51), true, {}),
+      make("77", "Andar Bahar", 90, 5, 1, range(0, 51), true, {}),
     };
     for (auto& g : t) {
       if (g.id == "88") {

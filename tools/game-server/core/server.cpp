@@ -164,8 +164,13 @@ DrawResult GameServer::resultOf(const GameInfo& game, int64_t draw) const {
 
 void GameServer::settle() {
   int64_t now = nowSeconds();
+  // Live card hands whose result time has passed are paid even when no socket asked.
+  std::set<std::pair<int64_t, int64_t>> hands;
+  for (const auto& t : tickets_)
+    if (t.gameId == "77" && !t.settled && t.drawTime - 3 <= now) hands.insert({t.uid, t.draw});
+  for (const auto& [uid, hand] : hands) cardResult(uid, hand);
   for (auto& t : tickets_) {
-    if (t.settled || t.cancelled || t.drawTime > now) continue;
+    if (t.settled || t.cancelled || t.drawTime > now || t.gameId == "77") continue;
     const GameInfo* g = findGame(t.gameId);
     t.settled = true;
     t.result = resultOf(*g, t.draw);
@@ -449,10 +454,153 @@ Json GameServer::digitHistories(const GameInfo& g, const Json& h) const {
 }
 
 Json GameServer::init(Account& a, const GameInfo& g) {
-  return Json{{"status", true},
-              {"credit", numberJson(a.credit)},
-              {"user_id", a.uid},
-              {"play_id", std::to_string(currentDraw(g))}};
+  int64_t play = g.id == "77" ? cardHand().number : currentDraw(g);
+  return Json{{"status", true}, {"credit", numberJson(a.credit)}, {"user_id", a.uid}, {"play_id", play}};
+}
+
+// ---------------------------------------------------------------- live card game
+
+GameServer::CardHand GameServer::cardHand() const {
+  const GameInfo& g = *findGame("77");
+  int cycle = std::max(drawSeconds(g), kCardHandSeconds + 10);
+  int64_t now = nowSeconds();
+  CardHand h;
+  h.number = now / cycle;
+  h.start = h.number * cycle;
+  int64_t gone = now - h.start;
+  h.running = gone < kCardHandSeconds;
+  h.secondsLeft = h.running ? static_cast<int>(kCardHandSeconds - gone) : 0;
+  if (!h.running) {  // between hands: the coming one
+    h.number += 1;
+    h.start += cycle;
+  }
+  return h;
+}
+
+GameServer::CardDeal GameServer::cardDeal(int64_t hand) const {
+  const GameInfo& g = *findGame("77");
+  CardDeal d;
+  d.houseCard = resultOf(g, hand).result + 1;
+  std::vector<int> deck;
+  for (int n = 1; n <= 52; ++n)
+    if (n != d.houseCard) deck.push_back(n);
+  std::mt19937_64 rng(config_.seed ^ (static_cast<uint64_t>(hand) * 0x9e3779b97f4a7c15ULL) ^ 0xabULL);
+  std::shuffle(deck.begin(), deck.end(), rng);
+  for (size_t i = 0; i < deck.size(); ++i) {
+    d.cards.push_back(deck[i]);
+    if (deck[i] % 13 == d.houseCard % 13) {
+      d.side = i % 2 == 0 ? "bahar" : "andar";  // the first card goes to bahar
+      break;
+    }
+  }
+  return d;
+}
+
+double GameServer::cardPayout(const std::vector<double>& stakes, int houseCard, const std::string& side) {
+  // Wire order: ranks 1-13, hearts, diamonds, spades, clubs, red, black, small, 7, big, andar, bahar.
+  int suit = (houseCard - 1) / 13;  // 0 hearts, 1 diamonds, 2 spades, 3 clubs
+  int rank = houseCard % 13 == 0 ? 13 : houseCard % 13;
+  double win = 0;
+  win += stakes[13 + suit] * 3.75;
+  win += stakes[suit < 2 ? 17 : 18] * 1.95;
+  win += stakes[rank - 1] * 12;
+  if (rank <= 6) win += stakes[19] * 2;
+  else if (rank == 7) win += stakes[20] * 12;
+  else win += stakes[21] * 2;
+  win += stakes[side == "andar" ? 22 : 23] * 1.95;
+  return win;
+}
+
+Json GameServer::cardHistory() const {
+  Json cards = Json::array(), sides = Json::array();
+  CardHand h = cardHand();
+  int64_t lastDone = h.number - 1;  // the running (or coming) hand's predecessor
+  for (int64_t k = lastDone - 4; k <= lastDone; ++k) {  // oldest first
+    CardDeal d = cardDeal(k);
+    cards.push_back(d.houseCard);
+    sides.push_back(d.side == "andar" ? 1 : 0);
+  }
+  return Json{{"history", cards}, {"abhistory", sides}};
+}
+
+Json GameServer::cardStartMessage() const {
+  Json h = cardHistory();
+  return Json{{"message", "Start_game"}, {"history", h["history"]}, {"abhistory", h["abhistory"]}};
+}
+
+std::optional<Json> GameServer::cardGreeting(const Json& message, int64_t& uid) {
+  if (!message.is_object() || message.value("action", std::string()) != "Initial_start") return std::nullopt;
+  auto token = message.find("api");
+  if (token == message.end() || !token->is_string()) return std::nullopt;
+  auto session = sessions_.find(token->get<std::string>());
+  if (session == sessions_.end()) return std::nullopt;
+  auto claimed = message.contains("user_id") ? numberOf(message["user_id"]) : std::nullopt;
+  if (!claimed || static_cast<int64_t>(*claimed) != session->second.uid) return std::nullopt;
+  Account* a = accountByUid(session->second.uid);
+  if (!a || a->blocked || blockedGames_.count("77")) return std::nullopt;
+  uid = a->uid;
+  Json h = cardHistory();
+  CardHand hand = cardHand();
+  return Json{{"message", "Initial_start"}, {"time", hand.running ? hand.secondsLeft : 0},
+              {"history", h["history"]}, {"abhistory", h["abhistory"]}};
+}
+
+std::optional<Json> GameServer::cardStakes(int64_t uid, const Json& message) {
+  const Json failed{{"message", "bet_failed"}};
+  Account* a = accountByUid(uid);
+  if (!a || a->blocked) return failed;
+  CardHand hand = cardHand();
+  auto play = message.contains("uniqid") ? numberOf(message["uniqid"]) : std::nullopt;
+  int64_t msLeft = (hand.start + kCardHandSeconds) * 1000 - clock_();
+  // Stakes count for the running hand until 3 s before its end (the terminal sends them at 5 s).
+  if (!hand.running || !play || static_cast<int64_t>(*play) != hand.number || msLeft <= 3000) return failed;
+  const Json& details = message.contains("play_details") ? message["play_details"] : Json();
+  if (!details.is_array() || details.size() != 24) return failed;
+  std::vector<double> stakes;
+  double total = 0;
+  for (const auto& v : details) {
+    auto n = numberOf(v);
+    if (!n || *n < 0 || std::floor(*n) != *n || *n > 1e9) return failed;
+    stakes.push_back(*n);
+    total += *n;
+  }
+  for (const auto& t : tickets_)
+    if (t.uid == uid && t.gameId == "77" && t.draw == hand.number) return failed;  // one stake message a hand
+  if (total > a->credit) return failed;
+  if (total == 0) return std::nullopt;  // an empty board: nothing to book
+  Ticket t;
+  t.id = newTicketId();
+  t.uid = uid;
+  t.gameId = "77";
+  t.draw = hand.number;
+  t.stakes = stakes;
+  t.total = total;
+  t.betTime = nowSeconds();
+  t.drawTime = hand.start + kCardHandSeconds;
+  t.printStat = 2;
+  a->credit -= total;
+  tickets_.push_back(t);
+  return std::nullopt;
+}
+
+Json GameServer::cardResult(int64_t uid, int64_t hand) {
+  CardDeal d = cardDeal(hand);
+  double won = 0, staked = 0;
+  for (auto& t : tickets_) {
+    if (t.uid != uid || t.gameId != "77" || t.draw != hand) continue;
+    staked += t.total;
+    if (!t.settled) {
+      t.settled = true;
+      t.result = {d.houseCard - 1, 1};
+      t.win = cardPayout(t.stakes, d.houseCard, d.side);
+      if (t.win > 0)
+        if (Account* a = accountByUid(uid)) a->credit += t.win;
+      t.claimed = t.win > 0;
+    }
+    won += t.win;
+  }
+  return Json{{"message", "win_values"}, {"win_amount", won}, {"winning_side", d.side},
+              {"winning_card_no", d.houseCard}, {"distributing_cards", d.cards}, {"total_bet", numberJson(staked)}};
 }
 
 Json GameServer::time(const GameInfo& g) { return Json{{"status", true}, {"seconds", secondsGone(g)}}; }
@@ -771,6 +919,8 @@ Json GameServer::ledgerJson() const {
     if (g.live) continue;
     games[g.id] = {{"draw", currentDraw(g)}, {"seconds_gone", secondsGone(g)}, {"draw_seconds", drawSeconds(g)}};
   }
+  CardHand hand = cardHand();
+  games["77"] = {{"hand", hand.number}, {"running", hand.running}, {"seconds_left", hand.secondsLeft}};
   return Json{{"accounts", accounts}, {"tickets", tickets}, {"games", games}, {"scripts", faults_.describe()}};
 }
 
@@ -807,6 +957,17 @@ Reply GameServer::admin(const std::string& op, const Request& request) {
     }
     if (op == "result") {
       const GameInfo* g = findGame(body.value("game_id", std::string()));
+      if (g && g->id == "77") {
+        // The live card game: the house card 1-52 of the running (or coming) hand.
+        CardHand h = cardHand();
+        int64_t hand = body.contains("draw") ? body["draw"].get<int64_t>() : h.number;
+        int card = body.value("result", 0);
+        if (card < 1 || card > 52) return bad("the house card must be 1 to 52");
+        if (hand < h.number || (hand == h.number && h.running && h.secondsLeft <= 3))
+          return bad("that hand has already been dealt");
+        forced_[{g->id, hand}] = DrawResult{card - 1, 1};
+        return jsonReply(Json{{"status", true}, {"draw", hand}});
+      }
       if (!g || g->live) return bad("unknown timed game");
       int64_t draw = body.contains("draw") ? body["draw"].get<int64_t>() : currentDraw(*g);
       if (drawEnd(*g, draw) <= nowSeconds()) return bad("that draw has already been drawn");

@@ -101,6 +101,33 @@ class GameServer {
   bool bettingOpen(const GameInfo& game, int64_t draw) const;
   DrawResult resultOf(const GameInfo& game, int64_t draw) const;
 
+  // The live card game (77) on its socket: hands of kCardHandSeconds of betting,
+  // one every draw length (default 90 s: the rest of it is the deal).
+  static constexpr int kCardHandSeconds = 60;
+  struct CardHand {
+    int64_t number = 0;      // the PlayId
+    int64_t start = 0;       // epoch seconds
+    bool running = false;    // within its betting time now
+    int secondsLeft = 0;     // of the betting time, when running
+  };
+  CardHand cardHand() const;  // the hand running now, or (between hands) the next one
+  // The deal of a hand: the house card (1-52), the winning side, the cards dealt after it.
+  struct CardDeal {
+    int houseCard = 1;
+    std::string side;
+    std::vector<int> cards;
+  };
+  CardDeal cardDeal(int64_t hand) const;
+  // The greeting: checks the token and user; the "Initial_start" answer, or nothing to refuse.
+  std::optional<Json> cardGreeting(const Json& message, int64_t& uid);
+  // A stakes message of a greeted user: nothing when taken, else the "bet_failed" message.
+  std::optional<Json> cardStakes(int64_t uid, const Json& message);
+  // The hand's result for a user ("win_values"); pays the user's stakes of that hand once.
+  Json cardResult(int64_t uid, int64_t hand);
+  Json cardStartMessage() const;
+  // The payout of 24 stakes in wire order for a house card and side, summed in the terminal's order.
+  static double cardPayout(const std::vector<double>& stakes, int houseCard, const std::string& side);
+
   // Admin (also reachable as /sim/ routes).
   Json ledgerJson() const;
   void reset();
@@ -132,6 +159,7 @@ class GameServer {
   Json gameSummary(Account& a, const GameInfo& g, const Fields& f);
   Json report(Account& a, const GameInfo& g, const Fields& f);
   Json init(Account& a, const GameInfo& g);
+  Json cardHistory() const;
 
   Json refuse(const std::string& op, const std::string& reason) const;
   Json history(const GameInfo& g, int count) const;

@@ -64,7 +64,8 @@ class ProcessTest : public ::testing::Test {
   }
 
   void start(QStringList extra = {}) {
-    QStringList args = {"--http-port", "0", "--accounts", DEMO_ACCOUNTS, "--seed", "5", "--log", logPath()};
+    QStringList args = {"--http-port", "0", "--card-port", "0", "--accounts", DEMO_ACCOUNTS, "--seed", "5",
+                        "--log", logPath()};
     process_.start(GAME_SERVER_BIN, args + extra);
     ASSERT_TRUE(process_.waitForStarted(5000));
     QElapsedTimer t;
@@ -127,10 +128,11 @@ TEST_F(ProcessTest, ScriptedRepliesAreHeldBackOrDroppedOnTheWire) {
 
 TEST_F(ProcessTest, RefusesABadCommandLine) {
   const std::vector<QStringList> cases = {
-      {"--http-port", "0"},
-      {"--http-port", "0", "--accounts", "/nonexistent/accounts.json"},
-      {"--http-port", "0", "--accounts", DEMO_ACCOUNTS, "--draw-seconds", "85=5"},
-      {"--http-port", "0", "--accounts", DEMO_ACCOUNTS, "--draw-seconds", "99=30"},
+      {"--http-port", "0", "--card-port", "0"},
+      {"--http-port", "0", "--card-port", "0", "--accounts", "/nonexistent/accounts.json"},
+      {"--http-port", "0", "--card-port", "0", "--accounts", DEMO_ACCOUNTS, "--draw-seconds", "85=5"},
+      {"--http-port", "0", "--card-port", "0", "--accounts", DEMO_ACCOUNTS, "--draw-seconds", "99=30"},
+      {"--http-port", "0", "--card-port", "0", "--accounts", DEMO_ACCOUNTS, "--draw-seconds", "77=60"},
   };
   for (const auto& args : cases) {
     QProcess p;
@@ -139,6 +141,47 @@ TEST_F(ProcessTest, RefusesABadCommandLine) {
     EXPECT_NE(p.exitCode(), 0) << args.join(' ').toStdString();
     EXPECT_FALSE(p.readAllStandardError().isEmpty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProcessTest, CardGameSocketAnswersAGreetingOfALiveSession) {
+  start();
+  QString line;
+  QElapsedTimer t;
+  t.start();
+  while (!process_.canReadLine() && t.elapsed() < 3000) process_.waitForReadyRead(100);
+  line = QString::fromUtf8(process_.readLine()).trimmed();
+  ASSERT_TRUE(line.startsWith("card game socket on 127.0.0.1:")) << line.toStdString();
+  quint16 cardPort = line.section(':', -1).toUShort();
+  Json login = Json::parse(post(port_, "/api/login?0.1", "username=demo&password=demo1234").body);
+
+  QTcpSocket stranger;
+  stranger.connectToHost("127.0.0.1", cardPort);
+  ASSERT_TRUE(stranger.waitForConnected(3000));
+  QByteArray bad = QByteArray::fromStdString(Json{{"action", "Initial_start"}, {"user_id", 17}, {"api", "x"}}.dump());
+  stranger.write(bad + '\0');
+  EXPECT_TRUE(stranger.state() == QAbstractSocket::UnconnectedState || stranger.waitForDisconnected(3000));
+
+  QTcpSocket socket;
+  socket.connectToHost("127.0.0.1", cardPort);
+  ASSERT_TRUE(socket.waitForConnected(3000));
+  Json hello{{"action", "Initial_start"}, {"user_id", login["uid"]}, {"agent_id", "a"}, {"stock_id", "b"},
+             {"current_balance", 5000}, {"dev", "2"}, {"phpsessid", nullptr}, {"api", login["api_token"]}};
+  socket.write(QByteArray::fromStdString(hello.dump()) + '\0');
+  QByteArray data;
+  t.restart();
+  while (!data.contains('\0') && t.elapsed() < 3000) {
+    socket.waitForReadyRead(100);
+    data += socket.readAll();
+  }
+  ASSERT_TRUE(data.contains('\0'));
+  Json answer = Json::parse(data.left(data.indexOf('\0')).toStdString());
+  EXPECT_EQ(answer["message"], "Initial_start");
+  EXPECT_TRUE(answer["time"].is_number());
+  EXPECT_EQ(answer["abhistory"].size(), 5u);
 }
 
 }  // namespace

@@ -697,3 +697,93 @@ TEST_F(ServerTest, FunRouletteRestoresItsDrawAndTakesTheWaitingWin) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+std::vector<double> cardStakes(std::initializer_list<std::pair<int, double>> at) {
+  std::vector<double> v(24, 0);
+  for (const auto& [i, s] : at) v[i] = s;
+  return v;
+}
+
+TEST(CardGame, PayoutInTheTerminalsOrder) {
+  // andar 100, hearts 50, red 20, card 5 20, small 10.
+  auto s = cardStakes({{22, 100}, {13, 50}, {17, 20}, {4, 20}, {19, 10}});
+  EXPECT_EQ(GameServer::cardPayout(s, 5, "andar"), 681.5);
+  EXPECT_EQ(GameServer::cardPayout(s, 5, "bahar"), 486.5);
+  EXPECT_EQ(GameServer::cardPayout(s, 1, "bahar"), 246.5);
+  EXPECT_EQ(GameServer::cardPayout(s, 18, "bahar"), 299);
+  EXPECT_EQ(GameServer::cardPayout(s, 33, "bahar"), 0);
+  auto seven = cardStakes({{20, 10}, {6, 10}, {19, 10}, {21, 10}});
+  for (int card : {7, 20, 33, 46}) EXPECT_EQ(GameServer::cardPayout(seven, card, "bahar"), 240) << card;
+  auto king = cardStakes({{12, 10}, {21, 10}});
+  for (int card : {13, 26, 39, 52}) EXPECT_EQ(GameServer::cardPayout(king, card, "bahar"), 140) << card;
+}
+
+TEST_F(ServerTest, CardHandsDealStakeAndPayOnce) {
+  std::string token = login();
+  nowMs_ = kDrawStart * 1000 + 10 * 1000;  // 10 s into a hand (90-s cycle, 60 s of betting)
+  GameServer::CardHand h = server_.cardHand();
+  ASSERT_TRUE(h.running);
+  EXPECT_EQ(h.secondsLeft, 50);
+  for (int64_t hand = h.number; hand < h.number + 20; ++hand) {
+    GameServer::CardDeal d = server_.cardDeal(hand);
+    ASSERT_FALSE(d.cards.empty());
+    EXPECT_EQ(d.cards.back() % 13, d.houseCard % 13);
+    for (size_t i = 0; i + 1 < d.cards.size(); ++i) EXPECT_NE(d.cards[i] % 13, d.houseCard % 13);
+    EXPECT_EQ(d.side, d.cards.size() % 2 == 1 ? "bahar" : "andar");
+    EXPECT_EQ(std::count(d.cards.begin(), d.cards.end(), d.houseCard), 0);
+  }
+
+  int64_t uid = 0;
+  EXPECT_FALSE(server_.cardGreeting({{"action", "Initial_start"}, {"user_id", 17}, {"api", "bad"}}, uid));
+  EXPECT_FALSE(server_.cardGreeting({{"action", "Initial_start"}, {"user_id", 18}, {"api", token}}, uid));
+  auto hello = server_.cardGreeting({{"action", "Initial_start"}, {"user_id", 17}, {"api", token}, {"dev", "2"}}, uid);
+  ASSERT_TRUE(hello);
+  EXPECT_EQ(uid, 17);
+  EXPECT_EQ((*hello)["time"], 50);
+  EXPECT_EQ((*hello)["history"].size(), 5u);
+
+  admin("result", {{"game_id", "77"}, {"result", 5}});
+  Json stakes{{"action", "bet_values"}, {"uniqid", h.number}, {"total_bet", 999},
+              {"play_details", cardStakes({{22, 100}, {13, 50}, {17, 20}, {4, 20}, {19, 10}})}};
+  Json wrongHand = stakes;
+  wrongHand["uniqid"] = h.number + 1;
+  EXPECT_EQ(server_.cardStakes(17, wrongHand), (Json{{"message", "bet_failed"}}));
+  EXPECT_FALSE(server_.cardStakes(17, stakes));
+  EXPECT_EQ(credit("demo"), 4800);
+  EXPECT_TRUE(server_.cardStakes(17, stakes));  // one stake message a hand
+  EXPECT_EQ(call("init", {{"uid", "17"}, {"game_id", "77"}}, token)["play_id"], h.number);
+
+  GameServer::CardDeal d = server_.cardDeal(h.number);
+  EXPECT_EQ(d.houseCard, 5);
+  double expected = GameServer::cardPayout(stakes["play_details"].get<std::vector<double>>(), 5, d.side);
+  nowMs_ = (h.start + 57) * 1000;
+  EXPECT_TRUE(server_.cardStakes(17, stakes));  // too late for this hand
+  Json result = server_.cardResult(17, h.number);
+  EXPECT_EQ(result["message"], "win_values");
+  EXPECT_EQ(result["win_amount"], expected);
+  EXPECT_EQ(result["winning_card_no"], 5);
+  EXPECT_EQ(result["total_bet"], 200);
+  EXPECT_EQ(credit("demo"), 4800 + expected);
+  server_.cardResult(17, h.number);
+  server_.settle();
+  EXPECT_EQ(credit("demo"), 4800 + expected);
+}
+
+TEST_F(ServerTest, CardStakesArePaidEvenWithoutTheSocketAtTheResult) {
+  std::string token = login();
+  nowMs_ = kDrawStart * 1000 + 10 * 1000;
+  int64_t uid = 0;
+  ASSERT_TRUE(server_.cardGreeting({{"action", "Initial_start"}, {"user_id", 17}, {"api", token}}, uid));
+  admin("result", {{"game_id", "77"}, {"result", 13}});
+  GameServer::CardHand h = server_.cardHand();
+  ASSERT_FALSE(server_.cardStakes(17, {{"uniqid", h.number}, {"play_details", cardStakes({{12, 10}})}}));
+  nowMs_ = (h.start + 58) * 1000;
+  server_.settle();
+  EXPECT_EQ(credit("demo"), 5000 - 10 + 120);
+}
+
+}  // namespace
+}  // namespace gs
