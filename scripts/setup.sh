@@ -7,6 +7,7 @@ packages=(
   qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins
   nlohmann-json3-dev qtkeychain-qt6-dev libgtest-dev libgmock-dev
   fonts-liberation2 fontconfig
+  cups cups-client printer-driver-cups-pdf poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
