@@ -146,11 +146,14 @@ TEST(SingleChanceDraw, ResultReplies) {
         std::vector<std::string> replies;  // "io", "sec" or a reply body
         bool leaves;
         int requestsAfter;                  // win requests pending at the end
+        bool asksAfterASecond = false;      // nothing is sent until a second after the reply
     };
     const std::vector<Case> cases{
         {"fail word leaves", {R"({"status":false,"msg":"fail"})"}, true, 0},
-        {"other refusal asks again", {R"({"status":false,"msg":"busy"})"}, false, 1},
-        {"other status asks again", {R"({"status":"later"})"}, false, 1},
+        {"other refusal asks again", {R"({"status":false,"msg":"busy"})"}, false, 1, true},
+        {"refusal without msg asks again", {R"({"status":false})"}, false, 1, true},
+        {"other status asks again", {R"({"status":"later"})"}, false, 1, true},
+        {"status false as text asks again", {R"({"status":"false","msg":"fail"})"}, false, 1, true},
         {"not json leaves", {"<html>"}, true, 0},
         {"digit out of range leaves", {Terminal::winReply(10).dump()}, true, 0},
         {"bonus out of range leaves", {Terminal::winReply(3, 0, 0).dump()}, true, 0},
@@ -175,7 +178,14 @@ TEST(SingleChanceDraw, ResultReplies) {
                 t.replyText("win", r);
             }
         }
-        if (!cs.leaves) t.advance(1000);  // a re-ask comes 1 s after the reply
+        if (cs.asksAfterASecond) {
+            EXPECT_EQ(t.count("win"), 0);
+            t.advance(999);
+            EXPECT_EQ(t.count("win"), 0);
+            t.advance(1);
+        } else if (!cs.leaves) {
+            t.advance(1000);  // a re-ask comes 1 s after the reply
+        }
         EXPECT_EQ(t.app.currentScreen(), cs.leaves ? shell::kLobbyScreen : shell::kSingleChanceScreen);
         EXPECT_EQ(t.count("win"), cs.requestsAfter);
     }
