@@ -59,6 +59,91 @@ std::string ReplyReader::cut(const std::string& key, int from, int to) {
     return core::serverCut(text(key), from, to);
 }
 
+// ------------------------------------------------------------------ StartMapping
+
+StartMapping& StartMapping::number(const std::string& key, double* field) {
+    return step([key, field](ReplyReader& r) -> std::function<void()> {
+        const double v = r.number(key);
+        return [field, v] { *field = v; };
+    });
+}
+
+StartMapping& StartMapping::number(const std::string& key, std::function<void(double)> write) {
+    return step([key, write = std::move(write)](ReplyReader& r) -> std::function<void()> {
+        const double v = r.number(key);
+        return [write, v] { write(v); };
+    });
+}
+
+StartMapping& StartMapping::numberIfPresent(const std::string& key, double* field) {
+    return step([key, field](ReplyReader& r) -> std::function<void()> {
+        const double v = r.numberOr(key, *field);
+        return [field, v] { *field = v; };
+    });
+}
+
+StartMapping& StartMapping::list(const std::string& key, core::Json* field) {
+    return step([key, field](ReplyReader& r) -> std::function<void()> {
+        auto v = std::make_shared<core::Json>(r.list(key));
+        return [field, v] { *field = std::move(*v); };
+    });
+}
+
+StartMapping& StartMapping::text(const std::string& key, std::string* field) {
+    return step([key, field](ReplyReader& r) -> std::function<void()> {
+        return [field, v = r.text(key)] { *field = v; };
+    });
+}
+
+StartMapping& StartMapping::cut(const std::string& key, int from, int to, std::string* field) {
+    return step([key, from, to, field](ReplyReader& r) -> std::function<void()> {
+        return [field, v = r.cut(key, from, to)] { *field = v; };
+    });
+}
+
+StartMapping& StartMapping::step(Step read) {
+    steps_.push_back(std::move(read));
+    return *this;
+}
+
+std::vector<std::function<void()>> StartMapping::read(ReplyReader& r) const {
+    std::vector<std::function<void()>> writes;
+    writes.reserve(steps_.size());
+    for (const auto& s : steps_) writes.push_back(s(r));
+    return writes;
+}
+
+bool StartMapping::apply(const core::Json& reply) const {
+    ReplyReader r(reply);
+    auto writes = read(r);
+    if (!r.ok()) return false;
+    for (auto& w : writes)
+        if (w) w();
+    return true;
+}
+
+// ------------------------------------------------------------------ FieldSet
+
+FieldSet& FieldSet::clock(const std::string& name, core::TimerPtr* slot, TerminalApp& app, std::int64_t delayMs,
+                          int repeat) {
+    entries_.push_back({[name, slot](FieldRegistry& r) { r.add(name, [slot] { return timerJson(*slot); }); },
+                        [slot, &app, delayMs, repeat] {
+                            stopRoundClock(*slot);
+                            *slot = idleClock(app, delayMs, repeat);
+                        }});
+    return *this;
+}
+
+void FieldSet::registerAll(FieldRegistry& fields) const {
+    for (const auto& e : entries_)
+        if (e.add) e.add(fields);
+}
+
+void FieldSet::reset() const {
+    for (const auto& e : entries_)
+        if (e.reset) e.reset();
+}
+
 // ------------------------------------------------------------------ clocks
 
 void stopRoundClock(core::TimerPtr& slot) {
@@ -191,11 +276,11 @@ std::string money(double v) { return core::twoDecimals(v); }
 void SimpleScreenGame::buildControls(stage::Control& root) {
     using stage::Kind;
     root_ = &root;
-    if (!look_.skin.empty()) {
+    if (!profile_.skin.empty()) {
         stage::Control& bg = root.add(Kind::Clip, "game_bg");
         bg.width = stage::kDesignWidth;
         bg.height = stage::kDesignHeight;
-        bg.skin = look_.skin;
+        bg.skin = profile_.skin;
         bg.armed = false;
     }
     auto addText = [&root](const std::string& name, double x, double y, double w, double h, double size, bool bold,
@@ -211,11 +296,11 @@ void SimpleScreenGame::buildControls(stage::Control& root) {
         t.color = color;
         return t;
     };
-    addText("game_title_txt", 240, 200, 800, 80, 56, true, 0xF2C14E).text = look_.title;
-    if (!look_.balanceText.empty()) addText(look_.balanceText, 340, 320, 600, 50, 34, true, 0xFFFFFF);
-    if (!look_.timeText.empty()) addText(look_.timeText, 340, 380, 600, 50, 34, false, 0xFFFFFF);
-    if (!look_.infoText.empty()) addText(look_.infoText, 240, 440, 800, 44, 26, false, 0xF2C14E);
-    stage::Control& exit = root.add(Kind::Button, look_.exitButton);
+    addText("game_title_txt", 240, 200, 800, 80, 56, true, 0xF2C14E).text = profile_.title;
+    if (!profile_.balanceText.empty()) addText(profile_.balanceText, 340, 320, 600, 50, 34, true, 0xFFFFFF);
+    if (!profile_.timeText.empty()) addText(profile_.timeText, 340, 380, 600, 50, 34, false, 0xFFFFFF);
+    if (!profile_.infoText.empty()) addText(profile_.infoText, 240, 440, 800, 44, 26, false, 0xF2C14E);
+    stage::Control& exit = root.add(Kind::Button, profile_.exitButton);
     exit.x = 490;
     exit.y = 540;
     exit.width = 300;
@@ -232,15 +317,21 @@ stage::Control* SimpleScreenGame::control(const std::string& name) const {
 
 std::string SimpleScreenGame::clockText(double seconds) const {
     const int s = std::max(0, static_cast<int>(seconds));
-    return core::twoDigits(s / 60) + ":" + core::twoDigits(s % 60);
+    switch (profile_.clockForm) {
+        case ClockForm::MinutesSeconds: return core::twoDigits(s / 60) + ":" + core::twoDigits(s % 60);
+        case ClockForm::MinutesSpacedSeconds: return core::twoDigits(s / 60) + " : " + core::twoDigits(s % 60);
+        case ClockForm::TwoDigitSeconds: return core::twoDigits(s);
+        case ClockForm::Seconds: break;
+    }
+    return std::to_string(s);
 }
 
 void SimpleScreenGame::showStatus() {
-    if (auto* b = control(look_.balanceText)) {
+    if (auto* b = control(profile_.balanceText)) {
         b->text = "Balance: " + money(app.game_balance);
         b->touch();
     }
-    if (auto* t = control(look_.timeText)) {
+    if (auto* t = control(profile_.timeText)) {
         const double s = secondsLeft();
         t->text = s < 0 ? "" : clockText(s);
         t->touch();
@@ -248,20 +339,47 @@ void SimpleScreenGame::showStatus() {
 }
 
 void SimpleScreenGame::showInfo(const std::string& text) {
-    if (auto* i = control(look_.infoText)) {
+    if (auto* i = control(profile_.infoText)) {
         i->text = text;
         i->touch();
     }
 }
 
 void SimpleScreenGame::screenSetup() {
-    if (auto* t = control("game_title_txt")) t->text = look_.title;
+    if (auto* t = control("game_title_txt")) t->text = profile_.title;
     showStatus();
     showInfo("");
-    if (auto* exit = control(look_.exitButton))
+    if (auto* exit = control(profile_.exitButton))
         exit->on(stage::Event::Press, "game_exit", [this] { gameExit(); });
 }
 
 void SimpleScreenGame::gameExit() { leaveToLobby(app, roundClock()); }
+
+// ------------------------------------------------------------------ TimedScreenGame
+
+TimedScreenGame::TimedScreenGame(TerminalApp& app, Profile profile, Draw draw)
+    : SimpleScreenGame(app, std::move(profile)), draw_(std::move(draw)) {
+    startReply_.number("credit", &app.game_balance);
+    startReply_.step([this](ReplyReader& r) -> std::function<void()> {
+        const double length = draw_.fixedLength > 0 ? draw_.fixedLength : r.number("game_time");
+        const double gone = r.number(draw_.goneKey);
+        return [this, length, gone] {
+            if (draw_.writesGameTime) this->app.game_time = length;
+            *draw_.timeLeft = *draw_.timeRemaining = length - gone;
+        };
+    });
+}
+
+void TimedScreenGame::newRoundClock(double ticks) {
+    shell::replaceRoundClock(
+        app, *draw_.clock, ticks, draw_.tickKey,
+        [this](int count) {
+            *draw_.timeRemaining = *draw_.timeLeft - count;
+            showStatus();
+        },
+        draw_.completeKey, [this] { clockComplete(); });
+}
+
+void TimedScreenGame::clockComplete() { showInfo("Waiting for the result"); }
 
 }  // namespace shell

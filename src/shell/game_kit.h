@@ -1,19 +1,23 @@
 #pragma once
 // Pieces that every game of the terminal uses around the shell: the reading
-// of a start reply that checks every key before anything is written, the
-// replacement of a game's round clock, the way back to the lobby, a socket
-// opened with a connect time-out, and a simple screen (title, balance, clock
-// and an exit button) for games whose own screen is not built yet.
+// of a start reply that checks every key before anything is written (and a
+// table of its keys and the fields they fill), a game's fields by name with
+// their start-up values, the replacement of a game's round clock, the way
+// back to the lobby, a socket opened with a connect time-out, and a simple
+// screen (title, balance, clock and an exit button) for games whose own
+// screen is not built yet, with the launch side of a timed draw on it.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/json.h"
 #include "core/timer.h"
 #include "platform/platform.h"
+#include "shell/fields.h"
 #include "shell/game.h"
 #include "shell/terminal_app.h"
 
@@ -46,6 +50,73 @@ private:
     const core::Json& reply_;
     bool ok_ = true;
     std::string problem_;
+};
+
+// The keys of a start reply and the fields they fill, in the order they are
+// read. apply() reads every key before it writes anything: a reply with one
+// key that cannot be read writes nothing.
+class StartMapping {
+public:
+    // A reading of the game's own: reads its keys from the reader and
+    // returns what writes them once the whole reply has been read.
+    using Step = std::function<std::function<void()>(ReplyReader&)>;
+
+    StartMapping& number(const std::string& key, double* field);
+    StartMapping& number(const std::string& key, std::function<void(double)> write);
+    // A key the reply may leave out; its field then keeps its value.
+    StartMapping& numberIfPresent(const std::string& key, double* field);
+    StartMapping& list(const std::string& key, core::Json* field);
+    StartMapping& text(const std::string& key, std::string* field);
+    // Characters from..to (both included, counted from 0) of a date-time text.
+    StartMapping& cut(const std::string& key, int from, int to, std::string* field);
+    StartMapping& step(Step read);
+
+    // The writes of every key, read from r (check r.ok() before running them).
+    std::vector<std::function<void()>> read(ReplyReader& r) const;
+    // Reads the whole reply, then writes it; false (nothing written): a key
+    // could not be read.
+    bool apply(const core::Json& reply) const;
+
+private:
+    std::vector<Step> steps_;
+};
+
+// A game's fields, each registered under its own name, with the values its
+// start-up (reset()) gives them.
+class FieldSet {
+public:
+    template <typename T>
+    FieldSet& add(const std::string& name, T* field, std::type_identity_t<T> start) {
+        entries_.push_back({[name, field](FieldRegistry& r) { r.add(name, field); },
+                            [field, start = std::move(start)] { *field = start; }});
+        return *this;
+    }
+    // A field that start-up leaves as it is.
+    template <typename T>
+    FieldSet& keep(const std::string& name, T* field) {
+        entries_.push_back({[name, field](FieldRegistry& r) { r.add(name, field); }, nullptr});
+        return *this;
+    }
+    // A clock field: start-up stops the clock there and leaves an idle one
+    // that is never started (shown as timerJson).
+    FieldSet& clock(const std::string& name, core::TimerPtr* slot, TerminalApp& app, std::int64_t delayMs = 1,
+                    int repeat = 1);
+    // A field registered elsewhere (the app's) that this start-up sets too.
+    template <typename T>
+    FieldSet& alsoSets(T* field, std::type_identity_t<T> start) {
+        entries_.push_back({nullptr, [field, start = std::move(start)] { *field = start; }});
+        return *this;
+    }
+
+    void registerAll(FieldRegistry& fields) const;
+    void reset() const;
+
+private:
+    struct Entry {
+        std::function<void(FieldRegistry&)> add;
+        std::function<void()> reset;
+    };
+    std::vector<Entry> entries_;
 };
 
 // A clock of `ticks` one-second ticks (at least one: a draw whose seconds
@@ -84,19 +155,39 @@ std::string money(double v);
 // clock) is already the game's own.
 class SimpleScreenGame : public Game {
 public:
-    struct Look {
-        std::string title;
-        std::string exitButton;    // the game's exit control
-        std::string balanceText;   // the game's balance text
-        std::string timeText;      // the game's clock text ("" for none)
-        std::string infoText;      // the game's message line ("" for none)
-        std::string skin;          // background artwork ("" for none)
+    // How the clock text shows the seconds left.
+    enum class ClockForm {
+        MinutesSeconds,        // "01:05"
+        MinutesSpacedSeconds,  // "01 : 05"
+        TwoDigitSeconds,       // "65", "05"
+        Seconds,               // "65", "5"
     };
-    SimpleScreenGame(TerminalApp& app, Look look) : Game(app), look_(std::move(look)) {}
+    // The game in the lobby and on its simple screen.
+    struct Profile {
+        int screen = 0;
+        std::string serverGameId{};
+        std::string lobbyButton{};
+        std::string refusalText = "Please Contact Admin.";  // shown for "Game blocked"
+        std::string title{};
+        std::string exitButton{};    // the game's exit control
+        std::string balanceText{};   // the game's balance text
+        std::string timeText{};      // the game's clock text ("" for none)
+        std::string infoText{};      // the game's message line ("" for none)
+        std::string skin{};          // background artwork ("" for none)
+        ClockForm clockForm = ClockForm::MinutesSeconds;
+    };
+    SimpleScreenGame(TerminalApp& app, Profile profile) : Game(app), profile_(std::move(profile)) {}
 
-    std::string title() const override { return look_.title; }
+    int screen() const override { return profile_.screen; }
+    std::string serverGameId() const override { return profile_.serverGameId; }
+    std::string lobbyButton() const override { return profile_.lobbyButton; }
+    std::string refusalText() const override { return profile_.refusalText; }
+    std::string title() const override { return profile_.title; }
     void buildControls(stage::Control& screenRoot) override;
     void screenSetup() override;
+    // The fields of fields_ by their names; start-up resets them.
+    void registerFields(FieldRegistry& fields) override { fields_.registerAll(fields); }
+    void initialValues() override { fields_.reset(); }
 
     // The game's exit to the lobby (stops its clock, every sound).
     virtual void gameExit();
@@ -106,14 +197,52 @@ protected:
     virtual core::TimerPtr* roundClock() { return nullptr; }
     // Seconds left now, for the clock text; negative: none shown.
     virtual double secondsLeft() const { return -1; }
-    virtual std::string clockText(double seconds) const;
+    std::string clockText(double seconds) const;
     // Writes the balance, the clock and the message line of the screen.
     void showStatus();
     void showInfo(const std::string& text);
     stage::Control* control(const std::string& name) const;
 
-    Look look_;
+    Profile profile_;
+    FieldSet fields_;
     stage::Control* root_ = nullptr;
+};
+
+// A simple-screen game with a timed draw. Its start reply gives the balance
+// (`credit`), the game's own keys (startReply_), the draw length and the
+// seconds gone; both time fields are set to length minus gone. Its round
+// clock ticks once a second, sets the seconds remaining to the seconds left
+// at its start minus the ticks so far, and shows them.
+class TimedScreenGame : public SimpleScreenGame {
+public:
+    struct Draw {
+        core::TimerPtr* clock = nullptr;
+        std::string tickKey{};        // the clock's tick handler
+        std::string completeKey{};    // the clock's completion handler
+        double* timeLeft = nullptr;       // seconds left when the clock was made
+        double* timeRemaining = nullptr;  // seconds left now
+        double fixedLength = 0;     // above 0: the draw length whatever the reply says
+        bool writesGameTime = true; // false: game_time is left as it is
+        std::string goneKey = "time";  // the seconds gone in the draw
+    };
+    TimedScreenGame(TerminalApp& app, Profile profile, Draw draw);
+
+    bool applyStartReply(const core::Json& reply) override { return startReply_.apply(reply); }
+    void replaceRoundClock() override { newRoundClock(*draw_.timeLeft); }
+    void startRoundClock() override { (*draw_.clock)->start(); }
+
+protected:
+    core::TimerPtr* roundClock() override { return draw_.clock; }
+    double secondsLeft() const override { return *draw_.timeRemaining; }
+    // What the clock does when it runs out: by default the screen waits for
+    // the result.
+    virtual void clockComplete();
+    // Puts a new clock of `ticks` ticks with the game's handlers in the clock
+    // field (not started).
+    void newRoundClock(double ticks);
+
+    Draw draw_;
+    StartMapping startReply_;
 };
 
 }  // namespace shell

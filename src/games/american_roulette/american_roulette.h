@@ -1,6 +1,6 @@
 #pragma once
 // Dazuvezu Dudurodo: a 0/00 roulette with tickets. It shares the
-// `roulette_` fields of Fun Roulette.
+// `roulette_` fields of Fun Roulette, which must be registered first.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,21 +13,11 @@ namespace games::fun_roulette { class FunRouletteGame; }
 
 namespace games::american_roulette {
 
-class AmericanRouletteGame : public shell::SimpleScreenGame {
+class AmericanRouletteGame : public shell::TimedScreenGame {
 public:
     explicit AmericanRouletteGame(shell::TerminalApp& app);
 
-    int screen() const override { return shell::kAmericanRouletteScreen; }
-    std::string serverGameId() const override { return "37"; }
-    std::string lobbyButton() const override { return "Zorla_American_Roulette"; }
-    std::string refusalText() const override { return "Could Not Connect To Server"; }
     core::FormFields extraStartFields() const override { return {{"printer", "2"}}; }
-
-    void registerFields(shell::FieldRegistry& fields) override;
-    void initialValues() override;
-    bool applyStartReply(const core::Json& reply) override;
-    void replaceRoundClock() override;
-    void startRoundClock() override;
 
     fun_roulette::FunRouletteGame& shared() const;
 
@@ -41,11 +31,6 @@ public:
     core::TimerPtr am_roulette_timer;
     std::vector<double> am_roulette_bankstatus_array;  // 38 ball start angles, 37 = 00
     std::vector<double> red_values;
-
-protected:
-    core::TimerPtr* roundClock() override { return &am_roulette_timer; }
-    double secondsLeft() const override;
-    std::string clockText(double seconds) const override;
 };
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);

@@ -4,42 +4,35 @@
 
 namespace games::andar_bahar {
 
-#define FIELD(n) fields.add(#n, &n)
-
 AndarBaharGame::AndarBaharGame(shell::TerminalApp& app)
-    : SimpleScreenGame(app, {"Andar Bahar", "ab_back_lobby", "ab_balance_txt", "", "ab_info_txt", ""}) {}
+    : SimpleScreenGame(app, {.screen = shell::kAndarBaharScreen,
+                             .serverGameId = "77",
+                             .lobbyButton = "Zorla_AndarBahar",
+                             .title = "Andar Bahar",
+                             .exitButton = "ab_back_lobby",
+                             .balanceText = "ab_balance_txt",
+                             .infoText = "ab_info_txt"}) {
+    const core::Json empty = core::Json::array();
+    visit_.add("gameSummaryId", &gameSummaryId, empty)
+        .add("gameSummaryBet", &gameSummaryBet, empty)
+        .add("gameSummaryWon", &gameSummaryWon, empty)
+        .add("summaryObjects", &summaryObjects, empty);
+    entry_.add("ab_coin_value", &ab_coin_value, 5)
+        .add("ab_total_bet", &ab_total_bet, 0)
+        .add("ab_total_rebet", &ab_total_rebet, 0)
+        .add("ab_actual_time", &ab_actual_time, 60)
+        .add("ab_timeleft", &ab_timeleft, 60);
+    startReply_.number("credit", &app.game_balance);
+}
 
 void AndarBaharGame::registerFields(shell::FieldRegistry& fields) {
-    FIELD(gameSummaryId);
-    FIELD(gameSummaryBet);
-    FIELD(gameSummaryWon);
-    FIELD(summaryObjects);
-    FIELD(ab_coin_value);
-    FIELD(ab_total_bet);
-    FIELD(ab_total_rebet);
-    FIELD(ab_actual_time);
-    FIELD(ab_timeleft);
-}
-
-bool AndarBaharGame::applyStartReply(const core::Json& reply) {
-    shell::ReplyReader r(reply);
-    const double credit = r.number("credit");
-    if (!r.ok()) return false;
-    app.game_balance = credit;
-    return true;
-}
-
-void AndarBaharGame::lobbyEntry() {
-    gameSummaryId = core::Json::array();
-    gameSummaryBet = core::Json::array();
-    gameSummaryWon = core::Json::array();
-    summaryObjects = core::Json::array();
+    SimpleScreenGame::registerFields(fields);
+    visit_.registerAll(fields);
+    entry_.registerAll(fields);
 }
 
 void AndarBaharGame::screenSetup() {
-    ab_coin_value = 5;
-    ab_total_bet = ab_total_rebet = 0;
-    ab_actual_time = ab_timeleft = 60;
+    entry_.reset();
     app.server_value_recieved = false;
     app.socket_value_recieved = false;
     lobbyEntry();

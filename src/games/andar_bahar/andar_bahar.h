@@ -13,16 +13,11 @@ class AndarBaharGame : public shell::SimpleScreenGame {
 public:
     explicit AndarBaharGame(shell::TerminalApp& app);
 
-    int screen() const override { return shell::kAndarBaharScreen; }
-    std::string serverGameId() const override { return "77"; }
-    std::string lobbyButton() const override { return "Zorla_AndarBahar"; }
-
     void registerFields(shell::FieldRegistry& fields) override;
-    void initialValues() override {}
-    bool applyStartReply(const core::Json& reply) override;
+    bool applyStartReply(const core::Json& reply) override { return startReply_.apply(reply); }
     void screenSetup() override;
     // The history of hands covers one visit.
-    void lobbyEntry() override;
+    void lobbyEntry() override { visit_.reset(); }
 
     // ---- the hands of the visit
     core::Json gameSummaryId = core::Json::array();
@@ -32,6 +27,12 @@ public:
 
     // ---- entry state
     double ab_coin_value = 5, ab_total_bet = 0, ab_total_rebet = 0, ab_actual_time = 60, ab_timeleft = 60;
+
+private:
+    // Start-up leaves both sets as they are: the lobby empties the hands of
+    // the visit, the screen's set-up gives the entry state its values.
+    shell::FieldSet visit_, entry_;
+    shell::StartMapping startReply_;
 };
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);

@@ -13,20 +13,9 @@ namespace games::cards_52 {
 
 inline constexpr double kDrawLength = 120;
 
-class Cards52Game : public shell::SimpleScreenGame {
+class Cards52Game : public shell::TimedScreenGame {
 public:
     explicit Cards52Game(shell::TerminalApp& app);
-
-    int screen() const override { return shell::kCards52Screen; }
-    std::string serverGameId() const override { return "96"; }
-    std::string lobbyButton() const override { return "Zorla_52Cards"; }
-    std::string refusalText() const override { return "Could Not Connect To Server"; }
-
-    void registerFields(shell::FieldRegistry& fields) override;
-    void initialValues() override;
-    bool applyStartReply(const core::Json& reply) override;
-    void replaceRoundClock() override;
-    void startRoundClock() override;
 
     // ---- state
     double card52_pos_1 = 0, card52_win_position = 0, card52_game_count = 0, card52_previous_total = 0;
@@ -36,11 +25,6 @@ public:
     core::Json card52_history_bonus = core::Json::array();
     core::TimerPtr card52_timer;
     std::vector<double> card52_lstPosNum_Array, card52_lstPosSym_Array;  // 52 each, by card code
-
-protected:
-    core::TimerPtr* roundClock() override { return &card52_timer; }
-    double secondsLeft() const override { return card52_time_remaining; }
-    std::string clockText(double seconds) const override;
 };
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);

@@ -10,19 +10,10 @@
 
 namespace games::double_chance {
 
-class DoubleChanceGame : public shell::SimpleScreenGame {
+class DoubleChanceGame : public shell::TimedScreenGame {
 public:
     explicit DoubleChanceGame(shell::TerminalApp& app);
 
-    int screen() const override { return shell::kDoubleChanceScreen; }
-    std::string serverGameId() const override { return "88"; }
-    std::string lobbyButton() const override { return "Zorla_DoubleChance"; }
-
-    void registerFields(shell::FieldRegistry& fields) override;
-    void initialValues() override;
-    bool applyStartReply(const core::Json& reply) override;
-    void replaceRoundClock() override;
-    void startRoundClock() override;
     void lobbyEntry() override { double_game_rotation_wait = false; }
 
     // ---- state
@@ -44,10 +35,6 @@ public:
     core::TimerPtr double_chance_timer;
     double double_pos_1 = -1, double_pos_2 = -1, double_pos_3 = -1;
     std::vector<double> double_wheel_pos, double_wheel_pos1, double_last_posArr1, double_last_posArr2;
-
-protected:
-    core::TimerPtr* roundClock() override { return &double_chance_timer; }
-    double secondsLeft() const override { return double_time_remaining; }
 };
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);

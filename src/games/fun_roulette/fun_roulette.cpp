@@ -4,8 +4,6 @@
 
 namespace games::fun_roulette {
 
-#define FIELD(n) fields.add(#n, &n)
-
 const std::vector<std::string>& boardStems() {
     static const std::vector<std::string> stems = [] {
         std::vector<std::string> s = {"trio_1", "trio_2", "trio_3"};
@@ -39,115 +37,76 @@ std::string stakeKey(int index) {
 }
 
 FunRouletteGame::FunRouletteGame(shell::TerminalApp& app)
-    : SimpleScreenGame(app, {"Fun Roulette", "roulette_exit_btn", "roulette_balance_txt", "roulette_time_txt",
-                             "roulette_info_txt", ""}) {}
+    : TimedScreenGame(app,
+                      {.screen = shell::kFunRouletteScreen,
+                       .serverGameId = "16",
+                       .lobbyButton = "Zorla_FunRoulette",
+                       .title = "Fun Roulette",
+                       .exitButton = "roulette_exit_btn",
+                       .balanceText = "roulette_balance_txt",
+                       .timeText = "roulette_time_txt",
+                       .infoText = "roulette_info_txt",
+                       .clockForm = ClockForm::MinutesSpacedSeconds},
+                      {.clock = &roulette_timer,
+                       .tickKey = "roulette_timer_fn",
+                       .completeKey = "roulette_timercomplete_fn",
+                       .timeLeft = &roulette_time_left,
+                       .timeRemaining = &roulette_time_remaining,
+                       .fixedLength = kDrawLength,
+                       .writesGameTime = false,
+                       .goneKey = "roulette_time"}) {
+    const core::Json empty = core::Json::array();
+    fields_.add("roulette_total_bet", &roulette_total_bet, 0)
+        .add("roulette_previous_total", &roulette_previous_total, 0)
+        .add("roulette_bet_accepted", &roulette_bet_accepted, false)
+        .add("Roul_gamePlay", &Roul_gamePlay, 0)
+        .add("roulette_won_amount", &roulette_won_amount, 0)
+        .add("roulette_won_amount_store", &roulette_won_amount_store, 0)
+        .add("roulette_win_position", &roulette_win_position, 0)
+        .add("roulette_finalposition", &roulette_finalposition, 0)
+        .add("bot_rotation_value", &bot_rotation_value, 0)
+        .add("roulette_history", &roulette_history, empty)
+        .add("roulette_history_time", &roulette_history_time, empty)
+        .add("roulette_time_left", &roulette_time_left, 0)
+        .add("roulette_time_remaining", &roulette_time_remaining, 0)
+        .add("roulette_bet_array", &roulette_bet_array, {})
+        .add("roulette_coin_value", &roulette_coin_value, 1)
+        .add("roulette_pos_1", &roulette_pos_1, -1)
+        .add("roulette_game_rotation_wait", &roulette_game_rotation_wait, false)
+        .add("roulette_ball_rotationno", &roulette_ball_rotationno, 350)
+        .add("roulette_ball_radius", &roulette_ball_radius, 190)
+        .add("roulette_ball_angle", &roulette_ball_angle, 0)
+        .clock("roulette_timer", &roulette_timer, app)
+        .add("roulette_bankstatus_array", &roulette_bankstatus_array,
+             {207.5, 223,   207.29, 203.5, 225.5, 215.4, 206,   227.3, 230.4, 201.5,
+              223.5, 202,   211.4,  204,   207.1, 203.35, 206.5, 221.5, 224.7, 205.5,
+              208.6, 212.4, 203,    225.7, 228.8, 223.6, 208,   204.5, 220.2, 205,
+              214.4, 230.8, 208.8,  225.2, 228.3, 207,   228.95, 223.1});
 
-std::string FunRouletteGame::clockText(double seconds) const {
-    const int s = std::max(0, static_cast<int>(seconds));
-    return core::twoDigits(s / 60) + " : " + core::twoDigits(s % 60);
+    startReply_
+        .number("roulette_total_bet",
+                [this](double total) {
+                    roulette_total_bet = roulette_previous_total = total;
+                    roulette_bet_accepted = total > 0;
+                })
+        .number("game_play", &Roul_gamePlay)
+        .number("roulette_won_amount", &roulette_won_amount)
+        .number("win_position", [this](double win) { roulette_win_position = roulette_finalposition = win; })
+        .number("bot_rotation_value", &bot_rotation_value)
+        .list("roulette_history", &roulette_history)
+        .step([this](shell::ReplyReader& r) -> std::function<void()> {
+            std::vector<double> stakes(kPositions, 0);
+            for (int i = 0; i < kPositions; ++i) stakes[i] = r.numberOr(stakeKey(i), 0);  // a missing key: no stake
+            return [this, stakes] { roulette_bet_array = stakes; };
+        });
 }
 
-void FunRouletteGame::registerFields(shell::FieldRegistry& fields) {
-    FIELD(roulette_total_bet);
-    FIELD(roulette_previous_total);
-    FIELD(roulette_bet_accepted);
-    FIELD(Roul_gamePlay);
-    FIELD(roulette_won_amount);
-    FIELD(roulette_won_amount_store);
-    FIELD(roulette_win_position);
-    FIELD(roulette_finalposition);
-    FIELD(bot_rotation_value);
-    FIELD(roulette_history);
-    FIELD(roulette_history_time);
-    FIELD(roulette_time_left);
-    FIELD(roulette_time_remaining);
-    FIELD(roulette_bet_array);
-    FIELD(roulette_coin_value);
-    FIELD(roulette_pos_1);
-    FIELD(roulette_game_rotation_wait);
-    FIELD(roulette_ball_rotationno);
-    FIELD(roulette_ball_radius);
-    FIELD(roulette_ball_angle);
-    FIELD(roulette_bankstatus_array);
-    fields.add("roulette_timer", [this] { return shell::timerJson(roulette_timer); });
-}
-
-void FunRouletteGame::initialValues() {
-    roulette_total_bet = roulette_previous_total = 0;
-    roulette_bet_accepted = false;
-    Roul_gamePlay = 0;
-    roulette_won_amount = roulette_won_amount_store = 0;
-    roulette_win_position = roulette_finalposition = 0;
-    bot_rotation_value = 0;
-    roulette_history = core::Json::array();
-    roulette_history_time = core::Json::array();
-    roulette_time_left = roulette_time_remaining = 0;
-    roulette_bet_array.clear();
-    roulette_coin_value = 1;
-    roulette_pos_1 = -1;
-    roulette_game_rotation_wait = false;
-    roulette_ball_rotationno = 350;
-    roulette_ball_radius = 190;
-    roulette_ball_angle = 0;
-    shell::stopRoundClock(roulette_timer);
-    roulette_timer = shell::idleClock(app);
-    roulette_bankstatus_array = {207.5, 223,   207.29, 203.5, 225.5, 215.4, 206,   227.3, 230.4, 201.5,
-                                 223.5, 202,   211.4,  204,   207.1, 203.35, 206.5, 221.5, 224.7, 205.5,
-                                 208.6, 212.4, 203,    225.7, 228.8, 223.6, 208,   204.5, 220.2, 205,
-                                 214.4, 230.8, 208.8,  225.2, 228.3, 207,   228.95, 223.1};
-}
-
-bool FunRouletteGame::applyStartReply(const core::Json& reply) {
-    shell::ReplyReader r(reply);
-    const double credit = r.number("credit");
-    const double total = r.number("roulette_total_bet");
-    const double play = r.number("game_play");
-    const double won = r.number("roulette_won_amount");
-    const double win = r.number("win_position");
-    const double rotation = r.number("bot_rotation_value");
-    auto history = r.list("roulette_history");
-    const double gone = r.number("roulette_time");
-    std::vector<double> stakes(kPositions, 0);
-    for (int i = 0; i < kPositions; ++i) stakes[i] = r.numberOr(stakeKey(i), 0);  // a missing key: no stake
-    if (!r.ok()) return false;
-
-    app.game_balance = credit;
-    roulette_total_bet = total;
-    roulette_bet_accepted = total > 0;
-    Roul_gamePlay = play;
-    roulette_previous_total = total;
-    roulette_won_amount = won;
-    roulette_win_position = win;
-    roulette_finalposition = win;
-    bot_rotation_value = rotation;
-    roulette_history = std::move(history);
-    roulette_time_left = roulette_time_remaining = kDrawLength - gone;
-    roulette_bet_array = std::move(stakes);
-    return true;
-}
-
-void FunRouletteGame::attachClockHandlers() {
-    roulette_timer->tick().attach("roulette_timer_fn", [this](int count) {
-        roulette_time_remaining = roulette_time_left - count;
-        showStatus();
-    });
-    roulette_timer->complete().attach("roulette_timercomplete_fn", [this] { nextDraw(); });
-}
-
-void FunRouletteGame::replaceRoundClock() {
-    shell::replaceRoundClock(app, roulette_timer, roulette_time_left, "", nullptr, "", nullptr);
-    attachClockHandlers();
-}
-
-// The draws follow each other on the terminal's own clock: a new one of 60 s.
-void FunRouletteGame::nextDraw() {
+// A new draw of 60 s, started at once.
+void FunRouletteGame::clockComplete() {
     roulette_time_left = roulette_time_remaining = kDrawLength;
-    shell::replaceRoundClock(app, roulette_timer, kDrawLength, "", nullptr, "", nullptr);
-    attachClockHandlers();
-    roulette_timer->start();
+    newRoundClock(kDrawLength);
+    startRoundClock();
 }
-
-void FunRouletteGame::startRoundClock() { roulette_timer->start(); }
 
 void FunRouletteGame::screenSetup() {
     SimpleScreenGame::screenSetup();

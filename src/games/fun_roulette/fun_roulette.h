@@ -21,19 +21,10 @@ const std::vector<std::string>& boardStems();
 // The start reply's stake key of board position i (00 written as 00).
 std::string stakeKey(int index);
 
-class FunRouletteGame : public shell::SimpleScreenGame {
+class FunRouletteGame : public shell::TimedScreenGame {
 public:
     explicit FunRouletteGame(shell::TerminalApp& app);
 
-    int screen() const override { return shell::kFunRouletteScreen; }
-    std::string serverGameId() const override { return "16"; }
-    std::string lobbyButton() const override { return "Zorla_FunRoulette"; }
-
-    void registerFields(shell::FieldRegistry& fields) override;
-    void initialValues() override;
-    bool applyStartReply(const core::Json& reply) override;
-    void replaceRoundClock() override;
-    void startRoundClock() override;
     void screenSetup() override;
 
     // ---- state (the `roulette_` ones shared with Dazuvezu Dudurodo)
@@ -55,13 +46,8 @@ public:
     std::vector<double> roulette_bankstatus_array;  // 38 ball start angles, 37 = 00
 
 protected:
-    core::TimerPtr* roundClock() override { return &roulette_timer; }
-    double secondsLeft() const override { return roulette_time_remaining; }
-    std::string clockText(double seconds) const override;
-
-private:
-    void attachClockHandlers();
-    void nextDraw();
+    // The draws follow each other on the terminal's own clock.
+    void clockComplete() override;
 };
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);

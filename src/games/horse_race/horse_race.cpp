@@ -4,71 +4,40 @@
 
 namespace games::horse_race {
 
-#define FIELD(n) fields.add(#n, &n)
-
 HorseRaceGame::HorseRaceGame(shell::TerminalApp& app)
-    : SimpleScreenGame(app, {"Horse Race", "hrse_btn_Close", "hrse_balance_txt", "timer_txt", "hrs_infoTxt", ""}) {}
+    : TimedScreenGame(app,
+                      {.screen = shell::kHorseRaceScreen,
+                       .serverGameId = "95",
+                       .lobbyButton = "Zorla_HorseRace",
+                       .refusalText = "Could Not Connect To Server",
+                       .title = "Horse Race",
+                       .exitButton = "hrse_btn_Close",
+                       .balanceText = "hrse_balance_txt",
+                       .timeText = "timer_txt",
+                       .infoText = "hrs_infoTxt",
+                       .clockForm = ClockForm::Seconds},
+                      {.clock = &hrs_gameTimer,
+                       .tickKey = "hrs_gameTimer_fn",
+                       .completeKey = "hrs_complete_GameTimer_fn",
+                       .timeLeft = &hrs_timeLeft,
+                       .timeRemaining = &hrs_remTime}) {
+    const core::Json empty = core::Json::array();
+    fields_.clock("hrs_gameTimer", &hrs_gameTimer, app, 1000, core::Timer::kForever)
+        .add("hrs_remTime", &hrs_remTime, 0)
+        .add("hrs_timeLeft", &hrs_timeLeft, 0)
+        .add("hrs_win_position", &hrs_win_position, 0)
+        .add("hrs_game_count", &hrs_game_count, 0)
+        .add("hrs_history", &hrs_history, empty)
+        .add("hrs_historyBonus", &hrs_historyBonus, empty)
+        .add("hrs_history_time", &hrs_history_time, empty);
 
-std::string HorseRaceGame::clockText(double seconds) const {
-    return std::to_string(std::max(0, static_cast<int>(seconds)));
+    startReply_.numberIfPresent("win_position", &hrs_win_position)
+        .list("history", &hrs_history)
+        .list("history_bonus", &hrs_historyBonus)
+        .list("history_time", &hrs_history_time)
+        .number("game_play", &hrs_game_count)
+        .text("next_draw", &app.next_draw_time);
 }
-
-void HorseRaceGame::registerFields(shell::FieldRegistry& fields) {
-    FIELD(hrs_remTime);
-    FIELD(hrs_timeLeft);
-    FIELD(hrs_win_position);
-    FIELD(hrs_game_count);
-    FIELD(hrs_history);
-    FIELD(hrs_historyBonus);
-    FIELD(hrs_history_time);
-    fields.add("hrs_gameTimer", [this] { return shell::timerJson(hrs_gameTimer); });
-}
-
-void HorseRaceGame::initialValues() {
-    shell::stopRoundClock(hrs_gameTimer);
-    hrs_gameTimer = shell::idleClock(app, 1000, core::Timer::kForever);
-    hrs_remTime = hrs_timeLeft = hrs_win_position = hrs_game_count = 0;
-    hrs_history = core::Json::array();
-    hrs_historyBonus = core::Json::array();
-    hrs_history_time = core::Json::array();
-}
-
-bool HorseRaceGame::applyStartReply(const core::Json& reply) {
-    shell::ReplyReader r(reply);
-    const double credit = r.number("credit");
-    const double win = r.numberOr("win_position", hrs_win_position);
-    auto history = r.list("history");
-    auto bonus = r.list("history_bonus");
-    auto times = r.list("history_time");
-    const double length = r.number("game_time");
-    const double gone = r.number("time");
-    const double play = r.number("game_play");
-    const std::string next = r.text("next_draw");
-    if (!r.ok()) return false;
-
-    app.game_balance = credit;
-    hrs_win_position = win;
-    hrs_history = std::move(history);
-    hrs_historyBonus = std::move(bonus);
-    hrs_history_time = std::move(times);
-    app.game_time = length;
-    hrs_remTime = hrs_timeLeft = length - gone;
-    hrs_game_count = play;
-    app.next_draw_time = next;
-    return true;
-}
-
-void HorseRaceGame::replaceRoundClock() {
-    shell::replaceRoundClock(
-        app, hrs_gameTimer, hrs_timeLeft, "hrs_gameTimer_fn",
-        [this](int count) {
-            hrs_remTime = hrs_timeLeft - count;
-            showStatus();
-        },
-        "hrs_complete_GameTimer_fn", [this] { showInfo("Waiting for the result"); });
-}
-
-void HorseRaceGame::startRoundClock() { hrs_gameTimer->start(); }
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) { return std::make_unique<HorseRaceGame>(app); }
 

@@ -13,19 +13,9 @@ namespace games::pakko_joker {
 // Result codes in board order (suit x 10 + rank).
 inline const std::vector<double> kHistoryRef = {11, 12, 13, 21, 22, 23, 31, 32, 33, 41, 42, 43};
 
-class PakkoJokerGame : public shell::SimpleScreenGame {
+class PakkoJokerGame : public shell::TimedScreenGame {
 public:
     explicit PakkoJokerGame(shell::TerminalApp& app);
-
-    int screen() const override { return shell::kPakkoJokerScreen; }
-    std::string serverGameId() const override { return "86"; }
-    std::string lobbyButton() const override { return "Zorla_Pakkojoker"; }
-
-    void registerFields(shell::FieldRegistry& fields) override;
-    void initialValues() override;
-    bool applyStartReply(const core::Json& reply) override;
-    void replaceRoundClock() override;
-    void startRoundClock() override;
 
     // ---- state
     double joker_win_position = 0;
@@ -37,10 +27,6 @@ public:
     core::TimerPtr pakkoJoker_timer;
     double joker_pos_1 = 0, joker_bonus = 0, joker_previous_total = 0;
     std::vector<double> joker_wheelArray, joker_lastPosArray;
-
-protected:
-    core::TimerPtr* roundClock() override { return &pakkoJoker_timer; }
-    double secondsLeft() const override { return joker_time_remaining; }
 };
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);

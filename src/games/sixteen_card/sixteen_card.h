@@ -10,19 +10,9 @@
 
 namespace games::sixteen_card {
 
-class SixteenCardGame : public shell::SimpleScreenGame {
+class SixteenCardGame : public shell::TimedScreenGame {
 public:
     explicit SixteenCardGame(shell::TerminalApp& app);
-
-    int screen() const override { return shell::kSixteenCardScreen; }
-    std::string serverGameId() const override { return "87"; }
-    std::string lobbyButton() const override { return "Zorla_sixteenCard"; }
-
-    void registerFields(shell::FieldRegistry& fields) override;
-    void initialValues() override;
-    bool applyStartReply(const core::Json& reply) override;
-    void replaceRoundClock() override;
-    void startRoundClock() override;
 
     // ---- state
     double ace_pos_1 = 0, ace_win_position = 0, ace_game_count = 0, ace_previous_total = 0;
@@ -32,10 +22,6 @@ public:
     core::Json ace_history_time = core::Json::array();
     core::TimerPtr pakkoace_timer;
     std::vector<double> ace_wheelArray, ace_lastPosArray;  // 53 each, by card code
-
-protected:
-    core::TimerPtr* roundClock() override { return &pakkoace_timer; }
-    double secondsLeft() const override { return ace_time_remaining; }
 };
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);

@@ -13,19 +13,10 @@
 
 namespace games::verize_dovado {
 
-class VerizeDovadoGame : public shell::SimpleScreenGame {
+class VerizeDovadoGame : public shell::TimedScreenGame {
 public:
     explicit VerizeDovadoGame(shell::TerminalApp& app);
 
-    int screen() const override { return shell::kTripleChanceScreen; }
-    std::string serverGameId() const override { return "40"; }
-    std::string lobbyButton() const override { return "Zorla_VerizeDovado"; }
-
-    void registerFields(shell::FieldRegistry& fields) override;
-    void initialValues() override;
-    bool applyStartReply(const core::Json& reply) override;
-    void replaceRoundClock() override;
-    void startRoundClock() override;
     void lobbyEntry() override { tripple_game_rotation_wait = false; }
 
     // ---- shared with Razize Zudoza Dorer
@@ -52,10 +43,6 @@ public:
     std::vector<double> tripple_SingleArray, tripple_DoubleArray;
     std::vector<double> tripple_Array[10];  // tripple_Array0 .. tripple_Array9
     core::TimerPtr tripple_chance_timer;
-
-protected:
-    core::TimerPtr* roundClock() override { return &tripple_chance_timer; }
-    double secondsLeft() const override { return tripple_time_remaining; }
 };
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);

@@ -5,35 +5,26 @@
 
 namespace games::verize_dovado_timer {
 
-#define FIELD(n) fields.add(#n, &n)
-
 VerizeDovadoTimerGame::VerizeDovadoTimerGame(shell::TerminalApp& app)
-    : SimpleScreenGame(app, {"Razize Zudoza Dorer", "close_triple", "tripple90_balance_txt", "tripple90_date_txt",
-                             "tripple90_info_txt", ""}) {}
+    : SimpleScreenGame(app, {.screen = shell::kTripleChanceTimerScreen,
+                             .serverGameId = "42",
+                             .lobbyButton = "Zorla_VerizeDovadoTimer",
+                             .title = "Razize Zudoza Dorer",
+                             .exitButton = "close_triple",
+                             .balanceText = "tripple90_balance_txt",
+                             .timeText = "tripple90_date_txt",
+                             .infoText = "tripple90_info_txt"}) {
+    fields_.add("date", &date, "")
+        .add("month", &month, "")
+        .add("hour", &hour, "")
+        .add("minute", &minute, "")
+        .add("second", &second, "")
+        .add("category", &category, "")
+        .clock("dateTime_timer", &dateTime_timer, app, 1000, core::Timer::kForever);
+}
 
 verize_dovado::VerizeDovadoGame& VerizeDovadoTimerGame::shared() const {
     return app.game<verize_dovado::VerizeDovadoGame>();
-}
-
-void VerizeDovadoTimerGame::registerFields(shell::FieldRegistry& fields) {
-    FIELD(date);
-    FIELD(month);
-    FIELD(hour);
-    FIELD(minute);
-    FIELD(second);
-    FIELD(category);
-    fields.add("dateTime_timer", [this] { return shell::timerJson(dateTime_timer); });
-}
-
-void VerizeDovadoTimerGame::initialValues() {
-    date.clear();
-    month.clear();
-    hour.clear();
-    minute.clear();
-    second.clear();
-    category.clear();
-    shell::stopRoundClock(dateTime_timer);
-    dateTime_timer = app.runtime.makeTimer(1000, core::Timer::kForever);
 }
 
 void VerizeDovadoTimerGame::dateTimeSetting() {

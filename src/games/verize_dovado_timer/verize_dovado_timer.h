@@ -16,15 +16,9 @@ class VerizeDovadoTimerGame : public shell::SimpleScreenGame {
 public:
     explicit VerizeDovadoTimerGame(shell::TerminalApp& app);
 
-    int screen() const override { return shell::kTripleChanceTimerScreen; }
-    std::string serverGameId() const override { return "42"; }
-    std::string lobbyButton() const override { return "Zorla_VerizeDovadoTimer"; }
-
     bool hasStartRequest() const override { return false; }
     bool applyStartReply(const core::Json&) override { return true; }
 
-    void registerFields(shell::FieldRegistry& fields) override;
-    void initialValues() override;
     void screenSetup() override;
     void gameExit() override;
 
