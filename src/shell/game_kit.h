@@ -169,11 +169,11 @@ public:
         std::string lobbyButton{};
         std::string refusalText = "Please Contact Admin.";  // shown for "Game blocked"
         std::string title{};
-        std::string exitButton{};    // the game's exit control
-        std::string balanceText{};   // the game's balance text
-        std::string timeText{};      // the game's clock text ("" for none)
-        std::string infoText{};      // the game's message line ("" for none)
-        std::string skin{};          // background artwork ("" for none)
+        std::string exitButton{};   // the game's exit control
+        std::string balanceText{};  // the game's balance text
+        std::string timeText{};     // the game's clock text ("" for none)
+        std::string infoText{};     // the game's message line ("" for none)
+        std::string skin{};         // background artwork ("" for none)
         ClockForm clockForm = ClockForm::MinutesSeconds;
     };
     SimpleScreenGame(TerminalApp& app, Profile profile) : Game(app), profile_(std::move(profile)) {}
@@ -217,13 +217,13 @@ class TimedScreenGame : public SimpleScreenGame {
 public:
     struct Draw {
         core::TimerPtr* clock = nullptr;
-        std::string tickKey{};        // the clock's tick handler
-        std::string completeKey{};    // the clock's completion handler
+        std::string tickKey{};            // the clock's tick handler
+        std::string completeKey{};        // the clock's completion handler
         double* timeLeft = nullptr;       // seconds left when the clock was made
         double* timeRemaining = nullptr;  // seconds left now
-        double fixedLength = 0;     // above 0: the draw length whatever the reply says
-        bool writesGameTime = true; // false: game_time is left as it is
-        std::string goneKey = "time";  // the seconds gone in the draw
+        double fixedLength = 0;           // above 0: the draw length whatever the reply says
+        bool writesGameTime = true;       // false: game_time is left as it is
+        std::string goneKey = "time";     // the seconds gone in the draw
     };
     TimedScreenGame(TerminalApp& app, Profile profile, Draw draw);
 

@@ -1,7 +1,7 @@
 #include "games/single_chance/sc_info.h"
 
-#include <map>
 #include <memory>
+#include <stdexcept>
 
 #include "core/dates.h"
 #include "games/common/print_engine.h"
@@ -88,10 +88,8 @@ std::vector<std::pair<std::string, std::string>> scDetailRows(const core::Json& 
 
 #ifdef SC_HAVE_GAME
 
-namespace {
-
 struct ScInfo {
-    ScInfo(SingleChanceGame& game)
+    explicit ScInfo(SingleChanceGame& game)
         : panels(game.terminal(), scInfoLayout()), engine(game.terminal().platform.printer) {}
     shell::InfoPage panels;
     common::PrintEngine engine;
@@ -99,16 +97,11 @@ struct ScInfo {
     std::unique_ptr<common::AfterSale> sale;
 };
 
-std::map<const SingleChanceGame*, std::unique_ptr<ScInfo>>& registry() {
-    static std::map<const SingleChanceGame*, std::unique_ptr<ScInfo>> r;
-    return r;
-}
+namespace {
 
 ScInfo& state(SingleChanceGame& game) {
-    auto& r = registry();
-    auto it = r.find(&game);
-    if (it == r.end()) throw std::logic_error("the information page is not built");
-    return *it->second;
+    if (!game.infoState()) throw std::logic_error("the information page is not built");
+    return *game.infoState();
 }
 
 void post(SingleChanceGame& game, const std::string& op, const core::FormFields& fields, shell::ApiHandlers h) {
@@ -127,7 +120,7 @@ void buildInfoControls(SingleChanceGame& game) {
     auto& root = game.root();
     dropPlaceholder(root, "fortune_info_page", "info_result");
     dropPlaceholder(root, "fortune_betdetails_window", "result_grid");
-    auto info = std::make_unique<ScInfo>(game);
+    auto info = std::make_shared<ScInfo>(game);
     info->panels.build(root);
     auto& app = game.terminal();
 
@@ -166,7 +159,7 @@ void buildInfoControls(SingleChanceGame& game) {
         s->engine.print(scSalesReport(app.agent_id, app.rprt_fromDate, app.rprt_toDate, app.rprt_salePoint,
                                       app.rprt_winPoint, app.rprt_comnPoint, app.rprt_ntpPoint));
     };
-    registry()[&game] = std::move(info);
+    game.infoState() = std::move(info);
 }
 
 namespace {
@@ -214,9 +207,7 @@ void registerInfoFields(SingleChanceGame& game, shell::FieldRegistry& fields) {
     auto list = [g](auto pick) {
         return [g, pick]() {
             core::Json out = core::Json::array();
-            auto it = registry().find(g);
-            if (it == registry().end()) return out;
-            pick(*it->second->page, out);
+            if (g->infoState()) pick(*g->infoState()->page, out);
             return out;
         };
     };

@@ -2,6 +2,7 @@
 // Vidada Zuradi: screen, entry and exit, board, draw cycle, wheel, restart
 // and ticket purchase. The information page and the printouts live in
 // sc_info.* and sc_print.* and use the public part of this class.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "shell/terminal_app.h"
 
 namespace games::single_chance {
+
+struct ScInfo;  // the information page's state (sc_info.cpp)
 
 class SingleChanceGame : public shell::Game {
 public:
@@ -84,6 +87,8 @@ public:
     common::TicketPurchase& purchase() { return purchase_; }
     common::WheelSpin& spin() { return spin_; }
     common::WinPopups& popups() { return popups_; }
+    // Owned by the game, built and used by sc_info.cpp.
+    std::shared_ptr<ScInfo>& infoState() { return info_; }
 
 private:
     static int table_screen();
@@ -113,6 +118,7 @@ private:
     common::HistoryStrip strip_;
     bool bettingOpen_ = false;
     std::optional<core::Json> pendingStart_;
+    std::shared_ptr<ScInfo> info_;
 };
 
 }  // namespace games::single_chance

@@ -149,10 +149,10 @@ TEST_P(Launch, RefusalsAndFailures) {
         if (c.body.empty()) ASSERT_TRUE(t.sim.fail(t.lastId(), false));
         else t.reply(t.lastId(), c.body);
         EXPECT_EQ(t.screen(), c.screen) << c.body;
-        if (c.screen == kLobbyScreen) EXPECT_EQ(t.text("error_txt"), c.shown) << c.body;
-        if (c.screen == kLoginScreen) EXPECT_EQ(t.field("uid"), 17) << "the start-up reset keeps the user id";
+        if (c.screen == kLobbyScreen) { EXPECT_EQ(t.text("error_txt"), c.shown) << c.body; }
+        if (c.screen == kLoginScreen) { EXPECT_EQ(t.field("uid"), 17) << "the start-up reset keeps the user id"; }
         EXPECT_EQ(t.field("game_balance"), c.screen == kLobbyScreen ? 500 : 0) << c.body;
-        if (!std::string(row.timeLeft).empty()) EXPECT_EQ(t.field(row.timeLeft), 0) << c.body;
+        if (!std::string(row.timeLeft).empty()) { EXPECT_EQ(t.field(row.timeLeft), 0) << c.body; }
     }
 }
 

@@ -59,7 +59,7 @@ TEST(DrawClock, NewDrawCountsPassedSecondsAsDone) {
         c.clock.newDraw(left);
         c.clock.start();
         // Nothing left: the clock ends at once, without a tick.
-        if (left <= 0) EXPECT_EQ(c.log, std::vector<std::string>{"end@" + core::shortestDecimal(left)}) << left;
+        if (left <= 0) { EXPECT_EQ(c.log, std::vector<std::string>{"end@" + core::shortestDecimal(left)}) << left; }
         c.rt.scheduler().advance(20000);
         // The entry handles the closed board and the result; the clock only ends.
         EXPECT_EQ(c.log, (left > 5 ? std::vector<std::string>{"ask@5", "end@0"}

@@ -53,7 +53,7 @@ TEST(SingleChanceEntry, RestartAtEveryThreshold) {
         t.reply("start", Terminal::startReply(90 - th.left));
         ASSERT_EQ(t.app.currentScreen(), shell::kSingleChanceScreen);
         EXPECT_EQ(t.field("qrz_bettingOpen"), th.open);
-        if (th.open) EXPECT_EQ(t.c("fortune_info_txt").text, "Game Over Press Prev Bet Button Or Make bet.");
+        if (th.open) { EXPECT_EQ(t.c("fortune_info_txt").text, "Game Over Press Prev Bet Button Or Make bet."); }
         EXPECT_EQ(t.count("win"), th.askNow ? 1 : 0);
         EXPECT_EQ(t.field("fortune_game_rotation_wait"), th.endedAtOnce);
         EXPECT_EQ(t.field("fortune_time_left"), th.left);
@@ -170,8 +170,8 @@ TEST(SingleChanceClock, SkippedSecondsRunAtOnce) {
         EXPECT_EQ(t.count("bet"), cs.close ? 1 : 0);
         EXPECT_EQ(t.count("win"), cs.ask ? 1 : 0);
         EXPECT_EQ(t.field("qrz_bettingOpen"), !cs.close);
-        if (cs.close) EXPECT_EQ(t.c("fortune_info_txt").text, "No More Bets.");
-        if (cs.close && cs.ask) EXPECT_LT(t.take("bet").id, t.take("win").id);
+        if (cs.close) { EXPECT_EQ(t.c("fortune_info_txt").text, "No More Bets."); }
+        if (cs.close && cs.ask) { EXPECT_LT(t.take("bet").id, t.take("win").id); }
         EXPECT_EQ(t.field("fortune_game_rotation_wait"), cs.ended);
         t.seconds(15);
         EXPECT_EQ(t.sent("bet"), cs.close || cs.serverLeft > 10 ? 1 : 0);

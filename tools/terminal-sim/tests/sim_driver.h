@@ -1,0 +1,204 @@
+#pragma once
+// Drives the real terminal-sim binary over its JSON Lines protocol: the
+// process helper of the protocol tests, with the bookkeeping a scenario
+// needs (every event kept, requests by operation, short command forms).
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+
+namespace sim_driver {
+
+using core::Json;
+
+struct Exchange {
+    std::vector<Json> events;
+    Json reply;
+
+    bool ok() const { return reply.value("ok", false); }
+    bool hasEvent(const Json& wanted) const { return !matching(wanted).empty(); }
+    std::vector<Json> matching(const Json& wanted) const {
+        std::vector<Json> out;
+        for (const auto& e : events) {
+            bool all = true;
+            for (auto it = wanted.begin(); it != wanted.end(); ++it)
+                if (!e.contains(it.key()) || e[it.key()] != it.value()) all = false;
+            if (all) out.push_back(e);
+        }
+        return out;
+    }
+    std::string dump() const { return Json(events).dump(); }
+};
+
+// The operation of a request event: "login" for .../api/login?0.42.
+inline std::string opOf(const Json& request) {
+    const std::string url = request.value("url", "");
+    const auto at = url.find("/api/");
+    if (at == std::string::npos) return {};
+    const auto end = url.find('?', at);
+    return url.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
+}
+
+// A form field of a request event; "<absent>" when it was not sent.
+inline std::string fieldOf(const Json& request, const std::string& name) {
+    for (const auto& f : request.value("fields", Json::array()))
+        if (f.size() == 2 && f[0] == name) return f[1].get<std::string>();
+    return "<absent>";
+}
+
+// The requests of one operation among the events of an exchange.
+inline std::vector<Json> requestsOf(const Exchange& ex, const std::string& op) {
+    std::vector<Json> out;
+    for (const auto& e : ex.events)
+        if (e.value("event", "") == "request" && opOf(e) == op) out.push_back(e);
+    return out;
+}
+
+class Sim {
+public:
+    explicit Sim(const QStringList& args = {}) {
+        proc_.setProgram(QStringLiteral(TERMINAL_SIM_PATH));
+        proc_.setArguments(args);
+        proc_.setProcessChannelMode(QProcess::SeparateChannels);
+        proc_.setReadChannel(QProcess::StandardOutput);
+        proc_.start();
+        started_ = proc_.waitForStarted(10000);
+    }
+    ~Sim() {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.closeWriteChannel();
+            if (!proc_.waitForFinished(10000)) proc_.kill();
+            proc_.waitForFinished(2000);
+        }
+    }
+    Sim(const Sim&) = delete;
+    Sim& operator=(const Sim&) = delete;
+
+    bool started() const { return started_; }
+
+    // Sends one command and reads the events and the reply it gives.
+    Exchange send(const Json& cmd) {
+        const std::string line = cmd.dump();
+        proc_.write(QByteArray::fromStdString(line + "\n"));
+        proc_.waitForBytesWritten(5000);
+        Exchange ex;
+        for (;;) {
+            const std::string text = readLine();
+            if (text.empty()) {
+                ADD_FAILURE() << "no reply to " << line << "; stderr: " << proc_.readAllStandardError().toStdString();
+                return ex;
+            }
+            auto j = core::parseJson(text);
+            if (!j || !j->is_object()) {
+                ADD_FAILURE() << "not a JSON object on stdout: " << text;
+                return ex;
+            }
+            if (j->contains("event")) {
+                ex.events.push_back(*j);
+                log_.push_back(*j);
+                if ((*j)["event"] == "request") requests_[(*j)["id"].get<std::uint64_t>()] = *j;
+                continue;
+            }
+            EXPECT_TRUE(j->contains("ok")) << text;
+            ex.reply = *j;
+            return ex;
+        }
+    }
+
+    // ---- short forms; each expects its command to be accepted
+    Exchange must(const Json& cmd) {
+        Exchange ex = send(cmd);
+        EXPECT_TRUE(ex.ok()) << cmd.dump() << " -> " << ex.reply.dump();
+        return ex;
+    }
+    Exchange tap(const std::string& target) { return must(Json{{"cmd", "tap"}, {"target", target}}); }
+    Exchange type(const std::string& target, const std::string& text) {
+        return must(Json{{"cmd", "type"}, {"target", target}, {"text", text}});
+    }
+    Exchange advance(std::int64_t ms) { return must(Json{{"cmd", "advance"}, {"ms", ms}}); }
+    Exchange reply(std::uint64_t id, const std::string& body) {
+        return must(Json{{"cmd", "reply"}, {"id", id}, {"body", body}});
+    }
+    Exchange reply(std::uint64_t id, const Json& body) { return reply(id, body.dump()); }
+    Exchange reply(std::uint64_t id, const char* body) { return reply(id, std::string(body)); }
+    Exchange fail(std::uint64_t id, const std::string& kind) {
+        return must(Json{{"cmd", "fail"}, {"id", id}, {"kind", kind}});
+    }
+    Json get(const std::string& target) { return must(Json{{"cmd", "get"}, {"target", target}}).reply["control"]; }
+    std::string text(const std::string& target) { return get(target).value("text", std::string("<no text>")); }
+    Json field(const std::string& name) { return must(Json{{"cmd", "field"}, {"name", name}}).reply["value"]; }
+    int screen() { return must(Json{{"cmd", "screen"}}).reply.value("screen", 0); }
+    Json pending() { return must(Json{{"cmd", "pending"}}).reply["requests"]; }
+
+    // The latest pending request of op; a null Json (and a failure) when none.
+    Json pendingOf(const std::string& op) {
+        const Json ids = pending();
+        for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+            auto r = requests_.find(it->get<std::uint64_t>());
+            if (r != requests_.end() && opOf(r->second) == op) return r->second;
+        }
+        ADD_FAILURE() << "no pending " << op << " request";
+        return Json();
+    }
+    // Answers the latest pending request of op.
+    Exchange answer(const std::string& op, const std::string& body) {
+        const Json r = pendingOf(op);
+        if (r.is_null()) return {};
+        return reply(r["id"].get<std::uint64_t>(), body);
+    }
+    Exchange answer(const std::string& op, const Json& body) { return answer(op, body.dump()); }
+    Exchange answer(const std::string& op, const char* body) { return answer(op, std::string(body)); }
+    // How many requests of op were sent in this run.
+    int sent(const std::string& op) const {
+        int n = 0;
+        for (const auto& [id, r] : requests_)
+            if (opOf(r) == op) ++n;
+        return n;
+    }
+
+    // Types the form, presses submit and answers the login (and the lobby's
+    // balance request) so that the lobby shows.
+    void login(const std::string& user = "counter1", const std::string& password = "secret", int uid = 17,
+               double credit = 1000) {
+        type("username_txt", user);
+        type("password_txt", password);
+        tap("submit_btn");
+        Exchange in = answer("login", Json{{"status", true}, {"version", "4.0"}, {"uid", uid}, {"credit", credit},
+                                           {"api_token", "tok"}, {"name", "agent7"}, {"stocke", "s1"},
+                                           {"welcome_message", "hello"}});
+        ASSERT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", 2}})) << in.dump();
+        if (!requestsOf(in, "credit").empty()) answer("credit", Json{{"status", true}, {"credit", credit}});
+    }
+
+    // Closes stdin (or not) and waits for the exit; returns the status.
+    int finish(bool closeInput = true) {
+        if (closeInput) proc_.closeWriteChannel();
+        if (!proc_.waitForFinished(10000)) return -1;
+        return proc_.exitStatus() == QProcess::NormalExit ? proc_.exitCode() : -2;
+    }
+    QByteArray rest() { return proc_.readAllStandardOutput(); }
+
+    const std::vector<Json>& log() const { return log_; }
+
+private:
+    std::string readLine() {
+        while (!proc_.canReadLine()) {
+            if (!proc_.waitForReadyRead(15000)) return {};
+        }
+        QByteArray l = proc_.readLine();
+        if (l.endsWith('\n')) l.chop(1);
+        return l.toStdString();
+    }
+    QProcess proc_;
+    bool started_ = false;
+    std::vector<Json> log_;
+    std::map<std::uint64_t, Json> requests_;
+};
+
+}  // namespace sim_driver
