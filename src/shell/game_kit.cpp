@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/dates.h"
+#include "shell/controls.h"
 #include "shell/terminal_app.h"
 
 namespace shell {
@@ -276,39 +277,17 @@ std::string money(double v) { return core::twoDecimals(v); }
 void SimpleScreenGame::buildControls(stage::Control& root) {
     using stage::Kind;
     root_ = &root;
-    if (!profile_.skin.empty()) {
-        stage::Control& bg = root.add(Kind::Clip, "game_bg");
-        bg.width = stage::kDesignWidth;
-        bg.height = stage::kDesignHeight;
-        bg.skin = profile_.skin;
-        bg.armed = false;
-    }
+    if (!profile_.skin.empty())
+        addArtwork(root, "game_bg", profile_.skin, 0, 0, stage::kDesignWidth, stage::kDesignHeight);
     auto addText = [&root](const std::string& name, double x, double y, double w, double h, double size, bool bold,
                            std::uint32_t color) -> stage::Control& {
-        stage::Control& t = root.add(Kind::Text, name);
-        t.x = x;
-        t.y = y;
-        t.width = w;
-        t.height = h;
-        t.style.size = size;
-        t.style.bold = bold;
-        t.style.centred = true;
-        t.color = color;
-        return t;
+        return addStyled(root, Kind::Text, name, x, y, w, h, size, bold, true, color);
     };
     addText("game_title_txt", 240, 200, 800, 80, 56, true, 0xF2C14E).text = profile_.title;
     if (!profile_.balanceText.empty()) addText(profile_.balanceText, 340, 320, 600, 50, 34, true, 0xFFFFFF);
     if (!profile_.timeText.empty()) addText(profile_.timeText, 340, 380, 600, 50, 34, false, 0xFFFFFF);
     if (!profile_.infoText.empty()) addText(profile_.infoText, 240, 440, 800, 44, 26, false, 0xF2C14E);
-    stage::Control& exit = root.add(Kind::Button, profile_.exitButton);
-    exit.x = 490;
-    exit.y = 540;
-    exit.width = 300;
-    exit.height = 84;
-    exit.text = "LOBBY";
-    exit.style.size = 30;
-    exit.style.bold = true;
-    exit.style.centred = true;
+    addStyled(root, Kind::Button, profile_.exitButton, 490, 540, 300, 84, 30, true, true).text = "LOBBY";
 }
 
 stage::Control* SimpleScreenGame::control(const std::string& name) const {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "shell/controls.h"
 #include "shell/terminal_app.h"
 
 namespace shell {
@@ -23,13 +24,7 @@ std::vector<stage::GridColumn> columnsOf(const std::array<std::string, N>& heade
 
 stage::Control& addClip(stage::Control& parent, const std::string& name, const std::string& skin, double x, double y,
                         double w, double h) {
-    auto& c = parent.add(stage::Kind::Clip, name);
-    c.skin = skin;
-    c.x = x;
-    c.y = y;
-    c.width = w;
-    c.height = h;
-    return c;
+    return addSkinned(parent, stage::Kind::Clip, name, skin, x, y, w, h);
 }
 
 // A clip used as a button: its artwork carries its label.
@@ -42,17 +37,8 @@ stage::Control& addClipButton(stage::Control& parent, const std::string& name, c
 
 stage::Control& addText(stage::Control& parent, const std::string& name, const std::string& text, double x, double y,
                         double w, double h, double size, bool bold, bool centred, std::uint32_t color = kWhite) {
-    auto& t = parent.add(stage::Kind::Text, name);
+    auto& t = addStyled(parent, stage::Kind::Text, name, x, y, w, h, size, bold, centred, color);
     t.text = text;
-    t.x = x;
-    t.y = y;
-    t.width = w;
-    t.height = h;
-    t.style.font = "Arial";
-    t.style.size = size;
-    t.style.bold = bold;
-    t.style.centred = centred;
-    t.color = color;
     t.editable = false;
     t.handCursor = false;
     return t;
@@ -66,11 +52,7 @@ stage::Control& addDateField(stage::Control& parent, const std::string& name, do
 }
 
 stage::Control& addGrid(stage::Control& parent, const std::string& name, double x, double y, double w, double h) {
-    auto& g = parent.add(stage::Kind::Grid, name);
-    g.x = x;
-    g.y = y;
-    g.width = w;
-    g.height = h;
+    auto& g = parent.add(stage::Kind::Grid, name).setBounds(x, y, w, h);
     // The layout settings the panels apply when made.
     g.rowHeight = kPanelGridRowHeight;
     g.selectedRow = -1;
@@ -78,12 +60,22 @@ stage::Control& addGrid(stage::Control& parent, const std::string& name, double 
     return g;
 }
 
-stage::Control& addPanel(stage::Control& parent, const std::string& name, double x, double y) {
+// A panel at (x, y) with its artwork "panels/<name>" laid at (bgX, 0).
+stage::Control& addPanel(stage::Control& parent, const std::string& name, double x, double y, double bgX) {
     auto& p = parent.add(stage::Kind::Clip, name);
     p.x = x;
     p.y = y;
     p.handCursor = false;
+    addClip(p, "panel_bg", "panels/" + name, bgX, 0, 1200, 560);
     return p;
+}
+
+// The from and to day fields of a panel, each with its picker button.
+void addDateRange(stage::Control& panel, double fromX, double toX) {
+    addDateField(panel, "fromDate", fromX, 56);
+    addClipButton(panel, "rprtFrmCalendar", "panels/calendar_btn", fromX + 188, 52, 60, 56);
+    addDateField(panel, "toDate", toX, 56);
+    addClipButton(panel, "rprtToCalendar", "panels/calendar_btn", toX + 188, 52, 60, 56);
 }
 
 }  // namespace
@@ -131,8 +123,7 @@ void styleGrid(stage::Control& grid, const TextFormat& header, const TextFormat&
 // ------------------------------------------------------------------ panels
 
 stage::Control& buildResultPanel(stage::Control& parent, double x, double y) {
-    auto& p = addPanel(parent, "info_result", x, y);
-    addClip(p, "panel_bg", "panels/info_result", 0, 0, 1200, 560);
+    auto& p = addPanel(parent, "info_result", x, y, 0);
     addDateField(p, "select_date", 40, 56);
     addClipButton(p, "rsltCalendar", "panels/calendar_btn", 230, 52, 60, 56);
     addClipButton(p, "view_result", "panels/view_btn", 304, 52, 150, 56);
@@ -143,24 +134,10 @@ stage::Control& buildResultPanel(stage::Control& parent, double x, double y) {
 }
 
 stage::Control& buildHistoryPanel(stage::Control& parent, double x, double y) {
-    auto& p = addPanel(parent, "info_gamehistory", x, y);
-    addClip(p, "panel_bg", "panels/info_gamehistory", -560, 0, 1200, 560);
-    addDateField(p, "fromDate", -540, 56);
-    addClipButton(p, "rprtFrmCalendar", "panels/calendar_btn", -352, 52, 60, 56);
-    addDateField(p, "toDate", -280, 56);
-    addClipButton(p, "rprtToCalendar", "panels/calendar_btn", -92, 52, 60, 56);
+    auto& p = addPanel(parent, "info_gamehistory", x, y, -560);
+    addDateRange(p, -540, -280);
     addClipButton(p, "view_result", "panels/view_btn", -20, 52, 150, 56);
-    auto& load = p.add(stage::Kind::Button, "loadvalues_btn");
-    load.text = "Refresh";
-    load.x = 142;
-    load.y = 52;
-    load.width = 150;
-    load.height = 56;
-    load.style.font = "Arial";
-    load.style.size = 20;
-    load.style.bold = true;
-    load.style.centred = true;
-    load.color = kWhite;
+    addStyled(p, stage::Kind::Button, "loadvalues_btn", 142, 52, 150, 56, 20, true, true, kWhite).text = "Refresh";
     addText(p, "infoPage_txt", "Select a ticket, then an action below", 306, 66, 324, 30, 16, false, true, kGold);
     auto& grid = addGrid(p, "history_grid", -540, 122, 1160, 354);
     grid.selectedRow = -1;  // one row at a time
@@ -174,12 +151,8 @@ stage::Control& buildHistoryPanel(stage::Control& parent, double x, double y) {
 }
 
 stage::Control& buildReportPanel(stage::Control& parent, double x, double y) {
-    auto& p = addPanel(parent, "info_report", x, y);
-    addClip(p, "panel_bg", "panels/info_report", -1120, 0, 1200, 560);
-    addDateField(p, "fromDate", -1100, 56);
-    addClipButton(p, "rprtFrmCalendar", "panels/calendar_btn", -912, 52, 60, 56);
-    addDateField(p, "toDate", -500, 56);
-    addClipButton(p, "rprtToCalendar", "panels/calendar_btn", -312, 52, 60, 56);
+    auto& p = addPanel(parent, "info_report", x, y, -1120);
+    addDateRange(p, -1100, -500);
     addClipButton(p, "view_result", "panels/view_btn", -236, 52, 150, 56);
     addClipButton(p, "reportPrint", "panels/print_btn", -74, 52, 150, 56);
     addGrid(p, "report_grid", -1100, 124, 1160, 2 * kPanelGridRowHeight + 4);
@@ -243,11 +216,7 @@ InfoPage::InfoPage(TerminalApp& app, InfoPageLayout layout)
 void InfoPage::build(stage::Control& screen) {
     stage::Control* page = screen.child(layout_.page);
     if (!page) {
-        auto& p = screen.add(stage::Kind::Clip, layout_.page);
-        p.x = 0;
-        p.y = 0;
-        p.width = 1280;
-        p.height = 720;
+        auto& p = screen.add(stage::Kind::Clip, layout_.page).setBounds(0, 0, 1280, 720);
         p.handCursor = false;
         // A full-screen backdrop that takes the presses meant for the game
         // screen below while the page shows.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/controls.h"
 #include "shell/terminal_app.h"
 
 namespace shell {
@@ -24,24 +25,6 @@ constexpr double kButtonStep = 240;
 constexpr double kStripWidth = 1280;
 constexpr double kStripSpeed = 110;  // design units a second
 
-Control& place(Control& c, double x, double y, double w, double h) {
-    c.x = x;
-    c.y = y;
-    c.width = w;
-    c.height = h;
-    return c;
-}
-
-Control& text(Control& root, Kind kind, const std::string& name, double x, double y, double w, double h, double size,
-              bool bold = false, bool centred = false, std::uint32_t color = 0xFFFFFF) {
-    Control& c = place(root.add(kind, name), x, y, w, h);
-    c.style.size = size;
-    c.style.bold = bold;
-    c.style.centred = centred;
-    c.color = color;
-    return c;
-}
-
 void setText(Control& c, const std::string& t) {
     c.text = t;
     c.touch();
@@ -51,71 +34,54 @@ void setText(Control& c, const std::string& t) {
 
 void LobbyScreen::build(Control& root) {
     root_ = &root;
-    Control& bg = place(root.add(Kind::Clip, "lobby_bg"), 0, 0, 1280, 720);
-    bg.skin = "lobby/background";
-    bg.armed = false;
+    addArtwork(root, "lobby_bg", "lobby/background", 0, 0, 1280, 720);
+    addArtwork(root, "lobby_topbar", "lobby/topbar", 0, 0, 1280, 76);
+    addStyled(root, Kind::Text, "user_label", 24, 8, 200, 24, 16, false, false, 0xF2C14E).text = "OPERATOR";
+    addStyled(root, Kind::Text, "user_name_txt", 24, 30, 400, 40, 28, true);
+    addStyled(root, Kind::Text, "balance_label", 760, 8, 300, 24, 16, false, false, 0xF2C14E).text = "BALANCE (POINTS)";
+    addStyled(root, Kind::Text, "balance_txt", 760, 30, 300, 40, 30, true, false, 0xF2C14E);
 
-    Control& top = place(root.add(Kind::Clip, "lobby_topbar"), 0, 0, 1280, 76);
-    top.skin = "lobby/topbar";
-    top.armed = false;
-    text(root, Kind::Text, "user_label", 24, 8, 200, 24, 16, false, false, 0xF2C14E).text = "OPERATOR";
-    text(root, Kind::Text, "user_name_txt", 24, 30, 400, 40, 28, true);
-    text(root, Kind::Text, "balance_label", 760, 8, 300, 24, 16, false, false, 0xF2C14E).text = "BALANCE (POINTS)";
-    text(root, Kind::Text, "balance_txt", 760, 30, 300, 40, 30, true, false, 0xF2C14E);
+    Control& strip = addArtwork(root, "mainmarkup", "lobby/strip", 0, 84, kStripWidth, 52);
+    Control& markup = addArtwork(strip, "markup", "", kStripWidth, 0, 2400, 52);
+    addStyled(markup, Kind::Text, "admin_message_txt", 0, 8, 2400, 40, 26, true, false, 0xFFFFFF);
 
-    Control& strip = place(root.add(Kind::Clip, "mainmarkup"), 0, 84, kStripWidth, 52);
-    strip.skin = "lobby/strip";
-    strip.armed = false;
-    Control& markup = place(strip.add(Kind::Clip, "markup"), kStripWidth, 0, 2400, 52);
-    markup.armed = false;
-    text(markup, Kind::Text, "admin_message_txt", 0, 8, 2400, 40, 26, true, false, 0xFFFFFF);
-
-    Control& panel = place(root.add(Kind::Clip, "Lobby_Pannel"), kPanelForward[1], 190, 2600, kButtonHeight);
+    Control& panel = root.add(Kind::Clip, "Lobby_Pannel").setBounds(kPanelForward[1], 190, 2600, kButtonHeight);
     for (std::size_t i = 0; i < kLobbyButtons.size(); ++i) {
-        Control& b = place(panel.add(Kind::Button, kLobbyButtons[i]), kButtonStep * i, 0, kButtonWidth, kButtonHeight);
-        b.skin = "lobby/" + kLobbyButtons[i];
+        addSkinned(panel, Kind::Button, kLobbyButtons[i], "lobby/" + kLobbyButtons[i], kButtonStep * i, 0,
+                   kButtonWidth, kButtonHeight);
     }
 
     // The strip shows between the two paging buttons.
-    for (auto [name, x] : {std::pair{"lobby_side_left", 0.0}, std::pair{"lobby_side_right", 1168.0}}) {
-        Control& side = place(root.add(Kind::Clip, name), x, 180, 112, 320);
-        side.skin = std::string("lobby/") + (x == 0 ? "side_left" : "side_right");
-        side.armed = false;
-    }
+    for (auto [name, x] : {std::pair{"lobby_side_left", 0.0}, std::pair{"lobby_side_right", 1168.0}})
+        addArtwork(root, name, std::string("lobby/") + (x == 0 ? "side_left" : "side_right"), x, 180, 112, 320);
 
-    Control& back = place(root.add(Kind::Button, "Btn_Back"), 16, 290, 84, 110);
-    back.skin = "lobby/arrow_back";
-    Control& next = place(root.add(Kind::Button, "Btn_Next"), 1180, 290, 84, 110);
-    next.skin = "lobby/arrow_next";
+    addSkinned(root, Kind::Button, "Btn_Back", "lobby/arrow_back", 16, 290, 84, 110);
+    addSkinned(root, Kind::Button, "Btn_Next", "lobby/arrow_next", 1180, 290, 84, 110);
 
-    text(root, Kind::Text, "error_txt", 140, 506, 1000, 40, 26, true, true, 0xF2C14E);
+    addStyled(root, Kind::Text, "error_txt", 140, 506, 1000, 40, 26, true, true, 0xF2C14E);
 
-    Control& change = place(root.add(Kind::Clip, "changePwd"), 140, 600, 300, 84);
-    change.skin = "lobby/change_password";
-    Control& exit = place(root.add(Kind::Clip, "exitFromGame"), 1000, 600, 240, 84);
-    exit.skin = "lobby/exit";
+    addSkinned(root, Kind::Clip, "changePwd", "lobby/change_password", 140, 600, 300, 84);
+    addSkinned(root, Kind::Clip, "exitFromGame", "lobby/exit", 1000, 600, 240, 84);
 
-    Control& pwd = place(root.add(Kind::Clip, "changePwd_bg"), 340, 110, 600, 520);
-    pwd.skin = "lobby/password_panel";
+    Control& pwd = addSkinned(root, Kind::Clip, "changePwd_bg", "lobby/password_panel", 340, 110, 600, 520);
     pwd.visible = false;
-    text(pwd, Kind::Text, "password_title", 0, 20, 600, 44, 30, true, true, 0xF2C14E).text = "CHANGE PASSWORD";
+    addStyled(pwd, Kind::Text, "password_title", 0, 20, 600, 44, 30, true, true, 0xF2C14E).text = "CHANGE PASSWORD";
     const char* inputs[3] = {"crntpassword", "newpassword", "confirmpassword"};
     const char* labels[3] = {"Current Password", "New Password", "Confirm New Password"};
     for (int i = 0; i < 3; ++i) {
-        text(pwd, Kind::Text, std::string(inputs[i]) + "_label", 60, 80 + i * 100, 480, 28, 20).text = labels[i];
-        Control& in = text(pwd, Kind::Input, inputs[i], 60, 110 + i * 100, 480, 56, 24, false, false, 0x0B1F3A);
+        addStyled(pwd, Kind::Text, std::string(inputs[i]) + "_label", 60, 80 + i * 100, 480, 28, 20).text = labels[i];
+        Control& in = addStyled(pwd, Kind::Input, inputs[i], 60, 110 + i * 100, 480, 56, 24, false, false, 0x0B1F3A);
         in.skin = "login/field";
         in.password = true;
     }
-    text(pwd, Kind::Text, "passwordmessage", 30, 390, 540, 36, 22, true, true, 0xF2C14E);
-    Control& ok = text(pwd, Kind::Button, "changepassword_btn", 60, 436, 220, 66, 24, true, true, 0x0B1F3A);
+    addStyled(pwd, Kind::Text, "passwordmessage", 30, 390, 540, 36, 22, true, true, 0xF2C14E);
+    Control& ok = addStyled(pwd, Kind::Button, "changepassword_btn", 60, 436, 220, 66, 24, true, true, 0x0B1F3A);
     ok.skin = "lobby/button_go";
     ok.text = "CHANGE";
-    Control& cancel = text(pwd, Kind::Button, "cancelpassword_btn", 320, 436, 220, 66, 24, true, true);
+    Control& cancel = addStyled(pwd, Kind::Button, "cancelpassword_btn", 320, 436, 220, 66, 24, true, true);
     cancel.skin = "lobby/button_stop";
     cancel.text = "CANCEL";
-    Control& close = place(pwd.add(Kind::Button, "passwordClose"), 536, 12, 52, 52);
-    close.skin = "lobby/close";
+    addSkinned(pwd, Kind::Button, "passwordClose", "lobby/close", 536, 12, 52, 52);
 }
 
 void LobbyScreen::setup() {

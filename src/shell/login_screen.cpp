@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/build_config.h"
+#include "shell/controls.h"
 #include "shell/terminal_app.h"
 
 namespace shell {
@@ -15,65 +16,38 @@ using stage::Kind;
 
 constexpr const char* kLetters = "aqwertyuiopsdfghjklzxcvbnm";
 
-Control& place(Control& c, double x, double y, double w, double h) {
-    c.x = x;
-    c.y = y;
-    c.width = w;
-    c.height = h;
-    return c;
-}
-
-Control& addText(Control& root, Kind kind, const std::string& name, double x, double y, double w, double h,
-                 double size, bool bold = false, bool centred = false, std::uint32_t color = 0xFFFFFF) {
-    Control& c = place(root.add(kind, name), x, y, w, h);
-    c.style.size = size;
-    c.style.bold = bold;
-    c.style.centred = centred;
-    c.color = color;
-    return c;
-}
-
 }  // namespace
 
 void LoginScreen::build(Control& root) {
     root_ = &root;
-    Control& bg = place(root.add(Kind::Clip, "login_bg"), 0, 0, 1280, 720);
-    bg.skin = "login/background";
-    bg.armed = false;
-    Control& panel = place(root.add(Kind::Clip, "login_panel"), 370, 110, 540, 540);
-    panel.skin = "login/panel";
-    panel.armed = false;
-    Control& logo = place(root.add(Kind::Clip, "login_logo"), 440, 24, 400, 96);
-    logo.skin = "login/logo";
-    logo.armed = false;
+    addArtwork(root, "login_bg", "login/background", 0, 0, 1280, 720);
+    addArtwork(root, "login_panel", "login/panel", 370, 110, 540, 540);
+    addArtwork(root, "login_logo", "login/logo", 440, 24, 400, 96);
 
-    addText(root, Kind::Text, "login_title", 370, 136, 540, 44, 30, true, true, 0xF2C14E).text = "OPERATOR LOGIN";
-    addText(root, Kind::Text, "username_label", 420, 196, 440, 30, 20).text = "User Name";
-    Control& user = addText(root, Kind::Input, "username_txt", 420, 228, 440, 60, 26, false, false, 0x0B1F3A);
+    addStyled(root, Kind::Text, "login_title", 370, 136, 540, 44, 30, true, true, 0xF2C14E).text = "OPERATOR LOGIN";
+    addStyled(root, Kind::Text, "username_label", 420, 196, 440, 30, 20).text = "User Name";
+    Control& user = addStyled(root, Kind::Input, "username_txt", 420, 228, 440, 60, 26, false, false, 0x0B1F3A);
     user.skin = "login/field";
-    addText(root, Kind::Text, "password_label", 420, 300, 440, 30, 20).text = "Password";
-    Control& pass = addText(root, Kind::Input, "password_txt", 420, 332, 440, 60, 26, false, false, 0x0B1F3A);
+    addStyled(root, Kind::Text, "password_label", 420, 300, 440, 30, 20).text = "Password";
+    Control& pass = addStyled(root, Kind::Input, "password_txt", 420, 332, 440, 60, 26, false, false, 0x0B1F3A);
     pass.skin = "login/field";
     pass.password = true;  // shown masked
 
-    Control& remember = place(root.add(Kind::Clip, "remember_btn"), 420, 410, 56, 56);
-    remember.skin = "login/remember";
-    remember.setPoseCount(2);
-    addText(root, Kind::Text, "remember_label", 488, 420, 300, 36, 22).text = "Remember me";
+    addSkinned(root, Kind::Clip, "remember_btn", "login/remember", 420, 410, 56, 56).setPoseCount(2);
+    addStyled(root, Kind::Text, "remember_label", 488, 420, 300, 36, 22).text = "Remember me";
 
-    Control& submit = addText(root, Kind::Button, "submit_btn", 420, 486, 440, 76, 30, true, true, 0x0B1F3A);
+    Control& submit = addStyled(root, Kind::Button, "submit_btn", 420, 486, 440, 76, 30, true, true, 0x0B1F3A);
     submit.skin = "login/submit";
     submit.text = "LOGIN";
 
-    addText(root, Kind::Text, "error_txt", 370, 580, 540, 40, 22, true, true, 0xF2C14E);
+    addStyled(root, Kind::Text, "error_txt", 370, 580, 540, 40, 22, true, true, 0xF2C14E);
 
-    Control& update = addText(root, Kind::Button, "version_available", 420, 620, 440, 70, 24, true, true, 0x0B1F3A);
+    Control& update = addStyled(root, Kind::Button, "version_available", 420, 620, 440, 70, 24, true, true, 0x0B1F3A);
     update.skin = "login/update";
     update.text = "DOWNLOAD UPDATE";
     update.visible = false;
 
-    Control& exit = place(root.add(Kind::Clip, "exitFromGame1"), 1180, 20, 80, 80);
-    exit.skin = "login/exit";
+    addSkinned(root, Kind::Clip, "exitFromGame1", "login/exit", 1180, 20, 80, 80);
 }
 
 void LoginScreen::setup() {

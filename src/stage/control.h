@@ -69,6 +69,14 @@ public:
 
     // --- placement ---
     double x = 0, y = 0, width = 0, height = 0;
+    // Sets x, y, width and height at once; returns the control.
+    Control& setBounds(double newX, double newY, double newWidth, double newHeight) {
+        x = newX;
+        y = newY;
+        width = newWidth;
+        height = newHeight;
+        return *this;
+    }
     // The point of the control's own area (0..width, 0..height) that is
     // placed at (x, y) and that rotation and scale turn around.
     double originX = 0, originY = 0;

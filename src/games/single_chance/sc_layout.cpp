@@ -19,11 +19,7 @@ constexpr std::uint32_t kSoft = 0xA9BCD6;
 
 stage::Control& place(stage::Control& parent, stage::Kind kind, const std::string& name, double x, double y,
                       double w, double h, const std::string& skin = {}, int poses = 1) {
-    auto& c = parent.add(kind, name);
-    c.x = x;
-    c.y = y;
-    c.width = w;
-    c.height = h;
+    auto& c = parent.add(kind, name).setBounds(x, y, w, h);
     c.skin = skin;
     if (poses > 1) c.setPoseCount(poses);
     return c;
