@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/scheduler.h"
+#include "games/single_chance/sc_info.h"
 #include "shell/terminal_app.h"
 #include "stage/control.h"
 #include "terminal_fixture.h"
@@ -19,22 +20,8 @@ using stage::Control;
 using stage::Event;
 using stage::Kind;
 
-// Two games' pages as they state them.
-InfoPageLayout singleChanceLayout() {
-    InfoPageLayout l;
-    l.page = "fortune_info_page";
-    l.betDetailsWindow = "fortune_betdetails_window";
-    l.rulesPose = 2;
-    l.resultKeys = {"result_drawTime", "result_result"};
-    l.historyKeys = {"history_TicketID", "history_id",     "history_play",      "history_Win",
-                     "history_Claim",    "history_result", "history_draw_Time", "history_Ticket_Time"};
-    l.reportKeys = {"fortune_report_date1", "fortune_report_date2", "fortune_report_sale",
-                    "fortune_report_win",   "fortune_report_comi",  "fortune_report_ntp"};
-    l.betDetailsKeys = {"fortune_betposition", "fortune_betamount"};
-    l.pageGrids = {GridText::Format1, GridText::Format1};
-    l.betDetailsGrid = {GridText::Format1, GridText::Format1};
-    return l;
-}
+// Two games' pages: the single-chance game's own, and one stated here.
+InfoPageLayout singleChanceLayout() { return games::single_chance::scInfoLayout(); }
 
 InfoPageLayout doubleChanceLayout() {
     InfoPageLayout l;
