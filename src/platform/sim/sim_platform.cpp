@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <set>
@@ -17,30 +18,40 @@ namespace platform::sim {
 namespace fs = std::filesystem;
 using core::Json;
 
-std::optional<SocketEventKind> parseSocketEventKind(const std::string& name) {
-    if (name == "connect") return SocketEventKind::Connect;
-    if (name == "data") return SocketEventKind::Data;
-    if (name == "close") return SocketEventKind::Close;
-    if (name == "io") return SocketEventKind::Io;
-    if (name == "security") return SocketEventKind::Security;
+namespace {
+
+// The names the scripts and the protocol use, one table a kind of value.
+template <typename E>
+using NameTable = std::initializer_list<std::pair<const char*, E>>;
+
+constexpr NameTable<SocketEventKind> kSocketEventNames = {{"connect", SocketEventKind::Connect},
+                                                          {"data", SocketEventKind::Data},
+                                                          {"close", SocketEventKind::Close},
+                                                          {"io", SocketEventKind::Io},
+                                                          {"security", SocketEventKind::Security}};
+constexpr NameTable<PrinterMode> kPrinterModeNames = {{"ok", PrinterMode::Ok},
+                                                      {"not_started", PrinterMode::NotStarted},
+                                                      {"page_error", PrinterMode::PageError},
+                                                      {"error", PrinterMode::Error}};
+
+template <typename E>
+std::optional<E> valueNamed(NameTable<E> table, const std::string& name) {
+    for (const auto& [n, v] : table)
+        if (name == n) return v;
     return std::nullopt;
 }
 
-std::optional<PrinterMode> parsePrinterMode(const std::string& name) {
-    if (name == "ok") return PrinterMode::Ok;
-    if (name == "not_started") return PrinterMode::NotStarted;
-    if (name == "page_error") return PrinterMode::PageError;
-    if (name == "error") return PrinterMode::Error;
-    return std::nullopt;
+}  // namespace
+
+std::optional<SocketEventKind> parseSocketEventKind(const std::string& name) {
+    return valueNamed(kSocketEventNames, name);
 }
+
+std::optional<PrinterMode> parsePrinterMode(const std::string& name) { return valueNamed(kPrinterModeNames, name); }
 
 std::string printerModeName(PrinterMode mode) {
-    switch (mode) {
-        case PrinterMode::Ok: return "ok";
-        case PrinterMode::NotStarted: return "not_started";
-        case PrinterMode::PageError: return "page_error";
-        case PrinterMode::Error: return "error";
-    }
+    for (const auto& [n, v] : kPrinterModeNames)
+        if (v == mode) return n;
     return "error";
 }
 
