@@ -66,6 +66,14 @@ int needIndex(const Json& c, const char* key) {
     return static_cast<int>(d);
 }
 
+// The command's "index": -1 (none) or one of `count` entries, `what` naming
+// them in the refusal.
+int needIndexOf(const Json& c, std::size_t count, const char* what) {
+    const int i = needIndex(c, "index");
+    if (i >= static_cast<int>(count)) throw CommandError("index " + std::to_string(i) + " beyond the " + what);
+    return i;
+}
+
 ControlPtr hold(Control* c) {
     if (auto p = c->weak_from_this().lock()) return p;
     return ControlPtr(ControlPtr{}, c);
@@ -338,20 +346,8 @@ Json Session::dispatchCommand(const std::string& cmd, const Json& c) {
     if (cmd == "select") {
         ControlPtr t = hold(&target());
         switch (t->kind()) {
-            case Kind::Dropdown: {
-                const int i = needIndex(c, "index");
-                if (i >= static_cast<int>(t->items.size()))
-                    throw CommandError("index " + std::to_string(i) + " beyond the drop-down's items");
-                t->selectedItem = i;
-                break;
-            }
-            case Kind::Grid: {
-                const int i = needIndex(c, "index");
-                if (i >= static_cast<int>(t->rows.size()))
-                    throw CommandError("index " + std::to_string(i) + " beyond the grid's rows");
-                t->selectedRow = i;
-                break;
-            }
+            case Kind::Dropdown: t->selectedItem = needIndexOf(c, t->items.size(), "drop-down's items"); break;
+            case Kind::Grid: t->selectedRow = needIndexOf(c, t->rows.size(), "grid's rows"); break;
             case Kind::Stepper: {
                 const double v = needNumber(c, "value");
                 t->value = std::clamp(v, t->minimum, std::max(t->minimum, t->maximum));
