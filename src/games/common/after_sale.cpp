@@ -73,60 +73,67 @@ core::FormFields AfterSale::ticketFields(const std::string& ticketId) const {
 
 // ------------------------------------------------------------------ take
 
-void AfterSale::claim(const std::string& ticketId) {
-    core::FormFields fields = ticketFields(ticketId);
-    if (rules_.takeIdBeforeDev) std::swap(fields[2], fields[3]);
-    link_.post("take", fields,
-               {[this](const std::string& body) { onTake(body); }, [this] { exitGame(); }, [this] { exitGame(); }});
+void AfterSale::postClaim(const std::string& op, const core::FormFields& fields,
+                          void (AfterSale::*onReply)(const std::string&)) {
+    link_.post(op, fields,
+               {[this, onReply](const std::string& body) { (this->*onReply)(body); }, [this] { exitGame(); },
+                [this] { exitGame(); }});
     page_.setClaimButtonsArmed(false);
 }
 
-void AfterSale::onTake(const std::string& body) {
+void AfterSale::onClaimReply(const std::string& body, const std::string& balanceKey, const Tell& ok,
+                             const Places& refused, const std::function<bool(const core::Json&)>& accepted) {
     try {
         auto reply = readObject(body);
         if (!reply) return exitGame();
         if (core::statusIsTrue(*reply)) {
-            if (!credited(*reply, rules_.takeBalanceKey, rules_.claimOk)) return exitGame();
-            if (link_.onTakeAccepted) link_.onTakeAccepted(*reply);
-            page_.reloadUnclaimed();
-            if (link_.printOn && link_.printOn() && link_.printClaim) {
-                auto r = link_.printClaim(*reply);
-                if (fatal(r, false)) return exitGame();
-                if (r == platform::PrintResult::PageError && rules_.claimPageErrorEndsHandling) return;
-            }
+            if (!credited(*reply, balanceKey, ok)) return exitGame();
+            if (!accepted(*reply)) return;
         } else if (statusIsFalse(*reply)) {
-            tellMsg(rules_.claimRefused, *reply);
+            tellMsg(refused, *reply);
         }
         page_.setClaimButtonsArmed(true);
     } catch (...) {
         exitGame();
     }
+}
+
+void AfterSale::claim(const std::string& ticketId) {
+    core::FormFields fields = ticketFields(ticketId);
+    if (rules_.takeIdBeforeDev) std::swap(fields[2], fields[3]);
+    postClaim("take", fields, &AfterSale::onTake);
+}
+
+void AfterSale::onTake(const std::string& body) {
+    onClaimReply(body, rules_.takeBalanceKey, rules_.claimOk, rules_.claimRefused, [this](const core::Json& reply) {
+        if (link_.onTakeAccepted) link_.onTakeAccepted(reply);
+        page_.reloadUnclaimed();
+        if (link_.printOn && link_.printOn() && link_.printClaim) {
+            auto r = link_.printClaim(reply);
+            if (fatal(r, false)) {
+                exitGame();
+                return false;
+            }
+            if (r == platform::PrintResult::PageError && rules_.claimPageErrorEndsHandling) return false;
+        }
+        return true;
+    });
 }
 
 // ------------------------------------------------------------------ claim all
 
 void AfterSale::claimAll() {
-    link_.post("claimall",
-               {{"uid", link_.uid ? link_.uid() : std::string()}, {"game_id", rules_.gameId}, {"dev", link_.dev}},
-               {[this](const std::string& body) { onClaimAll(body); }, [this] { exitGame(); },
-                [this] { exitGame(); }});
-    page_.setClaimButtonsArmed(false);
+    postClaim("claimall",
+              {{"uid", link_.uid ? link_.uid() : std::string()}, {"game_id", rules_.gameId}, {"dev", link_.dev}},
+              &AfterSale::onClaimAll);
 }
 
 void AfterSale::onClaimAll(const std::string& body) {
-    try {
-        auto reply = readObject(body);
-        if (!reply) return exitGame();
-        if (core::statusIsTrue(*reply)) {
-            if (!credited(*reply, rules_.claimAllBalanceKey, rules_.claimAllOk)) return exitGame();
-            page_.reloadUnclaimed();
-        } else if (statusIsFalse(*reply)) {
-            tellMsg(rules_.claimAllRefused, *reply);
-        }
-        page_.setClaimButtonsArmed(true);
-    } catch (...) {
-        exitGame();
-    }
+    onClaimReply(body, rules_.claimAllBalanceKey, rules_.claimAllOk, rules_.claimAllRefused,
+                 [this](const core::Json&) {
+                     page_.reloadUnclaimed();
+                     return true;
+                 });
 }
 
 // ------------------------------------------------------------------ cancel

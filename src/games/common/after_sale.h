@@ -119,6 +119,16 @@ private:
     bool credited(const core::Json& reply, const std::string& balanceKey, const Tell& ok);
     void exitGame();
     core::FormFields ticketFields(const std::string& ticketId) const;
+    // A take or claim-all request: both failures exit the game and the claim
+    // buttons take no presses until the reply.
+    void postClaim(const std::string& op, const core::FormFields& fields,
+                   void (AfterSale::*onReply)(const std::string&));
+    // A take or claim-all reply: accepted, it is credited and `accepted`
+    // runs (false: the handling ends there); refused, its msg is told; then
+    // the claim buttons take presses again. A reply that is not an object,
+    // an accepted one without the balance figure, or a throw exits the game.
+    void onClaimReply(const std::string& body, const std::string& balanceKey, const Tell& ok, const Places& refused,
+                      const std::function<bool(const core::Json&)>& accepted);
     void onTake(const std::string& body);
     void onClaimAll(const std::string& body);
     void onCancel(const std::string& body);
