@@ -236,23 +236,22 @@ std::unique_ptr<platform::Socket> openGuardedSocket(TerminalApp& app, const std:
     wrapped.message = [watch, h, live](const std::string& m) {
         if (live() && h->message) h->message(m);
     };
-    wrapped.closed = [&app, watch, h, live] {
+    // The socket has ended: the time-out goes, and whether its handler may
+    // still run is settled before the watch closes.
+    auto end = [&app, watch, live] {
         app.runtime.scheduler().cancel(watch->timeout);
         const bool run = live();
         watch->ended = true;
-        if (run && h->closed) h->closed();
+        return run;
     };
-    wrapped.ioError = [&app, watch, h, live] {
-        app.runtime.scheduler().cancel(watch->timeout);
-        const bool run = live();
-        watch->ended = true;
-        if (run && h->ioError) h->ioError();
+    wrapped.closed = [end, h] {
+        if (end() && h->closed) h->closed();
     };
-    wrapped.securityError = [&app, watch, h, live] {
-        app.runtime.scheduler().cancel(watch->timeout);
-        const bool run = live();
-        watch->ended = true;
-        if (!run) return;
+    wrapped.ioError = [end, h] {
+        if (end() && h->ioError) h->ioError();
+    };
+    wrapped.securityError = [end, h] {
+        if (!end()) return;
         if (h->securityError) h->securityError();
         else if (h->ioError) h->ioError();
     };
