@@ -40,6 +40,21 @@ void emptyGrid(stage::Control& grid) {
     grid.touch();
 }
 
+// A list reply (results, tickets, report): none when it is not an object,
+// nor, with "No data found !!!" told, when its status is not true. For
+// any object reply `emptied`, when given, is emptied first.
+std::optional<core::Json> listReply(shell::InfoPage& panels, const std::string& body,
+                                    stage::Control* emptied = nullptr) {
+    auto reply = core::parseJson(body);
+    if (!reply || !reply->is_object()) return std::nullopt;
+    if (emptied) emptyGrid(*emptied);
+    if (!core::statusIsTrue(*reply)) {
+        panels.setMessage(kNoDataText);
+        return std::nullopt;
+    }
+    return reply;
+}
+
 constexpr const char* kReprintKey = "history_grid_reprint_fn";
 constexpr const char* kClaimKey = "history_grid_claim_fn";
 constexpr const char* kCancelKey = "history_grid_cancel_fn";
@@ -190,12 +205,8 @@ void InfoPage::requestResults(const std::string& dateField) {
 }
 
 void InfoPage::onResults(const std::string& body) {
-    auto reply = core::parseJson(body);
-    if (!reply || !reply->is_object()) return;
-    if (!core::statusIsTrue(*reply)) {
-        panels_.setMessage(kNoDataText);
-        return;
-    }
+    auto reply = listReply(panels_, body);
+    if (!reply) return;
     std::vector<ResultRow> rows;
     const auto& data = key(*reply, "data");
     if (data.is_array())
@@ -268,14 +279,9 @@ std::vector<SummaryRow> InfoPage::summaryOf(const core::Json& reply, SummaryShap
 }
 
 void InfoPage::onSummary(const std::string& body, bool unclaimedOnly) {
-    auto reply = core::parseJson(body);
-    if (!reply || !reply->is_object()) return;
     auto& grid = panels_.historyGrid();
-    emptyGrid(grid);
-    if (!core::statusIsTrue(*reply)) {
-        panels_.setMessage(kNoDataText);
-        return;
-    }
+    auto reply = listReply(panels_, body, &grid);
+    if (!reply) return;
     summary_ = summaryOf(*reply, rules_.summaryShape);
     const auto& k = rules_.layout.historyKeys;
     for (const auto& r : summary_) {
@@ -350,12 +356,8 @@ void InfoPage::requestReport(const std::string& fromField, const std::string& to
 }
 
 void InfoPage::onReport(const std::string& body) {
-    auto reply = core::parseJson(body);
-    if (!reply || !reply->is_object()) return;
-    if (!core::statusIsTrue(*reply)) {
-        panels_.setMessage(kNoDataText);
-        return;
-    }
+    auto reply = listReply(panels_, body);
+    if (!reply) return;
     const std::string from = serverDateToField(textOf(key(*reply, "from")));
     const std::string to = serverDateToField(textOf(key(*reply, "to")));
     auto& grid = panels_.reportGrid();
