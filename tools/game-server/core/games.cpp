@@ -12,6 +12,13 @@ std::vector<int> range(int from, int to) {
   return v;
 }
 
+// `count` numbers from `first`, `step` apart.
+std::vector<int> stepped(int first, int step, int count) {
+  std::vector<int> v;
+  for (int k = 0; k < count; ++k) v.push_back(first + k * step);
+  return v;
+}
+
 // Court cards: suit * 10 + rank, suits 1-4, ranks jack 1, queen 2, king 3.
 std::vector<int> courtCardCodes() {
   std::vector<int> v;
@@ -66,11 +73,7 @@ GameInfo make(std::string id, std::string name, int draw, int close, int minTota
 std::vector<std::vector<int>> doubleChancePositions() {
   std::vector<std::vector<int>> v;
   for (int m = 0; m < 10; ++m) v.push_back(range(m * 10, m * 10 + 9));
-  for (int m = 0; m < 10; ++m) {
-    std::vector<int> units;
-    for (int t = 0; t < 10; ++t) units.push_back(t * 10 + m);
-    v.push_back(units);
-  }
+  for (int m = 0; m < 10; ++m) v.push_back(stepped(m, 10, 10));
   for (int n = 0; n < 100; ++n) v.push_back({n});
   return v;
 }
@@ -78,16 +81,8 @@ std::vector<std::vector<int>> doubleChancePositions() {
 // Verize Dovado: units digit, last two digits, then the 1000 numbers page by page.
 std::vector<std::vector<int>> verizeDovadoPositions() {
   std::vector<std::vector<int>> v;
-  for (int d = 0; d < 10; ++d) {
-    std::vector<int> c;
-    for (int h = 0; h < 100; ++h) c.push_back(h * 10 + d);
-    v.push_back(c);
-  }
-  for (int n = 0; n < 100; ++n) {
-    std::vector<int> c;
-    for (int h = 0; h < 10; ++h) c.push_back(h * 100 + n);
-    v.push_back(c);
-  }
+  for (int d = 0; d < 10; ++d) v.push_back(stepped(d, 10, 100));
+  for (int n = 0; n < 100; ++n) v.push_back(stepped(n, 100, 10));
   for (int n = 0; n < 1000; ++n) v.push_back({n});
   return v;
 }
@@ -199,11 +194,7 @@ const std::vector<RoulettePosition>& rouletteBoard() {
       }
     for (int s = 1; s <= 12; ++s) add("street_" + std::to_string(s), {3 * s - 2, 3 * s - 1, 3 * s});
     for (int k = 1; k <= 11; ++k) add("line_" + std::to_string(k), range(3 * k - 2, 3 * k + 3));
-    for (int c = 1; c <= 3; ++c) {
-      std::vector<int> v;
-      for (int n = c; n <= 36; n += 3) v.push_back(n);
-      add("column_" + std::to_string(c), v);
-    }
+    for (int c = 1; c <= 3; ++c) add("column_" + std::to_string(c), stepped(c, 3, 12));
     for (int t = 1; t <= 3; ++t) add("twelve_" + std::to_string(t), range(12 * t - 11, 12 * t));
     add("first_1to18", range(1, 18));
     add("first_19to36", range(19, 36));
