@@ -18,6 +18,15 @@ constexpr const char* kOwnPress = "pickerPress";
 constexpr int kCellPoseNormal = 1;
 constexpr int kCellPoseMarked = 2;
 
+// A cell showing a day of the month before or after: dimmed, it takes no
+// presses.
+void showNeighbourDay(stage::Control& c, int day) {
+    c.text = std::to_string(day);
+    c.alpha = 0.5;
+    c.armed = false;
+    c.handCursor = false;
+}
+
 }  // namespace
 
 const std::array<std::string, 7> Calendar::weekDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -81,12 +90,8 @@ void Calendar::makeBackground() {
     const double bottom =
         std::max({args_.originY + 6 * cw - args_.padding, listY + kMonthListHeight, stepperY + kMonthListHeight}) +
         8;
-    auto& bg = root_->add(stage::Kind::Clip, "calendar_bg");
+    auto& bg = root_->add(stage::Kind::Clip, "calendar_bg").setBounds(left, top, right - left, bottom - top);
     bg.skin = kBackgroundSkin;
-    bg.x = left;
-    bg.y = top;
-    bg.width = right - left;
-    bg.height = bottom - top;
 }
 
 void Calendar::makeDatesCellGrid() {
@@ -111,10 +116,8 @@ void Calendar::makeDaysLabels() {
     for (int i = 0; i < 7; ++i) {
         auto& l = root_->add(stage::Kind::Text, dayLabelName(i));
         l.text = weekDays[static_cast<std::size_t>(i)];
-        l.x = args_.originX + cw * i;
-        l.y = args_.originY - kLabelHeight;
-        l.width = std::max(1.0, cw - args_.padding);
-        l.height = kLabelHeight;
+        l.setBounds(args_.originX + cw * i, args_.originY - kLabelHeight, std::max(1.0, cw - args_.padding),
+                    kLabelHeight);
         l.style = dayLabelTxtFmt_;
         l.color = kBlack;
         l.editable = false;
@@ -165,11 +168,7 @@ void Calendar::prevMonthDates() {
     const int last = core::daysInMonth(prevYear, prevMonth);
     for (int k = 0; k < firstDayColumn_; ++k) {
         const int i = firstDayColumn_ - 1 - k;
-        auto& c = *allDatesCells_[static_cast<std::size_t>(i)];
-        c.text = std::to_string(last - k);
-        c.alpha = 0.5;
-        c.armed = false;
-        c.handCursor = false;
+        showNeighbourDay(*allDatesCells_[static_cast<std::size_t>(i)], last - k);
         cellDay_[static_cast<std::size_t>(i)] = 0;
     }
 }
@@ -177,11 +176,7 @@ void Calendar::prevMonthDates() {
 void Calendar::nextMonthDates() {
     int day = 1;
     for (int i = firstDayColumn_ + maxDays_; i < kCellCount; ++i, ++day) {
-        auto& c = *allDatesCells_[static_cast<std::size_t>(i)];
-        c.text = std::to_string(day);
-        c.alpha = 0.5;
-        c.armed = false;
-        c.handCursor = false;
+        showNeighbourDay(*allDatesCells_[static_cast<std::size_t>(i)], day);
         cellDay_[static_cast<std::size_t>(i)] = 0;
     }
 }
@@ -189,10 +184,7 @@ void Calendar::nextMonthDates() {
 void Calendar::monthPicker() {
     auto& cb = root_->add(stage::Kind::Dropdown, "monthPickerCB");
     cb.items.assign(months.begin(), months.end());
-    cb.x = args_.cbX;
-    cb.y = 6 * args_.cellWidth + args_.cbY;
-    cb.width = kMonthListWidth;
-    cb.height = kMonthListHeight;
+    cb.setBounds(args_.cbX, 6 * args_.cellWidth + args_.cbY, kMonthListWidth, kMonthListHeight);
     cb.style.font = "Arial";
     cb.style.size = 14;
     cb.selectedItem = firstDay_.month - 1;
@@ -205,10 +197,7 @@ void Calendar::yearPicker() {
     ns.minimum = currDateTime_.year - args_.monthsRange;
     ns.stepSize = 1;
     ns.value = currDateTime_.year;
-    ns.x = kMonthListWidth + args_.nsX;
-    ns.y = 6 * args_.cellWidth + args_.nsY;
-    ns.width = kYearStepperWidth;
-    ns.height = kMonthListHeight;
+    ns.setBounds(kMonthListWidth + args_.nsX, 6 * args_.cellWidth + args_.nsY, kYearStepperWidth, kMonthListHeight);
     ns.style.font = "Arial";
     ns.style.size = 14;
     yearPicker_ = &ns;
