@@ -9,16 +9,12 @@
 #include "core/build_config.h"
 #include "core/dates.h"
 #include "core/form.h"
+#include "shell/tests/start_reply.h"
 #include "sim_driver.h"
 
 namespace {
 
-using sim_driver::Exchange;
-using sim_driver::fieldOf;
-using sim_driver::Json;
-using sim_driver::opOf;
-using sim_driver::requestsOf;
-using sim_driver::Sim;
+using namespace sim_driver;
 
 Json goodLogin(const Json& version) {
     return Json{{"status", true},   {"version", version}, {"uid", 17},          {"credit", 1000},
@@ -339,35 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- launch
 
-Json startReply() {
-    return Json{{"status", true},
-                {"credit", 250.5},
-                {"win_position", 7},
-                {"history", {3, 1}},
-                {"bonus_history", {1, 2}},
-                {"time_history", {"10:00", "10:01"}},
-                {"fortune_history", {1, 2}},
-                {"fortune_time", 25},
-                {"double_history_andar", {1}},
-                {"double_history_bahar", {2}},
-                {"double_history", {12}},
-                {"tripple_history_singles", {7}},
-                {"tripple_history_doubles", {0}},
-                {"tripple_history_tripples", {7}},
-                {"times", {"t"}},
-                {"history_bonus", {1}},
-                {"history_time", {"t"}},
-                {"game_time", 100},
-                {"time", 30},
-                {"game_play", 1234},
-                {"next_draw", "2026-03-05 18:09:00"},
-                {"bonus", 2},
-                {"bot_rotation_value", 45},
-                {"roulette_total_bet", 0},
-                {"roulette_won_amount", 0},
-                {"roulette_history", {37, 5}},
-                {"roulette_time", 15}};
-}
+using shell::testing::kAdmin;
+using shell::testing::kNoServer;
+using shell::testing::startReply;
 
 struct LaunchRow {
     const char* button;
@@ -376,9 +346,6 @@ struct LaunchRow {
     int screen;
     const char* blocked;
 };
-
-const char* kAdmin = "Please Contact Admin.";
-const char* kNoServer = "Could Not Connect To Server";
 
 class Launch : public ::testing::TestWithParam<LaunchRow> {};
 

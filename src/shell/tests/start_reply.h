@@ -1,0 +1,42 @@
+#pragma once
+// A good reply to the lobby's start request with a key for every game, and
+// the two refusal texts a blocked game shows: shared by the in-process launch
+// tests and the terminal-sim launch scenarios.
+#include "core/json.h"
+
+namespace shell::testing {
+
+inline core::Json startReply() {
+    return core::Json{{"status", true},
+                      {"credit", 250.5},
+                      {"win_position", 7},
+                      {"history", {3, 1}},
+                      {"bonus_history", {1, 2}},
+                      {"time_history", {"10:00", "10:01"}},
+                      {"fortune_history", {1, 2}},
+                      {"fortune_time", 25},
+                      {"double_history_andar", {1}},
+                      {"double_history_bahar", {2}},
+                      {"double_history", {12}},
+                      {"tripple_history_singles", {7}},
+                      {"tripple_history_doubles", {0}},
+                      {"tripple_history_tripples", {7}},
+                      {"times", {"t"}},
+                      {"history_bonus", {1}},
+                      {"history_time", {"t"}},
+                      {"game_time", 100},
+                      {"time", 30},
+                      {"game_play", 1234},
+                      {"next_draw", "2026-03-05 18:09:00"},
+                      {"bonus", 2},
+                      {"bot_rotation_value", 45},
+                      {"roulette_total_bet", 0},
+                      {"roulette_won_amount", 0},
+                      {"roulette_history", {37, 5}},
+                      {"roulette_time", 15}};
+}
+
+inline constexpr const char* kAdmin = "Please Contact Admin.";
+inline constexpr const char* kNoServer = "Could Not Connect To Server";
+
+}  // namespace shell::testing
