@@ -3,43 +3,15 @@
 // purchase, the result fetch with a "wait", the spin, the win and the restart.
 #include <map>
 
+#include "games/single_chance/tests/sc_replies.h"
 #include "sim_driver.h"
 
 namespace {
 
-using sim_driver::Exchange;
-using sim_driver::fieldOf;
-using sim_driver::Json;
-using sim_driver::opOf;
-using sim_driver::requestsOf;
-using sim_driver::Sim;
+using namespace sim_driver;
 
-Json startReply(double secondsGone) {
-    return Json{{"status", true},
-                {"credit", 1000},
-                {"win_position", 6},
-                {"fortune_history", {6, 2, 9}},
-                {"bonus_history", {1, 3, 1}},
-                {"time_history", {"10:00:00", "09:58:30", "09:57:00"}},
-                {"game_time", 90},
-                {"fortune_time", secondsGone},
-                {"game_play", 4411},
-                {"next_draw", "2026-03-05 10:01:30"}};
-}
-
-Json winReply(int digit, double win, int bonus, double credit) {
-    return Json{{"status", true},
-                {"credit", credit},
-                {"winNumber", digit},
-                {"game_play", 4412},
-                {"next_draw", "2026-03-05 10:03:00"},
-                {"double_bonus", bonus},
-                {"winAmount", win},
-                {"history", {digit, 6, 2, 9}},
-                {"bonus_history", {bonus, 1, 3, 1}},
-                {"time_history", {"10:01:30", "10:00:00", "09:58:30", "09:57:00"}},
-                {"fortune_finalposition", digit}};
-}
+using sc_test::startReply;
+using sc_test::winReply;
 
 // The game's screen with the clock of the start reply running.
 void enter(Sim& sim, double secondsGone) {

@@ -6,7 +6,7 @@ namespace {
 
 TEST(SingleChanceDraw, WholeDrawFromLaunchToRestart) {
     Terminal t;
-    t.launch(Terminal::startReply(0));
+    t.launch(startReply(0));
     ASSERT_EQ(t.app.currentScreen(), shell::kSingleChanceScreen);
     EXPECT_EQ(t.c("fortune_info_txt").text, "Place your bets.");
     EXPECT_EQ(t.c("unique_id_txt").text, "Game ID: 4411");
@@ -74,7 +74,7 @@ TEST(SingleChanceDraw, WholeDrawFromLaunchToRestart) {
     for (int k = 0; k < 4; ++k) t.fail("win", k % 2 == 1);
     ASSERT_EQ(t.count("win"), 1);
     EXPECT_EQ(t.app.currentScreen(), shell::kSingleChanceScreen);
-    t.reply("win", Terminal::winReply(4, 90, 3, 1090));
+    t.reply("win", winReply(4, 90, 3, 1090));
     EXPECT_EQ(t.field("fortune_win_recieved"), true);
 
     // The clock ends: the wheel spins 121 frames to the rest angle of 4.
@@ -102,7 +102,7 @@ TEST(SingleChanceDraw, WholeDrawFromLaunchToRestart) {
     // The restart goes out at once; its reply opens the next draw.
     ASSERT_EQ(t.count("start"), 1);
     t.seconds(2);
-    t.reply("start", Terminal::startReply(3));
+    t.reply("start", startReply(3));
     EXPECT_EQ(t.field("fortune_time_left"), 87);
     EXPECT_EQ(t.c("fortune_info_txt").text, "Game Over Press Prev Bet Button Or Make bet.");
     EXPECT_EQ(t.field("qrz_bettingOpen"), true);
@@ -129,7 +129,7 @@ TEST(SingleChanceDraw, LateResultStartsTheWheel) {
     EXPECT_EQ(t.field("fortune_game_rotation_wait"), true);
     EXPECT_FALSE(t.game().spin().spinning());
     t.seconds(4);
-    t.reply("win", Terminal::winReply(0));
+    t.reply("win", winReply(0));
     EXPECT_TRUE(t.game().spin().spinning());
     EXPECT_EQ(t.field("fortune_game_rotation_wait"), false);
     t.advance(5000);
@@ -155,9 +155,9 @@ TEST(SingleChanceDraw, ResultReplies) {
         {"other status asks again", {R"({"status":"later"})"}, false, 1, true},
         {"status false as text asks again", {R"({"status":"false","msg":"fail"})"}, false, 1, true},
         {"not json leaves", {"<html>"}, true, 0},
-        {"digit out of range leaves", {Terminal::winReply(10).dump()}, true, 0},
-        {"bonus out of range leaves", {Terminal::winReply(3, 0, 0).dump()}, true, 0},
-        {"bonus 11 leaves", {Terminal::winReply(3, 0, 11).dump()}, true, 0},
+        {"digit out of range leaves", {winReply(10).dump()}, true, 0},
+        {"bonus out of range leaves", {winReply(3, 0, 0).dump()}, true, 0},
+        {"bonus 11 leaves", {winReply(3, 0, 11).dump()}, true, 0},
         {"history the strip cannot show leaves",
          {R"({"status":true,"credit":5,"winNumber":1,"double_bonus":1,"winAmount":0,"history":[1,"x"]})"}, true, 0},
         {"five failures leave", {"io", "sec", "io", "io", "io"}, true, 0},
@@ -196,7 +196,7 @@ TEST(SingleChanceDraw, LeavingDuringTheSpinStopsEverything) {
     Terminal t;
     t.launchWithLeft(6);
     t.seconds(1);
-    t.reply("win", Terminal::winReply(2));
+    t.reply("win", winReply(2));
     t.seconds(5);
     ASSERT_TRUE(t.game().spin().spinning());
     t.tap("fortune_exit_btn");

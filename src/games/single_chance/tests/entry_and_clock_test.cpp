@@ -35,7 +35,7 @@ TEST(SingleChanceEntry, EntryAtEveryThreshold) {
         // In every case the draw comes to its end when the result comes.
         t.seconds(th.left > 5 ? 6 : (th.left > 0 ? static_cast<int>(th.left) + 1 : 0));
         EXPECT_EQ(t.count("bet"), 0);
-        t.reply("win", Terminal::winReply(5));
+        t.reply("win", winReply(5));
         EXPECT_TRUE(t.game().spin().spinning());
     }
 }
@@ -46,11 +46,11 @@ TEST(SingleChanceEntry, RestartAtEveryThreshold) {
         Terminal t;
         t.launchWithLeft(6);
         t.seconds(1);
-        t.reply("win", Terminal::winReply(1));
+        t.reply("win", winReply(1));
         t.seconds(5);
         t.advance(5000);  // the spin ends and the restart goes out
         ASSERT_EQ(t.count("start"), 1);
-        t.reply("start", Terminal::startReply(90 - th.left));
+        t.reply("start", startReply(90 - th.left));
         ASSERT_EQ(t.app.currentScreen(), shell::kSingleChanceScreen);
         EXPECT_EQ(t.field("qrz_bettingOpen"), th.open);
         if (th.open) { EXPECT_EQ(t.c("fortune_info_txt").text, "Game Over Press Prev Bet Button Or Make bet."); }
@@ -62,17 +62,17 @@ TEST(SingleChanceEntry, RestartAtEveryThreshold) {
 
 TEST(SingleChanceEntry, RestartFailuresLeave) {
     // The last one: a restart whose last result the wheel cannot show is unreadable.
-    auto lastResultOff = Terminal::startReply(0);
+    auto lastResultOff = startReply(0);
     lastResultOff["win_position"] = 10;
     const std::vector<std::string> bodies{R"({"status":false,"message":"x"})", R"({"status":"true"})", "nope",
-                                          Terminal::startReply(0).dump().replace(0, 1, "["), "io",
+                                          startReply(0).dump().replace(0, 1, "["), "io",
                                           lastResultOff.dump()};
     for (auto& body : bodies) {
         SCOPED_TRACE(body);
         Terminal t;
         t.launchWithLeft(6);
         t.seconds(1);
-        t.reply("win", Terminal::winReply(1));
+        t.reply("win", winReply(1));
         t.seconds(5);
         t.advance(5000);
         if (body == "io") t.fail("start"); else t.replyText("start", body);
@@ -84,7 +84,7 @@ TEST(SingleChanceEntry, LaunchReplyTheGameCannotReadGoesToLogin) {
     for (auto key : {"fortune_history", "win_position", "credit"}) {
         SCOPED_TRACE(key);
         Terminal t;
-        auto r = Terminal::startReply(0);
+        auto r = startReply(0);
         if (std::string(key) == "fortune_history") r[key] = {3, 11};
         else if (std::string(key) == "win_position") r[key] = -1;
         else r[key] = "lots";
@@ -134,7 +134,7 @@ TEST(SingleChanceClock, TimeFixSecondsByDrawLength) {
     for (auto& cs : std::vector<Case>{{90, {60, 30}}, {180, {120, 60, 30}}, {60, {30}}, {45, {30}}}) {
         SCOPED_TRACE(cs.length);
         Terminal t;
-        t.launch(Terminal::startReply(0, cs.length));
+        t.launch(startReply(0, cs.length));
         std::vector<int> seen;
         for (int left = static_cast<int>(cs.length) - 1; left >= 0; --left) {
             t.seconds(1);

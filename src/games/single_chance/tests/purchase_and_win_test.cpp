@@ -108,7 +108,7 @@ TEST(SingleChanceBoard, ControlsOnScreen) {
     Terminal t;
     t.app.game_balance = 7;
     t.launch([] {
-        auto r = Terminal::startReply(20);
+        auto r = startReply(20);
         r["credit"] = 7;
         return r;
     }());
@@ -160,7 +160,7 @@ TEST(SingleChanceWin, WinDisplayTable) {
         Terminal t;
         t.launchWithLeft(6);
         t.seconds(1);
-        t.reply("win", Terminal::winReply(8, cs.win, cs.bonus));
+        t.reply("win", winReply(8, cs.win, cs.bonus));
         t.seconds(5);
         t.advance(5000);
         EXPECT_EQ(t.c("fortune_wheel").rotation, 111);
@@ -180,10 +180,10 @@ TEST(SingleChanceWin, PurchaseSoonAfterTheStopTakesThePopupDown) {
     Terminal t;
     t.launchWithLeft(6);
     t.seconds(1);
-    t.reply("win", Terminal::winReply(8, 40, 2));
+    t.reply("win", winReply(8, 40, 2));
     t.seconds(5);
     t.advance(5000);
-    t.reply("start", Terminal::startReply(10));
+    t.reply("start", startReply(10));
     ASSERT_TRUE(t.c("youwin_base2").visible);
     t.tap("fortune_bet1");
     t.event("buy_btn", stage::Event::Press);

@@ -15,6 +15,7 @@
 #include "games/single_chance/single_chance_game.h"
 #include "platform/sim/sim_platform.h"
 #include "shell/terminal_app.h"
+#include "sc_replies.h"
 
 namespace sc_test {
 
@@ -86,31 +87,6 @@ public:
     SingleChanceGame& game() { return app.game<SingleChanceGame>(); }
 
     // ---- the game
-    static Json startReply(double secondsGone, double gameTime = 90) {
-        return Json{{"status", true},
-                    {"credit", 1000},
-                    {"win_position", 6},
-                    {"fortune_history", {6, 2, 9}},
-                    {"bonus_history", {1, 3, 1}},
-                    {"time_history", {"10:00:00", "09:58:30", "09:57:00"}},
-                    {"game_time", gameTime},
-                    {"fortune_time", secondsGone},
-                    {"game_play", 4411},
-                    {"next_draw", "2026-03-05 10:01:30"}};
-    }
-    static Json winReply(int digit, double win = 0, int bonus = 1, double credit = 1000) {
-        return Json{{"status", true},
-                    {"credit", credit},
-                    {"winNumber", digit},
-                    {"game_play", 4412},
-                    {"next_draw", "2026-03-05 10:03:00"},
-                    {"double_bonus", bonus},
-                    {"winAmount", win},
-                    {"history", {digit, 6, 2, 9}},
-                    {"bonus_history", {bonus, 1, 3, 1}},
-                    {"time_history", {"10:01:30", "10:00:00", "09:58:30", "09:57:00"}},
-                    {"fortune_finalposition", digit}};
-    }
     // Presses the lobby button and answers the start request.
     void launch(const Json& reply) {
         ASSERT_EQ(app.currentScreen(), shell::kLobbyScreen);
