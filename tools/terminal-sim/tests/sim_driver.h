@@ -82,9 +82,8 @@ public:
 
     bool started() const { return started_; }
 
-    // Sends one command and reads the events and the reply it gives.
-    Exchange send(const Json& cmd) {
-        const std::string line = cmd.dump();
+    // Sends one line as it is and reads the events and the reply it gives.
+    Exchange send(const std::string& line) {
         proc_.write(QByteArray::fromStdString(line + "\n"));
         proc_.waitForBytesWritten(5000);
         Exchange ex;
@@ -110,6 +109,8 @@ public:
             return ex;
         }
     }
+    Exchange send(const Json& cmd) { return send(cmd.dump()); }
+    Exchange send(const char* line) { return send(std::string(line)); }
 
     // ---- short forms; each expects its command to be accepted
     Exchange must(const Json& cmd) {

@@ -1,120 +1,24 @@
 // Drives the real terminal-sim binary over its JSON Lines protocol.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
-#include <string>
-#include <vector>
-
 #include "core/build_config.h"
-#include "core/json.h"
+#include "sim_driver.h"
 
-namespace {
-
-using core::Json;
-
-struct Exchange {
-    std::vector<Json> events;
-    Json reply;
-
-    bool hasEvent(const Json& wanted) const {
-        for (const auto& e : events) {
-            bool all = true;
-            for (auto it = wanted.begin(); it != wanted.end(); ++it)
-                if (!e.contains(it.key()) || e[it.key()] != it.value()) all = false;
-            if (all) return true;
-        }
-        return false;
-    }
-};
-
-class Sim {
-public:
-    explicit Sim(const QStringList& args = {}) {
-        proc_.setProgram(QStringLiteral(TERMINAL_SIM_PATH));
-        proc_.setArguments(args);
-        proc_.setProcessChannelMode(QProcess::SeparateChannels);
-        proc_.setReadChannel(QProcess::StandardOutput);
-        proc_.start();
-        started_ = proc_.waitForStarted(10000);
-    }
-    ~Sim() {
-        if (proc_.state() != QProcess::NotRunning) {
-            proc_.closeWriteChannel();
-            if (!proc_.waitForFinished(10000)) proc_.kill();
-            proc_.waitForFinished(2000);
-        }
-    }
-    bool started() const { return started_; }
-
-    // Sends one line and reads the events and the reply it gives.
-    Exchange send(const std::string& line) {
-        proc_.write(QByteArray::fromStdString(line + "\n"));
-        proc_.waitForBytesWritten(5000);
-        Exchange ex;
-        for (;;) {
-            const std::string text = readLine();
-            if (text.empty()) {
-                ADD_FAILURE() << "no reply to " << line << "; stderr: " << proc_.readAllStandardError().toStdString();
-                return ex;
-            }
-            auto j = core::parseJson(text);
-            if (!j || !j->is_object()) {
-                ADD_FAILURE() << "not a JSON object on stdout: " << text;
-                return ex;
-            }
-            if (j->contains("event")) {
-                ex.events.push_back(*j);
-                continue;
-            }
-            EXPECT_TRUE(j->contains("ok")) << text;
-            ex.reply = *j;
-            return ex;
-        }
-    }
-    Exchange send(const Json& cmd) { return send(cmd.dump()); }
-    Exchange send(const char* line) { return send(std::string(line)); }
-
-    // Closes stdin (or not) and waits for the exit; returns the status.
-    int finish(bool closeInput = true) {
-        if (closeInput) proc_.closeWriteChannel();
-        if (!proc_.waitForFinished(10000)) return -1;
-        return proc_.exitStatus() == QProcess::NormalExit ? proc_.exitCode() : -2;
-    }
-    QByteArray rest() { return proc_.readAllStandardOutput(); }
-
-private:
-    std::string readLine() {
-        while (!proc_.canReadLine()) {
-            if (!proc_.waitForReadyRead(15000)) return {};
-        }
-        QByteArray l = proc_.readLine();
-        if (l.endsWith('\n')) l.chop(1);
-        return l.toStdString();
-    }
-    QProcess proc_;
-    bool started_ = false;
-};
-
-Json field(Sim& sim, const std::string& name) {
-    Exchange ex = sim.send(Json{{"cmd", "field"}, {"name", name}});
-    EXPECT_EQ(ex.reply.value("ok", false), true) << name << ": " << ex.reply.dump();
-    return ex.reply.value("value", Json());
-}
-
-}  // namespace
+using sim_driver::Exchange;
+using sim_driver::Json;
+using sim_driver::Sim;
 
 TEST(TerminalSim, StartsOnTheLoginScreenWithItsStartUpEventsFirst) {
     Sim sim;
     ASSERT_TRUE(sim.started());
     Exchange first = sim.send(R"({"cmd":"screen"})");
     // The start-up's events come before the first reply.
-    EXPECT_TRUE(first.hasEvent(Json{{"event", "screen"}, {"screen", 1}})) << Json(first.events).dump();
-    EXPECT_TRUE(first.hasEvent(Json{{"event", "keep_awake"}, {"on", true}})) << Json(first.events).dump();
+    EXPECT_TRUE(first.hasEvent(Json{{"event", "screen"}, {"screen", 1}})) << first.dump();
+    EXPECT_TRUE(first.hasEvent(Json{{"event", "keep_awake"}, {"on", true}})) << first.dump();
     EXPECT_EQ(first.reply, (Json{{"ok", true}, {"screen", 1}}));
     // Nothing more is written until asked.
     Exchange again = sim.send(R"({"cmd":"screen"})");
@@ -125,12 +29,12 @@ TEST(TerminalSim, StartsOnTheLoginScreenWithItsStartUpEventsFirst) {
 TEST(TerminalSim, FieldsGiveTheSettingsAndTheSession) {
     Sim sim;
     ASSERT_TRUE(sim.started());
-    EXPECT_EQ(field(sim, "dev"), "2");
-    EXPECT_EQ(field(sim, "version_no"), "4.0");
-    EXPECT_EQ(field(sim, "server_ip"), build::kServerHost);
-    EXPECT_EQ(field(sim, "autoClaim_enabled"), true);
-    EXPECT_EQ(field(sim, "print_enabled"), false);
-    const Json store = field(sim, "store_id");
+    EXPECT_EQ(sim.field("dev"), "2");
+    EXPECT_EQ(sim.field("version_no"), "4.0");
+    EXPECT_EQ(sim.field("server_ip"), build::kServerHost);
+    EXPECT_EQ(sim.field("autoClaim_enabled"), true);
+    EXPECT_EQ(sim.field("print_enabled"), false);
+    const Json store = sim.field("store_id");
     ASSERT_TRUE(store.is_string());
     EXPECT_FALSE(store.get<std::string>().empty());
 
@@ -211,7 +115,7 @@ TEST(TerminalSim, AdvanceMovesTheVirtualClockAndRunsTimers) {
     Exchange tap = sim.send(R"({"cmd":"tap","target":"submit_btn"})");
     ASSERT_EQ(tap.reply["ok"], true);
     EXPECT_GE(tap.reply["handled"].get<int>(), 1);
-    ASSERT_TRUE(tap.hasEvent(Json{{"event", "request"}, {"method", "POST"}})) << Json(tap.events).dump();
+    ASSERT_TRUE(tap.hasEvent(Json{{"event", "request"}, {"method", "POST"}})) << tap.dump();
     const Json id = [&] {
         for (const auto& e : tap.events)
             if (e["event"] == "request") return e["id"];
@@ -257,7 +161,7 @@ TEST(TerminalSim, StorageDirectoryKeepsTheTerminalIdBetweenRuns) {
     {
         Sim sim(args);
         ASSERT_TRUE(sim.started());
-        first = field(sim, "store_id");
+        first = sim.field("store_id");
         Exchange st = sim.send(R"({"cmd":"storage"})");
         ASSERT_EQ(st.reply["ok"], true);
         EXPECT_TRUE(st.reply["local"].is_object());
@@ -266,7 +170,7 @@ TEST(TerminalSim, StorageDirectoryKeepsTheTerminalIdBetweenRuns) {
     }
     Sim again({QStringLiteral("--storage"), dir.path(), QStringLiteral("--seed"), QStringLiteral("8")});
     ASSERT_TRUE(again.started());
-    EXPECT_EQ(field(again, "store_id"), first);
+    EXPECT_EQ(again.field("store_id"), first);
 }
 
 TEST(TerminalSim, WrongArgumentsStopAtOnce) {
@@ -280,7 +184,7 @@ TEST(TerminalSim, TheTerminalsOwnQuitEndsTheProgramAfterItsReply) {
     Sim sim;
     ASSERT_TRUE(sim.started());
     Exchange tap = sim.send(R"({"cmd":"tap","target":"exitFromGame1"})");
-    EXPECT_TRUE(tap.hasEvent(Json{{"event", "quit"}})) << Json(tap.events).dump();
+    EXPECT_TRUE(tap.hasEvent(Json{{"event", "quit"}})) << tap.dump();
     EXPECT_EQ(tap.reply["ok"], true);
     EXPECT_EQ(sim.finish(false), 0);
 }
@@ -302,9 +206,9 @@ TEST(TerminalSim, TypingHonoursTheInputAndScreensAreReportedWhenShown) {
                                 {"body", R"({"status":true,"version":"4.0","uid":17,"credit":1500,"api_token":"tok",)"
                                          R"("name":"Agent","stocke":"S1","welcome_message":"Hello"})"}});
     ASSERT_EQ(in.reply["ok"], true);
-    EXPECT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", 2}})) << Json(in.events).dump();
+    EXPECT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", 2}})) << in.dump();
     EXPECT_EQ(sim.send(R"({"cmd":"screen"})").reply["screen"], 2);
-    EXPECT_EQ(field(sim, "api"), "tok");
+    EXPECT_EQ(sim.field("api"), "tok");
     // The login screen's controls are not on the lobby.
     EXPECT_EQ(sim.send(R"({"cmd":"get","target":"submit_btn"})").reply["ok"], false);
 }
