@@ -28,6 +28,14 @@ protected:
         ASSERT_TRUE(driver_->waitText("balance_txt", expected)) << driver_->text("balance_txt") << " vs " << expected;
     }
 
+    // Types the open change panel's fields (the new password twice) and presses its button.
+    void submitPassword(const std::string& current, const std::string& fresh) {
+        driver_->type("changePwd_bg.crntpassword", current);
+        driver_->type("changePwd_bg.newpassword", fresh);
+        driver_->type("changePwd_bg.confirmpassword", fresh);
+        driver_->tap("changePwd_bg.changepassword_btn");
+    }
+
     ServerProcess server_;
     std::unique_ptr<TerminalDriver> driver_;
 };
@@ -72,10 +80,7 @@ TEST_F(ShellE2E, ChangedPasswordIsTheOneThatLogsInNext) {
     enterLobby();
     driver_->tap("changePwd");
     ASSERT_TRUE(waitUntil([&] { return driver_->find("changePwd_bg")->visible; }));
-    driver_->type("changePwd_bg.crntpassword", "demo1234");
-    driver_->type("changePwd_bg.newpassword", "fresh-5678");
-    driver_->type("changePwd_bg.confirmpassword", "fresh-5678");
-    driver_->tap("changePwd_bg.changepassword_btn");
+    submitPassword("demo1234", "fresh-5678");
     ASSERT_TRUE(driver_->waitText("changePwd_bg.passwordmessage", "PassWord Changed Successfully"))
         << driver_->text("changePwd_bg.passwordmessage");
 
@@ -91,10 +96,7 @@ TEST_F(ShellE2E, ChangedPasswordIsTheOneThatLogsInNext) {
 TEST_F(ShellE2E, WrongCurrentPasswordShowsTheServersText) {
     enterLobby();
     driver_->tap("changePwd");
-    driver_->type("changePwd_bg.crntpassword", "guess");
-    driver_->type("changePwd_bg.newpassword", "fresh-5678");
-    driver_->type("changePwd_bg.confirmpassword", "fresh-5678");
-    driver_->tap("changePwd_bg.changepassword_btn");
+    submitPassword("guess", "fresh-5678");
     EXPECT_TRUE(driver_->waitText("changePwd_bg.passwordmessage", "Old password is wrong"))
         << driver_->text("changePwd_bg.passwordmessage");
 }

@@ -133,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(Lobby, CreditRefresh,
 
 // ------------------------------------------------------------------ change password
 
+// Types the three fields of the open change panel and presses its button.
+void submitPassword(Terminal& t, const std::string& current, const std::string& fresh, const std::string& confirm) {
+    t.type("changePwd_bg.crntpassword", current);
+    t.type("changePwd_bg.newpassword", fresh);
+    t.type("changePwd_bg.confirmpassword", confirm);
+    t.tap("changePwd_bg.changepassword_btn");
+}
+
 struct PasswordCheck {
     const char* current;
     const char* fresh;
@@ -150,10 +158,7 @@ TEST_P(ChangePasswordChecks, CheckBeforeSending) {
     t.login();
     t.tap("changePwd");
     EXPECT_TRUE(t.control("changePwd_bg").visible);
-    t.type("changePwd_bg.crntpassword", c.current);
-    t.type("changePwd_bg.newpassword", c.fresh);
-    t.type("changePwd_bg.confirmpassword", c.confirm);
-    t.tap("changePwd_bg.changepassword_btn");
+    submitPassword(t, c.current, c.fresh, c.confirm);
     EXPECT_EQ(t.countOp("changepassword"), c.sent ? 1u : 0u);
     EXPECT_EQ(t.text("changePwd_bg.passwordmessage"), c.message);
     EXPECT_EQ(t.text("changePwd_bg.newpassword"), c.emptied ? "" : c.fresh);
@@ -189,20 +194,14 @@ TEST_P(ChangePasswordOutcome, ShowsAndRearms) {
     Terminal t;
     t.login();
     t.tap("changePwd");
-    t.type("changePwd_bg.crntpassword", "old");
-    t.type("changePwd_bg.newpassword", "new");
-    t.type("changePwd_bg.confirmpassword", "new");
-    t.tap("changePwd_bg.changepassword_btn");
+    submitPassword(t, "old", "new", "new");
     t.tap("changePwd_bg.changepassword_btn");
     EXPECT_EQ(t.countOp("changepassword"), 1u) << "one change in flight";
     if (o.body.empty()) ASSERT_TRUE(t.sim.fail(t.lastId(), true));
     else t.reply(t.lastId(), o.body);
     EXPECT_EQ(t.text("changePwd_bg.passwordmessage"), o.message);
     EXPECT_EQ(t.text("changePwd_bg.newpassword"), o.emptied ? "" : "new");
-    t.type("changePwd_bg.crntpassword", "old");
-    t.type("changePwd_bg.newpassword", "new");
-    t.type("changePwd_bg.confirmpassword", "new");
-    t.tap("changePwd_bg.changepassword_btn");
+    submitPassword(t, "old", "new", "new");
     EXPECT_EQ(t.countOp("changepassword"), o.rearmed ? 2u : 1u);
 
     // Opening again shows an empty panel; a new lobby entry re-arms it.
@@ -226,20 +225,14 @@ TEST(Lobby, ChangeReplyAfterLeavingChangesNothing) {
     Terminal t;
     t.login();
     t.tap("changePwd");
-    t.type("changePwd_bg.crntpassword", "old");
-    t.type("changePwd_bg.newpassword", "new");
-    t.type("changePwd_bg.confirmpassword", "new");
-    t.tap("changePwd_bg.changepassword_btn");
+    submitPassword(t, "old", "new", "new");
     const std::uint64_t id = t.lastId();
     t.tap("Lobby_Pannel.Zorla_VerizeDovadoTimer");
     t.reply(id, R"({"status":false,"msg":"late"})");
     t.tap("close_triple");
     EXPECT_EQ(t.text("changePwd_bg.passwordmessage"), "");
     t.tap("changePwd");
-    t.type("changePwd_bg.crntpassword", "old");
-    t.type("changePwd_bg.newpassword", "new");
-    t.type("changePwd_bg.confirmpassword", "new");
-    t.tap("changePwd_bg.changepassword_btn");
+    submitPassword(t, "old", "new", "new");
     EXPECT_EQ(t.countOp("changepassword"), 2u) << "the new entry armed the button again";
 }
 
