@@ -19,14 +19,7 @@ namespace shell::testing {
 using core::Json;
 
 inline core::DateTime at(int y, int mo, int d, int h = 10, int mi = 0, int s = 0) {
-    core::DateTime t;
-    t.year = y;
-    t.month = mo;
-    t.day = d;
-    t.hour = h;
-    t.minute = mi;
-    t.second = s;
-    return t;
+    return core::DateTime{y, mo, d, h, mi, s};
 }
 
 struct Terminal {

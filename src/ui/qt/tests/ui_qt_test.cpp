@@ -42,12 +42,7 @@ QApplication& qapp() {
 }
 
 Control& place(Control& parent, Kind kind, const std::string& name, double x, double y, double w, double h) {
-    Control& c = parent.add(kind, name);
-    c.x = x;
-    c.y = y;
-    c.width = w;
-    c.height = h;
-    return c;
+    return parent.add(kind, name).setBounds(x, y, w, h);
 }
 
 // Counts every event a control's handlers get.
