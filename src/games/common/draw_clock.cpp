@@ -78,8 +78,11 @@ void DrawClock::onTick(int count) {
     timeRemaining = timeLeft - count;
     const double r = timeRemaining;
     if (hooks_.tick) hooks_.tick(r);
-    if (r == cfg_.closeSecond && !closed_) runClose();
-    if (r == cfg_.resultSecond && !asked_) runAsk();
+    // The first tick at or past the close and the result seconds runs them:
+    // a clock made with a fraction of a second in its count never stands on
+    // the whole second itself.
+    if (r <= cfg_.closeSecond && !closed_) runClose();
+    if (r <= cfg_.resultSecond && !asked_) runAsk();
     bool fix = false;
     for (int s : cfg_.timeFixSeconds)
         if (r == s) fix = true;

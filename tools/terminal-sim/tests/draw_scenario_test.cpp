@@ -1,6 +1,7 @@
 // A whole 90-second draw of the 0-9 wheel game replayed second by second
 // through the terminal-sim binary: time fixes, the close with its automatic
-// purchase, the result fetch with a "wait", the spin, the win and the restart.
+// purchase, the result fetch with failures and a "wait", the spin, the win
+// and the restart.
 #include <map>
 
 #include "games/single_chance/tests/sc_replies.h"
@@ -125,7 +126,17 @@ TEST(Scenario, WholeDrawSecondBySecond) {
     EXPECT_EQ(fieldOf(wins[0], "uid"), "17");
     EXPECT_EQ(fieldOf(wins[0], "game_id"), "85");
     EXPECT_EQ(fieldOf(wins[0], "dev"), "2");
-    sim.reply(wins[0]["id"].get<std::uint64_t>(), R"({"status":"wait"})");
+    // An I/O failure is retried at once, with no pause; so is a security failure.
+    Exchange retried = sim.fail(wins[0]["id"].get<std::uint64_t>(), "io");
+    auto again = requestsOf(retried, "win");
+    ASSERT_EQ(again.size(), 1u) << retried.dump();
+    EXPECT_EQ(sim.field("qrz_accessWinValueCount"), 4);
+    retried = sim.fail(again[0]["id"].get<std::uint64_t>(), "security");
+    again = requestsOf(retried, "win");
+    ASSERT_EQ(again.size(), 1u) << retried.dump();
+    EXPECT_EQ(sim.field("qrz_accessWinValueCount"), 3);
+    EXPECT_EQ(r.left(), 5);
+    sim.reply(again[0]["id"].get<std::uint64_t>(), R"({"status":"wait"})");
     EXPECT_TRUE(sim.pending().empty());
     EXPECT_TRUE(requestsOf(r.advance(999), "win").empty());
     Exchange reask = r.advance(1);

@@ -40,6 +40,16 @@ TEST(DrawClock, ANinetySecondDraw) {
     EXPECT_EQ(c.log, (std::vector<std::string>{"fix@60", "fix@30", "buy@10", "close@10", "ask@5", "end@0"}));
 }
 
+// Seconds that arrive with a fraction: the close and the result run on the
+// first tick past their second, so the draw still closes and asks.
+TEST(DrawClock, FractionalSecondsStillCloseAndAsk) {
+    Clock c;
+    c.clock.newDraw(20.5);
+    c.clock.start();
+    c.rt.scheduler().advance(21000);
+    EXPECT_EQ(c.log, (std::vector<std::string>{"buy@9.5", "close@9.5", "ask@4.5", "end@-0.5"}));
+}
+
 TEST(DrawClock, CloseFirstWhenConfigured) {
     games::common::DrawClockConfig cfg;
     cfg.closeSecond = 11;
