@@ -222,11 +222,13 @@ void Calendar::wire() {
             self->firePress();
         }
     });
+    // Each pressable part relays its own presses, once: a finger reaches
+    // the picker's clip after the part it landed on, so a relay there too
+    // would tell the caller twice, and would tell it of a press on a dimmed
+    // day (which takes none and leaves the finger on the card behind).
     monthPicker_->on(stage::Event::Press, kOwnPress, relay);
     yearPicker_->on(stage::Event::Press, kOwnPress, relay);
     for (auto* l : dayLabels_) l->on(stage::Event::Press, kOwnPress, relay);
-    if (auto* bg = root_->child("calendar_bg")) bg->on(stage::Event::Press, kOwnPress, relay);
-    root_->on(stage::Event::Press, kOwnPress, relay);
 }
 
 void Calendar::buttonClickfN1() {

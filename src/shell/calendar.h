@@ -81,10 +81,11 @@ public:
     void buttonClickfN1();
     bool armed() const { return armed_; }
 
-    // Listeners of every press that reaches the picker (a day, the weekday
-    // labels, the picker's own area) and of every change of its month list
-    // and year stepper; they run after the picker's own handling.
-    // Idempotent by key.
+    // Listeners of every press on the picker's parts (a day of the month
+    // shown, a weekday label, the month list, the year stepper) and of every
+    // change of its month list and year stepper, told once per press, after
+    // the picker's own handling; a dimmed day and the card behind the parts
+    // tell nothing. Idempotent by key.
     void onPress(const std::string& key, std::function<void()> fn);
     void offPress(const std::string& key);
     void offAllPress() { listeners_.clear(); }

@@ -235,6 +235,36 @@ TEST(Calendar, CallerListenerRunsAfterThePickersOwnHandling) {
     EXPECT_EQ(seen, (std::vector<std::string>{"09/03/2026", "", "", "30/04/2026"}));
 }
 
+// A finger's press: the control it lands on, then every clip holding it.
+void fingerPress(Control& target) {
+    if (!target.takesInput()) return;
+    std::vector<Control*> chain;
+    for (Control* c = &target; c; c = c->parent()) chain.push_back(c);
+    for (Control* c : chain) c->dispatch(Event::Press);
+}
+
+TEST(Calendar, AFingerOnAPartTellsTheCallerOnceAndOnTheCardBehindNotAtAll) {
+    auto cal = Calendar::make("picker", day(2026, 8, 1));  // Saturday start: cells 0..5 are July's
+    cal->buttonClickfN1();
+    auto panel = Control::make(Kind::Clip, "info_result");
+    panel->add(cal->control());
+    std::vector<std::string> seen;
+    cal->onPress("caller", [&] { seen.push_back(cal->pickedText()); });
+
+    fingerPress(cal->cell(cellOfDay(*cal, 3)));
+    EXPECT_EQ(seen, std::vector<std::string>{"03/08/2026"});
+    fingerPress(cal->dayLabel(0));
+    fingerPress(cal->monthPickerCB());
+    fingerPress(cal->yearPickerNS());
+    EXPECT_EQ(seen.size(), 4u);
+    // A dimmed day takes no presses: the finger lands on the card behind it.
+    fingerPress(cal->cell(0));
+    fingerPress(cal->control()->at("calendar_bg"));
+    fingerPress(*cal->control());
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(cal->pickedText(), "03/08/2026");
+}
+
 // ------------------------------------------------------------------ slots
 
 struct SlotFixture : ::testing::Test {

@@ -345,6 +345,9 @@ struct LaunchRow {
     bool printer;
     int screen;
     const char* blocked;
+    const char* clock = nullptr;  // the round clock made by the launch (none: no clock)
+    int ticks = 0;                // its one-second ticks: draw length minus seconds gone
+    double gameTime = 90;         // the draw length the launch leaves in game_time
 };
 
 class Launch : public ::testing::TestWithParam<LaunchRow> {};
@@ -400,20 +403,77 @@ TEST_P(Launch, RequestRefusalsAndEntry) {
     EXPECT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", row.screen}})) << in.dump();
     EXPECT_EQ(sim.screen(), row.screen);
     EXPECT_EQ(sim.field("game_balance"), 250.5);
+    EXPECT_EQ(sim.field("game_time"), row.gameTime);
+    if (!row.clock) return;
+    const Json clock = sim.field(row.clock);
+    EXPECT_EQ(clock.value("repeatCount", -1), row.ticks) << clock.dump();
+    EXPECT_EQ(clock.value("delay", -1), 1000) << clock.dump();
+    EXPECT_TRUE(clock.value("running", false)) << clock.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenario, Launch,
-                         ::testing::Values(LaunchRow{"Zorla_SingleChance", "85", false, 3, kAdmin},
-                                           LaunchRow{"Zorla_DoubleChance", "88", false, 5, kAdmin},
-                                           LaunchRow{"Zorla_VerizeDovado", "40", false, 9, kAdmin},
-                                           LaunchRow{"Zorla_VerizeDovadoTimer", nullptr, false, 10, ""},
-                                           LaunchRow{"Zorla_Pakkojoker", "86", false, 6, kAdmin},
-                                           LaunchRow{"Zorla_sixteenCard", "87", false, 7, kAdmin},
-                                           LaunchRow{"Zorla_FunRoulette", "16", false, 4, kAdmin},
-                                           LaunchRow{"Zorla_AndarBahar", "77", false, 11, kAdmin},
-                                           LaunchRow{"Zorla_American_Roulette", "37", true, 12, kNoServer},
-                                           LaunchRow{"Zorla_HorseRace", "95", false, 8, kNoServer},
-                                           LaunchRow{"Zorla_52Cards", "96", false, 13, kNoServer}),
+                         // The start reply gives game_time 100, time 30, fortune_time 25 and
+                         // roulette_time 15.
+                         ::testing::Values(
+                             LaunchRow{"Zorla_SingleChance", "85", false, 3, kAdmin, "fortuneTimer", 75, 100},
+                             LaunchRow{"Zorla_DoubleChance", "88", false, 5, kAdmin, "double_chance_timer", 70, 100},
+                             LaunchRow{"Zorla_VerizeDovado", "40", false, 9, kAdmin, "tripple_chance_timer", 70, 100},
+                             LaunchRow{"Zorla_VerizeDovadoTimer", nullptr, false, 10, ""},
+                             LaunchRow{"Zorla_Pakkojoker", "86", false, 6, kAdmin, "pakkoJoker_timer", 70, 100},
+                             LaunchRow{"Zorla_sixteenCard", "87", false, 7, kAdmin, "pakkoace_timer", 70, 100},
+                             LaunchRow{"Zorla_FunRoulette", "16", false, 4, kAdmin, "roulette_timer", 45, 90},
+                             LaunchRow{"Zorla_AndarBahar", "77", false, 11, kAdmin},
+                             LaunchRow{"Zorla_American_Roulette", "37", true, 12, kNoServer, "am_roulette_timer", 70,
+                                       100},
+                             LaunchRow{"Zorla_HorseRace", "95", false, 8, kNoServer, "hrs_gameTimer", 70, 100},
+                             LaunchRow{"Zorla_52Cards", "96", false, 13, kNoServer, "card52_timer", 90, 120}),
                          [](const auto& info) { return std::string(info.param.button); });
+
+// ---------------------------------------------------------------- date picker
+
+// The history tab's first picker of the 0-9 wheel game's info page, on the
+// simulator's date (5 March 2026: a month that begins on a Sunday).
+TEST(Scenario, DatePickerShowsTheMonthAndTheFirstDayPickedFillsTheField) {
+    Sim sim;
+    ASSERT_TRUE(sim.started());
+    sim.login("op1", "pw", 17);
+    sim.tap("Lobby_Pannel.Zorla_SingleChance");
+    sim.answer("start", startReply());
+    ASSERT_EQ(sim.screen(), 3);
+    sim.tap("fortune_info_btn");
+    const std::string panel = "fortune_info_page.info_gamehistory.";
+    const std::string picker = panel + "historyFromCalendar.";
+    ASSERT_EQ(sim.text(panel + "fromDate"), "05/03/2026");
+    sim.tap(panel + "rprtFrmCalendar");
+
+    auto cell = [&](int i) { return sim.get(picker + "dateCell_" + std::to_string(i)); };
+    struct Cell {
+        int index;
+        const char* text;
+        bool current;  // a day of the month shown: full opacity, pressable
+    };
+    // February's last week in the first row, March 1 to 31 in cells 7..37,
+    // April 1 to 4 in cells 38..41.
+    for (const Cell& c : {Cell{0, "22", false}, Cell{6, "28", false}, Cell{7, "1", true}, Cell{37, "31", true},
+                          Cell{38, "1", false}, Cell{41, "4", false}}) {
+        const Json got = cell(c.index);
+        EXPECT_EQ(got.value("text", ""), c.text) << c.index;
+        EXPECT_EQ(got.value("alpha", 0.0), c.current ? 1.0 : 0.5) << c.index;
+        EXPECT_EQ(got.value("armed", !c.current), c.current) << c.index;
+    }
+    EXPECT_EQ(sim.text(picker + "dayLabel_0"), "Sun");
+    EXPECT_EQ(sim.text(picker + "dayLabel_6"), "Sat");
+
+    // A dimmed day leaves the field; choosing a month before a day empties it.
+    sim.send(Json{{"cmd", "tap"}, {"target", picker + "dateCell_0"}});
+    EXPECT_EQ(sim.text(panel + "fromDate"), "05/03/2026");
+    sim.must(Json{{"cmd", "select"}, {"target", picker + "monthPickerCB"}, {"index", 8}});
+    EXPECT_EQ(sim.text(panel + "fromDate"), "");
+    // September 2026 begins on a Tuesday: the 5th stands in cell 6.
+    EXPECT_EQ(cell(6).value("text", ""), "5");
+    sim.tap(picker + "dateCell_6");
+    EXPECT_EQ(sim.text(panel + "fromDate"), "05/09/2026");
+    EXPECT_FALSE(sim.send(Json{{"cmd", "get"}, {"target", picker + "dateCell_6"}}).ok()) << "the picker is removed";
+}
 
 }  // namespace
