@@ -13,7 +13,7 @@ namespace {
 std::FILE* g_out = nullptr;
 
 void writeLine(const core::Json& j) {
-    const std::string line = j.dump(-1, ' ', false, core::Json::error_handler_t::replace);
+    const std::string line = terminal_sim::outputLine(j);
     std::fwrite(line.data(), 1, line.size(), g_out);
     std::fputc('\n', g_out);
     std::fflush(g_out);

@@ -198,6 +198,25 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
+std::string outputLine(const Json& line) {
+    auto text = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    if (!line.is_object()) return text(line);
+    std::vector<std::string> leading;
+    for (const char* key : {"event", "ok", "error"})
+        if (line.contains(key)) leading.push_back(key);
+    if (leading.empty()) return text(line);
+    Json rest = line;
+    std::string out = "{";
+    for (const std::string& key : leading) {
+        if (out.size() > 1) out += ',';
+        out += text(Json(key)) + ':' + text(line.at(key));
+        rest.erase(key);
+    }
+    if (!rest.empty()) out += ',' + text(rest).substr(1);  // the rest without its opening brace
+    else out += '}';
+    return out;
+}
+
 Json controlState(const Control& c) {
     Json j;
     j["path"] = c.path();
@@ -329,7 +348,8 @@ Json Session::dispatchCommand(const std::string& cmd, const Json& c) {
         ControlPtr t = hold(&target());
         const std::string type = needText(c, "type");
         auto e = stage::eventFromName(type);
-        if (!e) throw CommandError("unknown event type '" + type + "'");
+        // The change event comes from type and select, not as a pointer event.
+        if (!e || *e == stage::Event::Change) throw CommandError("unknown event type '" + type + "'");
         ok["handled"] = dispatchChain(*t, *e);
         return ok;
     }
@@ -345,6 +365,8 @@ Json Session::dispatchCommand(const std::string& cmd, const Json& c) {
     }
     if (cmd == "select") {
         ControlPtr t = hold(&target());
+        // As a finger would: a hidden or disarmed control takes no pick.
+        if (!t->takesInput()) throw CommandError("'" + t->path() + "' takes no pick now");
         switch (t->kind()) {
             case Kind::Dropdown: t->selectedItem = needIndexOf(c, t->items.size(), "drop-down's items"); break;
             case Kind::Grid: t->selectedRow = needIndexOf(c, t->rows.size(), "grid's rows"); break;

@@ -56,4 +56,8 @@ private:
 // The state of one control as the get command gives it.
 core::Json controlState(const stage::Control& c);
 
+// One output line: an event's "event" key, or a reply's "ok" key and then
+// its "error", comes first; the other keys follow.
+std::string outputLine(const core::Json& line);
+
 }  // namespace terminal_sim

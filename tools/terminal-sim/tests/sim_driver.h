@@ -20,6 +20,8 @@ using core::Json;
 struct Exchange {
     std::vector<Json> events;
     Json reply;
+    std::vector<std::string> eventLines;  // as written
+    std::string replyLine;
 
     bool ok() const { return reply.value("ok", false); }
     bool hasEvent(const Json& wanted) const { return !matching(wanted).empty(); }
@@ -100,12 +102,14 @@ public:
             }
             if (j->contains("event")) {
                 ex.events.push_back(*j);
+                ex.eventLines.push_back(text);
                 log_.push_back(*j);
                 if ((*j)["event"] == "request") requests_[(*j)["id"].get<std::uint64_t>()] = *j;
                 continue;
             }
             EXPECT_TRUE(j->contains("ok")) << text;
             ex.reply = *j;
+            ex.replyLine = text;
             return ex;
         }
     }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "core/build_config.h"
+#include "games/single_chance/tests/sc_replies.h"
 #include "sim_driver.h"
 
 using sim_driver::Exchange;
@@ -92,7 +93,8 @@ TEST(TerminalSim, BadLinesAreRefusedAndTheProgramGoesOn) {
     for (const char* bad : {"{not json", "[1,2]", R"({"no_cmd":1})", R"({"cmd":"dance"})", R"({"cmd":"advance","ms":-5})",
                             R"({"cmd":"reply","id":999,"body":"{}"})", R"({"cmd":"fail","id":999,"kind":"io"})",
                             R"({"cmd":"printer","mode":"sideways"})", R"({"cmd":"lifecycle","state":"asleep"})",
-                            R"({"cmd":"socket","id":42,"kind":"connect"})"}) {
+                            R"({"cmd":"socket","id":42,"kind":"connect"})",
+                            R"({"cmd":"event","target":"submit_btn","type":"change"})"}) {
         Exchange e = sim.send(bad);
         EXPECT_EQ(e.reply["ok"], false) << bad;
     }
@@ -211,4 +213,33 @@ TEST(TerminalSim, TypingHonoursTheInputAndScreensAreReportedWhenShown) {
     EXPECT_EQ(sim.field("api"), "tok");
     // The login screen's controls are not on the lobby.
     EXPECT_EQ(sim.send(R"({"cmd":"get","target":"submit_btn"})").reply["ok"], false);
+}
+
+TEST(TerminalSim, LinesLeadWithTheirEventOrOkKey) {
+    Sim sim;
+    ASSERT_TRUE(sim.started());
+    Exchange first = sim.send(R"({"cmd":"get","target":"submit_btn"})");
+    ASSERT_FALSE(first.eventLines.empty());
+    for (const auto& line : first.eventLines) EXPECT_EQ(line.rfind(R"({"event":)", 0), 0u) << line;
+    EXPECT_EQ(first.replyLine.rfind(R"({"ok":true,)", 0), 0u) << first.replyLine;
+
+    Exchange bad = sim.send(R"({"cmd":"get","target":"no_such_control"})");
+    EXPECT_EQ(bad.replyLine, R"({"ok":false,"error":"no control 'no_such_control' on screen 1"})");
+    EXPECT_EQ(sim.send(R"({"cmd":"quit"})").replyLine, R"({"ok":true})");
+}
+
+TEST(TerminalSim, AHiddenControlTakesNoPick) {
+    Sim sim;
+    ASSERT_TRUE(sim.started());
+    sim.login();
+    Exchange launch = sim.tap("Lobby_Pannel.Zorla_SingleChance");
+    ASSERT_EQ(sim_driver::requestsOf(launch, "start").size(), 1u) << launch.dump();
+    // The information page, and the history grid in it, are hidden on entry.
+    sim.answer("start", sc_test::startReply(10));
+    ASSERT_EQ(sim.screen(), 3);
+    const std::string grid = "fortune_info_page.info_gamehistory.history_grid";
+    ASSERT_EQ(sim.get(grid)["visible"], false);
+    Exchange pick = sim.send(Json{{"cmd", "select"}, {"target", grid}, {"index", -1}});
+    EXPECT_EQ(pick.reply["ok"], false) << pick.reply.dump();
+    EXPECT_TRUE(pick.events.empty()) << pick.dump();
 }
