@@ -65,6 +65,9 @@ struct Terminal::Parts {
           app(runtime, bundle),
           view(app.stage) {
         view.setWindowTitle(QStringLiteral("Terminal"));
+        // The dates the terminal takes (the start-up day, the info pages'
+        // today) follow the device's clock, also when it is set right later.
+        runtime.setWallClock(localNow);
         // No exception leaves a handler: a timer or frame task that throws
         // is reported and the loop goes on with the next task.
         runtime.scheduler().setErrorHook(

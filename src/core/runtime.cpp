@@ -26,9 +26,15 @@ void Runtime::addFrameEngine(std::function<bool()> engine) {
     frames_.wake();
 }
 
-DateTime Runtime::wallNow() const { return DateTime::fromEpochMs(wallNowEpochMs()); }
+DateTime Runtime::wallNow() const {
+    if (wallClock_) return wallClock_();
+    return DateTime::fromEpochMs(wallNowEpochMs());
+}
 
-std::int64_t Runtime::wallNowEpochMs() const { return wallStart_.toEpochMs() + (sched_.now() - startMs_); }
+std::int64_t Runtime::wallNowEpochMs() const {
+    if (wallClock_) return wallClock_().toEpochMs();
+    return wallStart_.toEpochMs() + (sched_.now() - startMs_);
+}
 
 TimerPtr Runtime::makeTimer(std::int64_t delayMs, int repeatCount) {
     return std::make_shared<Timer>(sched_, delayMs, repeatCount, &visits_);

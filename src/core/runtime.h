@@ -30,9 +30,13 @@ public:
     Random& random() { return random_; }
 
     std::int64_t nowMs() const { return sched_.now(); }
-    // Local wall-clock time: the start time moved on by the monotonic clock.
+    // Local wall-clock time: read from the wall clock when one is set (the
+    // app: the device's clock, which may be set right while the terminal
+    // runs), otherwise the start time moved on by the monotonic clock
+    // (tests and the headless terminal).
     DateTime wallNow() const;
     std::int64_t wallNowEpochMs() const;
+    void setWallClock(std::function<DateTime()> clock) { wallClock_ = std::move(clock); }
 
     // A timer bound to the current visit when started.
     TimerPtr makeTimer(std::int64_t delayMs, int repeatCount);
@@ -54,6 +58,7 @@ private:
     Random random_;
     DateTime wallStart_;
     std::int64_t startMs_;
+    std::function<DateTime()> wallClock_;
     std::vector<std::function<bool()>> engines_;
 };
 

@@ -283,3 +283,15 @@ TEST(RuntimeClock, WallClockMovesWithTheSchedulerAndTimersBindToVisits) {
     rt.visits().begin();
     EXPECT_FALSE(t->running());
 }
+
+TEST(RuntimeClock, ASetWallClockIsReadAsItIsWhateverTheSchedulerDid) {
+    Runtime rt(*DateTime::parseIso("2026-03-05T10:00:00"), 7, 0);
+    DateTime device = *DateTime::parseIso("2026-03-05T23:59:58");
+    rt.setWallClock([&device] { return device; });
+    rt.scheduler().advance(1000);
+    EXPECT_EQ(rt.wallNow().iso(), "2026-03-05T23:59:58");
+    // The device's clock is set right (a day on): the terminal follows.
+    device = *DateTime::parseIso("2026-03-06T08:00:00");
+    EXPECT_EQ(rt.wallNow().iso(), "2026-03-06T08:00:00");
+    EXPECT_EQ(rt.wallNowEpochMs(), device.toEpochMs());
+}
