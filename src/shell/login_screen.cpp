@@ -80,6 +80,7 @@ void LoginScreen::setup() {
     a.api.clear();
     a.admin_message.clear();
     a.game_count = 0;
+    a.next_draw_time.clear();
     a.print_enabled = false;
 
     // 9: the settings.

@@ -38,6 +38,8 @@ TEST(StartUp, ResetKeepsOnlyUserIdAndName) {
     t.app->print_enabled = true;
     t.app->autoClaim_enabled = false;
     t.app->game_time = 45;
+    t.app->next_draw_time = "2026-03-05 10:01:30";
+    t.app->next_draw_time1 = "10:01:30";
     // A refused launch sends the terminal back to the login screen.
     t.tap("Lobby_Pannel.Zorla_DoubleChance");
     t.reply(Json{{"status", false}, {"message", "User blocked"}});
@@ -59,6 +61,8 @@ TEST(StartUp, ResetKeepsOnlyUserIdAndName) {
         {"andar_bahar_server_port", 10101},
         {"game_time", 90},
         {"game_count", 0},
+        {"next_draw_time", ""},
+        {"next_draw_time1", ""},
         {"server_value_recieved", false},
         {"rprt_fromDate", ""},
         {"rprt_salePoint", 0},
