@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHostAddress>
+#include <QStringList>
 
 #include "core/card_socket.h"
 #include "core/http_front.h"
@@ -16,6 +17,30 @@ namespace {
 [[noreturn]] void fail(const QString& text) {
   std::fprintf(stderr, "game-server: %s\n", qPrintable(text));
   std::exit(2);
+}
+
+// "--draw-seconds 85=30 88=40": every word after the option's value, up to the
+// next option, is one more draw length, as if the option were given again.
+QStringList spreadDrawSeconds(const QStringList& args) {
+  QStringList out;
+  bool inList = false;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& word = args[i];
+    if (word == "--draw-seconds") {
+      out << word;
+      if (i + 1 < args.size()) out << args[++i];
+      inList = true;
+    } else if (word.startsWith("--draw-seconds=")) {
+      out << word;
+      inList = true;
+    } else if (inList && !word.startsWith('-')) {
+      out << "--draw-seconds" << word;
+    } else {
+      out << word;
+      inList = false;
+    }
+  }
+  return out;
 }
 }  // namespace
 
@@ -39,7 +64,9 @@ int main(int argc, char** argv) {
   QCommandLineOption grace("close-grace-ms", "How long after the close second a ticket still counts.", "MS",
                            "2000");
   parser.addOptions({host, port, accounts, seed, drawSeconds, log, version, grace, cardPort});
-  parser.process(app);
+  parser.process(spreadDrawSeconds(QCoreApplication::arguments()));
+  if (!parser.positionalArguments().isEmpty())
+    fail("unexpected argument: " + parser.positionalArguments().join(' '));
 
   if (!parser.isSet(accounts)) fail("--accounts FILE is required");
   QFile file(parser.value(accounts));

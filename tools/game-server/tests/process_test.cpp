@@ -133,6 +133,9 @@ TEST_F(ProcessTest, RefusesABadCommandLine) {
       {"--http-port", "0", "--card-port", "0", "--accounts", DEMO_ACCOUNTS, "--draw-seconds", "85=5"},
       {"--http-port", "0", "--card-port", "0", "--accounts", DEMO_ACCOUNTS, "--draw-seconds", "99=30"},
       {"--http-port", "0", "--card-port", "0", "--accounts", DEMO_ACCOUNTS, "--draw-seconds", "77=60"},
+      // Several lengths after one option are each read: the second one here is too short.
+      {"--http-port", "0", "--card-port", "0", "--accounts", DEMO_ACCOUNTS, "--draw-seconds", "85=30", "88=5"},
+      {"--http-port", "0", "--card-port", "0", "--accounts", DEMO_ACCOUNTS, "--seed", "5", "stray"},
   };
   for (const auto& args : cases) {
     QProcess p;
@@ -141,6 +144,14 @@ TEST_F(ProcessTest, RefusesABadCommandLine) {
     EXPECT_NE(p.exitCode(), 0) << args.join(' ').toStdString();
     EXPECT_FALSE(p.readAllStandardError().isEmpty());
   }
+}
+
+TEST_F(ProcessTest, OneDrawSecondsOptionTakesSeveralGames) {
+  start({"--draw-seconds", "85=30", "88=40", "--draw-seconds", "40=50"});
+  Json games = Json::parse(post(port_, "/sim/ledger", "").body)["games"];
+  EXPECT_EQ(games["85"]["draw_seconds"], 30);
+  EXPECT_EQ(games["88"]["draw_seconds"], 40);
+  EXPECT_EQ(games["40"]["draw_seconds"], 50);
 }
 
 }  // namespace
