@@ -1,5 +1,8 @@
 #include "platform/qt/qt_sound.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSoundEffect>
 #include <QUrl>
@@ -11,6 +14,7 @@ namespace platform::qt {
 
 namespace {
 constexpr std::size_t kMaxPerSound = 8;  // overlapping plays of one sound
+constexpr int kLoadWaitMs = 2000;        // at the end, how long a sound still loading is waited for
 }
 
 QtSound::QtSound(std::string soundDir)
@@ -19,6 +23,19 @@ QtSound::QtSound(std::string soundDir)
 QtSound::~QtSound() {
     for (auto& [name, effects] : pool_)
         for (QSoundEffect* e : effects) e->stop();
+    // A sound file is read on a loader thread of Qt Multimedia; an effect
+    // deleted while its file is still being read, or a program that ends
+    // then, can corrupt memory. The files are small: let them finish.
+    auto loading = [this] {
+        for (auto& [name, effects] : pool_)
+            for (QSoundEffect* e : effects)
+                if (e->status() == QSoundEffect::Loading) return true;
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (QCoreApplication::instance() && loading() && waited.elapsed() < kLoadWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 QSoundEffect* QtSound::effectFor(const std::string& name) {
