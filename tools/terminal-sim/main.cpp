@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    int status = 0;
     {
         terminal_sim::Session session(options, writeLine);
         session.start();
@@ -55,5 +54,5 @@ int main(int argc, char** argv) {
         }
     }
     std::fflush(g_out);
-    return status;
+    return 0;
 }

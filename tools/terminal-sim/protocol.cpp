@@ -263,7 +263,7 @@ Json controlState(const Control& c) {
     return j;
 }
 
-Session::Session(const Options& options, Sink sink) : options_(options), sink_(std::move(sink)) {
+Session::Session(const Options& options, Sink sink) : sink_(std::move(sink)) {
     runtime_ = std::make_unique<core::Runtime>(options.now, options.seed, 0);
     sim_ = std::make_unique<platform::sim::SimPlatform>(options.storageDir);
     sim_->setEventSink(sink_);

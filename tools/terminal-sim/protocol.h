@@ -44,7 +44,6 @@ public:
 private:
     core::Json dispatchCommand(const std::string& cmd, const core::Json& c);
 
-    Options options_;
     Sink sink_;
     core::VisitId lastVisit_ = 0;
     std::unique_ptr<core::Runtime> runtime_;
