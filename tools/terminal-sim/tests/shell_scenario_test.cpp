@@ -16,11 +16,6 @@ namespace {
 
 using namespace sim_driver;
 
-Json goodLogin(const Json& version) {
-    return Json{{"status", true},   {"version", version}, {"uid", 17},          {"credit", 1000},
-                {"api_token", "tok"}, {"name", "agent7"},   {"stocke", "s1"},   {"welcome_message", "hello"}};
-}
-
 // ---------------------------------------------------------------- login
 
 struct LoginCase {

@@ -54,6 +54,12 @@ inline std::string fieldOf(const Json& request, const std::string& name) {
     return "<absent>";
 }
 
+// A good login reply from the server of the given version.
+inline Json goodLogin(const Json& version = "4.0", int uid = 17, const Json& credit = 1000) {
+    return Json{{"status", true},     {"version", version}, {"uid", uid},       {"credit", credit},
+                {"api_token", "tok"}, {"name", "agent7"},   {"stocke", "s1"},   {"welcome_message", "hello"}};
+}
+
 // The requests of one operation among the events of an exchange.
 inline std::vector<Json> requestsOf(const Exchange& ex, const std::string& op) {
     std::vector<Json> out;
@@ -174,9 +180,7 @@ public:
         type("username_txt", user);
         type("password_txt", password);
         tap("submit_btn");
-        Exchange in = answer("login", Json{{"status", true}, {"version", "4.0"}, {"uid", uid}, {"credit", credit},
-                                           {"api_token", "tok"}, {"name", "agent7"}, {"stocke", "s1"},
-                                           {"welcome_message", "hello"}});
+        Exchange in = answer("login", goodLogin("4.0", uid, credit));
         ASSERT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", 2}})) << in.dump();
         if (!requestsOf(in, "credit").empty()) answer("credit", Json{{"status", true}, {"credit", credit}});
     }
