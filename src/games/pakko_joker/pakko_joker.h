@@ -10,9 +10,6 @@
 
 namespace games::pakko_joker {
 
-// Result codes in board order (suit x 10 + rank).
-inline const std::vector<double> kHistoryRef = {11, 12, 13, 21, 22, 23, 31, 32, 33, 41, 42, 43};
-
 class PakkoJokerGame : public shell::TimedScreenGame {
 public:
     explicit PakkoJokerGame(shell::TerminalApp& app);
