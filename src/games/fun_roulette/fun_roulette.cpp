@@ -95,8 +95,9 @@ FunRouletteGame::FunRouletteGame(shell::TerminalApp& app)
         .number("bot_rotation_value", &bot_rotation_value)
         .list("roulette_history", &roulette_history)
         .step([this](shell::ReplyReader& r) -> std::function<void()> {
-            std::vector<double> stakes(kPositions, 0);
-            for (int i = 0; i < kPositions; ++i) stakes[i] = r.numberOr(stakeKey(i), 0);  // a missing key: no stake
+            std::vector<double> stakes(boardStems().size(), 0);
+            for (std::size_t i = 0; i < stakes.size(); ++i)
+                stakes[i] = r.numberOr(stakeKey(static_cast<int>(i)), 0);  // a missing key: no stake
             return [this, stakes] { roulette_bet_array = stakes; };
         });
 }

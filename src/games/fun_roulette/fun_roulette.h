@@ -13,7 +13,6 @@
 namespace games::fun_roulette {
 
 inline constexpr double kDrawLength = 60;
-inline constexpr int kPositions = 160;
 
 // The board positions in board order: the stem of each position's control
 // name (37 stands for 00 in the control names).
