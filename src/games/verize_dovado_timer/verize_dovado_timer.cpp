@@ -54,11 +54,6 @@ void VerizeDovadoTimerGame::screenSetup() {
     dateTimeSetting();
 }
 
-void VerizeDovadoTimerGame::gameExit() {
-    dateTime_timer->stop();
-    shell::leaveToLobby(app, nullptr);
-}
-
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) {
     return std::make_unique<VerizeDovadoTimerGame>(app);
 }

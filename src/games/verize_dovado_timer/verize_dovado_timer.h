@@ -20,7 +20,6 @@ public:
     bool applyStartReply(const core::Json&) override { return true; }
 
     void screenSetup() override;
-    void gameExit() override;
 
     // The board fields shared with Verize Dovado.
     verize_dovado::VerizeDovadoGame& shared() const;
@@ -28,6 +27,10 @@ public:
     // ---- the wall clock of the screen
     core::TimerPtr dateTime_timer;
     std::string date, month, hour, minute, second, category;
+
+protected:
+    // The wall clock is the clock the exit to the lobby stops.
+    core::TimerPtr* roundClock() override { return &dateTime_timer; }
 
 private:
     void dateTimeSetting();
