@@ -2,17 +2,11 @@
 // against the simulated game server.
 #include <QTest>
 
+#include "core/dates.h"
 #include "e2e_harness.h"
 
 namespace e2e {
 namespace {
-
-std::string shortest(double v) {
-    std::string s = std::to_string(v);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
 
 class ShellE2E : public ::testing::Test {
 protected:
@@ -24,7 +18,7 @@ protected:
     void enterLobby() {
         driver_->login("demo", "demo1234");
         ASSERT_TRUE(driver_->waitScreen(2)) << "login screen says: " << driver_->text("error_txt");
-        const std::string expected = shortest(server_.credit("demo"));
+        const std::string expected = core::shortestDecimal(server_.credit("demo"));
         ASSERT_TRUE(driver_->waitText("balance_txt", expected)) << driver_->text("balance_txt") << " vs " << expected;
     }
 

@@ -2,20 +2,13 @@
 // length, against the simulated server's ledger.
 #include <QTest>
 
-#include <cstdio>
-
+#include "core/dates.h"
 #include "e2e_harness.h"
 
 namespace e2e {
 namespace {
 
 constexpr int kDraw = 30;  // seconds per draw of game 85 in these tests
-
-std::string twoDecimals(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
 
 class SingleChanceE2E : public ::testing::Test {
 protected:
@@ -26,11 +19,8 @@ protected:
         driver_->login("demo", "demo1234");
         ASSERT_TRUE(driver_->waitScreen(2)) << driver_->text("error_txt");
     }
-    int secondsGone() { return server_.ledger()["games"]["85"]["seconds_gone"].get<int>(); }
     // Waits (at most one draw) until the open draw has at least `left` seconds to go.
-    void waitForSecondsLeft(int left) {
-        ASSERT_TRUE(waitUntil([&] { return kDraw - secondsGone() >= left; }, (kDraw + 2) * 1000));
-    }
+    void waitForSecondsLeft(int left) { ASSERT_TRUE(server_.waitForSecondsLeft("85", kDraw, left)); }
     // Enters the game from the lobby and waits for its board to open.
     void enterGame() {
         driver_->tap("Lobby_Pannel.Zorla_SingleChance");
@@ -74,7 +64,7 @@ TEST_F(SingleChanceE2E, AWinningTicketIsPaidAtTheDrawAndTheBalanceMatchesTheLedg
         << "centre shows " << driver_->text("mid_singlewheel.win_no_mc.txt");
     EXPECT_TRUE(driver_->waitText("fortune_total_win_txt", "72"));
     EXPECT_EQ(server_.credit("demo"), 4996 + 72);
-    EXPECT_TRUE(driver_->waitText("fortuneBalance_txt", twoDecimals(4996 + 72)))
+    EXPECT_TRUE(driver_->waitText("fortuneBalance_txt", core::twoDecimals(4996 + 72)))
         << driver_->text("fortuneBalance_txt");
     EXPECT_TRUE(server_.ledger()["tickets"][0]["claimed"].get<bool>());
 }
@@ -94,7 +84,7 @@ TEST_F(SingleChanceE2E, TheCloseSecondBuysTheBoardAndTheWheelWaitsForTheResult) 
     Json ledger = server_.ledger();
     ASSERT_EQ(ledger["tickets"].size(), 1u);
     EXPECT_EQ(ledger["tickets"][0]["total"], 3);
-    EXPECT_TRUE(driver_->waitText("fortuneBalance_txt", twoDecimals(server_.credit("demo"))));
+    EXPECT_TRUE(driver_->waitText("fortuneBalance_txt", core::twoDecimals(server_.credit("demo"))));
     EXPECT_EQ(server_.credit("demo"), 4997);
 }
 
@@ -119,7 +109,7 @@ TEST_F(SingleChanceE2E, WithAutoClaimOffTheWinWaitsForTheClaimBox) {
     driver_->tap("claim_btn");
     ASSERT_TRUE(driver_->waitText("fortune_info_txt", "Win Added Successfully")) << driver_->text("fortune_info_txt");
     EXPECT_EQ(server_.credit("demo"), 4998 + 18);
-    EXPECT_EQ(driver_->text("fortuneBalance_txt"), twoDecimals(4998 + 18));
+    EXPECT_EQ(driver_->text("fortuneBalance_txt"), core::twoDecimals(4998 + 18));
     // The same ticket again: the server's refusal text.
     driver_->type("claim_txt", id);
     driver_->tap("claim_btn");
