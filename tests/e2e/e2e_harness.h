@@ -35,6 +35,9 @@ public:
     Json admin(const std::string& route, const Json& body = Json::object());
     Json ledger() { return admin("ledger"); }
     double credit(const std::string& user);
+    // Waits (at most one draw of drawSeconds) until the game's open draw has at
+    // least `left` seconds to go; false on time-out.
+    bool waitForSecondsLeft(const std::string& gameId, int drawSeconds, int left);
     // An operation under /api/ with form fields, as a terminal would send it.
     Json api(const std::string& op, const std::string& query, const std::string& form);
 

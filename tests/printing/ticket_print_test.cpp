@@ -92,8 +92,7 @@ protected:
 
 TEST_F(TicketPrinting, APurchasedTicketPrintsItsLinesOnTheDefaultQueue) {
     // Enough of the draw left to stake and buy before betting closes.
-    ASSERT_TRUE(waitUntil([&] { return kDraw - server_.ledger()["games"]["85"]["seconds_gone"].get<int>() >= 25; },
-                          (kDraw + 2) * 1000));
+    ASSERT_TRUE(server_.waitForSecondsLeft("85", kDraw, 25));
     driver_->tap("Lobby_Pannel.Zorla_SingleChance");
     ASSERT_TRUE(driver_->waitScreen(3)) << driver_->text("error_txt");
     ASSERT_TRUE(waitUntil([&] { return driver_->pressable("buy_btn"); })) << "the board did not open";
