@@ -228,8 +228,8 @@ std::optional<Json> readJsonFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    auto parsed = core::Json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    auto parsed = core::parseJson(text.str());
+    if (!parsed || !parsed->is_object()) {
         std::cerr << "sim storage: ignoring unreadable " << path.string() << "\n";
         return std::nullopt;
     }
