@@ -2,7 +2,6 @@
 
 #include <QCache>
 #include <QFileInfo>
-#include <QFont>
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -32,6 +31,13 @@ bool isDarkText(std::uint32_t v) {
 QColor fieldFill(const stage::Control& c) { return isDarkText(c.color) ? kWhite : kPanelBlue; }
 QColor buttonFill(const stage::Control& c) { return isDarkText(c.color) ? kGold : kPanelBlue; }
 QColor buttonEdge(const stage::Control& c) { return isDarkText(c.color) ? QColor(0x8A, 0x65, 0x16) : kGold; }
+
+QFont fontOf(const stage::TextStyle& s) {
+    QFont f(QString::fromStdString(s.font));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(s.size))));
+    f.setBold(s.bold);
+    return f;
+}
 
 // ------------------------------------------------------------------ artwork cache
 namespace {
@@ -221,13 +227,6 @@ struct Ctx {
     const PaintOptions& opt;
     const QColor* tint;  // inherited colour transform, or null
 };
-
-QFont fontOf(const stage::TextStyle& s) {
-    QFont f(QString::fromStdString(s.font));
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(s.size))));
-    f.setBold(s.bold);
-    return f;
-}
 
 QColor textColour(const Control& c, const Ctx& ctx) { return ctx.tint ? *ctx.tint : rgb(c.color); }
 

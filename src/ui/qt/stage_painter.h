@@ -9,6 +9,7 @@
 // its rotation (degrees, clockwise) and scale. A scroll pane shifts its
 // children by (-scrollX, -scrollY) and clips them to its area.
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
@@ -41,6 +42,9 @@ bool isDarkText(std::uint32_t rrggbb);
 QColor fieldFill(const stage::Control& c);
 QColor buttonFill(const stage::Control& c);
 QColor buttonEdge(const stage::Control& c);
+
+// The font of a text style (its size in pixels, at least 1).
+QFont fontOf(const stage::TextStyle& s);
 
 // Where skins are read from: <dir>/<skin>.svg. Defaults to the build's
 // asset folder + "/art".

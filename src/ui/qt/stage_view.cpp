@@ -47,13 +47,6 @@ QString fontCss(const stage::TextStyle& s) {
         .arg(s.bold ? QStringLiteral("bold") : QStringLiteral("normal"));
 }
 
-QFont fontOf(const stage::TextStyle& s) {
-    QFont f(QString::fromStdString(s.font));
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(s.size))));
-    f.setBold(s.bold);
-    return f;
-}
-
 ControlPtr hold(Control* c) {
     if (!c) return {};
     if (auto p = c->weak_from_this().lock()) return p;
