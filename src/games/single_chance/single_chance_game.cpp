@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "games/single_chance/sc_table.h"
 #include "games/single_chance/single_chance.h"
+#include "shell/game_kit.h"
 
 #if __has_include("games/single_chance/sc_info.h")
 #include "games/single_chance/sc_info.h"
@@ -202,17 +203,8 @@ void SingleChanceGame::registerFields(shell::FieldRegistry& f) {
     f.add("fortune_lastpositionArray", &fortune_lastpositionArray);
     f.add("qrz_rotWheelValue", &spin_.angle);
     f.add("qrz_rotSpeedDecrement", &spin_.step);
-    auto timerJson = [](const core::TimerPtr& tm) {
-        core::Json j = core::Json::object();
-        if (!tm) return core::Json(nullptr);
-        j["running"] = tm->running();
-        j["delay"] = tm->delay();
-        j["repeatCount"] = tm->repeatCount();
-        j["currentCount"] = tm->currentCount();
-        return j;
-    };
-    f.add("fortuneTimer", [this, timerJson] { return timerJson(clock_.timer()); });
-    f.add("qrz_winWaitTimer", [this, timerJson] { return timerJson(fetch_.waitTimer()); });
+    f.add("fortuneTimer", [this] { return shell::timerJson(clock_.timer()); });
+    f.add("qrz_winWaitTimer", [this] { return shell::timerJson(fetch_.waitTimer()); });
     f.add("qrz_Interval", [this] { return core::Json(popups_.removalPending()); });
     f.add("qrz_spinFrames", [this] { return core::Json(spin_.frames); });
     f.add("qrz_bettingOpen", [this] { return core::Json(bettingOpen_); });
