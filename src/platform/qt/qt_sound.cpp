@@ -21,8 +21,7 @@ QtSound::QtSound(std::string soundDir)
     : dir_(soundDir.empty() ? std::string(build::kAssetDir) + "/sounds" : std::move(soundDir)), owner_(std::make_unique<QObject>()) {}
 
 QtSound::~QtSound() {
-    for (auto& [name, effects] : pool_)
-        for (QSoundEffect* e : effects) e->stop();
+    stopAll();
     // A sound file is read on a loader thread of Qt Multimedia; an effect
     // deleted while its file is still being read, or a program that ends
     // then, can corrupt memory. The files are small: let them finish.
