@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/dates.h"
+#include "shell/game_kit.h"
 #include "shell/terminal_app.h"
 
 namespace games::common {
@@ -48,12 +49,7 @@ void DrawClock::adopt(double secondsLeft) {
     start();
 }
 
-void DrawClock::stop() {
-    if (!timer_) return;
-    timer_->stop();
-    timer_->tick().clear();
-    timer_->complete().clear();
-}
+void DrawClock::stop() { shell::stopRoundClock(timer_); }
 
 bool DrawClock::running() const { return timer_ && timer_->running(); }
 int DrawClock::tickCount() const { return timer_ ? timer_->currentCount() : 0; }
