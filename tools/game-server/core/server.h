@@ -131,7 +131,6 @@ class GameServer {
   // Admin (also reachable as /sim/ routes).
   Json ledgerJson() const;
   void reset();
-  FaultScript& faults() { return faults_; }
   const Account* account(const std::string& username) const;
   const std::vector<Ticket>& tickets() const { return tickets_; }
 

@@ -23,12 +23,12 @@ std::tm localTm(int64_t epochSeconds) {
 }
 }  // namespace
 
-std::string percentDecode(const std::string& text, bool plusIsSpace) {
+std::string percentDecode(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (c == '+' && plusIsSpace) {
+    if (c == '+') {
       out += ' ';
     } else if (c == '%' && i + 2 < text.size()) {
       int hi = hexValue(text[i + 1]);

@@ -15,7 +15,7 @@ using Json = nlohmann::json;
 using Fields = std::map<std::string, std::string>;
 
 // Decodes "%41+b" as "A b" ('+' is a blank in form bodies). Bad escapes are kept as written.
-std::string percentDecode(const std::string& text, bool plusIsSpace = true);
+std::string percentDecode(const std::string& text);
 
 // Parses "a=1&b=two+words" into fields; a later duplicate replaces an earlier one.
 Fields parseForm(const std::string& body);
