@@ -33,7 +33,12 @@ std::unique_ptr<QPrinter> makePrinter(const std::string& pdfFile) {
     return p;
 }
 
-QRectF printable(QPrinter& p) { return p.pageLayout().paintRect(QPageLayout::Point); }
+// The printable area in points; receipt paper where the printer (or its
+// absence) gives none.
+QSizeF printableSize(const QPrinter* p) {
+    const QSizeF area = p ? p->pageLayout().paintRect(QPageLayout::Point).size() : QSizeF();
+    return {area.width() > 0 ? area.width() : kFallbackWidth, area.height() > 0 ? area.height() : kFallbackHeight};
+}
 
 // Draws text at x with its baseline at y, each tab moving to the next stop
 // (stops in points from x; past the last stop a tab is one blank wide).
@@ -66,17 +71,9 @@ QtPrinter QtPrinter::toPdf(const std::string& file) {
     return p;
 }
 
-double QtPrinter::pageWidth() {
-    auto p = makePrinter(pdfFile_);
-    const double w = p ? printable(*p).width() : 0;
-    return w > 0 ? w : kFallbackWidth;
-}
+double QtPrinter::pageWidth() { return printableSize(makePrinter(pdfFile_).get()).width(); }
 
-double QtPrinter::pageHeight() {
-    auto p = makePrinter(pdfFile_);
-    const double h = p ? printable(*p).height() : 0;
-    return h > 0 ? h : kFallbackHeight;
-}
+double QtPrinter::pageHeight() { return printableSize(makePrinter(pdfFile_).get()).height(); }
 
 PrintResult QtPrinter::print(const PrintJob& job) {
     try {
@@ -86,9 +83,9 @@ PrintResult QtPrinter::print(const PrintJob& job) {
         if (!painter.begin(printer.get())) return PrintResult::NotStarted;
 
         const double scale = printer->resolution() / 72.0;  // device units per point
-        const QRectF page = printable(*printer);
-        const double pageH = page.height() > 0 ? page.height() : kFallbackHeight;
-        const double pageW = page.width() > 0 ? page.width() : kFallbackWidth;
+        const QSizeF page = printableSize(printer.get());
+        const double pageH = page.height();
+        const double pageW = page.width();
 
         QFont font(QString::fromStdString(job.font));
         font.setPointSizeF(job.size > 0 ? job.size : 8);
