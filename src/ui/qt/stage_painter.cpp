@@ -2,7 +2,6 @@
 
 #include <QCache>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QSvgRenderer>
 
@@ -147,12 +146,9 @@ void drawArt(QPainter& p, const ArtRef& art, const QRectF& rect, const QColor* t
                 ip.fillRect(made->rect(), *tint);
             }
         }
-        img = made.get();
         const qsizetype cost = std::max<qsizetype>(1, made->sizeInBytes());
-        if (!ac.images.insert(key, made.release(), cost)) {
-            // Larger than the whole cache: draw it once uncached.
-            return;  // insert() deleted it; nothing safe to draw
-        }
+        // Larger than the whole cache: insert() deletes it and nothing is drawn.
+        if (!ac.images.insert(key, made.release(), cost)) return;
         img = ac.images.object(key);
         if (!img) return;
     }
@@ -165,8 +161,6 @@ void setArtDirectory(const QString& dir) {
     cache().dir = dir;
     clearArtCache();
 }
-
-QString artDirectory() { return cache().dir; }
 
 void clearArtCache() {
     cache().resolved.clear();
@@ -534,8 +528,6 @@ Control* topmostDrawnAt(const Control& root, QPointF stagePoint) { return hitRec
 Control* pickAt(const Control& root, QPointF stagePoint, const std::function<bool(const Control&)>& accept) {
     return hitRec(root, stagePoint, false, &accept);
 }
-
-QRectF scrollContentExtent(const Control& pane) { return contentExtent(pane); }
 
 double maxScrollY(const Control& pane) {
     return std::max(0.0, contentExtent(pane).bottom() - localRect(pane).height());

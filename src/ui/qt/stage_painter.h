@@ -30,8 +30,6 @@ inline const QColor kNightBlue{0x0B, 0x1F, 0x3A};
 inline const QColor kPanelBlue{0x14, 0x32, 0x5C};
 inline const QColor kGold{0xF2, 0xC1, 0x4E};
 inline const QColor kWhite{0xFF, 0xFF, 0xFF};
-inline const QColor kGo{0x2E, 0x9E, 0x5B};
-inline const QColor kStop{0xC8, 0x41, 0x3B};
 
 QColor rgb(std::uint32_t rrggbb);
 
@@ -49,7 +47,6 @@ QFont fontOf(const stage::TextStyle& s);
 // Where skins are read from: <dir>/<skin>.svg. Defaults to the build's
 // asset folder + "/art".
 void setArtDirectory(const QString& dir);
-QString artDirectory();
 // Drops every cached SVG renderer and rendered image (after artwork changed).
 void clearArtCache();
 
@@ -89,9 +86,8 @@ stage::Control* topmostDrawnAt(const stage::Control& root, QPointF stagePoint);
 stage::Control* pickAt(const stage::Control& root, QPointF stagePoint,
                        const std::function<bool(const stage::Control&)>& accept);
 
-// The extent of a scroll pane's children in its content coordinates, and
-// how far it can scroll down.
-QRectF scrollContentExtent(const stage::Control& pane);
+// How far a scroll pane can scroll down: the extent of its children in its
+// content coordinates below its own height.
 double maxScrollY(const stage::Control& pane);
 
 // A cheap fingerprint of everything on the screen that changes its look;

@@ -129,7 +129,6 @@ public:
 // ------------------------------------------------------------------ overlays
 struct Overlay {
     std::weak_ptr<Control> control;
-    const Control* raw = nullptr;
     Kind kind = Kind::Input;
     QGraphicsProxyWidget* proxy = nullptr;
     QWidget* widget = nullptr;
@@ -356,7 +355,6 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
     }
     auto o = std::make_shared<Overlay>();
     o->control = c.weak_from_this();
-    o->raw = &c;
     o->kind = c.kind();
     // The widgets' signals reach the overlay only while it lives, and do
     // nothing while the view itself writes to the widget.
@@ -591,7 +589,6 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
 void StageView::Impl::syncOverlays() {
     for (auto& [k, o] : overlays) o->seen = false;
     int z = 0;
-    std::vector<Control*> stack{&root()};
     std::vector<Control*> order;
     // Pre-order, in drawing order.
     std::function<void(Control&)> walk = [&](Control& c) {
