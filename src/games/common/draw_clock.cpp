@@ -94,7 +94,7 @@ void DrawClock::onComplete() {
 std::string minutesSecondsText(double remaining) {
     const long long r = remaining > 0 ? static_cast<long long>(remaining) : 0;
     const long long minutes = r / 60, seconds = r % 60;
-    return "0" + std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
+    return "0" + std::to_string(minutes) + " : " + core::twoDigits(static_cast<int>(seconds));
 }
 
 // ---------------------------------------------------------------- time fix
