@@ -325,9 +325,7 @@ std::string GameServer::newTicketId() {
 }
 
 Json GameServer::login(const Fields& f) {
-  Account* found = nullptr;
-  for (auto& a : accounts_)
-    if (a.username == fieldOr(f, "username")) found = &a;
+  Account* found = accountByName(fieldOr(f, "username"));
   if (!found || !passwordMatches(*found, fieldOr(f, "password")))
     return refuse("login", "Invalid username or password");
   if (found->blocked) return refuse("login", "User blocked");
@@ -981,12 +979,10 @@ Reply GameServer::admin(const std::string& op, const Request& request) {
     if (op == "block") {
       bool blocked = body.value("blocked", true);
       if (body.contains("username")) {
-        for (auto& a : accounts_)
-          if (a.username == body["username"].get<std::string>()) {
-            a.blocked = blocked;
-            return jsonReply(Json{{"status", true}});
-          }
-        return bad("no such user");
+        Account* a = accountByName(body["username"].get<std::string>());
+        if (!a) return bad("no such user");
+        a->blocked = blocked;
+        return jsonReply(Json{{"status", true}});
       }
       if (body.contains("game_id")) {
         std::string id = body["game_id"].get<std::string>();
@@ -998,14 +994,12 @@ Reply GameServer::admin(const std::string& op, const Request& request) {
       return bad("name a username or a game_id");
     }
     if (op == "credit") {
-      for (auto& a : accounts_)
-        if (a.username == body.value("username", std::string())) {
-          auto c = numberOf(body.value("credit", Json()));
-          if (!c || *c < 0) return bad("credit must be a number of 0 or more");
-          a.credit = *c;
-          return jsonReply(Json{{"status", true}});
-        }
-      return bad("no such user");
+      Account* a = accountByName(body.value("username", std::string()));
+      if (!a) return bad("no such user");
+      auto c = numberOf(body.value("credit", Json()));
+      if (!c || *c < 0) return bad("credit must be a number of 0 or more");
+      a->credit = *c;
+      return jsonReply(Json{{"status", true}});
     }
   } catch (const std::exception& e) {
     return bad(e.what());

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "faults.h"
@@ -167,6 +168,9 @@ class GameServer {
   int wheelAngle(int result) const;
   Ticket* ownTicket(const Account& a, const GameInfo& g, const std::string& id);
   Account* accountByUid(int64_t uid);
+  Account* accountByName(const std::string& username) {
+    return const_cast<Account*>(std::as_const(*this).account(username));
+  }
   std::string newTicketId();
   std::string newToken();
   void setPassword(Account& a, const std::string& password);
