@@ -32,6 +32,12 @@ public:
 const char* const kSaverService = "org.freedesktop.ScreenSaver";
 const char* const kSaverPath = "/org/freedesktop/ScreenSaver";
 
+void releaseInhibit(unsigned cookie) {
+    QDBusMessage un = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService, "UnInhibit");
+    un << cookie;
+    QDBusConnection::sessionBus().asyncCall(un);
+}
+
 }  // namespace
 
 QtAppHost::QtAppHost(Log& log) : log_(log), context_(std::make_unique<QObject>()) {
@@ -74,17 +80,11 @@ void QtAppHost::keepAwake(bool on) {
             QDBusPendingReply<unsigned> reply = *w;
             if (reply.isError()) log_.line("keep awake: the screen saver did not answer");
             else if (awake_) inhibitCookie_ = reply.value();
-            else {
-                QDBusMessage un = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService, "UnInhibit");
-                un << reply.value();
-                QDBusConnection::sessionBus().asyncCall(un);
-            }
+            else releaseInhibit(reply.value());
             w->deleteLater();
         });
     } else if (inhibitCookie_) {
-        QDBusMessage un = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService, "UnInhibit");
-        un << inhibitCookie_;
-        bus.asyncCall(un);
+        releaseInhibit(inhibitCookie_);
         inhibitCookie_ = 0;
     }
 }
