@@ -231,9 +231,8 @@ void LoginScreen::loginReply(const std::string& body) {
     if (auto it = reply->find("version"); it != reply->end()) {
         if (it->is_string()) versionOk = it->get<std::string>() == a.version_no;
         else if (it->is_number()) {
-            char* end = nullptr;
-            const double own = std::strtod(a.version_no.c_str(), &end);
-            versionOk = end && *end == '\0' && it->get<double>() == own;
+            const auto own = core::toNumber(core::Json(a.version_no));
+            versionOk = own && it->get<double>() == *own;
         }
     }
     if (!versionOk) {
