@@ -4,11 +4,7 @@
 
 #include <random>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "core/build_config.h"
-#include "core/form.h"
 #include "games/all_games.h"
 #include "platform/qt/qt_loop.h"
 #include "platform/qt/qt_platform.h"
