@@ -7,12 +7,6 @@ namespace games::common {
 
 namespace {
 
-// Characters from..to counted from 1, both included; what exists of them.
-std::string chars(const std::string& s, std::size_t from, std::size_t to) {
-    if (from < 1 || from > s.size() || to < from) return {};
-    return s.substr(from - 1, std::min(to, s.size()) - from + 1);
-}
-
 std::string textOf(const core::Json& v) {
     if (v.is_null()) return {};
     return core::toText(v).value_or(std::string());
@@ -62,11 +56,12 @@ constexpr const char* kCancelKey = "history_grid_cancel_fn";
 }  // namespace
 
 std::string fieldDateToServer(const std::string& field, const std::string& sep) {
-    return chars(field, 7, 10) + sep + chars(field, 4, 5) + sep + chars(field, 1, 2);
+    return core::serverCut(field, 6, 9) + sep + core::serverCut(field, 3, 4) + sep + core::serverCut(field, 0, 1);
 }
 
 std::string serverDateToField(const std::string& server) {
-    return chars(server, 9, 10) + "/" + chars(server, 6, 7) + "/" + chars(server, 1, 4) + chars(server, 11, 20);
+    return core::serverCut(server, 8, 9) + "/" + core::serverCut(server, 5, 6) + "/" + core::serverCut(server, 0, 3) +
+           core::serverCut(server, 10, 19);
 }
 
 std::string resultWithBonus(const core::Json& result, const core::Json& bonus) {
