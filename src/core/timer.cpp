@@ -70,10 +70,7 @@ void Timer::fireTick() {
     const std::uint64_t gen = generation_;
     tick_.fire(count_);
     if (!last || generation_ != gen || !running_) return;  // stopped or restarted by a handler
-    running_ = false;
-    ++generation_;
-    if (visits_ && visitToken_) visits_->forget(visitToken_);
-    visitToken_ = 0;
+    stop();
     complete_.fire();
 }
 
