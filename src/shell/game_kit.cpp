@@ -269,8 +269,6 @@ std::unique_ptr<platform::Socket> openGuardedSocket(TerminalApp& app, const std:
     return std::make_unique<GuardedSocket>(std::move(inner), watch, app.runtime.scheduler());
 }
 
-std::string money(double v) { return core::twoDecimals(v); }
-
 // ------------------------------------------------------------------ SimpleScreenGame
 
 void SimpleScreenGame::buildControls(stage::Control& root) {
@@ -306,7 +304,7 @@ std::string SimpleScreenGame::clockText(double seconds) const {
 
 void SimpleScreenGame::showStatus() {
     if (auto* b = control(profile_.balanceText)) {
-        b->text = "Balance: " + money(app.game_balance);
+        b->text = "Balance: " + core::twoDecimals(app.game_balance);
         b->touch();
     }
     if (auto* t = control(profile_.timeText)) {

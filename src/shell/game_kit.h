@@ -146,9 +146,6 @@ std::unique_ptr<platform::Socket> openGuardedSocket(TerminalApp& app, const std:
                                                     platform::SocketHandlers handlers,
                                                     std::int64_t connectTimeoutMs = kSocketConnectTimeoutMs);
 
-// Money as the games show it: two decimals.
-std::string money(double v);
-
 // A game of the terminal with a simple screen: a title, the balance, the
 // seconds left and an exit button back to the lobby. Games replace the
 // screen with their own as they grow; the launch side (the start reply, the
