@@ -12,6 +12,8 @@ namespace platform::qt {
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& q) { return q.toStdString(); }
+// A key of a record: the key in the record's settings group.
+QString settingsKey(const std::string& record, const std::string& key) { return q(record) + "/" + q(key); }
 }  // namespace
 
 // ---------------------------------------------------------------- local
@@ -23,16 +25,16 @@ QtLocalStorage::QtLocalStorage(const std::string& iniFile) : settings_(std::make
 QtLocalStorage::~QtLocalStorage() { settings_->sync(); }
 
 std::optional<std::string> QtLocalStorage::get(const std::string& record, const std::string& key) const {
-    const QString path = q(record) + "/" + q(key);
+    const QString path = settingsKey(record, key);
     if (!settings_->contains(path)) return std::nullopt;
     return s(settings_->value(path).toString());
 }
 
 void QtLocalStorage::set(const std::string& record, const std::string& key, const std::string& value) {
-    settings_->setValue(q(record) + "/" + q(key), q(value));
+    settings_->setValue(settingsKey(record, key), q(value));
 }
 
-void QtLocalStorage::remove(const std::string& record, const std::string& key) { settings_->remove(q(record) + "/" + q(key)); }
+void QtLocalStorage::remove(const std::string& record, const std::string& key) { settings_->remove(settingsKey(record, key)); }
 
 void QtLocalStorage::flush(const std::string&) { settings_->sync(); }
 
