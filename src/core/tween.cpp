@@ -89,7 +89,7 @@ void Tweener::start(Motion motion) {
     auto old = tweens_.find(key);
     if (old != tweens_.end()) drop(old);
 
-    Running r{std::move(motion), sched_.now(), visits_ ? visits_->current() : 0};
+    Running r{std::move(motion), sched_.now()};
     if (r.motion.delayMs < 0) r.motion.delayMs = 0;
     r.startMs += r.motion.delayMs;
     r.seq = ++seq_;

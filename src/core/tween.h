@@ -62,7 +62,6 @@ private:
     struct Running {
         Motion motion;
         std::int64_t startMs;
-        VisitId visit;
         std::uint64_t seq = 0;         // start order: tweens advance in it
         std::uint64_t visitToken = 0;  // the cleanup that stops it with its visit
     };
