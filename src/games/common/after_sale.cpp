@@ -1,13 +1,10 @@
 #include "games/common/after_sale.h"
 
+#include "games/common/game_base.h"
+
 namespace games::common {
 
 namespace {
-
-bool statusIsFalse(const core::Json& reply) {
-    auto it = reply.find("status");
-    return it != reply.end() && it->is_boolean() && !it->get<bool>();
-}
 
 std::optional<core::Json> readObject(const std::string& body) {
     auto j = core::parseJson(body);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/dates.h"
+#include "games/common/game_base.h"
 #include "shell/game_kit.h"
 #include "shell/terminal_app.h"
 
@@ -177,9 +178,7 @@ void ResultFetch::onReply(const std::string& body) {
         }
         return;
     }
-    const auto status = json->find("status");
-    const bool refused = status != json->end() && status->is_boolean() && !status->get<bool>();
-    if (refused) {
+    if (statusIsFalse(*json)) {
         auto msg = core::textAt(*json, cfg_.msgKey);
         if (msg && *msg == cfg_.failWord) {
             if (hooks_.exit) hooks_.exit();

@@ -74,4 +74,10 @@ std::optional<std::string> readText(const core::Json& obj, const std::string& ke
     return core::textAt(obj, key);
 }
 
+bool statusIsFalse(const core::Json& reply) {
+    if (!reply.is_object()) return false;
+    auto it = reply.find("status");
+    return it != reply.end() && it->is_boolean() && !it->get<bool>();
+}
+
 }  // namespace games::common

@@ -53,5 +53,7 @@ std::optional<int> readWhole(const core::Json& obj, const std::string& key, int 
 std::optional<core::Json> readList(const core::Json& obj, const std::string& key);
 // Text at key (a number turned into text); nullopt when absent or neither.
 std::optional<std::string> readText(const core::Json& obj, const std::string& key);
+// status is the JSON boolean false (a refusal).
+bool statusIsFalse(const core::Json& reply);
 
 }  // namespace games::common

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/dates.h"
+#include "games/common/game_base.h"
 #include "shell/terminal_app.h"
 
 namespace games::common {
@@ -57,8 +58,7 @@ void TicketPurchase::onReply(const std::string& body) {
         }
         return;
     }
-    const auto status = json->find("status");
-    if (status != json->end() && status->is_boolean()) {
+    if (statusIsFalse(*json)) {
         auto msg = core::textAt(*json, cfg_.msgKey);
         if (msg && *msg == cfg_.expiredWord) {
             if (hooks_.expired) hooks_.expired();
