@@ -16,7 +16,7 @@ void ReplyReader::fail(const std::string& key) {
 }
 
 double ReplyReader::number(const std::string& key) {
-    auto v = reply_.is_object() ? core::numberAt(reply_, key) : std::nullopt;
+    auto v = core::numberAt(reply_, key);
     if (!v) {
         fail(key);
         return 0;
@@ -30,7 +30,7 @@ double ReplyReader::numberOr(const std::string& key, double fallback) {
 }
 
 std::string ReplyReader::text(const std::string& key) {
-    auto v = reply_.is_object() ? core::textAt(reply_, key) : std::nullopt;
+    auto v = core::textAt(reply_, key);
     if (!v) {
         fail(key);
         return {};
