@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <cmath>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
