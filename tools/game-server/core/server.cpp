@@ -727,24 +727,38 @@ Ticket* GameServer::ownTicket(const Account& a, const GameInfo& g, const std::st
   return nullptr;
 }
 
+namespace {
+// A drawn ticket of the user in the game whose win has not been taken.
+bool winWaits(const Ticket& t, const Account& a, const GameInfo& g) {
+  return t.uid == a.uid && t.gameId == g.id && t.settled && !t.cancelled && !t.claimed;
+}
+}  // namespace
+
 double GameServer::pendingWin(const Account& a, const GameInfo& g) const {
   double won = 0;
   for (const auto& t : tickets_)
-    if (t.uid == a.uid && t.gameId == g.id && t.settled && !t.cancelled && !t.claimed) won += t.win;
+    if (winWaits(t, a, g)) won += t.win;
   return won;
+}
+
+GameServer::Claimed GameServer::claimWaitingWins(Account& a, const GameInfo& g) {
+  Claimed c;
+  for (auto& t : tickets_) {
+    if (!winWaits(t, a, g) || t.win <= 0) continue;
+    t.claimed = true;
+    t.claimTime = nowSeconds();
+    c.total += t.win;
+    ++c.count;
+  }
+  a.credit += c.total;
+  return c;
 }
 
 Json GameServer::take(Account& a, const GameInfo& g, const Fields& f) {
   if (g.id == "16") {
     // Fun Roulette takes its waiting win as a whole, without a ticket id.
-    double won = pendingWin(a, g);
+    double won = claimWaitingWins(a, g).total;
     if (won <= 0) return refuse("take", "No Win To Take");
-    for (auto& t : tickets_)
-      if (t.uid == a.uid && t.gameId == g.id && t.settled && !t.cancelled && !t.claimed && t.win > 0) {
-        t.claimed = true;
-        t.claimTime = nowSeconds();
-      }
-    a.credit += won;
     int64_t d = currentDraw(g);
     Json h = history(g, 10);
     return Json{{"status", true}, {"balance", numberJson(a.credit)}, {"credit", numberJson(a.credit)},
@@ -771,18 +785,10 @@ Json GameServer::take(Account& a, const GameInfo& g, const Fields& f) {
 }
 
 Json GameServer::claimAll(Account& a, const GameInfo& g) {
-  double total = 0;
-  int count = 0;
-  for (auto& t : tickets_) {
-    if (t.uid != a.uid || t.gameId != g.id || !t.settled || t.cancelled || t.claimed || t.win <= 0) continue;
-    t.claimed = true;
-    t.claimTime = nowSeconds();
-    total += t.win;
-    ++count;
-  }
-  if (count == 0) return refuse("claimall", "No Unclaimed Winning Ticket");
-  a.credit += total;
-  return Json{{"status", true}, {"credit", numberJson(a.credit)}, {"claimed", count}, {"total_won", numberJson(total)}};
+  Claimed c = claimWaitingWins(a, g);
+  if (c.count == 0) return refuse("claimall", "No Unclaimed Winning Ticket");
+  return Json{{"status", true}, {"credit", numberJson(a.credit)}, {"claimed", c.count},
+              {"total_won", numberJson(c.total)}};
 }
 
 Json GameServer::cancelBet(Account& a, const GameInfo& g, const Fields& f) {

@@ -165,6 +165,12 @@ class GameServer {
   Json history(const GameInfo& g, int count) const;
   Json digitHistories(const GameInfo& g, const Json& h) const;
   double pendingWin(const Account& a, const GameInfo& g) const;
+  struct Claimed {
+    double total = 0;
+    int count = 0;
+  };
+  // Claims every drawn, winning, unclaimed ticket of the user in the game and credits their wins.
+  Claimed claimWaitingWins(Account& a, const GameInfo& g);
   int wheelAngle(int result) const;
   Ticket* ownTicket(const Account& a, const GameInfo& g, const std::string& id);
   Account* accountByUid(int64_t uid);
