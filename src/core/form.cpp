@@ -78,12 +78,11 @@ std::string formEncode(const FormFields& fields) {
 FormFields formDecode(const std::string& body) {
     FormFields fields;
     std::size_t start = 0;
-    std::string text = body;
-    if (!text.empty() && text[0] == '?') start = 1;
-    while (start <= text.size()) {
-        std::size_t end = text.find('&', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string piece = text.substr(start, end - start);
+    if (!body.empty() && body[0] == '?') start = 1;
+    while (start <= body.size()) {
+        std::size_t end = body.find('&', start);
+        if (end == std::string::npos) end = body.size();
+        const std::string piece = body.substr(start, end - start);
         if (!piece.empty()) {
             const std::size_t eq = piece.find('=');
             if (eq == std::string::npos)
