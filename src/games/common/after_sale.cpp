@@ -12,8 +12,6 @@ std::optional<core::Json> readObject(const std::string& body) {
     return j;
 }
 
-bool fatal(platform::PrintResult r, bool pageErrorIsFatal) { return printFailed(r, pageErrorIsFatal); }
-
 }  // namespace
 
 AfterSale::AfterSale(InfoPage& page, AfterSaleRules rules, AfterSaleLink link)
@@ -107,7 +105,7 @@ void AfterSale::onTake(const std::string& body) {
         page_.reloadUnclaimed();
         if (link_.printOn && link_.printOn() && link_.printClaim) {
             auto r = link_.printClaim(reply);
-            if (fatal(r, false)) {
+            if (printFailed(r, false)) {
                 exitGame();
                 return false;
             }
@@ -148,7 +146,7 @@ void AfterSale::onCancel(const std::string& body) {
             if (!credited(*reply, rules_.cancelBalanceKey, rules_.cancelOk)) return exitGame();
             page_.reloadHistory();
             if (link_.printOn && link_.printOn() && link_.printCancel) {
-                if (fatal(link_.printCancel(*reply), false)) return exitGame();
+                if (printFailed(link_.printCancel(*reply), false)) return exitGame();
             }
         } else {
             tell(rules_.cancelFailed);
@@ -176,7 +174,7 @@ void AfterSale::onReprint(const std::string& body) {
         if (core::statusIsTrue(*reply)) {
             bool print = rules_.reprintPrintsAlways || (link_.printOn && link_.printOn());
             if (print && link_.printReprint) {
-                if (fatal(link_.printReprint(*reply), true)) return exitGame();
+                if (printFailed(link_.printReprint(*reply), true)) return exitGame();
             }
             tell(rules_.reprintOk);
         } else {
