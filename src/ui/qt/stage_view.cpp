@@ -85,6 +85,8 @@ public:
     std::vector<stage::GridColumn> columns;
     std::vector<core::Json> rows;
     stage::TextStyle cellStyle, headerStyle;
+    // Made once per style, not for every cell the view draws.
+    QFont cellFont = fontOf(cellStyle), headerFont = fontOf(headerStyle);
 
     void set(const Control& c) {
         beginResetModel();
@@ -92,6 +94,8 @@ public:
         rows = c.rows;
         cellStyle = c.style;
         headerStyle = c.headerStyle;
+        cellFont = fontOf(cellStyle);
+        headerFont = fontOf(headerStyle);
         endResetModel();
     }
     int rowCount(const QModelIndex& parent) const override {
@@ -106,7 +110,7 @@ public:
             return {};
         switch (role) {
             case Qt::DisplayRole: return gridCellText(rows[index.row()], columns[index.column()].key);
-            case Qt::FontRole: return fontOf(cellStyle);
+            case Qt::FontRole: return cellFont;
             case Qt::TextAlignmentRole:
                 return int((cellStyle.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
             default: return {};
@@ -116,7 +120,7 @@ public:
         if (o != Qt::Horizontal || section < 0 || section >= static_cast<int>(columns.size())) return {};
         switch (role) {
             case Qt::DisplayRole: return QString::fromStdString(columns[section].header);
-            case Qt::FontRole: return fontOf(headerStyle);
+            case Qt::FontRole: return headerFont;
             case Qt::TextAlignmentRole:
                 return int((headerStyle.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
             default: return {};
@@ -387,6 +391,7 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
             w->setSelectionMode(QAbstractItemView::SingleSelection);
             w->setEditTriggers(QAbstractItemView::NoEditTriggers);
             w->setWordWrap(false);
+            w->setAlternatingRowColors(true);
             w->setShowGrid(true);
             w->setCornerButtonEnabled(false);
             w->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -526,9 +531,9 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
             const int rh = std::max(1, static_cast<int>(std::lround(c.rowHeight > 0 ? c.rowHeight : 30)));
             if (w->verticalHeader()->defaultSectionSize() != rh) w->verticalHeader()->setDefaultSectionSize(rh);
             if (w->horizontalHeader()->height() != rh) w->horizontalHeader()->setFixedHeight(rh);
-            w->setAlternatingRowColors(true);
-            w->horizontalHeader()->setFont(fontOf(c.headerStyle));
-            w->setFont(fontOf(c.style));
+            // The model's fonts are the grid's: it is reset whenever they differ.
+            w->horizontalHeader()->setFont(o.model->headerFont);
+            w->setFont(o.model->cellFont);
             const int vw = w->viewport()->width();
             if (vw != o.lastWidth) {
                 o.lastWidth = vw;
