@@ -406,8 +406,7 @@ Calendar& InfoPage::openPicker(CalendarSlot slot, std::function<void(const std::
         rg.rows.clear();
         rg.selectedRow = -1;
         rg.touch();
-        clearMessage();
-        removeCalendar(pickers_, CalendarSlot::Result);
+        clearMessage();  // openCalendar replaces an open result picker
     } else {
         CalendarTeardown(pickers_);
     }
