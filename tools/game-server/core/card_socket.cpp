@@ -59,7 +59,6 @@ void CardSocket::onData(QTcpSocket* socket) {
 }
 
 void CardSocket::onTick() {
-  server_.settle();
   GameServer::CardHand h = server_.cardHand();
   if (h.running && h.number != startedHand_) {
     startedHand_ = h.number;
