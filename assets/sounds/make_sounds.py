@@ -28,7 +28,7 @@ def silence(seconds):
     return [0.0] * int(seconds * RATE)
 
 
-def env_exp(i, n, decay):
+def env_exp(i, decay):
     """Exponential decay; decay = time constant in seconds."""
     return math.exp(-(i / RATE) / decay)
 
@@ -53,7 +53,7 @@ def tone(freq, seconds, amp=0.6, decay=None, attack=0.004, shape="sine", freq_en
             v = math.sin(phase)
         e = min(1.0, (i / RATE) / attack) if attack > 0 else 1.0
         if decay is not None:
-            e *= env_exp(i, n, decay)
+            e *= env_exp(i, decay)
         else:
             e *= min(1.0, (n - i) / (0.01 * RATE))  # short release
         out.append(amp * e * v)
@@ -78,7 +78,7 @@ def noise(seconds, amp=0.5, decay=None, rng=None, lowpass=None, highpass=None):
             hp = a * (hp + v - hp_prev_in)
             hp_prev_in = v
             v = hp
-        e = env_exp(i, n, decay) if decay is not None else min(1.0, (n - i) / (0.01 * RATE))
+        e = env_exp(i, decay) if decay is not None else min(1.0, (n - i) / (0.01 * RATE))
         out.append(amp * e * v)
     return out
 
@@ -90,7 +90,7 @@ def bell(freq, seconds, amp=0.5, decay=0.5, partials=((1, 1.0), (2.76, 0.5), (5.
         f = freq * ratio
         d = decay / (1 + 0.6 * (ratio - 1))
         for i in range(n):
-            out[i] += amp * weight * math.sin(2 * math.pi * f * i / RATE) * env_exp(i, n, d)
+            out[i] += amp * weight * math.sin(2 * math.pi * f * i / RATE) * env_exp(i, d)
     return out
 
 
