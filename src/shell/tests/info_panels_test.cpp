@@ -48,13 +48,7 @@ Cols colsOf(const Control& grid) {
     return out;
 }
 
-core::DateTime at(int y, int m, int d) {
-    core::DateTime t;
-    t.year = y;
-    t.month = m;
-    t.day = d;
-    return t;
-}
+using shell::testing::at;
 
 struct PageFixture : ::testing::Test {
     core::Scheduler scheduler{0};
