@@ -831,7 +831,7 @@ Json GameServer::reprint(Account& a, const GameInfo& g, const Fields& f) {
 Json GameServer::drawTimes(const GameInfo& g, const Fields& f) {
   auto day = parseDay(fieldOr(f, "dt"));
   if (!day) return refuse("drawtime", "No data found");
-  int64_t dayEnd = startOfDay(*day + 36 * 3600);  // the next local midnight
+  int64_t dayEnd = startOfNextDay(*day);
   int L = drawSeconds(g);
   int64_t now = nowSeconds();
   int64_t current = currentDraw(g);
@@ -855,7 +855,7 @@ Json GameServer::gameSummary(Account& a, const GameInfo& g, const Fields& f) {
   auto from = parseDay(fieldOr(f, "dt1"));
   auto to = parseDay(fieldOr(f, "dt2"));
   if (!from || !to) return refuse("gamesummary", "No data found");
-  int64_t toEnd = startOfDay(*to + 36 * 3600);
+  int64_t toEnd = startOfNextDay(*to);
   Json ids = Json::array(), plays = Json::array(), play = Json::array(), wins = Json::array(),
        claims = Json::array(), results = Json::array(), bonuses = Json::array(), drawTimes = Json::array(),
        ticketTimes = Json::array();
@@ -884,7 +884,7 @@ Json GameServer::report(Account& a, const GameInfo& g, const Fields& f) {
   auto from = parseDay(fieldOr(f, "dt1"));
   auto to = parseDay(fieldOr(f, "dt2"));
   if (!from || !to || *to < *from) return refuse("report", "No data found");
-  int64_t toEnd = startOfDay(*to + 36 * 3600);
+  int64_t toEnd = startOfNextDay(*to);
   double sale = 0, won = 0;
   for (const auto& t : tickets_) {
     if (t.uid != a.uid || t.gameId != g.id || t.cancelled || t.betTime < *from || t.betTime >= toEnd) continue;

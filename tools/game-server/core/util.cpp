@@ -122,6 +122,8 @@ int64_t startOfDay(int64_t epochSeconds) {
   return static_cast<int64_t>(std::mktime(&tm));
 }
 
+int64_t startOfNextDay(int64_t dayStart) { return startOfDay(dayStart + 36 * 3600); }
+
 bool isSecretName(const std::string& name) {
   std::string lower;
   for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -35,6 +35,8 @@ std::string formatHourMinute(int64_t epochSeconds);
 std::optional<int64_t> parseDay(const std::string& text);
 // The epoch second of the local midnight that starts the day holding t.
 int64_t startOfDay(int64_t epochSeconds);
+// The local midnight that ends the day starting at dayStart (a day of 23 or 25 hours too).
+int64_t startOfNextDay(int64_t dayStart);
 
 // True for field or key names that hold a secret: passwords and tokens.
 bool isSecretName(const std::string& name);
