@@ -7,12 +7,8 @@
 #include "games/common/print_engine.h"
 #include "games/single_chance/sc_print.h"
 #include "games/single_chance/sc_table.h"
-
-#if __has_include("games/single_chance/single_chance_game.h")
 #include "games/single_chance/single_chance_game.h"
 #include "shell/fields.h"
-#define SC_HAVE_GAME 1
-#endif
 
 namespace games::single_chance {
 
@@ -85,8 +81,6 @@ std::vector<std::pair<std::string, std::string>> scDetailRows(const core::Json& 
     }
     return rows;
 }
-
-#ifdef SC_HAVE_GAME
 
 struct ScInfo {
     explicit ScInfo(SingleChanceGame& game)
@@ -235,7 +229,5 @@ void registerInfoFields(SingleChanceGame& game, shell::FieldRegistry& fields) {
 
 common::InfoPage& infoPage(SingleChanceGame& game) { return *state(game).page; }
 common::AfterSale& afterSale(SingleChanceGame& game) { return *state(game).sale; }
-
-#endif
 
 }  // namespace games::single_chance

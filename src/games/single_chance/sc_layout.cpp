@@ -1,11 +1,7 @@
 // The controls of screen 3 and their artwork (assets/art/single_chance).
+#include "games/single_chance/sc_info.h"
 #include "games/single_chance/sc_table.h"
 #include "games/single_chance/single_chance_game.h"
-
-#if __has_include("games/single_chance/sc_info.h")
-#include "games/single_chance/sc_info.h"
-#define SC_HAS_INFO 1
-#endif
 
 namespace games::single_chance {
 
@@ -172,9 +168,7 @@ void SingleChanceGame::buildControls(stage::Control& r) {
     info.visible = false;
     auto& details = place(r, stage::Kind::Clip, "fortune_betdetails_window", 390, 140, 500, 440);
     details.visible = false;
-#ifdef SC_HAS_INFO
     buildInfoControls(*this);
-#endif
 }
 
 }  // namespace games::single_chance

@@ -1,11 +1,7 @@
 #include "games/single_chance/sc_print.h"
 
 #include "core/dates.h"
-
-#if __has_include("games/single_chance/single_chance_game.h")
 #include "games/single_chance/single_chance_game.h"
-#define SC_HAVE_GAME 1
-#endif
 
 namespace games::single_chance {
 
@@ -147,11 +143,9 @@ common::Printout scClaimTicketOf(const core::Json& reply, const std::string& age
                          textOf(reply, "bet_time"));
 }
 
-#ifdef SC_HAVE_GAME
 platform::PrintResult printPurchasedTicket(SingleChanceGame& game, const core::Json& betReply) {
     common::PrintEngine engine(game.terminal().platform.printer);
     return engine.print(scPurchaseTicketOf(betReply, game.terminal().agent_id, game.terminal().game_count));
 }
-#endif
 
 }  // namespace games::single_chance

@@ -4,18 +4,11 @@
 #include <cmath>
 
 #include "core/dates.h"
+#include "games/single_chance/sc_info.h"
+#include "games/single_chance/sc_print.h"
 #include "games/single_chance/sc_table.h"
 #include "games/single_chance/single_chance.h"
 #include "shell/game_kit.h"
-
-#if __has_include("games/single_chance/sc_info.h")
-#include "games/single_chance/sc_info.h"
-#define SC_HAS_INFO 1
-#endif
-#if __has_include("games/single_chance/sc_print.h")
-#include "games/single_chance/sc_print.h"
-#define SC_HAS_PRINT 1
-#endif
 
 namespace games::single_chance {
 
@@ -208,9 +201,7 @@ void SingleChanceGame::registerFields(shell::FieldRegistry& f) {
     f.add("qrz_Interval", [this] { return core::Json(popups_.removalPending()); });
     f.add("qrz_spinFrames", [this] { return core::Json(spin_.frames); });
     f.add("qrz_bettingOpen", [this] { return core::Json(bettingOpen_); });
-#ifdef SC_HAS_INFO
     registerInfoFields(*this, f);
-#endif
 }
 
 // ---------------------------------------------------------------- start-up
@@ -306,9 +297,7 @@ void SingleChanceGame::screenSetup() {
     showProgress(clock_.timeRemaining);
     fetch_.resetBudget();
     // 4 and 13: the information page and the bet-details window
-#ifdef SC_HAS_INFO
     setupInfo(*this);
-#endif
     // 14
     r.at("fortune_print_enable_btn").gotoAndStop(1);
     // 15
@@ -361,9 +350,7 @@ void SingleChanceGame::showHistory() {
 // ---------------------------------------------------------------- exit
 void SingleChanceGame::closeGame() {
     if (app.currentScreen() != t::kScreen) return;
-#ifdef SC_HAS_INFO
     removeCalendars(*this);
-#endif
     for (int k = 1; k <= 4; ++k) ctl("single_wincoin" + std::to_string(k)).gotoAndStop(1);
     clock_.stop();
     spin_.stop();
@@ -448,9 +435,7 @@ void SingleChanceGame::boardOpen() {
         auto& b = ctl("fortune_print_enable_btn");
         b.gotoAndStop(b.pose() == 2 ? 1 : 2);
     });
-#ifdef SC_HAS_INFO
     armInfoBetting(*this, true);
-#endif
     bettingOpen_ = true;
 }
 
@@ -472,9 +457,7 @@ void SingleChanceGame::boardClose() {
     for (int n : t::kRandomCounts) r.at("qrz_rand" + std::to_string(n)).off(stage::Event::Press, "qrz_randomPick_fn");
     r.at("buy_btn").off(stage::Event::Press, "qrz_buyTicket_fn");
     r.at("fortune_print_enable_btn").off(stage::Event::Press, "qrz_printEnableDisable_fn");
-#ifdef SC_HAS_INFO
     armInfoBetting(*this, false);
-#endif
     bettingOpen_ = false;
 }
 
@@ -704,10 +687,8 @@ void SingleChanceGame::onAccepted(const core::Json& reply) {
     resetValues();
     if (clock_.timeRemaining >= t::kOpenSeconds) boardOpen();
     setInfo(t::kAccepted + readText(reply, "unique_id").value_or(""));
-#ifdef SC_HAS_PRINT
     // A printer that fails outright leaves the game; the purchase stands.
     if (printOn() && printPurchasedTicket(*this, reply) == platform::PrintResult::OtherError) closeGame();
-#endif
 }
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) { return std::make_unique<SingleChanceGame>(app); }
