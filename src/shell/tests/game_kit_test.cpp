@@ -1,21 +1,11 @@
 // What the games share around the shell: the way back to the lobby and the
 // socket with its connect time-out.
 #include "shell/game_kit.h"
+#include "start_reply.h"
 #include "terminal_fixture.h"
 
 namespace shell::testing {
 namespace {
-
-Json anyStartReply() {
-    return Json{{"status", true},        {"credit", 80},        {"win_position", 3},   {"history", {1}},
-                {"bonus_history", {1}},  {"time_history", {"t"}}, {"fortune_history", {1}}, {"fortune_time", 10},
-                {"double_history_andar", {1}}, {"double_history_bahar", {1}}, {"double_history", {1}},
-                {"tripple_history_singles", {1}}, {"tripple_history_doubles", {1}}, {"tripple_history_tripples", {1}},
-                {"times", {"t"}}, {"history_bonus", {1}}, {"history_time", {"t"}}, {"game_time", 90}, {"time", 10},
-                {"game_play", 9}, {"next_draw", "2026-03-05 18:09:00"}, {"bonus", 1}, {"bot_rotation_value", 0},
-                {"roulette_total_bet", 0}, {"roulette_won_amount", 0}, {"roulette_history", {1}},
-                {"roulette_time", 10}};
-}
 
 // Every game but the first one, which has its own screen, goes back the
 // same way: clock stopped, sound stopped, the lobby with a fresh balance.
@@ -33,7 +23,7 @@ TEST(GameExit, EachGameReturnsToTheLobby) {
         t.tap(std::string("Lobby_Pannel.") + button);
         Game* g = t.app->gameForButton(button);
         ASSERT_NE(g, nullptr) << button;
-        if (g->hasStartRequest()) t.reply(anyStartReply());
+        if (g->hasStartRequest()) t.reply(startReply());
         ASSERT_EQ(t.screen(), g->screen()) << button;
         EXPECT_EQ(t.text("game_title_txt"), g->title());
         const std::size_t stops = t.ofKind("sound_stop_all").size();

@@ -1,7 +1,7 @@
 #pragma once
 // A good reply to the lobby's start request with a key for every game, and
 // the two refusal texts a blocked game shows: shared by the in-process launch
-// tests and the terminal-sim launch scenarios.
+// and game-exit tests and the terminal-sim launch scenarios.
 #include "core/json.h"
 
 namespace shell::testing {
