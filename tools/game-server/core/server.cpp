@@ -611,8 +611,18 @@ Json GameServer::win(Account& a, const GameInfo& g) {
   int64_t drawn = d - 1;
   DrawResult r = resultOf(g, drawn);
   double won = 0;
-  for (const auto& t : tickets_)
-    if (t.uid == a.uid && t.gameId == g.id && t.draw == drawn && !t.cancelled) won += t.win;
+  std::map<std::string, double> shares;  // each list's share of the win, for boards sent as lists
+  for (const auto& key : g.winKeys) shares[key] = 0;
+  for (const auto& t : tickets_) {
+    if (t.uid != a.uid || t.gameId != g.id || t.draw != drawn || t.cancelled) continue;
+    won += t.win;
+    size_t at = 0;
+    for (size_t i = 0; i < g.lists.size(); ++i) {
+      size_t next = at + g.lists[i].second;
+      shares[g.winKeys[i]] += payout(g, t.stakes, r, at, next);
+      at = next;
+    }
+  }
   Json h = history(g, 10);
   // One reply for every timed game: each game reads its own keys of it.
   Json reply{{"status", true},
@@ -637,17 +647,7 @@ Json GameServer::win(Account& a, const GameInfo& g) {
               {"roulette_bot_rotation", wheelAngle(r.result)}};
   if (!g.lists.empty()) {
     reply.update(digitHistories(g, h));
-    for (const auto& key : g.winKeys) reply[key] = 0;
-    for (const auto& t : tickets_) {
-      if (t.uid != a.uid || t.gameId != g.id || t.draw != drawn || t.cancelled) continue;
-      size_t at = 0;
-      for (size_t i = 0; i < g.lists.size(); ++i) {
-        size_t next = at + g.lists[i].second;
-        double share = payout(g, t.stakes, r, at, next);
-        reply[g.winKeys[i]] = numberJson(*numberOf(reply[g.winKeys[i]]) + share);
-        at = next;
-      }
-    }
+    for (const auto& [key, share] : shares) reply[key] = numberJson(share);
   }
   return reply;
 }
