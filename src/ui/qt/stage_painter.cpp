@@ -357,9 +357,10 @@ QRectF contentExtent(const Control& pane) {
     QRectF all;
     for (const auto& ch : pane.children()) {
         if (!ch->visible) continue;
-        QRectF r = localTransform(*ch).mapRect(localRect(*ch));
+        const QTransform t = localTransform(*ch);
+        QRectF r = t.mapRect(localRect(*ch));
         for (const auto& g : ch->children())
-            if (g->visible) r |= localTransform(*ch).mapRect(localTransform(*g).mapRect(localRect(*g)));
+            if (g->visible) r |= t.mapRect(localTransform(*g).mapRect(localRect(*g)));
         all |= r;
     }
     return all;

@@ -221,10 +221,11 @@ struct StageView::Impl {
             longPress.stop();
         }
         if (movedFar) {
-            if (ControlPtr pane = dragPane.lock(); pane && maxScrollY(*pane) > 0) {
+            ControlPtr pane = dragPane.lock();
+            if (const double most = pane ? maxScrollY(*pane) : 0; most > 0) {
                 dragging = true;
                 const double dy = (p - pressStage).y();
-                pane->scrollY = std::clamp(dragStartScroll - dy, 0.0, maxScrollY(*pane));
+                pane->scrollY = std::clamp(dragStartScroll - dy, 0.0, most);
                 pane->touch();
                 queueRefresh();
             }
