@@ -283,12 +283,8 @@ void SingleChanceGame::screenSetup() {
     // 10
     std::vector<double> chipValues(t::kChips.begin(), t::kChips.end());
     coins_.bind(coins_.chips(), chipValues);
-    for (auto* c : coins_.chips()) {
-        c->gotoAndStop(1);
-        c->on(stage::Event::Click, "qrz_coinSelect_fn", [this, c] {
-            board_.coinValue = coins_.select(c->number("coinValue", 1));
-        });
-    }
+    // Their click handler comes with the board, which the entry below opens or closes.
+    for (auto* c : coins_.chips()) c->gotoAndStop(1);
     board_.coinValue = coins_.select(t::kEntryChip);
     // 11
     gameEntry();
