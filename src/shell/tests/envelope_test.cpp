@@ -139,29 +139,26 @@ TEST(ScreenGuard, PerVisit) {
 
     // A start reply sent from a lobby visit that has ended is dropped, also
     // when the lobby shows again.
+    const std::string doubleStart =
+        Json{{"status", true}, {"credit", 1}, {"win_position", 7}, {"double_history_andar", Json::array()},
+             {"double_history_bahar", Json::array()}, {"double_history", Json::array()},
+             {"bonus_history", Json::array()}, {"time_history", Json::array()}, {"game_time", 90},
+             {"time", 30}, {"game_play", 5}, {"next_draw", "2026-03-05 18:09:00"}}
+            .dump();
     t.tap("Lobby_Pannel.Zorla_DoubleChance");
     const std::uint64_t start = t.lastId();
     t.tap("Lobby_Pannel.Zorla_VerizeDovadoTimer");
     ASSERT_EQ(t.screen(), kTripleChanceTimerScreen);
     t.tap("close_triple");
     ASSERT_EQ(t.screen(), kLobbyScreen);
-    t.reply(start, Json{{"status", true}, {"credit", 1}, {"win_position", 7}, {"double_history_andar", Json::array()},
-                        {"double_history_bahar", Json::array()}, {"double_history", Json::array()},
-                        {"bonus_history", Json::array()}, {"time_history", Json::array()}, {"game_time", 90},
-                        {"time", 30}, {"game_play", 5}, {"next_draw", "2026-03-05 18:09:00"}}
-                           .dump());
+    t.reply(start, doubleStart);
     EXPECT_EQ(t.screen(), kLobbyScreen);
     EXPECT_EQ(t.field("double_time_left"), 0);
     EXPECT_EQ(t.field("game_balance"), 300);
 
     // A clock started in a game's visit stops when the game is left.
     t.tap("Lobby_Pannel.Zorla_DoubleChance");
-    t.reply(t.lastId(), Json{{"status", true}, {"credit", 1}, {"win_position", 7},
-                             {"double_history_andar", Json::array()}, {"double_history_bahar", Json::array()},
-                             {"double_history", Json::array()}, {"bonus_history", Json::array()},
-                             {"time_history", Json::array()}, {"game_time", 90}, {"time", 30}, {"game_play", 5},
-                             {"next_draw", "2026-03-05 18:09:00"}}
-                                .dump());
+    t.reply(t.lastId(), doubleStart);
     ASSERT_EQ(t.screen(), kDoubleChanceScreen);
     t.advance(2000);
     EXPECT_EQ(t.field("double_time_remaining"), 58);
