@@ -99,8 +99,8 @@ const std::vector<GameInfo>& gameTable() {
   static const std::vector<GameInfo> table = [] {
     std::vector<GameInfo> t = {
       make("85", "Vidada Zuradi", 90, 10, 2, range(0, 9), false, oneEach(range(0, 9))),
-      make("88", "Double Chance", 90, 11, 2, range(0, 99), false, {}),
-      make("40", "Verize Dovado", 90, 11, 2, range(0, 999), false, {}),
+      make("88", "Double Chance", 90, 11, 1, range(0, 99), false, doubleChancePositions()),
+      make("40", "Verize Dovado", 90, 11, 2, range(0, 999), false, verizeDovadoPositions()),
       make("42", "Razize Zudoza Dorer", 90, 11, 2, range(0, 999), true, {}),
       make("86", "Pakko Joker", 90, 10, 2, courtCardCodes(), false, courtCardPositions()),
       make("87", "Zevivav Izez", 90, 10, 2, sixteenCardCodes(), false, oneEach(sixteenCardCodes())),
@@ -112,12 +112,9 @@ const std::vector<GameInfo>& gameTable() {
     };
     for (auto& g : t) {
       if (g.id == "88") {
-        g.minTotal = 1;
-        g.positions = doubleChancePositions();
         g.lists = {{"bet_andar", 10}, {"bet_bahar", 10}, {"bet_double", 100}};
         g.winKeys = {"winAndhar", "winBahar", "winDouble"};
       } else if (g.id == "40") {
-        g.positions = verizeDovadoPositions();
         g.lists = {{"bet_single", 10}, {"bet_double", 100}};
         g.winKeys = {"tripple_singleWon", "tripple_doubleWon"};
         for (int p = 0; p < 10; ++p) {
