@@ -31,6 +31,8 @@ QColor fieldFill(const stage::Control& c) { return isDarkText(c.color) ? kWhite 
 QColor buttonFill(const stage::Control& c) { return isDarkText(c.color) ? kGold : kPanelBlue; }
 QColor buttonEdge(const stage::Control& c) { return isDarkText(c.color) ? QColor(0x8A, 0x65, 0x16) : kGold; }
 
+bool isWidgetKind(Kind k) { return k == Kind::Input || k == Kind::Grid || k == Kind::Dropdown || k == Kind::Stepper; }
+
 QFont fontOf(const stage::TextStyle& s) {
     QFont f(QString::fromStdString(s.font));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(s.size))));
@@ -380,12 +382,10 @@ void drawScrollBars(QPainter& p, const Control& c, const QRectF& r) {
 
 void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
     const QRectF r = localRect(c);
-    const bool widgetKind = c.kind() == Kind::Input || c.kind() == Kind::Grid || c.kind() == Kind::Dropdown ||
-                            c.kind() == Kind::Stepper;
     ArtRef art = resolveArt(c);
     if (art) drawArt(p, art, r, ctx.tint);
     // The live view's widgets draw the rest of these over their artwork.
-    if (widgetKind && !ctx.opt.drawWidgetKinds) return;
+    if (isWidgetKind(c.kind()) && !ctx.opt.drawWidgetKinds) return;
     switch (c.kind()) {
         case Kind::Clip: break;
         case Kind::Text:

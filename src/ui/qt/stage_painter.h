@@ -62,6 +62,10 @@ QTransform stageTransform(const stage::Control& c);
 // The control's centre on the stage.
 QPointF stageCentreOf(const stage::Control& c);
 
+// Inputs, grids, drop-downs and steppers: the kinds the live view covers
+// with ready-made widgets.
+bool isWidgetKind(stage::Kind k);
+
 struct PaintOptions {
     // Draw inputs, grids, drop-downs and steppers as boxes (snapshots). The
     // live view leaves them to its ready-made widgets.

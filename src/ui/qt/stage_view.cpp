@@ -36,8 +36,6 @@ using stage::Kind;
 
 namespace {
 
-bool isWidgetKind(Kind k) { return k == Kind::Input || k == Kind::Grid || k == Kind::Dropdown || k == Kind::Stepper; }
-
 QString colourName(std::uint32_t c) { return rgb(c).name(); }
 
 QString fontCss(const stage::TextStyle& s) {
