@@ -103,20 +103,22 @@ int main(int argc, char** argv) {
 
   QHostAddress address;
   if (!address.setAddress(parser.value(host))) fail("--host takes an IP address");
-  bool portOk = false;
-  uint wanted = parser.value(port).toUInt(&portOk);
-  if (!portOk || wanted > 65535) fail("--http-port takes 0 to 65535");
+  auto portOf = [&parser](const QCommandLineOption& option) {
+    bool ok = false;
+    uint wanted = parser.value(option).toUInt(&ok);
+    if (!ok || wanted > 65535) fail("--" + option.names().first() + " takes 0 to 65535");
+    return static_cast<quint16>(wanted);
+  };
+  quint16 httpPort = portOf(port);
 
   gs::GameServer server(config, parsed, [] { return QDateTime::currentMSecsSinceEpoch(); });
   gs::HttpFront front(server, parser.value(log));
   if (!front.logError().isEmpty()) fail("cannot write the log: " + front.logError());
-  quint16 bound = front.listen(address, static_cast<quint16>(wanted));
+  quint16 bound = front.listen(address, httpPort);
   if (bound == 0) fail("cannot listen on " + parser.value(host) + ":" + parser.value(port));
-  bool cardOk = false;
-  uint cardWanted = parser.value(cardPort).toUInt(&cardOk);
-  if (!cardOk || cardWanted > 65535) fail("--card-port takes 0 to 65535");
+  quint16 cardWanted = portOf(cardPort);
   gs::CardSocket cards(server);
-  quint16 cardBound = cards.listen(address, static_cast<quint16>(cardWanted));
+  quint16 cardBound = cards.listen(address, cardWanted);
   if (cardBound == 0) fail("cannot listen on " + parser.value(host) + ":" + parser.value(cardPort));
   std::printf("listening on %s:%u\n", qPrintable(address.toString()), static_cast<unsigned>(bound));
   std::printf("card game socket on %s:%u\n", qPrintable(address.toString()), static_cast<unsigned>(cardBound));
