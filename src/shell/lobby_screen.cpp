@@ -304,6 +304,4 @@ void LobbyScreen::startReply(Game& game, const std::string& body) {
     }
 }
 
-void TerminalApp::launch(Game& game) { lobby_->launch(game); }
-
 }  // namespace shell

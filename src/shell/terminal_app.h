@@ -142,13 +142,8 @@ public:
     // The login screen's set-up, the lobby's, ... registered per screen.
     void setScreenSetup(int screen, std::function<void()> setup);
 
-    // The lobby's launch of a game (what a press on its lobby button does).
-    void launch(Game& game);
     // Quits the app at once.
     void quit();
-
-    LoginScreen& loginScreen() { return *login_; }
-    LobbyScreen& lobbyScreen() { return *lobby_; }
 
 private:
     std::unique_ptr<LoginScreen> login_;
