@@ -255,8 +255,7 @@ void drawBox(QPainter& p, const QRectF& r, const Control& c) {
 
 void drawInput(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
     drawBox(p, r, c);
-    stage::TextStyle s = c.style;
-    drawTextBlock(p, r.adjusted(4, 0, -4, 0), displayText(c), s, textColour(c, ctx), Qt::AlignVCenter);
+    drawTextBlock(p, r.adjusted(4, 0, -4, 0), displayText(c), c.style, textColour(c, ctx), Qt::AlignVCenter);
 }
 
 void drawArrow(QPainter& p, const QRectF& box, bool up) {
@@ -309,11 +308,11 @@ void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
     // Header row.
     double x = r.x();
     p.fillRect(QRectF(r.x(), r.y(), r.width(), rh), kPanelBlue);
+    const stage::TextStyle& hs = c.headerStyle;
+    p.setFont(fontOf(hs));
+    p.setPen(kGold);
     for (std::size_t i = 0; i < c.columns.size(); ++i) {
-        stage::TextStyle hs = c.headerStyle;
         QRectF cell(x, r.y(), widths[i], rh);
-        p.setFont(fontOf(hs));
-        p.setPen(kGold);
         p.drawText(cell.adjusted(4, 0, -4, 0), (hs.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
                    QString::fromStdString(c.columns[i].header));
         x += widths[i];
@@ -322,17 +321,17 @@ void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
     const int fit = static_cast<int>(std::ceil((r.height() - rh) / rh));
     const int n = std::min<int>(fit, static_cast<int>(c.rows.size()));
     p.setFont(fontOf(c.style));
+    const bool light = isDarkText(c.color);
+    const QColor even = light ? kWhite : kNightBlue.lighter(125);
+    const QColor odd = light ? QColor(0xE6, 0xEC, 0xF4) : kPanelBlue.darker(115);
     for (int row = 0; row < n; ++row) {
         QRectF line(r.x(), r.y() + rh * (row + 1), r.width(), rh);
         const bool sel = row == c.selectedRow;
-        const bool light = isDarkText(c.color);
-        const QColor even = light ? kWhite : kNightBlue.lighter(125);
-        const QColor odd = light ? QColor(0xE6, 0xEC, 0xF4) : kPanelBlue.darker(115);
         p.fillRect(line, sel ? kGold : (row % 2 ? odd : even));
+        p.setPen(sel ? kNightBlue : text);
         x = r.x();
         for (std::size_t i = 0; i < c.columns.size(); ++i) {
             QRectF cell(x, line.y(), widths[i], rh);
-            p.setPen(sel ? kNightBlue : text);
             p.drawText(cell.adjusted(4, 0, -4, 0),
                        (c.style.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
                        gridCellText(c.rows[row], c.columns[i].key));
