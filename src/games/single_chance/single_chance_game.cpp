@@ -272,10 +272,9 @@ void SingleChanceGame::screenSetup() {
     // 7
     for (std::size_t k = 0; k < t::kRandomCounts.size(); ++k)
         r.at("qrz_rand" + std::to_string(t::kRandomCounts[k])).values["randomValue"] = t::kRandomCounts[k];
-    for (auto* p : board_.positions()) {
-        p->values["rebet"] = 0;
-        p->values["coins_array"] = core::Json::array();
-    }
+    // The chip lists are emptied by the reset below, which also takes the
+    // chips they name off the positions.
+    for (auto* p : board_.positions()) p->values["rebet"] = 0;
     // 8
     popups_.hideAll();
     // 9

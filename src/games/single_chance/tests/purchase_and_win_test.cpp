@@ -143,6 +143,20 @@ TEST(SingleChanceBoard, ControlsOnScreen) {
     EXPECT_EQ(t.tap("fortune_bet4"), 0);
 }
 
+TEST(SingleChanceBoard, ChipsLeftOnTheBoardAtTheExitAreGoneAtTheNextEntry) {
+    Terminal t;
+    t.launchWithLeft(60);
+    t.tap("fortune_coin_5");
+    t.tap("fortune_bet3");
+    ASSERT_NE(t.c("fortune_bet3").child("qrzproCoin5_0"), nullptr);
+    t.tap("fortune_exit_btn");
+    ASSERT_EQ(t.app.currentScreen(), shell::kLobbyScreen);
+    t.launchWithLeft(60);
+    EXPECT_EQ(t.c("fortune_bet3").child("qrzproCoin5_0"), nullptr);
+    EXPECT_EQ(t.c("fortune_bet3").values.at("coins_array"), Json::array());
+    EXPECT_EQ(t.c("fortune_bet3.bet_txt").text, "");
+}
+
 TEST(SingleChanceWin, WinDisplayTable) {
     struct Case {
         double win;
