@@ -264,10 +264,7 @@ void SingleChanceGame::screenSetup() {
     r.at("singlewin_popup").visible = false;
     single_totalwin = 0;
     r.at("fortune_total_win_txt").text = "0";
-    board_.total = 0;
-    board_.previousTotal = 0;
-    r.at("fortune_total_bet_txt").text = "0";
-    showBalance();
+    board_.previousTotal = 0;  // the total, its text and the balance: the reset below
     for (int k = 1; k <= 4; ++k) r.at("single_wincoin" + std::to_string(k)).visible = false;
     // 7
     for (std::size_t k = 0; k < t::kRandomCounts.size(); ++k)
