@@ -1,7 +1,6 @@
 #include "games/single_chance/single_chance_game.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/dates.h"
 #include "games/single_chance/sc_info.h"
