@@ -567,17 +567,13 @@ std::optional<Json> GameServer::cardStakes(int64_t uid, const Json& message) {
   if (total > a->credit) return failed;
   if (total == 0) return std::nullopt;  // an empty board: nothing to book
   Ticket t;
-  t.id = newTicketId();
-  t.uid = uid;
   t.gameId = "77";
   t.draw = hand.number;
   t.stakes = stakes;
   t.total = total;
-  t.betTime = nowSeconds();
   t.drawTime = hand.start + kCardHandSeconds;
   t.printStat = 2;
-  a->credit -= total;
-  tickets_.push_back(t);
+  book(*a, std::move(t));
   return std::nullopt;
 }
 
@@ -696,18 +692,14 @@ Json GameServer::bet(Account& a, const GameInfo& g, const Fields& f) {
   if (!bettingOpen(g, d)) return refuse("bet", "Betting closed");
   if (total > a.credit) return refuse("bet", "Insufficient balance");
 
-  Ticket t;
-  t.id = newTicketId();
-  t.uid = a.uid;
-  t.gameId = g.id;
-  t.draw = d;
-  t.stakes = stakes;
-  t.total = total;
-  t.betTime = nowSeconds();
-  t.drawTime = drawEnd(g, d);
-  t.printStat = ps == "2" ? 2 : 1;
-  a.credit -= total;
-  tickets_.push_back(t);
+  Ticket fresh;
+  fresh.gameId = g.id;
+  fresh.draw = d;
+  fresh.stakes = stakes;
+  fresh.total = total;
+  fresh.drawTime = drawEnd(g, d);
+  fresh.printStat = ps == "2" ? 2 : 1;
+  const Ticket& t = book(a, std::move(fresh));
   Json reply{{"status", true},
               {"unique_id", t.id},
               {"play_details", stakesJson(t.stakes)},
@@ -719,6 +711,15 @@ Json GameServer::bet(Account& a, const GameInfo& g, const Fields& f) {
               {"credit", numberJson(a.credit)}};
   addListKeys(reply, g, t.stakes);
   return reply;
+}
+
+const Ticket& GameServer::book(Account& a, Ticket t) {
+  t.id = newTicketId();
+  t.uid = a.uid;
+  t.betTime = nowSeconds();
+  a.credit -= t.total;
+  tickets_.push_back(std::move(t));
+  return tickets_.back();
 }
 
 Ticket* GameServer::ownTicket(const Account& a, const GameInfo& g, const std::string& id) {

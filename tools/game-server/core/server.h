@@ -172,6 +172,8 @@ class GameServer {
   // Claims every drawn, winning, unclaimed ticket of the user in the game and credits their wins.
   Claimed claimWaitingWins(Account& a, const GameInfo& g);
   int wheelAngle(int result) const;
+  // Books a ticket of the account (its id, owner and time are set here); its total leaves the balance.
+  const Ticket& book(Account& a, Ticket t);
   Ticket* ownTicket(const Account& a, const GameInfo& g, const std::string& id);
   Account* accountByUid(int64_t uid);
   Account* accountByName(const std::string& username) {
