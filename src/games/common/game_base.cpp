@@ -56,10 +56,14 @@ std::optional<double> readNumber(const core::Json& obj, const std::string& key) 
     return core::numberAt(obj, key);
 }
 
+std::optional<int> wholeWithin(double v, int lo, int hi) {
+    if (std::floor(v) != v || v < lo || v > hi) return std::nullopt;
+    return static_cast<int>(v);
+}
+
 std::optional<int> readWhole(const core::Json& obj, const std::string& key, int lo, int hi) {
     auto v = readNumber(obj, key);
-    if (!v || std::floor(*v) != *v || *v < lo || *v > hi) return std::nullopt;
-    return static_cast<int>(*v);
+    return v ? wholeWithin(*v, lo, hi) : std::nullopt;
 }
 
 std::optional<core::Json> readList(const core::Json& obj, const std::string& key) {

@@ -47,6 +47,8 @@ private:
 // ---------------------------------------------------------------- reply readers
 // A number (JSON number or decimal text) at key; nullopt when absent or not a number.
 std::optional<double> readNumber(const core::Json& obj, const std::string& key);
+// A whole number within lo..hi; nullopt for any other number.
+std::optional<int> wholeWithin(double v, int lo, int hi);
 // A whole number within lo..hi at key.
 std::optional<int> readWhole(const core::Json& obj, const std::string& key, int lo, int hi);
 // A list at key; nullopt when absent or not a list.

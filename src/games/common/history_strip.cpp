@@ -1,8 +1,7 @@
 #include "games/common/history_strip.h"
 
-#include <cmath>
-
 #include "core/dates.h"
+#include "games/common/game_base.h"
 
 namespace games::common {
 
@@ -26,7 +25,7 @@ bool HistoryStrip::readable(const core::Json& results) const {
     for (auto& e : results) {
         if (e.is_null()) continue;
         auto v = core::toNumber(e);
-        if (!v || std::floor(*v) != *v || *v < cfg_.lowest || *v > cfg_.highest) return false;
+        if (!v || !wholeWithin(*v, cfg_.lowest, cfg_.highest)) return false;
     }
     return true;
 }
