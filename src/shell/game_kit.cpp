@@ -10,15 +10,10 @@ namespace shell {
 
 // ------------------------------------------------------------------ ReplyReader
 
-void ReplyReader::fail(const std::string& key) {
-    if (ok_) problem_ = key;
-    ok_ = false;
-}
-
 double ReplyReader::number(const std::string& key) {
     auto v = core::numberAt(reply_, key);
     if (!v) {
-        fail(key);
+        ok_ = false;
         return 0;
     }
     return *v;
@@ -32,25 +27,20 @@ double ReplyReader::numberOr(const std::string& key, double fallback) {
 std::string ReplyReader::text(const std::string& key) {
     auto v = core::textAt(reply_, key);
     if (!v) {
-        fail(key);
+        ok_ = false;
         return {};
     }
     return *v;
 }
 
-std::string ReplyReader::textOr(const std::string& key, const std::string& fallback) {
-    if (!reply_.is_object() || !reply_.contains(key)) return fallback;
-    return text(key);
-}
-
 core::Json ReplyReader::list(const std::string& key) {
     if (!reply_.is_object()) {
-        fail(key);
+        ok_ = false;
         return core::Json::array();
     }
     auto it = reply_.find(key);
     if (it == reply_.end() || !it->is_array()) {
-        fail(key);
+        ok_ = false;
         return core::Json::array();
     }
     return *it;

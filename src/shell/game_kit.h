@@ -37,19 +37,15 @@ public:
     double number(const std::string& key);                 // number or decimal text
     double numberOr(const std::string& key, double fallback);  // missing: fallback
     std::string text(const std::string& key);              // text (a number as its decimal text)
-    std::string textOr(const std::string& key, const std::string& fallback);
     core::Json list(const std::string& key);               // a JSON array
     // Characters from..to (both included, counted from 0) of a date-time text.
     std::string cut(const std::string& key, int from, int to);
 
     bool ok() const { return ok_; }
-    const std::string& firstProblem() const { return problem_; }
 
 private:
-    void fail(const std::string& key);
     const core::Json& reply_;
     bool ok_ = true;
-    std::string problem_;
 };
 
 // The keys of a start reply and the fields they fill, in the order they are
