@@ -62,6 +62,13 @@ Json numberJson(double v) {
   return Json(v);
 }
 
+// One stake: a whole number of 0 to 1e9 points, as a JSON number or text.
+std::optional<double> stakeOf(const Json& v) {
+  auto n = numberOf(v);
+  if (!n || *n < 0 || std::floor(*n) != *n || *n > 1e9) return std::nullopt;
+  return n;
+}
+
 Json stakesJson(const std::vector<double>& stakes) {
   Json a = Json::array();
   for (double s : stakes) a.push_back(numberJson(s));
@@ -557,8 +564,8 @@ std::optional<Json> GameServer::cardStakes(int64_t uid, const Json& message) {
   std::vector<double> stakes;
   double total = 0;
   for (const auto& v : details) {
-    auto n = numberOf(v);
-    if (!n || *n < 0 || std::floor(*n) != *n || *n > 1e9) return failed;
+    auto n = stakeOf(v);
+    if (!n) return failed;
     stakes.push_back(*n);
     total += *n;
   }
@@ -678,8 +685,8 @@ Json GameServer::bet(Account& a, const GameInfo& g, const Fields& f) {
   std::vector<double> stakes;
   double total = 0;
   for (const auto& v : values) {
-    auto n = numberOf(v);
-    if (!n || *n < 0 || std::floor(*n) != *n || *n > 1e9) return refuse("bet", "Invalid bet");
+    auto n = stakeOf(v);
+    if (!n) return refuse("bet", "Invalid bet");
     if (*n > 0 && g.positions[stakes.size()].empty()) return refuse("bet", "Invalid bet");
     stakes.push_back(*n);
     total += *n;
