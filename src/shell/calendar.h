@@ -89,7 +89,6 @@ public:
     void onPress(const std::string& key, std::function<void()> fn);
     void offPress(const std::string& key);
     void offAllPress() { listeners_.clear(); }
-    bool hasPressListener(const std::string& key) const { return listeners_.has(key); }
 
     // The result: empty, or exactly one text, the picked day (DD/MM/YYYY).
     std::vector<std::string> dateArray;
@@ -106,7 +105,6 @@ public:
     int maxDays() const { return maxDays_; }
     int markedCell() const { return marked_; }  // -1: none
     const core::DateTime& currDateTime() const { return currDateTime_; }
-    const CalendarArgs& args() const { return args_; }
 
     // --- the picker's controls ---
     stage::Control& cell(int i) const { return *allDatesCells_.at(static_cast<std::size_t>(i)); }

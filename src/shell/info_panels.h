@@ -167,7 +167,6 @@ public:
     // Builds the page (hidden) and the bet-details window (hidden) on the
     // game screen, once; building again only binds to what stands there.
     void build(stage::Control& screen);
-    bool built() const { return page_ != nullptr; }
 
     // --- controls (valid after build) ---
     stage::Control& page() const { return *page_; }
