@@ -1,5 +1,7 @@
 #include "games/common/board.h"
 
+#include <algorithm>
+
 #include "core/dates.h"
 
 namespace games::common {
@@ -112,10 +114,10 @@ void BetBoard::randomPick(int n, const std::vector<int>& candidates, core::Rando
     reset();
     std::vector<int> left = candidates;
     for (int k = 0; k < n && !left.empty(); ++k) {
-        const auto at = static_cast<std::size_t>(random.fraction() * static_cast<double>(left.size()));
-        const int idx = left[at < left.size() ? at : left.size() - 1];
-        placeOne(idx);
-        left.erase(left.begin() + static_cast<long>(at < left.size() ? at : left.size() - 1));
+        const auto at = std::min(static_cast<std::size_t>(random.fraction() * static_cast<double>(left.size())),
+                                 left.size() - 1);
+        placeOne(left[at]);
+        left.erase(left.begin() + static_cast<long>(at));
     }
 }
 
