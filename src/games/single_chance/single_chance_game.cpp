@@ -110,8 +110,6 @@ void applyDrawNews(shell::TerminalApp& app, const DrawNews& n) {
 
 }  // namespace
 
-int SingleChanceGame::table_screen() { return t::kScreen; }
-
 SingleChanceGame::SingleChanceGame(shell::TerminalApp& a)
     : shell::Game(a),
       board_(a.game_balance, boardConfig()),

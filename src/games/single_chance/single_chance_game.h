@@ -52,7 +52,7 @@ public:
     void closeGame();  // the game's exit to the lobby (also every fatal failure)
     core::VisitId visit() const { return app.visit(); }
     bool guard(core::VisitId v) const { return app.guard(v); }
-    bool showing() const { return app.currentScreen() == table_screen(); }
+    bool showing() const { return app.currentScreen() == screen(); }
 
     // ---- routines (public for the tests and the headless terminal)
     void gameEntry();
@@ -91,7 +91,6 @@ public:
     std::shared_ptr<ScInfo>& infoState() { return info_; }
 
 private:
-    static int table_screen();
     void onTick(double remaining);
     void onClose();
     void showProgress(double remaining);
