@@ -45,7 +45,7 @@ Json maskSecrets(const Json& value);
 // A copy of fields in which every secret field's value is "***".
 Fields maskSecrets(const Fields& fields);
 
-// Whole-number text of a JSON number or numeric text; nothing otherwise.
+// The value of a JSON number or of text that is a number as a whole; nothing otherwise.
 std::optional<double> numberOf(const Json& value);
 
 }  // namespace gs
