@@ -105,8 +105,7 @@ TimeFix::TimeFix(shell::TerminalApp& app, TimeFixConfig config, TimeFixHooks hoo
 void TimeFix::send() {
     shell::ApiHandlers h;
     h.completed = [this](const std::string& body) { onReply(body); };
-    h.ioError = [] {};         // a failed resync changes nothing: the clock runs on
-    h.securityError = [] {};
+    h.ioError = [] {};  // a failed resync changes nothing: the clock runs on
     app_.server.post(cfg_.op, core::QueryForm::Token, hooks_.fields ? hooks_.fields() : core::FormFields{},
                      std::move(h));
 }
@@ -147,7 +146,6 @@ void ResultFetch::send() {
     shell::ApiHandlers h;
     h.completed = [this](const std::string& body) { onReply(body); };
     h.ioError = [this] { onFailure(); };
-    h.securityError = [this] { onFailure(); };
     app_.server.post(cfg_.op, core::QueryForm::Token, hooks_.fields ? hooks_.fields() : core::FormFields{},
                      std::move(h));
 }

@@ -32,7 +32,6 @@ bool TicketPurchase::buy() {
         inFlight = false;
         if (app_.guard(visit)) onFailure();
     };
-    h.securityError = h.ioError;
     app_.server.post(cfg_.op, core::QueryForm::Token, hooks_.fields ? hooks_.fields() : core::FormFields{},
                      std::move(h), /*guarded=*/false);
     return true;

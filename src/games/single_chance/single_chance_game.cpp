@@ -613,7 +613,6 @@ void SingleChanceGame::restart() {
     shell::ApiHandlers h;
     h.completed = [this](const std::string& body) { onRestartReply(body); };
     h.ioError = [this] { closeGame(); };
-    h.securityError = [this] { closeGame(); };
     app.server.post("start", core::QueryForm::Token, {{"uid", num(app.uid)}, {"game_id", t::kGameId}}, std::move(h));
 }
 
