@@ -248,6 +248,20 @@ void Control::offAll() {
     for (auto& [e, set] : handlers_) set.clear();
 }
 
+ControlPtr hold(Control* c) {
+    if (!c) return {};
+    if (auto p = c->weak_from_this().lock()) return p;
+    return ControlPtr(ControlPtr{}, c);
+}
+
+int Control::dispatchUp(Event e) {
+    std::vector<ControlPtr> chain;
+    for (Control* a = this; a; a = a->parent()) chain.push_back(hold(a));
+    int ran = 0;
+    for (auto& c : chain) ran += c->dispatch(e);
+    return ran;
+}
+
 int Control::dispatch(Event e) {
     if (e != Event::Change && !takesInput()) return 0;
     auto it = handlers_.find(e);

@@ -43,6 +43,10 @@ struct Line {
 class Control;
 using ControlPtr = std::shared_ptr<Control>;
 
+// Keeps c alive while handlers run: its owning pointer, or, for a control no
+// shared pointer owns, an alias that owns nothing. Null for null.
+ControlPtr hold(Control* c);
+
 class Control : public std::enable_shared_from_this<Control> {
 public:
     Control(Kind kind, std::string name);
@@ -157,6 +161,10 @@ public:
     // Runs the handlers of e and returns how many ran. Pointer events reach
     // only a control that takes input; Change always.
     int dispatch(Event e);
+    // A finger on this control: the handlers of e here, then on every clip
+    // that holds it, outermost last, each kept alive while they run (a
+    // handler may remove controls). Returns how many ran.
+    int dispatchUp(Event e);
 
     // Bumped on every change the renderer must see (cheap dirty flag).
     std::uint64_t revision = 0;

@@ -74,21 +74,13 @@ int needIndexOf(const Json& c, std::size_t count, const char* what) {
     return i;
 }
 
-ControlPtr hold(Control* c) {
-    if (auto p = c->weak_from_this().lock()) return p;
-    return ControlPtr(ControlPtr{}, c);
-}
+using stage::hold;
 
-// The control, then its ancestors: a finger on a control reaches the
-// handlers of the clips that hold it too. A control that takes no input
-// (hidden or disarmed here or above) gets nothing.
+// A finger on a control reaches the handlers of the clips that hold it too.
+// A control that takes no input (hidden or disarmed here or above) gets nothing.
 int dispatchChain(Control& target, stage::Event e) {
     if (e != stage::Event::Change && !target.takesInput()) return 0;
-    std::vector<ControlPtr> chain;
-    for (Control* a = &target; a; a = a->parent()) chain.push_back(hold(a));
-    int ran = 0;
-    for (auto& c : chain) ran += c->dispatch(e);
-    return ran;
+    return target.dispatchUp(e);
 }
 
 // What typing can put into an input: the characters its restriction lets

@@ -237,10 +237,7 @@ TEST(Calendar, CallerListenerRunsAfterThePickersOwnHandling) {
 
 // A finger's press: the control it lands on, then every clip holding it.
 void fingerPress(Control& target) {
-    if (!target.takesInput()) return;
-    std::vector<Control*> chain;
-    for (Control* c = &target; c; c = c->parent()) chain.push_back(c);
-    for (Control* c : chain) c->dispatch(Event::Press);
+    if (target.takesInput()) target.dispatchUp(Event::Press);
 }
 
 TEST(Calendar, AFingerOnAPartTellsTheCallerOnceAndOnTheCardBehindNotAtAll) {

@@ -211,6 +211,29 @@ TEST(Handlers, AHandlerMayRemoveItsOwnControlOrItsHandlers) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST(Handlers, AFingerReachesTheControlThenEveryClipHoldingIt) {
+    auto root = Control::make(Kind::Clip, "screen");
+    Control& panel = root->add(Kind::Clip, "panel");
+    Control& art = panel.add(Kind::Clip, "art");
+    std::vector<std::string> order;
+    root->on(Event::Press, "r", [&] { order.push_back("screen"); });
+    art.on(Event::Press, "a", [&] {
+        order.push_back("art");
+        root->remove("panel");  // the chain stays alive while it runs
+    });
+    panel.on(Event::Press, "p", [&] { order.push_back("panel"); });
+    EXPECT_EQ(art.dispatchUp(Event::Press), 3);
+    EXPECT_EQ(order, (std::vector<std::string>{"art", "panel", "screen"}));
+
+    // A clip that takes no input is skipped; the others still run.
+    Control& again = root->add(Kind::Clip, "panel").add(Kind::Clip, "art");
+    again.parent()->armed = false;
+    order.clear();
+    EXPECT_EQ(again.dispatchUp(Event::Press), 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"screen"}));
+    EXPECT_EQ(hold(nullptr), nullptr);
+}
+
 TEST(Names, KindsAndEvents) {
     const std::vector<std::pair<Kind, std::string>> kinds{
         {Kind::Clip, "clip"},     {Kind::Text, "text"},         {Kind::Input, "input"},

@@ -45,24 +45,12 @@ QString fontCss(const stage::TextStyle& s) {
         .arg(s.bold ? QStringLiteral("bold") : QStringLiteral("normal"));
 }
 
-ControlPtr hold(Control* c) {
-    if (!c) return {};
-    if (auto p = c->weak_from_this().lock()) return p;
-    return ControlPtr(ControlPtr{}, c);  // not owned by a shared pointer: an unowned alias
-}
-
-// The control and its ancestors, held so that handlers that remove
-// controls cannot leave the chain dangling.
-std::vector<ControlPtr> chainOf(Control* c) {
-    std::vector<ControlPtr> chain;
-    for (Control* a = c; a; a = a->parent()) chain.push_back(hold(a));
-    return chain;
-}
+using stage::hold;
 
 int dispatchChain(Control* target, Event e) {
     int ran = 0;
     try {
-        for (auto& c : chainOf(target)) ran += c->dispatch(e);
+        ran = target->dispatchUp(e);
     } catch (const std::exception& ex) {
         // No exception leaves a handler: report it and go on.
         std::fprintf(stderr, "touch handler failed: %s\n", ex.what());
