@@ -10,8 +10,7 @@ TerminalApp::TerminalApp(core::Runtime& rt, platform::Platform& pf)
       lobby_(std::make_unique<LobbyScreen>(*this)) {
     // The clips that play on the shown screen advance on the animation
     // frames (the tweens run after them).
-    runtime.addFrameEngine([this] { return stage.advanceFrame(); });
-    stage.onAnimate = [this] { runtime.wakeFrames(); };
+    stage.bindFrames(runtime);
 
     login_->build(stage.screen(kLoginScreen));
     lobby_->build(stage.screen(kLobbyScreen));
