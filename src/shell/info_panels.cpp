@@ -402,10 +402,7 @@ void InfoPage::setReportDates(const std::string& text) {
 
 Calendar& InfoPage::openPicker(CalendarSlot slot, std::function<void(const std::string&)> onPicked) {
     if (slot == CalendarSlot::Result) {
-        auto& rg = resultGrid();
-        rg.rows.clear();
-        rg.selectedRow = -1;
-        rg.touch();
+        resultGrid().emptyRows();
         clearMessage();  // openCalendar replaces an open result picker
     } else {
         CalendarTeardown(pickers_);

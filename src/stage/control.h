@@ -136,6 +136,12 @@ public:
     std::vector<GridColumn> columns;
     std::vector<core::Json> rows;  // objects by data key
     int selectedRow = -1;
+    // No rows and none selected.
+    void emptyRows() {
+        rows.clear();
+        selectedRow = -1;
+        touch();
+    }
     TextStyle headerStyle;
     double rowHeight = 30;
 

@@ -28,12 +28,6 @@ const core::Json& key(const core::Json& obj, const char* k) {
     return it == obj.end() ? nullJson() : *it;
 }
 
-void emptyGrid(stage::Control& grid) {
-    grid.rows.clear();
-    grid.selectedRow = -1;
-    grid.touch();
-}
-
 // A list reply (results, tickets, report): none when it is not an object,
 // nor, with "No data found !!!" told, when its status is not true. For
 // any object reply `emptied`, when given, is emptied first.
@@ -41,7 +35,7 @@ std::optional<core::Json> listReply(shell::InfoPage& panels, const std::string& 
                                     stage::Control* emptied = nullptr) {
     auto reply = core::parseJson(body);
     if (!reply || !reply->is_object()) return std::nullopt;
-    if (emptied) emptyGrid(*emptied);
+    if (emptied) emptied->emptyRows();
     if (!core::statusIsTrue(*reply)) {
         panels.setMessage(kNoDataText);
         return std::nullopt;
@@ -149,7 +143,7 @@ void InfoPage::openHistory() {
 void InfoPage::openResult() {
     panels_.showTab(shell::InfoTab::Result);
     link_.totals.clear();
-    if (rules_.resultTabEmptiesGrid) emptyGrid(panels_.resultGrid());
+    if (rules_.resultTabEmptiesGrid) panels_.resultGrid().emptyRows();
     panels_.clearMessage();
 }
 
@@ -157,7 +151,7 @@ void InfoPage::openOnResult() {
     panels_.show();
     panels_.showTab(shell::InfoTab::Result);
     link_.totals.clear();
-    emptyGrid(panels_.resultGrid());
+    panels_.resultGrid().emptyRows();
     shell::removeCalendar(panels_.pickerSlots(), shell::CalendarSlot::Result);
     auto& date = panels_.selectDate();
     date.text = link_.startupDate ? link_.startupDate() : std::string();
@@ -174,7 +168,7 @@ void InfoPage::openRules() {
 void InfoPage::openReport() {
     panels_.showTab(shell::InfoTab::Report);
     panels_.clearMessage();
-    emptyGrid(panels_.reportGrid());
+    panels_.reportGrid().emptyRows();
     panels_.setReportDates(link_.startupDate ? link_.startupDate() : std::string());
 }
 
@@ -210,7 +204,7 @@ void InfoPage::onResults(const std::string& body) {
                             rules_.resultText(key(d, "result"), key(d, "double_bonus"))});
     results_ = rows;
     auto& grid = panels_.resultGrid();
-    emptyGrid(grid);
+    grid.emptyRows();
     const auto& k = rules_.layout.resultKeys;
     for (const auto& r : rows) grid.rows.push_back({{k.drawTime, r.drawTime}, {k.result, r.result}});
     grid.touch();
@@ -356,7 +350,7 @@ void InfoPage::onReport(const std::string& body) {
     const std::string from = serverDateToField(textOf(key(*reply, "from")));
     const std::string to = serverDateToField(textOf(key(*reply, "to")));
     auto& grid = panels_.reportGrid();
-    emptyGrid(grid);
+    grid.emptyRows();
     const auto& k = rules_.layout.reportKeys;
     const auto& r = *reply;
     grid.rows.push_back({{k.fromDate, from},
