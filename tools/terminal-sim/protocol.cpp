@@ -13,6 +13,7 @@
 #include "games/all_games.h"
 #include "stage/control.h"
 #include "ui/qt/snapshot.h"
+#include "ui/qt/typing.h"
 
 namespace terminal_sim {
 
@@ -83,45 +84,14 @@ int dispatchChain(Control& target, stage::Event e) {
     return target.dispatchUp(e);
 }
 
-// What typing can put into an input: the characters its restriction lets
-// through ("0-9", "A-Za-z", "^" before characters to exclude, "\\" to
-// escape), cut to its length limit.
-bool allowedBy(const QString& restrict, QChar ch) {
-    if (restrict.isEmpty()) return true;
-    bool excluding = false, hasPositive = false, inPositive = false, inExcluded = false;
-    auto next = [&](int& i) {
-        QChar a = restrict[i];
-        if (a == QLatin1Char('\\') && i + 1 < restrict.size()) a = restrict[++i];
-        return a;
-    };
-    for (int i = 0; i < restrict.size(); ++i) {
-        if (restrict[i] == QLatin1Char('^')) {
-            excluding = !excluding;
-            continue;
-        }
-        const QChar a = next(i);
-        QChar b = a;
-        if (i + 2 < restrict.size() && restrict[i + 1] == QLatin1Char('-')) {
-            i += 2;
-            b = next(i);
-        }
-        const bool in = ch >= a && ch <= b;
-        if (excluding) {
-            inExcluded = inExcluded || in;
-        } else {
-            hasPositive = true;
-            inPositive = inPositive || in;
-        }
-    }
-    return (!hasPositive || inPositive) && !inExcluded;
-}
-
+// What typing puts into an input: the characters its restriction takes, cut
+// to its length limit.
 std::string typed(const Control& c, const std::string& text) {
     QString in = QString::fromStdString(text);
     QString restrict = QString::fromStdString(c.restrictChars);
     QString out;
     for (QChar ch : in)
-        if (allowedBy(restrict, ch)) out += ch;
+        if (ui::qt::restrictionAllows(restrict, ch)) out += ch;
     if (c.maxChars > 0 && out.size() > c.maxChars) out.truncate(c.maxChars);
     return out.toStdString();
 }

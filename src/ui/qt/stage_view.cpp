@@ -14,8 +14,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTimer>
 
@@ -26,6 +24,7 @@
 
 #include "ui/qt/grid_text.h"
 #include "ui/qt/stage_painter.h"
+#include "ui/qt/typing.h"
 
 namespace ui::qt {
 
@@ -479,20 +478,9 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
             w->setReadOnly(!c.editable);
             w->setMaxLength(c.maxChars > 0 ? c.maxChars : 32767);
             const QString restrict = QString::fromStdString(c.restrictChars);
-            const QString current = w->validator() ? w->validator()->objectName() : QString();
-            if (restrict != current) {
-                if (restrict.isEmpty()) {
-                    w->setValidator(nullptr);
-                } else {
-                    QString cls = restrict;
-                    cls.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                        .replace(QLatin1Char('['), QStringLiteral("\\["))
-                        .replace(QLatin1Char(']'), QStringLiteral("\\]"));
-                    auto* v = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[%1]*").arg(cls)), w);
-                    v->setObjectName(restrict);
-                    w->setValidator(v);
-                }
-            }
+            const auto* current = dynamic_cast<const RestrictionValidator*>(w->validator());
+            if (restrict != (current ? current->restriction() : QString()))
+                w->setValidator(restrict.isEmpty() ? nullptr : new RestrictionValidator(restrict, w));
             const QString text = QString::fromStdString(c.text);
             if (w->text() != text) w->setText(text);
             break;

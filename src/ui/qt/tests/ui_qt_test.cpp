@@ -19,6 +19,7 @@
 
 #include "stage/control.h"
 #include "stage/stage.h"
+#include "ui/qt/typing.h"
 #include "ui/qt/snapshot.h"
 #include "ui/qt/stage_painter.h"
 #include "ui/qt/stage_view.h"
@@ -346,6 +347,43 @@ TEST_F(ViewTest, InputsGridsDropDownsAndSteppersGetReadyMadeWidgets) {
     // The picture draws the same controls as boxes.
     QImage img = renderToImage(st);
     EXPECT_TRUE(sameColour(img.pixel(380, 120), kPanelBlue));
+}
+
+TEST(Typing, ARestrictionTakesRangesExcludesAfterACaretAndEscapes) {
+    struct Case {
+        const char* restrict;
+        const char* takes;
+        const char* refuses;
+    };
+    const Case cases[] = {
+        {"", "a1 -^", ""},
+        {"0-9", "0459", "a -^"},
+        {"A-Za-z", "aZq", "1 -"},
+        {"^0-9", "a -", "05"},
+        {"a-z^m", "alz", "mA1"},
+        {"0-9\\-", "5-", "a\\"},
+        {"\\^a", "^a", "b"},
+    };
+    for (const auto& c : cases) {
+        const QString r = QString::fromUtf8(c.restrict);
+        for (QChar ch : QString::fromUtf8(c.takes)) EXPECT_TRUE(ui::qt::restrictionAllows(r, ch)) << c.restrict << " " << ch.toLatin1();
+        for (QChar ch : QString::fromUtf8(c.refuses)) EXPECT_FALSE(ui::qt::restrictionAllows(r, ch)) << c.restrict << " " << ch.toLatin1();
+    }
+}
+
+TEST_F(ViewTest, AnInputTakesOnlyWhatItsRestrictionAllows) {
+    Control& in = place(root(), Kind::Input, "claim", 100, 100, 300, 40);
+    in.restrictChars = "0-9";
+    view->refresh();
+    auto* edit = dynamic_cast<QLineEdit*>(view->widgetOf(in));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, "4a2-7");
+    EXPECT_EQ(in.text, "427");
+    in.restrictChars.clear();
+    view->refresh();
+    QTest::keyClicks(edit, "x");
+    EXPECT_EQ(in.text, "427x");
 }
 
 TEST_F(ViewTest, ShowingAnotherScreenDrawsItAndDropsTheOldWidgets) {
