@@ -1,10 +1,16 @@
 #pragma once
-// A good reply to the lobby's start request with a key for every game, and
-// the two refusal texts a blocked game shows: shared by the in-process launch
-// and game-exit tests and the terminal-sim launch scenarios.
+// Good replies of the server (a login, and a start reply with a key for
+// every game) and the two refusal texts a blocked game shows: shared by the
+// in-process fixtures and tests and the terminal-sim scenarios.
 #include "core/json.h"
 
 namespace shell::testing {
+
+// A good login reply from the server of the given version.
+inline core::Json goodLogin(const core::Json& version = "4.0", int uid = 17, const core::Json& credit = 1000) {
+    return core::Json{{"status", true},     {"version", version}, {"uid", uid},     {"credit", credit},
+                      {"api_token", "tok"}, {"name", "agent7"},   {"stocke", "s1"}, {"welcome_message", "hello"}};
+}
 
 inline core::Json startReply() {
     return core::Json{{"status", true},

@@ -13,6 +13,7 @@
 #include "games/all_games.h"
 #include "platform/sim/sim_platform.h"
 #include "shell/terminal_app.h"
+#include "shell/tests/request_events.h"
 
 namespace shell::testing {
 
@@ -54,17 +55,9 @@ struct Terminal {
         return r.empty() ? Json() : r.back();
     }
     std::uint64_t lastId() const { return lastRequest().value("id", std::uint64_t{0}); }
-    static std::string op(const Json& request) {
-        const std::string url = request.value("url", "");
-        auto p = url.find("/api/");
-        if (p == std::string::npos) return {};
-        auto q = url.find('?', p);
-        return url.substr(p + 5, q == std::string::npos ? std::string::npos : q - p - 5);
-    }
+    static std::string op(const Json& request) { return shell::testing::opOf(request); }
     static std::string fieldOf(const Json& request, const std::string& name) {
-        for (auto& f : request.at("fields"))
-            if (f.at(0) == name) return f.at(1);
-        return "<absent>";
+        return shell::testing::fieldOf(request, name);
     }
     std::size_t countOp(const std::string& name) const {
         std::size_t n = 0;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/json.h"
+#include "shell/tests/request_events.h"
+#include "shell/tests/start_reply.h"
 
 namespace sim_driver {
 
@@ -38,27 +40,9 @@ struct Exchange {
     std::string dump() const { return Json(events).dump(); }
 };
 
-// The operation of a request event: "login" for .../api/login?0.42.
-inline std::string opOf(const Json& request) {
-    const std::string url = request.value("url", "");
-    const auto at = url.find("/api/");
-    if (at == std::string::npos) return {};
-    const auto end = url.find('?', at);
-    return url.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
-}
-
-// A form field of a request event; "<absent>" when it was not sent.
-inline std::string fieldOf(const Json& request, const std::string& name) {
-    for (const auto& f : request.value("fields", Json::array()))
-        if (f.size() == 2 && f[0] == name) return f[1].get<std::string>();
-    return "<absent>";
-}
-
-// A good login reply from the server of the given version.
-inline Json goodLogin(const Json& version = "4.0", int uid = 17, const Json& credit = 1000) {
-    return Json{{"status", true},     {"version", version}, {"uid", uid},       {"credit", credit},
-                {"api_token", "tok"}, {"name", "agent7"},   {"stocke", "s1"},   {"welcome_message", "hello"}};
-}
+using shell::testing::fieldOf;
+using shell::testing::goodLogin;
+using shell::testing::opOf;
 
 // The requests of one operation among the events of an exchange.
 inline std::vector<Json> requestsOf(const Exchange& ex, const std::string& op) {

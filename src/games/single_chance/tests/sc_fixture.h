@@ -15,6 +15,8 @@
 #include "games/single_chance/single_chance_game.h"
 #include "platform/sim/sim_platform.h"
 #include "shell/terminal_app.h"
+#include "shell/tests/request_events.h"
+#include "shell/tests/start_reply.h"
 #include "sc_replies.h"
 
 namespace sc_test {
@@ -107,12 +109,7 @@ private:
         if (e.value("event", "") != "request") return;
         Request r;
         r.id = e["id"].get<std::uint64_t>();
-        const std::string url = e["url"].get<std::string>();
-        auto at = url.find("/api/");
-        if (at != std::string::npos) {
-            auto end = url.find('?', at);
-            r.op = url.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
-        }
+        r.op = shell::testing::opOf(e);
         for (auto& f : e["fields"]) r.fields[f[0].get<std::string>()] = f[1].get<std::string>();
         requests[r.id] = r;
     }
@@ -123,9 +120,7 @@ private:
         root.at("submit_btn").dispatch(stage::Event::Press);
         root.at("submit_btn").dispatch(stage::Event::Release);
         root.at("submit_btn").dispatch(stage::Event::Click);
-        reply("login", Json{{"status", true}, {"version", "4.0"}, {"uid", 17}, {"credit", 1000},
-                            {"api_token", "tok"}, {"name", "agent7"}, {"stocke", "s1"},
-                            {"welcome_message", "hello"}});
+        reply("login", shell::testing::goodLogin());
         if (count("credit")) reply("credit", Json{{"status", true}, {"credit", 1000}});
     }
 };
