@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "stage/control.h"
+#include "platform/qt/tests/tiny_http_server.h"
 #include "terminal_main.h"
 
 namespace {
@@ -36,33 +35,6 @@ QApplication& qapp() {
     return *app;
 }
 
-// A server that records the first request it gets and answers it.
-struct OneShotServer {
-    QTcpServer server;
-    QByteArray request;
-    QByteArray answer;
-
-    OneShotServer() {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            QTcpSocket* s = server.nextPendingConnection();
-            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                request += s->readAll();
-                const int end = request.indexOf("\r\n\r\n");
-                if (end < 0) return;
-                const int lenAt = request.toLower().indexOf("content-length:");
-                int length = 0;
-                if (lenAt >= 0) length = request.mid(lenAt + 15, request.indexOf("\r\n", lenAt) - lenAt - 15).trimmed().toInt();
-                if (request.size() < end + 4 + length) return;
-                s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                         QByteArray::number(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer);
-                s->disconnectFromHost();
-            });
-        });
-    }
-    int port() const { return server.serverPort(); }
-};
-
 bool waitFor(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer t;
     t.start();
@@ -74,9 +46,8 @@ bool waitFor(const std::function<bool()>& done, int ms = 10000) {
 
 TEST(Terminal, LogsInThroughTheRenderedLoginScreenAgainstTheGivenPort) {
     qapp();
-    OneShotServer server;
-    ASSERT_TRUE(server.server.isListening());
-    server.answer = R"({"status":false,"message":"Invalid login"})";
+    qt_test::TinyHttpServer server(200, R"({"status":false,"message":"Invalid login"})");
+    ASSERT_TRUE(server.listening());
 
     app::Terminal terminal(server.port());
     terminal.start();
@@ -101,9 +72,10 @@ TEST(Terminal, LogsInThroughTheRenderedLoginScreenAgainstTheGivenPort) {
 
     // A finger on the drawn button.
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.viewportPointOf(*submit));
-    ASSERT_TRUE(waitFor([&] { return server.request.contains("\r\n\r\n"); })) << "no request reached the server";
-    EXPECT_TRUE(server.request.startsWith("POST /api/login")) << server.request.left(200).toStdString();
-    EXPECT_TRUE(server.request.contains("username=op1")) << server.request.toStdString();
+    ASSERT_TRUE(waitFor([&] { return !server.requests.empty(); })) << "no request reached the server";
+    const std::string& request = server.requests.front();
+    EXPECT_EQ(request.rfind("POST /api/login", 0), 0u) << request.substr(0, 200);
+    EXPECT_NE(request.find("username=op1"), std::string::npos) << request;
     // The refusal is shown and the terminal stays on the login screen.
     stage::Control* error = terminal.app().stage.find("error_txt");
     ASSERT_NE(error, nullptr);

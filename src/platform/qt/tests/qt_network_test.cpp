@@ -9,51 +9,17 @@
 #include "platform/qt/qt_http.h"
 #include "platform/qt/qt_socket.h"
 #include "qt_test_support.h"
+#include "tiny_http_server.h"
 
 namespace {
 
 using platform::HttpOutcome;
 using platform::HttpResult;
 
-// Answers each HTTP request on 127.0.0.1 with a fixed status and body once
-// the whole request (headers and Content-Length bytes) has come.
-class TinyHttpServer {
-public:
-    TinyHttpServer(int status, std::string body) : status_(status), body_(std::move(body)) {
-        qt_test::app();
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                auto buf = std::make_shared<QByteArray>();
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buf] {
-                    buf->append(s->readAll());
-                    const qsizetype end = buf->indexOf("\r\n\r\n");
-                    if (end < 0) return;
-                    qsizetype length = 0;
-                    for (const QByteArray& line : buf->left(end).split('\n'))
-                        if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
-                    if (buf->size() < end + 4 + length) return;
-                    requests.push_back(buf->toStdString());
-                    QByteArray out = "HTTP/1.1 " + QByteArray::number(status_) + " X\r\nContent-Length: " +
-                                     QByteArray::number(static_cast<qsizetype>(body_.size())) + "\r\nConnection: close\r\n\r\n" +
-                                     QByteArray::fromStdString(body_);
-                    s->write(out);
-                    s->disconnectFromHost();
-                });
-                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path; }
-    std::vector<std::string> requests;
-
-private:
-    QTcpServer server_;
-    int status_;
-    std::string body_;
-};
+using qt_test::TinyHttpServer;
 
 TEST(QtHttp, PostsTheFormAndCompletesWithAnyStatus) {
+    qt_test::app();
     for (int status : {200, 404, 500}) {
         TinyHttpServer server(status, "{\"status\":true,\"name\":\"Zoë\"}");
         platform::qt::QtHttp http;
