@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -46,15 +47,24 @@ QString fontCss(const stage::TextStyle& s) {
 
 using stage::hold;
 
-int dispatchChain(Control* target, Event e) {
-    int ran = 0;
+// Runs handlers; no exception leaves them into Qt's event loop: it is
+// reported and the view goes on. Returns how many ran.
+int guarded(const char* what, const std::function<int()>& run) {
     try {
-        ran = target->dispatchUp(e);
+        return run();
     } catch (const std::exception& ex) {
-        // No exception leaves a handler: report it and go on.
-        std::fprintf(stderr, "touch handler failed: %s\n", ex.what());
+        std::fprintf(stderr, "%s handler failed: %s\n", what, ex.what());
     }
-    return ran;
+    return 0;
+}
+
+int dispatchChain(Control* target, Event e) {
+    return guarded("touch", [&] { return target->dispatchUp(e); });
+}
+
+// A widget's change: the control's change handlers.
+void changed(Control& c) {
+    guarded("change", [&] { return c.dispatch(Event::Change); });
 }
 
 bool sameColumns(const std::vector<stage::GridColumn>& a, const std::vector<stage::GridColumn>& b) {
@@ -362,7 +372,7 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
                 if (ControlPtr k = control()) {
                     k->text = t.toStdString();
                     k->touch();
-                    k->dispatch(Event::Change);
+                    changed(*k);
                 }
             });
             o->widget = w;
@@ -397,7 +407,7 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
                 if (row == k->selectedRow) return;
                 k->selectedRow = row;
                 k->touch();
-                k->dispatch(Event::Change);
+                changed(*k);
             });
             o->widget = w;
             o->model = m;
@@ -410,7 +420,7 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
                 if (ControlPtr k = control()) {
                     k->selectedItem = index;
                     k->touch();
-                    k->dispatch(Event::Change);
+                    changed(*k);
                 }
             });
             o->widget = w;
@@ -425,7 +435,7 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
                     if (k->value == v) return;
                     k->value = v;
                     k->touch();
-                    k->dispatch(Event::Change);
+                    changed(*k);
                 }
             });
             o->widget = w;

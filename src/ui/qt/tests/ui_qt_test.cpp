@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
+
+#include <stdexcept>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -384,6 +386,11 @@ TEST_F(ViewTest, AnInputTakesOnlyWhatItsRestrictionAllows) {
     view->refresh();
     QTest::keyClicks(edit, "x");
     EXPECT_EQ(in.text, "427x");
+
+    // A change handler that fails is reported; typing goes on.
+    in.on(Event::Change, "fails", [] { throw std::runtime_error("broken handler"); });
+    QTest::keyClicks(edit, "y");
+    EXPECT_EQ(in.text, "427xy");
 }
 
 TEST_F(ViewTest, ShowingAnotherScreenDrawsItAndDropsTheOldWidgets) {
