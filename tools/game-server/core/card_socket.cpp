@@ -16,7 +16,7 @@ quint16 CardSocket::listen(const QHostAddress& address, quint16 port) {
 }
 
 void CardSocket::send(QTcpSocket* socket, const Json& message) {
-  QByteArray data = QByteArray::fromStdString(message.dump());
+  QByteArray data = QByteArray::fromStdString(jsonLine(message));
   data.append('\0');
   socket->write(data);
 }

@@ -29,7 +29,7 @@ quint16 HttpFront::listen(const QHostAddress& address, quint16 port) { return ht
 
 void HttpFront::writeLog(const Json& entry) {
   if (!log_.isOpen()) return;
-  log_.write(QByteArray::fromStdString(entry.dump() + "\n"));
+  log_.write(QByteArray::fromStdString(jsonLine(entry) + "\n"));
   log_.flush();
 }
 

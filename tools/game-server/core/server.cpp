@@ -92,7 +92,7 @@ std::string fieldOr(const Fields& f, const std::string& key) {
 Reply jsonReply(const Json& j) {
   Reply r;
   r.json = j;
-  r.body = j.dump();
+  r.body = jsonLine(j);
   return r;
 }
 

@@ -151,6 +151,8 @@ Fields maskSecrets(const Fields& fields) {
   return out;
 }
 
+std::string jsonLine(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 std::optional<double> numberOf(const Json& value) {
   if (value.is_number()) return value.get<double>();
   if (value.is_string()) {

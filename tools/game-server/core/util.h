@@ -45,6 +45,11 @@ Json maskSecrets(const Json& value);
 // A copy of fields in which every secret field's value is "***".
 Fields maskSecrets(const Fields& fields);
 
+// A JSON value as one line of text. A text that is not valid UTF-8 (a form
+// field as a client sent it) is written with replacement characters, never
+// refused.
+std::string jsonLine(const Json& value);
+
 // The value of a JSON number or of text that is a number as a whole; nothing otherwise.
 std::optional<double> numberOf(const Json& value);
 

@@ -111,6 +111,29 @@ TEST_F(ProcessTest, ServesLoginOnAFreePortAndLogsWithoutSecrets) {
   EXPECT_FALSE(text.contains(QByteArray::fromStdString(token)));
 }
 
+TEST_F(ProcessTest, AFieldThatIsNotUtf8IsLoggedWithReplacementCharacters) {
+  start();
+  // Bytes FF and C3 28 are no UTF-8: a login refused, a ticket id the server echoes.
+  HttpResult odd = post(port_, "/api/login?0.5", "username=op%FF&password=x%C3%28&store_id=a1&dev=2");
+  EXPECT_EQ(odd.status, 200);
+  EXPECT_EQ(Json::parse(odd.body)["status"], false);
+  std::string token = Json::parse(post(port_, "/api/login?0.5", "username=demo&password=demo1234").body)["api_token"];
+  HttpResult take = post(port_, "/api/take?api_token=" + token, "uid=1&game_id=85&dev=2&unique_id=T%FF1");
+  EXPECT_EQ(take.status, 200) << "the server answers on";
+  EXPECT_TRUE(Json::accept(take.body)) << take.body;
+  ASSERT_EQ(process_.state(), QProcess::Running);
+
+  QFile log(logPath());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = log.readAll().split('\n');
+  ASSERT_GE(lines.size(), 3);
+  Json first = Json::parse(lines[0].toStdString());
+  EXPECT_EQ(first["fields"]["username"], "op\xEF\xBF\xBD");
+  EXPECT_EQ(first["fields"]["password"], "***");
+  Json third = Json::parse(lines[2].toStdString());
+  EXPECT_EQ(third["fields"]["unique_id"], "T\xEF\xBF\xBD" "1");
+}
+
 TEST_F(ProcessTest, ScriptedRepliesAreHeldBackOrDroppedOnTheWire) {
   start();
   HttpResult s = post(port_, "/sim/script",
