@@ -122,11 +122,13 @@ std::string serverCut(const std::string& serverDateTime, int from, int to) {
 }
 
 std::string gridDateTime(const std::string& s) {
+    if (s.empty()) return {};
     std::string out = cut(s, 8, 2) + "/" + cut(s, 5, 2) + "/" + cut(s, 0, 4);
     int h = 0;
-    const bool hasHour = digitsAt(s, 11, 2, h);
-    if (hasHour && h > 12) return out + " " + std::to_string(h - 12) + cut(s, 13, 10) + "PM";
-    return out + cut(s, 10, 10) + (hasHour && h == 12 ? "PM" : "AM");
+    // A date without a time shows alone: no AM or PM.
+    if (!digitsAt(s, 11, 2, h)) return out + cut(s, 10, 10);
+    if (h > 12) return out + " " + std::to_string(h - 12) + cut(s, 13, 10) + "PM";
+    return out + cut(s, 10, 10) + (h == 12 ? "PM" : "AM");
 }
 
 std::string twoDigits(int n) {

@@ -27,7 +27,8 @@ int weekday(int year, int month, int day);
 std::string serverCut(const std::string& serverDateTime, int from, int to);
 
 // "2026-03-05 18:07:30" -> "05/03/2026 6:07:30PM"; hours 13-23 minus 12 (no
-// leading zero), others as sent, AM before noon, PM from noon.
+// leading zero), others as sent, AM before noon, PM from noon; a date
+// without a time ("2026-03-05") shows the date alone, an empty text nothing.
 std::string gridDateTime(const std::string& serverDateTime);
 
 // Two-digit text with a leading zero below 10.
