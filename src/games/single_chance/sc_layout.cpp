@@ -154,8 +154,7 @@ void SingleChanceGame::buildControls(stage::Control& r) {
     text(r, "fortune_info_txt", 646, 602, 608, 30, 19, true, true, kGold);
 
     auto& claim = place(r, stage::Kind::Input, "claim_txt", 646, 650, 170, 42);
-    claim.style.size = 18;
-    claim.restrictChars = "0-9";
+    claim.style.size = 18;  // any text: the id is claimed as typed
     claim.color = 0x0B1F3A;
     place(r, stage::Kind::Clip, "claim_btn", 822, 646, 90, 50, a + "btn_claim");
     place(r, stage::Kind::Clip, "fortune_info_btn", 920, 646, 90, 50, a + "btn_info");
