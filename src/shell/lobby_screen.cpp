@@ -238,11 +238,12 @@ void LobbyScreen::changePassword() {
     Control& button = pwd.at("changepassword_btn");
     button.off(Event::Press, "change_password");
     ApiHandlers h;
-    h.completed = [this](const std::string& body) {
+    h.completed = [this, newPassword = fresh.text](const std::string& body) {
         Control& p = root_->at("changePwd_bg");
         auto reply = core::parseJson(body);
         if (!reply || !reply->is_object()) return;  // dropped; the button stays disarmed
         if (core::statusIsTrue(*reply)) {
+            app_.passwordChanged(newPassword);
             setText(p.at("passwordmessage"), kChangedText);
             for (const char* n : {"crntpassword", "newpassword", "confirmpassword"}) setText(p.at(n), "");
             return;  // a further change needs a new lobby entry

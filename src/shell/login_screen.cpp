@@ -191,7 +191,11 @@ void LoginScreen::loginPress() {
     a.server.post("login", core::QueryForm::Login,
                   {{"username", user}, {"password", password}, {"store_id", a.store_id}, {"dev", a.dev}},
                   std::move(h));
-    if (root.at("remember_btn").pose() == 2) saveLoginDetails(user, password);
+    // With the switch on, the name and password are remembered once the
+    // login has succeeded (a refused password is never kept); with it off,
+    // the record is forgotten at once.
+    pendingRemember_.reset();
+    if (root.at("remember_btn").pose() == 2) pendingRemember_ = std::make_pair(user, password);
     else clearLoginDetails();
     error.text = kLoadingText;
     error.touch();
@@ -227,13 +231,24 @@ void LoginScreen::loginReply(const std::string& body) {
         return;
     }
 
+    // A good reply names its version, the user and the session: without any
+    // of them it cannot be read, and the operator can try again.
+    const auto version = reply->find("version");
+    const bool hasVersion = version != reply->end() && (version->is_string() || version->is_number());
+    auto uid = core::numberAt(*reply, "uid");
+    auto credit = core::numberAt(*reply, "credit");
+    auto token = core::textAt(*reply, "api_token");
+    if (!hasVersion || !uid || !credit || !token) {
+        a.debug("login reply lacks version, uid, credit or api_token");
+        loginFailed();
+        return;
+    }
     bool versionOk = false;
-    if (auto it = reply->find("version"); it != reply->end()) {
-        if (it->is_string()) versionOk = it->get<std::string>() == a.version_no;
-        else if (it->is_number()) {
-            const auto own = core::toNumber(core::Json(a.version_no));
-            versionOk = own && it->get<double>() == *own;
-        }
+    if (version->is_string()) {
+        versionOk = version->get<std::string>() == a.version_no;
+    } else {
+        const auto own = core::toNumber(core::Json(a.version_no));
+        versionOk = own && version->get<double>() == *own;
     }
     if (!versionOk) {
         root_->at("version_available").visible = true;
@@ -243,21 +258,23 @@ void LoginScreen::loginReply(const std::string& body) {
         return;  // the submit button stays disarmed
     }
 
-    auto uid = core::numberAt(*reply, "uid");
-    auto credit = core::numberAt(*reply, "credit");
-    auto token = core::textAt(*reply, "api_token");
-    if (!uid || !credit || !token) {
-        a.debug("login reply lacks uid, credit or api_token");
-        loginFailed();
-        return;
-    }
     a.uid = *uid;
     a.game_balance = *credit;
     a.api = *token;
     if (auto name = core::textAt(*reply, "name")) a.agent_id = *name;
     if (auto stock = core::textAt(*reply, "stocke")) a.stock_id = *stock;
     a.admin_message = core::textAt(*reply, "welcome_message").value_or("");
+    if (pendingRemember_) saveLoginDetails(pendingRemember_->first, pendingRemember_->second);
+    pendingRemember_.reset();
     a.showScreen(kLobbyScreen);
+}
+
+void LoginScreen::passwordChanged(const std::string& password) {
+    auto& st = app_.platform.storage;
+    // Only the password of the user remembered at the last login is replaced.
+    if (st.get(kRememberRecord, "remember").value_or("") != "true") return;
+    if (st.get(kRememberRecord, "username").value_or("") != app_.user_name) return;
+    saveLoginDetails(app_.user_name, password);
 }
 
 void LoginScreen::downloadNewVersion() {

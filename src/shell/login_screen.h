@@ -2,7 +2,9 @@
 // The login screen (screen 1): its set-up is the start-up and the reset of
 // the whole terminal; its form signs the operator in, remembers the user on
 // request and carries the terminal id.
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace stage { class Control; }
 
@@ -30,6 +32,10 @@ public:
     // A new terminal id: a letter, the clock in ms, a letter, 0-999.
     std::string makeTerminalId();
 
+    // The signed-in user's password was changed: the remembered password,
+    // when it is that user's, becomes the new one.
+    void passwordChanged(const std::string& password);
+
 private:
     void loginPress();
     void loginReply(const std::string& body);
@@ -50,6 +56,9 @@ private:
     TerminalApp& app_;
     stage::Control* root_ = nullptr;
     bool quitScheduled_ = false;
+    // The name and password typed at a press with the switch on, remembered
+    // when that login succeeds.
+    std::optional<std::pair<std::string, std::string>> pendingRemember_;
 };
 
 }  // namespace shell

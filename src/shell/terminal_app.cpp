@@ -129,4 +129,6 @@ void TerminalApp::debug(const std::string& line) {
 
 void TerminalApp::quit() { platform.host.quit(); }
 
+void TerminalApp::passwordChanged(const std::string& password) { login_->passwordChanged(password); }
+
 }  // namespace shell

@@ -145,6 +145,10 @@ public:
     // Quits the app at once.
     void quit();
 
+    // The signed-in user's password has been changed on the server: the
+    // remembered password follows it.
+    void passwordChanged(const std::string& password);
+
 private:
     std::unique_ptr<LoginScreen> login_;
     std::unique_ptr<LobbyScreen> lobby_;

@@ -5,6 +5,7 @@
 
 #include "core/build_config.h"
 #include "shell/login_screen.h"
+#include "start_reply.h"
 #include "terminal_fixture.h"
 
 namespace shell::testing {
@@ -174,27 +175,71 @@ TEST_P(VersionGate, OnlyTheOwnVersionSignsIn) {
 INSTANTIATE_TEST_SUITE_P(Login, VersionGate,
                          ::testing::Values(VersionCase{"4.0", true}, VersionCase{4, true}, VersionCase{4.0, true},
                                            VersionCase{"4", false}, VersionCase{"4.00", false},
-                                           VersionCase{"3.9", false}, VersionCase{nullptr, false}));
+                                           VersionCase{"3.9", false}));
 
-TEST(Login, RefusalShowsTheServerTextAndRemembersWhatWasTyped) {
+// A good status without a version, a user id or a token it can read is an
+// unreadable reply: the network error, and the form ready again.
+TEST(Login, AGoodStatusWithoutVersionUidOrTokenIsUnreadable) {
+    const Json good{{"status", true}, {"version", "4.0"}, {"uid", 17},           {"credit", 5},
+                    {"api_token", "tok"}, {"name", "n"},  {"stocke", "s"}, {"welcome_message", "w"}};
+    const std::vector<std::pair<std::string, Json>> cases = {
+        {"version", nullptr}, {"version", true},  {"version", Json::object()}, {"uid", nullptr},
+        {"uid", "x"},         {"api_token", nullptr}, {"api_token", Json::array()},
+    };
+    for (bool drop : {true, false}) {
+        for (const auto& [key, bad] : cases) {
+            SCOPED_TRACE(key + (drop ? " missing" : " = " + bad.dump()));
+            Terminal t;
+            t.type("username_txt", "op1");
+            t.tap("submit_btn");
+            Json reply = good;
+            if (drop) reply.erase(key);
+            else reply[key] = bad;
+            t.reply(reply);
+            EXPECT_EQ(t.screen(), kLoginScreen);
+            EXPECT_EQ(t.text("error_txt"), "Network Error!!!");
+            EXPECT_FALSE(t.control("version_available").visible);
+            EXPECT_EQ(t.field("api"), "");
+            t.tap("submit_btn");
+            EXPECT_EQ(t.countOp("login"), 2u) << "the button is armed again";
+        }
+    }
+}
+
+TEST(Login, RememberedAfterASuccessfulLoginOnly) {
     const std::string dir = tempDir("refusal");
     {
         Terminal t(dir);
         t.tap("remember_btn");
         EXPECT_EQ(t.control("remember_btn").pose(), 2);
         t.type("username_txt", "op1");
-        t.type("password_txt", "pw1");
+        t.type("password_txt", "wrong");
         t.tap("submit_btn");
         EXPECT_EQ(t.text("password_txt"), "") << "the typed password is not kept on screen";
         EXPECT_EQ(t.field("user_name"), "op1");
         t.reply(Json{{"status", false}, {"message", "Wrong password"}});
         EXPECT_EQ(t.text("error_txt"), "Wrong password");
+        EXPECT_EQ(local(t, kRememberRecord), Json::object()) << "a refused login remembers nothing";
+        EXPECT_FALSE(hasSecret(t, kRememberRecord));
+        EXPECT_TRUE(t.control("password_txt").password) << "the password field is masked";
+
+        // A version the terminal refuses is no success either.
+        t.type("password_txt", "pw1");
+        t.tap("submit_btn");
+        t.reply(goodLogin("3.9"));
+        EXPECT_FALSE(hasSecret(t, kRememberRecord));
+    }
+    {
+        Terminal t(dir);
+        EXPECT_EQ(t.text("username_txt"), "");
+        t.tap("remember_btn");
+        t.login("op1", "pw1");
+        ASSERT_EQ(t.screen(), kLobbyScreen);
         Json record = local(t, kRememberRecord);
         EXPECT_EQ(record.value("remember", ""), "true");
         EXPECT_EQ(record.value("username", ""), "op1");
         EXPECT_FALSE(record.contains("password")) << "no password in clear";
         EXPECT_TRUE(hasSecret(t, kRememberRecord));
-        EXPECT_TRUE(t.control("password_txt").password) << "the password field is masked";
     }
     {
         Terminal t(dir);  // the next start fills the form
@@ -206,13 +251,52 @@ TEST(Login, RefusalShowsTheServerTextAndRemembersWhatWasTyped) {
         Json record = local(t, kRememberRecord);
         EXPECT_EQ(record.value("remember", ""), "false");
         EXPECT_EQ(record.value("username", ""), " ");
-        EXPECT_FALSE(hasSecret(t, kRememberRecord));
+        EXPECT_FALSE(hasSecret(t, kRememberRecord)) << "forgotten at the press";
     }
     {
         Terminal t(dir);
         EXPECT_EQ(t.text("username_txt"), "");
         EXPECT_EQ(t.text("password_txt"), "");
         EXPECT_EQ(t.control("remember_btn").pose(), 1);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A successful password change replaces the remembered password of the
+// signed-in user; a refused one, or one of a user who is not remembered,
+// leaves the record alone.
+TEST(Login, APasswordChangeReplacesTheRememberedPassword) {
+    auto change = [](Terminal& t, const std::string& to, const Json& reply) {
+        t.tap("changePwd");
+        t.type("changePwd_bg.crntpassword", "pw1");
+        t.type("changePwd_bg.newpassword", to);
+        t.type("changePwd_bg.confirmpassword", to);
+        t.tap("changePwd_bg.changepassword_btn");
+        ASSERT_EQ(Terminal::op(t.lastRequest()), "changepassword");
+        t.reply(reply);
+    };
+    const std::string dir = tempDir("change");
+    {
+        Terminal t(dir);
+        t.tap("remember_btn");
+        t.login("op1", "pw1");
+        change(t, "refused", Json{{"status", false}, {"msg", "Old password wrong"}});
+        t.app->showScreen(kLoginScreen);
+        EXPECT_EQ(t.text("password_txt"), "pw1");
+        t.login("op1", "pw1");
+        change(t, "pw2", Json{{"status", true}});
+        EXPECT_EQ(t.text("changePwd_bg.passwordmessage"), "PassWord Changed Successfully");
+        t.app->showScreen(kLoginScreen);
+        EXPECT_EQ(t.text("username_txt"), "op1");
+        EXPECT_EQ(t.text("password_txt"), "pw2");
+        EXPECT_EQ(local(t, kRememberRecord).value("username", ""), "op1");
+        // Another user signed in without the switch: the record was cleared
+        // at the press and a change does not bring it back.
+        t.tap("remember_btn");  // off
+        t.login("op2", "pw1");
+        change(t, "pw3", Json{{"status", true}});
+        EXPECT_FALSE(hasSecret(t, kRememberRecord));
+        EXPECT_EQ(local(t, kRememberRecord).value("remember", ""), "false");
     }
     std::filesystem::remove_all(dir);
 }
@@ -268,6 +352,8 @@ TEST(Login, WithoutKeyringThePasswordIsNotRemembered) {
         t.type("username_txt", "op1");
         t.type("password_txt", "pw1");
         t.tap("submit_btn");
+        t.reply(goodLogin());
+        ASSERT_EQ(t.screen(), kLobbyScreen);
         EXPECT_FALSE(local(t, kRememberRecord).contains("password"));
     }
     Terminal t(dir);

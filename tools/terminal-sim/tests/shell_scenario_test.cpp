@@ -101,7 +101,7 @@ TEST(Scenario, AnotherVersionOffersTheDownloadAndQuitsASecondLater) {
 }
 
 // Two runs on one storage directory: the second run fills the form that the
-// first remembered and carries the same terminal id.
+// first remembered at its successful login and carries the same terminal id.
 TEST(Scenario, RememberMeAndTerminalIdAcrossTwoRuns) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -130,7 +130,9 @@ TEST(Scenario, RememberMeAndTerminalIdAcrossTwoRuns) {
         ASSERT_NE(q, std::string::npos) << url;
         const double fraction = std::stod(url.substr(q + 11));
         EXPECT_TRUE(fraction >= 0 && fraction < 1) << url;
-        sim.answer("login", R"({"status":false,"message":"Account on hold"})");
+        // Remembered once the login has succeeded.
+        Exchange in = sim.answer("login", goodLogin());
+        ASSERT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", 2}})) << in.dump();
 
         Exchange st = sim.must(Json{{"cmd", "storage"}});
         const Json& local = st.reply["local"];
