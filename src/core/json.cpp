@@ -63,6 +63,12 @@ std::optional<double> numberAt(const Json& obj, const std::string& key) {
     return toNumber(*it);
 }
 
+int boundedInt(double v, int lo, int hi) {
+    if (!(v >= lo)) return lo;
+    if (!(v <= hi)) return hi;
+    return static_cast<int>(v);
+}
+
 std::optional<std::string> toText(const Json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_number_unsigned()) return std::to_string(v.get<std::uint64_t>());

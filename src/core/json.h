@@ -16,6 +16,10 @@ std::optional<Json> parseJson(const std::string& text);
 // (blanks around it allowed); anything else is nullopt.
 std::optional<double> toNumber(const Json& v);
 std::optional<double> numberAt(const Json& obj, const std::string& key);
+// A number as a whole number within lo..hi: cut towards zero, then held
+// within the bounds (NaN gives lo). The cast never sees a value it cannot
+// hold.
+int boundedInt(double v, int lo, int hi);
 
 // Text as sent; a number is turned into its shortest decimal text.
 std::optional<std::string> toText(const Json& v);

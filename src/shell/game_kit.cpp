@@ -1,5 +1,6 @@
 #include "shell/game_kit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/dates.h"
@@ -10,101 +11,147 @@ namespace shell {
 
 // ------------------------------------------------------------------ ReplyReader
 
-double ReplyReader::number(const std::string& key) {
+bool ReplyReader::given(const std::string& key) const {
+    if (!reply_.is_object()) return false;
+    auto it = reply_.find(key);
+    return it != reply_.end() && !it->is_null();
+}
+
+std::optional<double> ReplyReader::number(const std::string& key, Need need) {
+    if (need == Need::IfGiven && !given(key)) return std::nullopt;
     auto v = core::numberAt(reply_, key);
-    if (!v) {
+    if (!v) ok_ = false;
+    return v;
+}
+
+double ReplyReader::number(const std::string& key) { return number(key, Need::Always).value_or(0); }
+
+double ReplyReader::numberOr(const std::string& key, double fallback) {
+    return number(key, Need::IfGiven).value_or(fallback);
+}
+
+std::optional<int> ReplyReader::whole(const std::string& key, int lo, int hi, Need need) {
+    auto v = number(key, need);
+    if (!v) return std::nullopt;
+    if (std::floor(*v) != *v || *v < lo || *v > hi) {
+        ok_ = false;
+        return std::nullopt;
+    }
+    return static_cast<int>(*v);
+}
+
+double ReplyReader::seconds(const std::string& key) {
+    const double v = number(key);
+    if (!(v >= -kMaxReplySeconds && v <= kMaxReplySeconds)) {
         ok_ = false;
         return 0;
     }
-    return *v;
+    return v;
 }
 
-double ReplyReader::numberOr(const std::string& key, double fallback) {
-    if (!reply_.is_object() || !reply_.contains(key)) return fallback;
-    return number(key);
-}
-
-std::string ReplyReader::text(const std::string& key) {
+std::optional<std::string> ReplyReader::text(const std::string& key, Need need) {
+    if (need == Need::IfGiven && !given(key)) return std::nullopt;
     auto v = core::textAt(reply_, key);
-    if (!v) {
-        ok_ = false;
-        return {};
-    }
-    return *v;
+    if (!v) ok_ = false;
+    return v;
 }
 
-core::Json ReplyReader::list(const std::string& key) {
-    if (!reply_.is_object()) {
+std::string ReplyReader::text(const std::string& key) { return text(key, Need::Always).value_or(""); }
+
+std::optional<core::Json> ReplyReader::list(const std::string& key, Need need,
+                                            const std::function<bool(const core::Json&)>& check) {
+    if (need == Need::IfGiven && !given(key)) return std::nullopt;
+    auto it = reply_.is_object() ? reply_.find(key) : reply_.end();
+    if (it == reply_.end() || !it->is_array() || (check && !check(*it))) {
         ok_ = false;
-        return core::Json::array();
-    }
-    auto it = reply_.find(key);
-    if (it == reply_.end() || !it->is_array()) {
-        ok_ = false;
-        return core::Json::array();
+        return std::nullopt;
     }
     return *it;
 }
 
-std::string ReplyReader::cut(const std::string& key, int from, int to) {
-    return core::serverCut(text(key), from, to);
+std::optional<std::string> ReplyReader::cut(const std::string& key, int from, int to, Need need) {
+    auto v = text(key, need);
+    if (!v) return std::nullopt;
+    return core::serverCut(*v, from, to);
 }
 
-// ------------------------------------------------------------------ StartMapping
+// ------------------------------------------------------------------ ReplyMapping
 
-StartMapping& StartMapping::number(const std::string& key, double* field) {
+namespace {
+
+// A write of an optional value: nothing when it was not given.
+template <typename T, typename Write>
+std::function<void()> writeIfGiven(std::optional<T> v, Write write) {
+    if (!v) return nullptr;
+    return [write = std::move(write), v = std::move(*v)] { write(v); };
+}
+
+}  // namespace
+
+ReplyMapping& ReplyMapping::number(const std::string& key, double* field, Need need) {
+    return number(key, [field](double v) { *field = v; }, need);
+}
+
+ReplyMapping& ReplyMapping::number(const std::string& key, std::function<void(double)> write, Need need) {
+    return step([key, write = std::move(write), need](ReplyReader& r) -> std::function<void()> {
+        return writeIfGiven(r.number(key, need), write);
+    });
+}
+
+ReplyMapping& ReplyMapping::whole(const std::string& key, int lo, int hi, double* field, Need need) {
+    return whole(key, lo, hi, [field](double v) { *field = v; }, need);
+}
+
+ReplyMapping& ReplyMapping::whole(const std::string& key, int lo, int hi, std::function<void(double)> write,
+                                  Need need) {
+    return step([key, lo, hi, write = std::move(write), need](ReplyReader& r) -> std::function<void()> {
+        auto v = r.whole(key, lo, hi, need);
+        return writeIfGiven(v ? std::optional<double>(*v) : std::nullopt, write);
+    });
+}
+
+ReplyMapping& ReplyMapping::list(const std::string& key, core::Json* field,
+                                 std::function<bool(const core::Json&)> check) {
+    return step([key, field, check = std::move(check)](ReplyReader& r) -> std::function<void()> {
+        return writeIfGiven(r.list(key, Need::IfGiven, check), [field](const core::Json& v) { *field = v; });
+    });
+}
+
+ReplyMapping& ReplyMapping::text(const std::string& key, std::string* field) {
     return step([key, field](ReplyReader& r) -> std::function<void()> {
-        const double v = r.number(key);
-        return [field, v] { *field = v; };
+        return writeIfGiven(r.text(key, Need::IfGiven), [field](const std::string& v) { *field = v; });
     });
 }
 
-StartMapping& StartMapping::number(const std::string& key, std::function<void(double)> write) {
-    return step([key, write = std::move(write)](ReplyReader& r) -> std::function<void()> {
-        const double v = r.number(key);
-        return [write, v] { write(v); };
-    });
-}
-
-StartMapping& StartMapping::numberIfPresent(const std::string& key, double* field) {
-    return step([key, field](ReplyReader& r) -> std::function<void()> {
-        const double v = r.numberOr(key, *field);
-        return [field, v] { *field = v; };
-    });
-}
-
-StartMapping& StartMapping::list(const std::string& key, core::Json* field) {
-    return step([key, field](ReplyReader& r) -> std::function<void()> {
-        auto v = std::make_shared<core::Json>(r.list(key));
-        return [field, v] { *field = std::move(*v); };
-    });
-}
-
-StartMapping& StartMapping::text(const std::string& key, std::string* field) {
-    return step([key, field](ReplyReader& r) -> std::function<void()> {
-        return [field, v = r.text(key)] { *field = v; };
-    });
-}
-
-StartMapping& StartMapping::cut(const std::string& key, int from, int to, std::string* field) {
+ReplyMapping& ReplyMapping::cut(const std::string& key, int from, int to, std::string* field) {
     return step([key, from, to, field](ReplyReader& r) -> std::function<void()> {
-        return [field, v = r.cut(key, from, to)] { *field = v; };
+        return writeIfGiven(r.cut(key, from, to, Need::IfGiven), [field](const std::string& v) { *field = v; });
     });
 }
 
-StartMapping& StartMapping::step(Step read) {
+ReplyMapping& ReplyMapping::drawTime(const std::string& lengthKey, double fixedLength, const std::string& goneKey,
+                                     std::function<void(double, double)> write) {
+    return step([=](ReplyReader& r) -> std::function<void()> {
+        const double length = fixedLength > 0 ? fixedLength : r.seconds(lengthKey);
+        const double gone = r.seconds(goneKey);
+        return [write, length, gone] { write(length, gone); };
+    });
+}
+
+ReplyMapping& ReplyMapping::step(Step read) {
     steps_.push_back(std::move(read));
     return *this;
 }
 
-std::vector<std::function<void()>> StartMapping::read(ReplyReader& r) const {
+std::vector<std::function<void()>> ReplyMapping::read(ReplyReader& r) const {
     std::vector<std::function<void()>> writes;
     writes.reserve(steps_.size());
     for (const auto& s : steps_) writes.push_back(s(r));
     return writes;
 }
 
-bool StartMapping::apply(const core::Json& reply) const {
+bool ReplyMapping::apply(const core::Json& reply) const {
+    if (!reply.is_object()) return false;
     ReplyReader r(reply);
     auto writes = read(r);
     if (!r.ok()) return false;
@@ -148,7 +195,9 @@ void replaceRoundClock(TerminalApp& app, core::TimerPtr& slot, double ticks, con
                        std::function<void(int)> tick, const std::string& completeKey,
                        std::function<void()> complete) {
     stopRoundClock(slot);
-    const int count = std::max(1, static_cast<int>(std::lround(ticks)));
+    // The seconds of a readable reply are within a day each way; a count
+    // outside them never reaches the cast.
+    const int count = core::boundedInt(std::round(ticks), 1, static_cast<int>(2 * kMaxReplySeconds));
     app.runtime.replaceTimer(slot, 1000, count);
     if (tick) slot->tick().attach(tickKey, std::move(tick));
     if (complete) slot->complete().attach(completeKey, std::move(complete));
@@ -282,7 +331,7 @@ stage::Control* SimpleScreenGame::control(const std::string& name) const {
 }
 
 std::string SimpleScreenGame::clockText(double seconds) const {
-    const int s = std::max(0, static_cast<int>(seconds));
+    const int s = core::boundedInt(seconds, 0, static_cast<int>(2 * kMaxReplySeconds));
     switch (profile_.clockForm) {
         case ClockForm::MinutesSeconds: return core::twoDigits(s / 60) + ":" + core::twoDigits(s % 60);
         case ClockForm::MinutesSpacedSeconds: return core::twoDigits(s / 60) + " : " + core::twoDigits(s % 60);
@@ -325,14 +374,10 @@ void SimpleScreenGame::gameExit() { leaveToLobby(app, roundClock()); }
 
 TimedScreenGame::TimedScreenGame(TerminalApp& app, Profile profile, Draw draw)
     : SimpleScreenGame(app, std::move(profile)), draw_(std::move(draw)) {
-    startReply_.number("credit", &app.game_balance);
-    startReply_.step([this](ReplyReader& r) -> std::function<void()> {
-        const double length = draw_.fixedLength > 0 ? draw_.fixedLength : r.number("game_time");
-        const double gone = r.number(draw_.goneKey);
-        return [this, length, gone] {
-            if (draw_.writesGameTime) this->app.game_time = length;
-            *draw_.timeLeft = *draw_.timeRemaining = length - gone;
-        };
+    startReply_.number("credit", &app.game_balance, Need::Always);
+    startReply_.drawTime("game_time", draw_.fixedLength, draw_.goneKey, [this](double length, double gone) {
+        if (draw_.writesGameTime) this->app.game_time = length;
+        *draw_.timeLeft = *draw_.timeRemaining = length - gone;
     });
 }
 

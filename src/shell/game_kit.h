@@ -27,45 +27,76 @@ namespace shell {
 
 class TerminalApp;
 
-// Reads the keys of one reply; any key that is missing or not of the form
-// its field needs marks the reply unreadable (ok() false). Callers read
-// every key into locals first and write their fields only when ok().
+// The seconds a reply may name (a draw length, the seconds gone in a draw,
+// a time fix): any other number makes the reply unreadable.
+inline constexpr double kMaxReplySeconds = 86400;
+
+// Whether a key must be in the reply. The one rule of every reply mapping:
+// a key the game reads only if given may be missing or null (its field is
+// then left as it is); a key that is there must be of the form its field
+// needs (and within its range), else the whole reply is unreadable.
+enum class Need { IfGiven, Always };
+
+// Reads the keys of one reply; a key that cannot be read in the form its
+// field needs marks the reply unreadable (ok() false). Callers read every
+// key into locals first and write their fields only when ok().
 class ReplyReader {
 public:
     explicit ReplyReader(const core::Json& reply) : reply_(reply) {}
 
-    double number(const std::string& key);                 // number or decimal text
-    double numberOr(const std::string& key, double fallback);  // missing: fallback
-    std::string text(const std::string& key);              // text (a number as its decimal text)
-    core::Json list(const std::string& key);               // a JSON array
+    // True when the key is there with a value (not null).
+    bool given(const std::string& key) const;
+
+    double number(const std::string& key);                 // number or decimal text, required
+    std::optional<double> number(const std::string& key, Need need);
+    double numberOr(const std::string& key, double fallback);  // missing or null: fallback
+    // A whole number within lo..hi.
+    std::optional<int> whole(const std::string& key, int lo, int hi, Need need = Need::Always);
+    // Seconds within -kMaxReplySeconds..kMaxReplySeconds, required.
+    double seconds(const std::string& key);
+    std::string text(const std::string& key);              // text (a number as its decimal text), required
+    std::optional<std::string> text(const std::string& key, Need need);
+    // A JSON array (whose entries `check` accepts, when given).
+    std::optional<core::Json> list(const std::string& key, Need need = Need::Always,
+                                   const std::function<bool(const core::Json&)>& check = {});
     // Characters from..to (both included, counted from 0) of a date-time text.
-    std::string cut(const std::string& key, int from, int to);
+    std::optional<std::string> cut(const std::string& key, int from, int to, Need need = Need::Always);
 
     bool ok() const { return ok_; }
+    void refuse() { ok_ = false; }
 
 private:
     const core::Json& reply_;
     bool ok_ = true;
 };
 
-// The keys of a start reply and the fields they fill, in the order they are
-// read. apply() reads every key before it writes anything: a reply with one
-// key that cannot be read writes nothing.
-class StartMapping {
+// The keys of a reply and the fields they fill, in the order they are read.
+// apply() reads every key before it writes anything: a reply with one key
+// that cannot be read writes nothing. Keys are read only if given unless
+// they say Need::Always (the rule of ReplyReader).
+class ReplyMapping {
 public:
     // A reading of the game's own: reads its keys from the reader and
     // returns what writes them once the whole reply has been read.
     using Step = std::function<std::function<void()>(ReplyReader&)>;
 
-    StartMapping& number(const std::string& key, double* field);
-    StartMapping& number(const std::string& key, std::function<void(double)> write);
-    // A key the reply may leave out; its field then keeps its value.
-    StartMapping& numberIfPresent(const std::string& key, double* field);
-    StartMapping& list(const std::string& key, core::Json* field);
-    StartMapping& text(const std::string& key, std::string* field);
+    ReplyMapping& number(const std::string& key, double* field, Need need = Need::IfGiven);
+    ReplyMapping& number(const std::string& key, std::function<void(double)> write, Need need = Need::IfGiven);
+    // A whole number within lo..hi (a digit, a card code, a pose).
+    ReplyMapping& whole(const std::string& key, int lo, int hi, double* field, Need need = Need::IfGiven);
+    ReplyMapping& whole(const std::string& key, int lo, int hi, std::function<void(double)> write,
+                        Need need = Need::IfGiven);
+    // A list, whose entries `check` accepts when one is given.
+    ReplyMapping& list(const std::string& key, core::Json* field,
+                       std::function<bool(const core::Json&)> check = {});
+    ReplyMapping& text(const std::string& key, std::string* field);
     // Characters from..to (both included, counted from 0) of a date-time text.
-    StartMapping& cut(const std::string& key, int from, int to, std::string* field);
-    StartMapping& step(Step read);
+    ReplyMapping& cut(const std::string& key, int from, int to, std::string* field);
+    // The draw's length at lengthKey (none read when fixedLength is above 0)
+    // and the seconds already gone at goneKey: both required, as seconds.
+    ReplyMapping& drawTime(const std::string& lengthKey, double fixedLength, const std::string& goneKey,
+                           std::function<void(double length, double gone)> write);
+    ReplyMapping& step(Step read);
 
     // The writes of every key, read from r (check r.ok() before running them).
     std::vector<std::function<void()>> read(ReplyReader& r) const;
@@ -76,6 +107,7 @@ public:
 private:
     std::vector<Step> steps_;
 };
+using StartMapping = ReplyMapping;
 
 // A game's fields, each registered under its own name, with the values its
 // start-up (reset()) gives them.

@@ -47,6 +47,16 @@ TEST(Json, NumberAsJsonNumberOrDecimalText) {
     EXPECT_EQ(toText(Json(2.5)), "2.5");
 }
 
+// A server number turned into a whole number never reaches the cast beyond
+// what an int holds.
+TEST(Json, BoundedInt) {
+    const std::vector<std::pair<double, int>> table{
+        {3.7, 3},   {-3.7, -3}, {1e308, 100}, {-1e308, -100}, {18446744073709551617.0, 100},
+        {100, 100}, {-100, -100}, {std::nan(""), -100}, {INFINITY, 100},
+    };
+    for (const auto& [v, want] : table) EXPECT_EQ(core::boundedInt(v, -100, 100), want) << v;
+}
+
 TEST(Json, StatusRules) {
     struct Case {
         const char* json;

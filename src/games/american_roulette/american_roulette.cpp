@@ -43,7 +43,7 @@ AmericanRouletteGame::AmericanRouletteGame(shell::TerminalApp& app)
 
     auto& s = shared();
     startReply_.number("game_play", &roulette_gamePlay)
-        .number("win_position", &s.roulette_win_position)
+        .whole("win_position", 0, 37, &s.roulette_win_position)
         .number("bot_rotation_value", &s.bot_rotation_value)
         .list("history", &s.roulette_history)
         .list("history_bonus", &roulette_historyBonus)

@@ -22,7 +22,7 @@ AndarBaharGame::AndarBaharGame(shell::TerminalApp& app)
         .add("ab_total_rebet", &ab_total_rebet, 0)
         .add("ab_actual_time", &ab_actual_time, 60)
         .add("ab_timeleft", &ab_timeleft, 60);
-    startReply_.number("credit", &app.game_balance);
+    startReply_.number("credit", &app.game_balance, shell::Need::Always);
 }
 
 void AndarBaharGame::registerFields(shell::FieldRegistry& fields) {

@@ -51,7 +51,7 @@ Cards52Game::Cards52Game(shell::TerminalApp& app)
         .add("card52_lstPosNum_Array", &card52_lstPosNum_Array, restAngles(false))
         .add("card52_lstPosSym_Array", &card52_lstPosSym_Array, restAngles(true));
 
-    startReply_.number("win_position", &card52_win_position)
+    startReply_.whole("win_position", 0, 51, &card52_win_position)
         .list("history", &card52_history)
         .list("times", &card52_history_time)
         .list("history_bonus", &card52_history_bonus)

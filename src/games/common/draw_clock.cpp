@@ -20,7 +20,9 @@ void DrawClock::idle() {
 void DrawClock::build(double secondsLeft) {
     timeLeft = secondsLeft;
     timeRemaining = secondsLeft;
-    int repeats = secondsLeft > 0 ? static_cast<int>(std::ceil(secondsLeft)) : 0;
+    // Readable replies give seconds within a day each way; the count is held
+    // within two days so that no value reaches the cast unbounded.
+    const int repeats = core::boundedInt(std::ceil(secondsLeft), 0, static_cast<int>(2 * shell::kMaxReplySeconds));
     // A timer of no repeats would tick for ever: a clock with nothing left is
     // a one-repeat timer that is never started (start() completes at once).
     timer_ = rt_.replaceTimer(timer_, cfg_.tickMs, repeats > 0 ? repeats : 1);
@@ -93,9 +95,8 @@ void DrawClock::onComplete() {
 }
 
 std::string minutesSecondsText(double remaining) {
-    const long long r = remaining > 0 ? static_cast<long long>(remaining) : 0;
-    const long long minutes = r / 60, seconds = r % 60;
-    return "0" + std::to_string(minutes) + " : " + core::twoDigits(static_cast<int>(seconds));
+    const int r = core::boundedInt(remaining, 0, static_cast<int>(2 * shell::kMaxReplySeconds));
+    return "0" + std::to_string(r / 60) + " : " + core::twoDigits(r % 60);
 }
 
 // ---------------------------------------------------------------- time fix
@@ -113,7 +114,11 @@ void TimeFix::send() {
 void TimeFix::onReply(const std::string& body) {
     auto json = core::parseJson(body);
     std::optional<double> seconds;
-    if (json && json->is_object()) seconds = core::numberAt(*json, cfg_.secondsKey);
+    if (json && json->is_object()) {
+        shell::ReplyReader r(*json);
+        const double s = r.seconds(cfg_.secondsKey);
+        if (r.ok()) seconds = s;
+    }
     if (!seconds) {
         if (hooks_.exit) hooks_.exit();
         return;

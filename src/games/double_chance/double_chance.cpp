@@ -52,7 +52,7 @@ DoubleChanceGame::DoubleChanceGame(shell::TerminalApp& app)
              {-1044, -972, -900, -828, -756, -1008, -1080, -792, -864, -936});
 
     startReply_
-        .number("win_position",
+        .whole("win_position", 0, 99,
                 [this](double win) {
                     double_pos_1 = std::floor(win / 10);
                     double_pos_2 = std::fmod(win, 10);

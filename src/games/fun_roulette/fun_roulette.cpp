@@ -84,14 +84,18 @@ FunRouletteGame::FunRouletteGame(shell::TerminalApp& app)
               214.4, 230.8, 208.8,  225.2, 228.3, 207,   228.95, 223.1});
 
     startReply_
-        .number("roulette_total_bet",
-                [this](double total) {
-                    roulette_total_bet = roulette_previous_total = total;
-                    roulette_bet_accepted = total > 0;
-                })
+        .step([this](shell::ReplyReader& r) -> std::function<void()> {
+            // The draw's stakes and the win not taken: 0 for none.
+            const double total = r.numberOr("roulette_total_bet", 0);
+            const double won = r.numberOr("roulette_won_amount", 0);
+            return [this, total, won] {
+                roulette_total_bet = roulette_previous_total = total;
+                roulette_bet_accepted = total > 0;
+                roulette_won_amount = won;
+            };
+        })
         .number("game_play", &Roul_gamePlay)
-        .number("roulette_won_amount", &roulette_won_amount)
-        .number("win_position", [this](double win) { roulette_win_position = roulette_finalposition = win; })
+        .whole("win_position", 0, 37, [this](double win) { roulette_win_position = roulette_finalposition = win; })
         .number("bot_rotation_value", &bot_rotation_value)
         .list("roulette_history", &roulette_history)
         .step([this](shell::ReplyReader& r) -> std::function<void()> {

@@ -31,8 +31,8 @@ HorseRaceGame::HorseRaceGame(shell::TerminalApp& app)
         .add("hrs_historyBonus", &hrs_historyBonus, empty)
         .add("hrs_history_time", &hrs_history_time, empty);
 
-    startReply_.numberIfPresent("win_position", &hrs_win_position)
-        .list("history", &hrs_history)
+    // The game's own start reply names no last result.
+    startReply_.list("history", &hrs_history)
         .list("history_bonus", &hrs_historyBonus)
         .list("history_time", &hrs_history_time)
         .number("game_play", &hrs_game_count)

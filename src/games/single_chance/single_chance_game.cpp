@@ -12,10 +12,7 @@
 namespace games::single_chance {
 
 namespace t = table;
-using common::readList;
-using common::readNumber;
 using common::readText;
-using common::readWhole;
 
 namespace {
 
@@ -73,41 +70,6 @@ common::TicketPurchaseConfig purchaseConfig() {
 
 std::string num(double v) { return core::shortestDecimal(v); }
 
-// What the start and the result replies both may carry: the draw number,
-// the next draw's time and the three history lists (the results under
-// historyKey). Each is optional; one that is there but cannot be read makes
-// the whole reply unreadable.
-struct DrawNews {
-    std::optional<double> play;
-    std::optional<std::string> next;
-    std::optional<core::Json> history, bonuses, times;
-};
-
-std::optional<DrawNews> readDrawNews(const core::Json& r, const std::string& historyKey,
-                                     const common::HistoryStrip& strip) {
-    DrawNews n;
-    if (r.contains("game_play")) {
-        n.play = readNumber(r, "game_play");
-        if (!n.play) return std::nullopt;
-    }
-    if (r.contains("next_draw") && !r["next_draw"].is_null()) {
-        n.next = readText(r, "next_draw");
-        if (!n.next) return std::nullopt;
-    }
-    n.history = readList(r, historyKey);
-    n.bonuses = readList(r, "bonus_history");
-    n.times = readList(r, "time_history");
-    if ((r.contains(historyKey) && (!n.history || !strip.readable(*n.history))) ||
-        (r.contains("bonus_history") && !n.bonuses) || (r.contains("time_history") && !n.times))
-        return std::nullopt;
-    return n;
-}
-
-void applyDrawNews(shell::TerminalApp& app, const DrawNews& n) {
-    if (n.play) app.game_count = *n.play;
-    if (n.next) app.next_draw_time = *n.next;
-}
-
 }  // namespace
 
 SingleChanceGame::SingleChanceGame(shell::TerminalApp& a)
@@ -163,7 +125,31 @@ SingleChanceGame::SingleChanceGame(shell::TerminalApp& a)
                 }),
       spin_(a.runtime.frames(), common::WheelSpinConfig{"qrz_rotateWheelEvent_fn", 15, 0.1, 3}),
       popups_(a.runtime, common::WinPopupConfig{}),
-      strip_(common::HistoryStripConfig{}) {}
+      strip_(common::HistoryStripConfig{}) {
+    using shell::Need;
+    auto results = [this](const core::Json& list) { return strip_.readable(list); };
+    startReply_.number("credit", &app.game_balance, Need::Always)
+        .whole("win_position", 0, 9, &fortune_win_position)
+        .list("fortune_history", &fortune_history, results)
+        .list("bonus_history", &fortune_bonus_history)
+        .list("time_history", &fortune_time_history)
+        .drawTime("game_time", 0, "fortune_time",
+                  [this](double length, double gone) {
+                      app.game_time = length;
+                      clock_.timeLeft = clock_.timeRemaining = length - gone;
+                  })
+        .number("game_play", &app.game_count)
+        .text("next_draw", &app.next_draw_time);
+    result_.number("credit", &app.game_balance, Need::Always)
+        .whole("winNumber", 0, 9, &fortune_pos_1, Need::Always)
+        .whole("double_bonus", 1, t::kBonusPopups, &single_bonus, Need::Always)
+        .number("winAmount", &single_totalwin, Need::Always)
+        .number("game_play", &app.game_count)
+        .text("next_draw", &app.next_draw_time)
+        .list("history", &fortune_history, results)
+        .list("bonus_history", &fortune_bonus_history)
+        .list("time_history", &fortune_time_history);
+}
 
 int SingleChanceGame::screen() const { return t::kScreen; }
 std::string SingleChanceGame::serverGameId() const { return t::kGameId; }
@@ -511,27 +497,12 @@ void SingleChanceGame::askResult() { fetch_.ask(); }
 
 bool SingleChanceGame::storeResult(const core::Json& r) {
     // Everything is checked before anything is stored.
-    auto credit = readNumber(r, "credit");
-    auto digit = readWhole(r, "winNumber", 0, 9);
-    auto bonus = readWhole(r, "double_bonus", 1, t::kBonusPopups);
-    auto win = readNumber(r, "winAmount");
-    if (!credit || !digit || !bonus || !win) return false;
-    auto news = readDrawNews(r, "history", strip_);
-    if (!news) return false;
-
+    if (!result_.apply(r)) return false;
     fortune_win_recieved = true;
-    app.game_balance = *credit;
-    fortune_pos_1 = *digit;
-    applyDrawNews(app, *news);
-    single_bonus = *bonus;
-    single_totalwin = *win;
     if (fortune_game_rotation_wait) {
         fortune_game_rotation_wait = false;
         rotateWheel();
     }
-    if (news->history) fortune_history = *news->history;
-    if (news->bonuses) fortune_bonus_history = *news->bonuses;
-    if (news->times) fortune_time_history = *news->times;
     return true;
 }
 
@@ -636,31 +607,7 @@ void SingleChanceGame::onRestartReply(const std::string& body) {
 }
 
 // ---------------------------------------------------------------- start reply
-bool SingleChanceGame::applyStartReply(const core::Json& r) {
-    if (!r.is_object()) return false;
-    auto credit = readNumber(r, "credit");
-    auto length = readNumber(r, "game_time");
-    auto gone = readNumber(r, "fortune_time");
-    if (!credit || !length || !gone) return false;
-    std::optional<int> last;
-    if (r.contains("win_position") && !r["win_position"].is_null()) {
-        last = readWhole(r, "win_position", 0, 9);
-        if (!last) return false;
-    }
-    auto news = readDrawNews(r, "fortune_history", strip_);
-    if (!news) return false;
-
-    app.game_balance = *credit;
-    if (last) fortune_win_position = *last;
-    fortune_history = news->history.value_or(core::Json::array());
-    fortune_bonus_history = news->bonuses.value_or(core::Json::array());
-    fortune_time_history = news->times.value_or(core::Json::array());
-    app.game_time = *length;
-    clock_.timeLeft = *length - *gone;
-    clock_.timeRemaining = clock_.timeLeft;
-    applyDrawNews(app, *news);
-    return true;
-}
+bool SingleChanceGame::applyStartReply(const core::Json& r) { return startReply_.apply(r); }
 
 void SingleChanceGame::replaceRoundClock() { clock_.newDraw(clock_.timeLeft); }
 

@@ -15,6 +15,7 @@
 #include "games/common/ticket_purchase.h"
 #include "games/common/wheel.h"
 #include "shell/game.h"
+#include "shell/game_kit.h"
 #include "shell/terminal_app.h"
 
 namespace games::single_chance {
@@ -115,8 +116,9 @@ private:
     common::WheelSpin spin_;
     common::WinPopups popups_;
     common::HistoryStrip strip_;
+    shell::ReplyMapping startReply_;  // the launch's and the restart's
+    shell::ReplyMapping result_;      // the draw's result
     bool bettingOpen_ = false;
-    std::optional<core::Json> pendingStart_;
     std::shared_ptr<ScInfo> info_;
 };
 

@@ -57,7 +57,7 @@ SixteenCardGame::SixteenCardGame(shell::TerminalApp& app)
         .add("ace_wheelArray", &ace_wheelArray, cardTable(&CardAngles::start))
         .add("ace_lastPosArray", &ace_lastPosArray, cardTable(&CardAngles::rest));
 
-    startReply_.number("win_position", &ace_win_position)
+    startReply_.whole("win_position", 0, 52, &ace_win_position)  // an index of the angle tables
         .list("history", &ace_history)
         .list("bonus_history", &ace_bonus_history)
         .list("time_history", &ace_history_time)

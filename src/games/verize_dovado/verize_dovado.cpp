@@ -60,7 +60,7 @@ VerizeDovadoGame::VerizeDovadoGame(shell::TerminalApp& app)
     for (int i = 0; i < 10; ++i) fields_.add("tripple_Array" + std::to_string(i), &tripple_Array[i], {});
 
     startReply_
-        .number("win_position",
+        .whole("win_position", 0, 999,
                 [this](double win) {
                     tripple_win_position = win;
                     tripple_pos_1 = std::floor(win / 100);

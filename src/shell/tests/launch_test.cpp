@@ -1,6 +1,7 @@
 // The launch of each game from the lobby: the start request, the reply's
 // mapping, the new round clock, the refusals and the failures; Fun
 // Roulette's launch state.
+#include <map>
 #include <set>
 
 #include "games/fun_roulette/fun_roulette.h"
@@ -121,6 +122,65 @@ TEST_P(Launch, RefusalsAndFailures) {
         if (c.screen == kLoginScreen) { EXPECT_EQ(t.field("uid"), 17) << "the start-up reset keeps the user id"; }
         EXPECT_EQ(t.field("game_balance"), c.screen == kLobbyScreen ? 500 : 0) << c.body;
         if (!std::string(row.timeLeft).empty()) { EXPECT_EQ(t.field(row.timeLeft), 0) << c.body; }
+    }
+}
+
+// One rule for every game: the balance, the draw length and the seconds
+// gone must be there; every other key the game reads may be missing or null
+// (its field is left as it was), and a key the game does not read is never
+// needed.
+TEST_P(Launch, OnlyTheDrawsOwnKeysAreRequired) {
+    const Row& row = GetParam();
+    const Json minimal{{"status", true},   {"credit", 5},   {"game_time", 90},
+                       {"fortune_time", 10}, {"time", 10}, {"roulette_time", 10}};
+    Json nulls = startReply();
+    for (auto& [key, value] : nulls.items()) value = nullptr;
+    nulls.update(minimal);
+    const std::string id = row.gameId;
+    const double left = id == "16" ? 50 : id == "96" ? 110 : 80;
+    for (const Json& reply : {minimal, nulls}) {
+        Terminal t;
+        t.login();
+        t.app->next_draw_time = t.app->next_draw_time1 = t.app->next_draw_time2 = t.app->next_draw_time3 = "kept";
+        t.tap(std::string("Lobby_Pannel.") + row.button);
+        t.reply(reply);
+        ASSERT_EQ(t.screen(), row.screen) << reply.dump();
+        EXPECT_EQ(t.field("game_balance"), 5);
+        if (std::string(row.timeLeft).empty()) continue;
+        EXPECT_EQ(t.field(row.timeLeft), left) << reply.dump();
+        for (const char* f : {"next_draw_time", "next_draw_time1", "next_draw_time2", "next_draw_time3"})
+            EXPECT_EQ(t.field(f), "kept") << f << " " << reply.dump();
+    }
+}
+
+// Seconds beyond a day each way, and a result outside the game's range,
+// make the reply unreadable: nothing is applied and the login screen shows.
+TEST_P(Launch, NumbersOutOfRangeMakeTheReplyUnreadable) {
+    const Row& row = GetParam();
+    if (std::string(row.timeLeft).empty()) return;
+    const std::string id = row.gameId;
+    const std::string gone = id == "85" ? "fortune_time" : id == "16" ? "roulette_time" : "time";
+    std::vector<std::pair<std::string, Json>> cases = {
+        {gone, -1e308}, {gone, 86401}, {gone, "1e300"}, {gone, -86400.5},
+    };
+    if (id != "16" && id != "96") {  // the two games of a fixed draw length read none
+        cases.push_back({"game_time", 1e308});
+        cases.push_back({"game_time", Json::parse("18446744073709551617")});
+    }
+    const std::map<std::string, int> pastTheLast = {{"85", 10}, {"88", 100}, {"40", 1000}, {"87", 53},
+                                                    {"96", 52}, {"16", 38},  {"37", 38}};
+    if (auto it = pastTheLast.find(id); it != pastTheLast.end())
+        for (Json v : {Json(it->second), Json(-1), Json(2.5)}) cases.push_back({"win_position", v});
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(key + " = " + value.dump());
+        Json reply = startReply();
+        reply[key] = value;
+        Terminal t;
+        t.login();
+        t.tap(std::string("Lobby_Pannel.") + row.button);
+        t.reply(reply);
+        EXPECT_EQ(t.screen(), kLoginScreen);
+        EXPECT_EQ(t.field(row.timeLeft), 0);
     }
 }
 

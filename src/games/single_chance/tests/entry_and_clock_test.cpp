@@ -107,6 +107,8 @@ TEST(SingleChanceClock, TimeFixTable) {
         {R"({"seconds":40})", true, 0},    // server 50: 10 s ahead, left
         {R"({"seconds":"52"})", false, 38},
         {R"({"when":3})", true, 0},
+        {R"({"seconds":1e308})", true, 0},  // beyond a day: unreadable
+        {R"({"seconds":-86401})", true, 0},
         {"garbage", true, 0},
         {"io", false, 90},
     };
