@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
+  clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-multimedia-dev
   qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins
   nlohmann-json3-dev qtkeychain-qt6-dev libgtest-dev libgmock-dev
