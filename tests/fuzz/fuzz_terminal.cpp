@@ -27,7 +27,8 @@ void finding(const std::string& what) {
 Picked pick(const std::uint8_t* data, std::size_t size, int count) {
     Picked p;
     if (size == 0 || count <= 0) return p;
-    p.variant = data[0] % count;
+    // Counted from the digit 0, so that seeds can name their variant in text.
+    p.variant = static_cast<std::uint8_t>(data[0] - '0') % count;
     p.body.assign(reinterpret_cast<const char*>(data + 1), size - 1);
     return p;
 }

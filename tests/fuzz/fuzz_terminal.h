@@ -25,7 +25,8 @@ namespace fuzz {
 using core::Json;
 
 // The input of a target that picks a variant first: its first byte picks one
-// of `count` variants, the rest is the reply body.
+// of `count` variants ('0' the first, '1' the second ...), the rest is the
+// reply body.
 struct Picked {
     int variant = 0;
     std::string body;

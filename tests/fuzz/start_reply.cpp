@@ -1,15 +1,16 @@
-// The start replies: a launch from the lobby of each of the eleven games,
-// and Vidada Zuradi's restart after a draw.
+// The start replies: a launch from the lobby of each game that sends one
+// (the live three-wheel game shows its screen without), and Vidada Zuradi's
+// restart after a draw.
 #include <iterator>
 
 #include "fuzz_terminal.h"
 
 namespace {
 
-const char* const kButtons[] = {"Zorla_SingleChance",  "Zorla_DoubleChance", "Zorla_VerizeDovado",
-                                "Zorla_VerizeDovadoTimer", "Zorla_Pakkojoker", "Zorla_sixteenCard",
-                                "Zorla_FunRoulette",   "Zorla_AndarBahar",   "Zorla_American_Roulette",
-                                "Zorla_HorseRace",     "Zorla_52Cards"};
+const char* const kButtons[] = {"Zorla_SingleChance", "Zorla_DoubleChance",      "Zorla_VerizeDovado",
+                                "Zorla_Pakkojoker",   "Zorla_sixteenCard",       "Zorla_FunRoulette",
+                                "Zorla_AndarBahar",   "Zorla_American_Roulette", "Zorla_HorseRace",
+                                "Zorla_52Cards"};
 constexpr int kLaunches = static_cast<int>(std::size(kButtons));
 
 }  // namespace
