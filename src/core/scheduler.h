@@ -3,8 +3,9 @@
 //
 // The same scheduler runs in the app and in tests: in tests and in the
 // headless terminal the clock is virtual and moves only through advance();
-// in the app the Qt host calls runUntil(monotonic now) whenever a task is
-// due (see platform/qt/qt_host.h).
+// in the app the Qt loop driver moves it on to the monotonic clock before
+// every event from outside (catchUp) and calls runUntil(monotonic now)
+// whenever a task is due (see platform/qt/qt_loop.h).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,10 +36,19 @@ public:
     std::optional<std::int64_t> nextDue() const;
 
     // Runs every task due at or before untilMs in time order; the clock
-    // reads each task's due time while it runs and untilMs at the end.
-    // Tasks scheduled while running are run too when they fall due in time.
+    // reads each task's due time while it runs (or the later time it was
+    // caught up to) and untilMs at the end. Tasks scheduled while running
+    // are run too when they fall due in time.
     void runUntil(std::int64_t untilMs);
     void advance(std::int64_t ms) { runUntil(now_ + ms); }
+
+    // Moves the clock on to nowMs without running anything; it never goes
+    // back. What an outside event starts (a request's time-out, a clock)
+    // then counts from the real now; tasks already due run at the next
+    // runUntil, in their order.
+    void catchUp(std::int64_t nowMs) {
+        if (nowMs > now_) now_ = nowMs;
+    }
 
     // Called whenever the earliest due time may have changed (the Qt host
     // re-arms its timer from it).

@@ -1,26 +1,60 @@
 #include "platform/qt/qt_loop.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <algorithm>
 
 #include "platform/qt/qt_gate.h"
 
 namespace platform::qt {
 
-QtLoopDriver::QtLoopDriver(core::Scheduler& scheduler) : scheduler_(scheduler), startMs_(scheduler.now()) {
-    clock_.start();
+namespace {
+
+QtLoopDriver::Monotonic steadyClock() {
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    return [clock] { return static_cast<std::int64_t>(clock->elapsed()); };
+}
+
+// Sees every event of the application's thread before its receiver does.
+class CatchUpFilter final : public QObject {
+public:
+    explicit CatchUpFilter(std::function<void()> catchUp) : catchUp_(std::move(catchUp)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        catchUp_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> catchUp_;
+};
+
+}  // namespace
+
+QtLoopDriver::QtLoopDriver(core::Scheduler& scheduler, Monotonic monotonic)
+    : scheduler_(scheduler),
+      monotonic_(monotonic ? std::move(monotonic) : steadyClock()),
+      monotonicStart_(monotonic_()),
+      startMs_(scheduler.now()) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });
     scheduler_.setWakeHook([this] { arm(); });
+    if (auto* app = QCoreApplication::instance()) {
+        filter_ = std::make_unique<CatchUpFilter>([this] { scheduler_.catchUp(nowMs()); });
+        app->installEventFilter(filter_.get());
+    }
     arm();
 }
 
 QtLoopDriver::~QtLoopDriver() {
+    if (filter_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(filter_.get());
     scheduler_.setWakeHook(nullptr);
     timer_.stop();
 }
 
-std::int64_t QtLoopDriver::nowMs() const { return startMs_ + clock_.elapsed(); }
+std::int64_t QtLoopDriver::nowMs() const { return startMs_ + (monotonic_() - monotonicStart_); }
 
 void QtLoopDriver::arm() {
     const auto next = scheduler_.nextDue();

@@ -1,12 +1,23 @@
 #pragma once
-// Drives a core::Scheduler from the Qt event loop: a single-shot timer fires
-// when the earliest task is due and runs everything due by the monotonic
-// clock, then re-arms. The scheduler's wake hook re-arms it whenever a new
-// task may be earlier. Construct it after the scheduler and before the
+// Drives a core::Scheduler from the Qt event loop and keeps its clock on the
+// monotonic clock.
+//
+// Every event that Qt delivers (a touch, a typed key, an HTTP reply, socket
+// data, a timer, a repaint) first moves the scheduler's clock on to the
+// monotonic now, through one application-wide event filter: whatever the
+// event starts (a request's time-out, a round clock, a tween) counts from the
+// real now, however long nothing was scheduled before it.
+//
+// Tasks run from a single-shot timer that fires when the earliest one is due
+// and runs everything due by the monotonic clock, then re-arms. The
+// scheduler's wake hook re-arms it whenever a new task may be earlier.
+// Construct it after the QCoreApplication and the scheduler and before the
 // event loop starts; it replaces the scheduler's wake hook.
-#include <QElapsedTimer>
+#include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "core/scheduler.h"
 
@@ -14,12 +25,17 @@ namespace platform::qt {
 
 class QtLoopDriver {
 public:
-    explicit QtLoopDriver(core::Scheduler& scheduler);
+    // Milliseconds of a clock that never goes back; the steady clock when
+    // none is given (tests give their own).
+    using Monotonic = std::function<std::int64_t()>;
+
+    explicit QtLoopDriver(core::Scheduler& scheduler, Monotonic monotonic = {});
     ~QtLoopDriver();
     QtLoopDriver(const QtLoopDriver&) = delete;
     QtLoopDriver& operator=(const QtLoopDriver&) = delete;
 
-    // The scheduler's start time moved on by the real time since construction.
+    // The scheduler's start time moved on by the monotonic time since
+    // construction.
     std::int64_t nowMs() const;
 
 private:
@@ -27,9 +43,11 @@ private:
     void fire();
 
     core::Scheduler& scheduler_;
-    QElapsedTimer clock_;
+    Monotonic monotonic_;
+    std::int64_t monotonicStart_;
     std::int64_t startMs_;
     QTimer timer_;
+    std::unique_ptr<QObject> filter_;
 };
 
 }  // namespace platform::qt

@@ -109,9 +109,13 @@ TEST(QtLoopDriver, RunsTasksWhenDueAndReArmsForNewOnes) {
         });
     });
     ASSERT_TRUE(qt_test::waitFor([&] { return ran.size() == 3; }, 3000));
-    EXPECT_EQ(ran[0], (std::pair<int, std::int64_t>{1, 1020}));
-    EXPECT_EQ(ran[1], (std::pair<int, std::int64_t>{2, 1060}));
+    // In their order, each on a clock at or past its due time (the real now
+    // it ran at).
+    EXPECT_EQ(ran[0].first, 1);
+    EXPECT_EQ(ran[1].first, 2);
     EXPECT_EQ(ran[2].first, 3);
+    EXPECT_GE(ran[0].second, 1020);
+    EXPECT_GE(ran[1].second, 1060);
     EXPECT_GE(ran[2].second, 1100);
     EXPECT_GE(realAtB, 1100) << "not before it was due";
     EXPECT_LT(realAtB, 1100 + 500);
