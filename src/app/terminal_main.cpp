@@ -44,7 +44,7 @@ struct Terminal::Parts {
     shell::TerminalApp app;
     ui::qt::StageView view;
 
-    explicit Parts(const ServerPorts& ports)
+    Parts(const ServerPorts& ports, std::function<std::int64_t()> monotonicMs)
         : http(qt.platform().http, ports),
           sockets(qt.platform().sockets, ports),
           bundle{http,
@@ -57,7 +57,7 @@ struct Terminal::Parts {
                  qt.platform().host,
                  qt.platform().log},
           runtime(localNow(), systemSeed(), 0),
-          loop(runtime.scheduler()),
+          loop(runtime.scheduler(), std::move(monotonicMs)),
           app(runtime, bundle),
           view(app.stage) {
         view.setWindowTitle(QStringLiteral("Terminal"));
@@ -75,7 +75,8 @@ struct Terminal::Parts {
 
 Terminal::Terminal(int httpPort) : Terminal(ServerPorts::withHttp(httpPort)) {}
 
-Terminal::Terminal(const ServerPorts& ports) : parts_(std::make_unique<Parts>(ports)) {}
+Terminal::Terminal(const ServerPorts& ports, std::function<std::int64_t()> monotonicMs)
+    : parts_(std::make_unique<Parts>(ports, std::move(monotonicMs))) {}
 
 Terminal::~Terminal() = default;
 

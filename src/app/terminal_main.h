@@ -5,9 +5,12 @@
 // The shipped terminal talks to the game server of the build constants
 // (core/build_config.h) and takes no options of any kind. End-to-end tests
 // make a Terminal in their own process with the HTTP port of a server they
-// started; that port is the only thing they can change.
+// started; that port, and a monotonic clock of their own (to let an idle
+// spell pass without waiting it out), are the only things they can change.
 #include <QApplication>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/runtime.h"
@@ -27,7 +30,9 @@ public:
     // Make it after the QApplication. httpPort: where the HTTP requests for
     // the build's server host go (build::kHttpPort for the shipped terminal).
     explicit Terminal(int httpPort);
-    explicit Terminal(const ServerPorts& ports);
+    // monotonicMs: milliseconds of a clock that never goes back, read by the
+    // event loop driver (the steady clock when empty).
+    explicit Terminal(const ServerPorts& ports, std::function<std::int64_t()> monotonicMs = {});
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;

@@ -94,12 +94,35 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
     return true;
 }
 
-TerminalDriver::TerminalDriver(int port) : terminal_(std::make_unique<app::Terminal>(port)) {
+bool runLoopUntil(const std::function<bool()>& pred, int timeoutMs) {
+    if (pred()) return true;
+    QEventLoop loop;
+    QElapsedTimer t;
+    t.start();
+    bool held = false;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        held = pred();
+        if (held || t.elapsed() > timeoutMs) loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+    return held;
+}
+
+TerminalDriver::TerminalDriver(int port)
+    : clock_(std::make_shared<QElapsedTimer>()), offsetMs_(std::make_shared<std::int64_t>(0)) {
+    clock_->start();
+    terminal_ = std::make_unique<app::Terminal>(app::ServerPorts::withHttp(port),
+                                                [clock = clock_, offset = offsetMs_] { return clock->elapsed() + *offset; });
     terminal_->start();
     terminal_->view().refresh();
 }
 
 TerminalDriver::~TerminalDriver() = default;
+
+std::int64_t TerminalDriver::monotonicMs() const { return clock_->elapsed() + *offsetMs_; }
 
 int TerminalDriver::screen() { return terminal_->app().stage.current(); }
 
@@ -115,7 +138,7 @@ bool TerminalDriver::pressable(const std::string& path) {
     return c && c->takesInput();
 }
 
-void TerminalDriver::tap(const std::string& path) {
+void TerminalDriver::tap(const std::string& path, int holdMs) {
     auto& view = terminal_->view();
     view.refresh();
     stage::Control* c = find(path);
@@ -124,7 +147,7 @@ void TerminalDriver::tap(const std::string& path) {
     const QPoint p = view.viewportPointOf(*c);
     ASSERT_TRUE(view.viewport()->rect().contains(p)) << path << " is drawn off the view";
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, p);
-    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, p, 30);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, p, holdMs);
     QCoreApplication::processEvents();
 }
 

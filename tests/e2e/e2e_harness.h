@@ -3,6 +3,7 @@
 // where the controls are drawn, and bounded waits on the stage.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QProcess>
 #include <QStringList>
@@ -50,6 +51,10 @@ private:
 
 // Processes events until pred holds or timeoutMs passed; true when it held.
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
+// The same inside a running event loop, with no sleep between events, so
+// that the terminal's timers fire when they are due; pred is checked every
+// millisecond. For tests that measure when something happens.
+bool runLoopUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 
 // The terminal of one test, with the operator's presses and typing.
 class TerminalDriver {
@@ -58,6 +63,11 @@ public:
     ~TerminalDriver();
 
     app::Terminal& terminal() { return *terminal_; }
+    // The terminal's monotonic clock jumps ms ahead at once: what it sees
+    // after an idle spell of that length, without waiting it out.
+    void skipIdle(std::int64_t ms) { *offsetMs_ += ms; }
+    // The terminal's monotonic clock now.
+    std::int64_t monotonicMs() const;
     int screen();
     // A control of the shown screen by dotted path (null when absent).
     stage::Control* find(const std::string& path);
@@ -65,9 +75,10 @@ public:
     // True when the control exists, shows and takes presses.
     bool pressable(const std::string& path);
 
-    // A finger on the drawn centre of the control: press, then release.
-    // Fails the test when the control is absent, does not take presses or is not on screen.
-    void tap(const std::string& path);
+    // A finger on the drawn centre of the control: press, then release
+    // holdMs later. Fails the test when the control is absent, does not
+    // take presses or is not on screen.
+    void tap(const std::string& path, int holdMs = 30);
     // Taps an input and types into its widget, replacing what it held.
     void type(const std::string& path, const std::string& text);
 
@@ -78,6 +89,8 @@ public:
     bool waitText(const std::string& path, const std::string& expected, int timeoutMs = 10000);
 
 private:
+    std::shared_ptr<QElapsedTimer> clock_;
+    std::shared_ptr<std::int64_t> offsetMs_;
     std::unique_ptr<app::Terminal> terminal_;
 };
 

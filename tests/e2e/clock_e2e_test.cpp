@@ -1,0 +1,89 @@
+// The terminal's clock on the real event loop: requests and round clocks
+// count from the moment they start, however long the terminal sat idle
+// before.
+#include <QFile>
+#include <QTest>
+#include <QTemporaryDir>
+
+#include <fstream>
+
+#include "e2e_harness.h"
+#include "shell/api.h"
+
+namespace e2e {
+namespace {
+
+// The remembered name and password fill the form; the operator presses
+// the button after the screen sat idle longer than a request's time-out.
+TEST(ClockE2E, ALoginAfterAnIdleSpellLongerThanTheRequestTimeOutGoesThrough) {
+    ServerProcess server;
+    ASSERT_TRUE(server.start()) << server.error();
+    // The lobby's first balance refresh brings a balance of its own.
+    ASSERT_EQ(server.admin("script", {{"op", "credit"}, {"replies", Json::parse(R"([{"reply":{"status":true,"credit":4321}}])")}})["status"], true);
+    TerminalDriver driver(server.port());
+    ASSERT_TRUE(driver.waitScreen(1));
+    driver.type("username_txt", "demo");
+    driver.type("password_txt", "demo1234");
+    QTest::qWait(200);  // what the typing started has run
+    driver.skipIdle(shell::kRequestTimeoutMs + 5000);
+    driver.tap("submit_btn", 0);  // a quick tap: press and release come together
+    ASSERT_TRUE(driver.waitScreen(2)) << "login screen says: " << driver.text("error_txt");
+    EXPECT_TRUE(driver.waitText("balance_txt", "4321")) << "the lobby's first balance refresh: "
+                                                        << driver.text("balance_txt");
+}
+
+// The demo accounts without their lobby message: nothing runs in the lobby
+// (no message strip) before the game's start reply comes.
+std::string quietAccounts(const QTemporaryDir& dir) {
+    QFile demo(DEMO_ACCOUNTS);
+    if (!demo.open(QIODevice::ReadOnly)) return {};
+    Json accounts = Json::parse(demo.readAll().toStdString(), nullptr, false);
+    if (!accounts.is_array()) return {};
+    for (auto& a : accounts) a["welcome_message"] = "";
+    const std::string path = dir.filePath("quiet-accounts.json").toStdString();
+    std::ofstream(path) << accounts.dump();
+    return path;
+}
+
+TEST(ClockE2E, TheLastTickOfADrawFallsOnTimeCountedFromTheStartReply) {
+    constexpr int kDraw = 20;
+    QTemporaryDir dir;
+    const std::string accounts = quietAccounts(dir);
+    ASSERT_FALSE(accounts.empty());
+    ServerProcess server;
+    ASSERT_TRUE(server.start({"--draw-seconds", "85=" + QString::number(kDraw), "--accounts",
+                              QString::fromStdString(accounts)}))
+        << server.error();
+    TerminalDriver driver(server.port());
+    driver.login("demo", "demo1234");
+    ASSERT_TRUE(driver.waitScreen(2)) << driver.text("error_txt");
+    ASSERT_TRUE(server.waitForSecondsLeft("85", kDraw, 14));
+    ASSERT_TRUE(waitUntil([&] { return driver.text("balance_txt") == "5000"; }));
+
+    // The start reply shows the game's screen.
+    auto& app = driver.terminal().app();
+    std::int64_t startReplyAt = -1;
+    auto previous = app.stage.onChange;
+    app.stage.onChange = [&] {
+        if (previous) previous();
+        if (startReplyAt < 0 && app.stage.current() == 3) startReplyAt = driver.monotonicMs();
+    };
+    driver.tap("Lobby_Pannel.Zorla_SingleChance");
+    ASSERT_TRUE(runLoopUntil([&] { return startReplyAt >= 0; })) << driver.text("error_txt");
+    app.stage.onChange = previous;
+    const double left = app.fields.get("fortune_time_left").value_or(Json()).get<double>();
+    ASSERT_GE(left, 10);
+
+    std::int64_t lastTickAt = -1;
+    ASSERT_TRUE(runLoopUntil(
+        [&] {
+            const Json remaining = app.fields.get("fortune_time_remaining").value_or(Json());
+            if (remaining.is_number() && remaining.get<double>() <= 0) lastTickAt = driver.monotonicMs();
+            return lastTickAt >= 0;
+        },
+        (kDraw + 5) * 1000));
+    EXPECT_NEAR(static_cast<double>(lastTickAt - startReplyAt), left * 1000, 10);
+}
+
+}  // namespace
+}  // namespace e2e
