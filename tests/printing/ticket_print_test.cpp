@@ -1,11 +1,14 @@
 // A ticket bought with printing on goes through the terminal's Qt printer to
 // the machine's default CUPS queue, a PDF printer; the ticket's lines are read
 // back from the PDF's text.
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -52,15 +55,24 @@ std::vector<std::string> foldedLines(const std::string& text) {
 
 class TicketPrinting : public ::testing::Test {
 protected:
+    // A PDF queue of this run, named the default printer of this process;
+    // the machine's own default printer is left as it is.
     static void SetUpTestSuite() {
-        std::string err;
-        const int rc = run(PDF_QUEUE_SCRIPT, {"up"}, &outDir(), &err);
+        outDir() = std::make_unique<QTemporaryDir>();
+        std::string queue, err;
+        const int rc = run(PDF_QUEUE_SCRIPT, {"up", runId(), outDir()->path()}, &queue, &err);
         if (rc == 77) skipReason() = err;
-        else if (rc != 0) skipReason() = "!the PDF queue could not be set up: " + err;
+        else if (rc != 0 || queue.empty()) skipReason() = "!the PDF queue could not be set up: " + err;
+        else qputenv("LPDEST", QByteArray::fromStdString(queue));
     }
-    static void TearDownTestSuite() { run(PDF_QUEUE_SCRIPT, {"down"}); }
-    static std::string& outDir() {
-        static std::string dir;
+    static void TearDownTestSuite() {
+        run(PDF_QUEUE_SCRIPT, {"down", runId()});
+        qunsetenv("LPDEST");
+        outDir().reset();
+    }
+    static QString runId() { return QString::number(QCoreApplication::applicationPid()); }
+    static std::unique_ptr<QTemporaryDir>& outDir() {
+        static std::unique_ptr<QTemporaryDir> dir;
         return dir;
     }
     static std::string& skipReason() {
@@ -81,7 +93,7 @@ protected:
     // The PDFs of the output folder written at or after `since`, newest first.
     static QFileInfoList pdfsSince(const QDateTime& since) {
         QFileInfoList out;
-        for (const QFileInfo& f : QDir(QString::fromStdString(outDir())).entryInfoList({"*.pdf"}, QDir::Files, QDir::Time))
+        for (const QFileInfo& f : QDir(outDir()->path()).entryInfoList({"*.pdf"}, QDir::Files, QDir::Time))
             if (f.lastModified() >= since.addSecs(-1)) out.push_back(f);
         return out;
     }
@@ -120,7 +132,7 @@ TEST_F(TicketPrinting, APurchasedTicketPrintsItsLinesOnTheDefaultQueue) {
     ASSERT_TRUE(waitUntil([&] {
         pdfs = pdfsSince(before);
         return !pdfs.empty() && pdfs[0].size() > 0;
-    }, 60000)) << "no PDF in " << outDir();
+    }, 60000)) << "no PDF in " << outDir()->path().toStdString();
     std::string text, err;
     ASSERT_TRUE(waitUntil([&] {
         return run("pdftotext", {"-layout", pdfs[0].absoluteFilePath(), "-"}, &text, &err) == 0 && !text.empty();
