@@ -80,6 +80,40 @@ void Api::post(const std::string& op, core::QueryForm form, const core::FormFiel
     });
 }
 
+std::string failureReason(const std::string& body) {
+    auto reply = core::parseJson(body);
+    if (reply && reply->is_object()) {
+        for (const char* key : {"msg", "message"}) {
+            auto text = core::textAt(*reply, key);
+            if (text && !text->empty()) return *text;
+        }
+    }
+    return kNetworkErrorText;
+}
+
+bool PressGuard::admit(const std::string& kind, ApiHandlers& handlers) {
+    if (out(kind)) return false;
+    const std::uint64_t serial = ++serial_;
+    out_[kind] = serial;
+    auto release = [this, kind, serial] {
+        auto it = out_.find(kind);
+        if (it != out_.end() && it->second == serial) out_.erase(it);
+    };
+    auto wrap = [release](std::function<void()> inner) {
+        return [release, inner = std::move(inner)] {
+            release();
+            if (inner) inner();
+        };
+    };
+    if (handlers.securityError) handlers.securityError = wrap(std::move(handlers.securityError));
+    handlers.ioError = wrap(std::move(handlers.ioError));
+    handlers.completed = [release, inner = std::move(handlers.completed)](const std::string& body) {
+        release();
+        if (inner) inner(body);
+    };
+    return true;
+}
+
 std::string Api::pageUrl(const std::string& path) const {
     return core::hostUrl(app_.server_ip, app_.http_port, path);
 }

@@ -8,6 +8,7 @@
 // when the visit that sent it has ended.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/form.h"
@@ -23,6 +24,32 @@ struct ApiHandlers {
 };
 
 inline constexpr std::int64_t kRequestTimeoutMs = 30000;
+
+// What the operator is told of a failure that has no reason of its own.
+inline constexpr const char* kNetworkErrorText = "Network Error!!!";
+
+// Why a reply failed, as the operator is told: its `msg`, else its
+// `message`, else (no reason given, or a body that cannot be read)
+// "Network Error!!!".
+std::string failureReason(const std::string& body);
+
+// Requests sent by presses: while the request of one kind is out, another
+// press of that kind sends nothing.
+class PressGuard {
+public:
+    // False while a request of this kind is out (send nothing); otherwise
+    // marks the kind out and wraps the handlers so that any outcome of the
+    // request frees it.
+    bool admit(const std::string& kind, ApiHandlers& handlers);
+    bool out(const std::string& kind) const { return out_.count(kind) != 0; }
+    // A new visit of the screen: nothing is out (the replies of the visit
+    // that ended are dropped).
+    void reset() { out_.clear(); }
+
+private:
+    std::map<std::string, std::uint64_t> out_;
+    std::uint64_t serial_ = 0;
+};
 
 class Api {
 public:

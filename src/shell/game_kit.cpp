@@ -215,10 +215,10 @@ core::TimerPtr idleClock(TerminalApp& app, std::int64_t delayMs, int repeat) {
     return app.runtime.makeTimer(delayMs, repeat);
 }
 
-void leaveToLobby(TerminalApp& app, core::TimerPtr* clock) {
+void leaveToLobby(TerminalApp& app, core::TimerPtr* clock, const std::string& why) {
     if (clock) stopRoundClock(*clock);
     app.stopAllSound();
-    app.showScreen(kLobbyScreen);
+    app.showLobby(why);
 }
 
 // ------------------------------------------------------------------ sockets

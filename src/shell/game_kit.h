@@ -163,8 +163,8 @@ core::Json timerJson(const core::TimerPtr& timer);
 core::TimerPtr idleClock(TerminalApp& app, std::int64_t delayMs = 1, int repeat = 1);
 
 // The way back to the lobby: stops the clock (when given) and every sound,
-// then shows the lobby.
-void leaveToLobby(TerminalApp& app, core::TimerPtr* clock);
+// then shows the lobby, saying why when the game closes on a failure.
+void leaveToLobby(TerminalApp& app, core::TimerPtr* clock, const std::string& why = {});
 
 // Opens a text socket whose handlers run only while the visit that opened
 // it is showing; a socket that has not connected after connectTimeoutMs is

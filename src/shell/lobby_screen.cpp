@@ -108,7 +108,8 @@ void LobbyScreen::setup() {
     panel.x = kPanelForward[1];
     panel.touch();
 
-    // 6: the game buttons.
+    // 6: the game buttons (no start request of the last visit is out).
+    starts_.reset();
     for (const auto& name : kLobbyButtons) {
         Control& b = panel.at(name);
         Game* g = a.gameForButton(name);
@@ -271,8 +272,12 @@ void LobbyScreen::launch(Game& game) {
     ApiHandlers h;
     h.completed = [this, &game](const std::string& body) { startReply(game, body); };
     h.ioError = [] {};  // nothing shown; a new press sends a new request
+    // A press of a button whose start request is out sends nothing.
+    if (!starts_.admit(game.lobbyButton(), h)) return;
     app_.server.post("start", core::QueryForm::Token, fields, std::move(h));
 }
+
+void LobbyScreen::tell(const std::string& text) { setText(root_->at("error_txt"), text); }
 
 void LobbyScreen::startReply(Game& game, const std::string& body) {
     TerminalApp& a = app_;
@@ -297,11 +302,11 @@ void LobbyScreen::startReply(Game& game, const std::string& body) {
     }
     const std::string message = core::textAt(*reply, "message").value_or("");
     if (message == "Game blocked") {
-        setText(root_->at("error_txt"), game.refusalText());
+        tell(game.refusalText());
     } else if (message == "User blocked") {
         a.showScreen(kLoginScreen);
     } else {
-        setText(root_->at("error_txt"), message);
+        tell(message);
     }
 }
 

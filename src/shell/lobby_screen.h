@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/api.h"
+
 namespace stage { class Control; }
 
 namespace shell {
@@ -34,6 +36,8 @@ public:
     void build(stage::Control& root);
     void setup();
     void launch(Game& game);
+    // The message line (why a game was closed, a refused launch).
+    void tell(const std::string& text);
 
 private:
     void moveForward();
@@ -51,6 +55,7 @@ private:
 
     TerminalApp& app_;
     stage::Control* root_ = nullptr;
+    PressGuard starts_;  // one start request out per game button
 };
 
 }  // namespace shell

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "shell/api.h"
+
 namespace stage { class Control; }
 
 namespace shell {
@@ -19,7 +21,6 @@ inline constexpr const char* kDownloadPath = "/downloads/tamskvelmor.apk";
 // Texts of the form's message line.
 inline constexpr const char* kLoadingText = "Loading ... ";
 inline constexpr const char* kUpdateText = "Update the Software.";
-inline constexpr const char* kNetworkErrorText = "Network Error!!!";
 
 class LoginScreen {
 public:

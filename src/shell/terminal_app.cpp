@@ -83,6 +83,11 @@ void TerminalApp::showScreen(int n) {
     if (setups_[n]) setups_[n]();
 }
 
+void TerminalApp::showLobby(const std::string& why) {
+    showScreen(kLobbyScreen);
+    if (!why.empty()) lobby_->tell(why);
+}
+
 void TerminalApp::setScreenSetup(int screen, std::function<void()> setup) {
     if (screen < 1 || screen > stage::kScreenCount) return;
     setups_[screen] = std::move(setup);

@@ -63,6 +63,9 @@ public:
 
     // ---------------------------------------------------------------- screens
     void showScreen(int n);
+    // Shows the lobby; a game that closes on a failure says why in the
+    // lobby's message line.
+    void showLobby(const std::string& why = {});
     int currentScreen() const { return stage.current(); }
     core::VisitId visit() const { return runtime.visits().current(); }
     // True while the visit v is the one showing (the screen guard).

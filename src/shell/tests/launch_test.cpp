@@ -219,6 +219,33 @@ TEST(Launch, TwoPressesTheSecondReplyIsDropped) {
     EXPECT_EQ(t.field("game_balance"), 250.5);
 }
 
+// A press of a game button whose start request is out sends nothing; the
+// outcome (a refusal, a failure) frees the button, and so does a new visit
+// of the lobby.
+TEST(Launch, APressWhoseStartRequestIsOutSendsNothing) {
+    Terminal t;
+    t.login();
+    for (int k = 0; k < 3; ++k) t.tap("Lobby_Pannel.Zorla_DoubleChance");
+    EXPECT_EQ(t.countOp("start"), 1u);
+    const std::uint64_t doubles = t.lastId();
+    t.tap("Lobby_Pannel.Zorla_HorseRace");
+    EXPECT_EQ(t.countOp("start"), 2u) << "another game's button is another request";
+    const std::uint64_t horses = t.lastId();
+    ASSERT_TRUE(t.sim.fail(doubles, false));
+    t.tap("Lobby_Pannel.Zorla_DoubleChance");
+    EXPECT_EQ(t.countOp("start"), 3u) << "the failure freed it";
+    t.reply(t.lastId(), R"({"status":false,"message":"Game blocked"})");
+    EXPECT_EQ(t.text("error_txt"), kAdmin);
+    t.tap("Lobby_Pannel.Zorla_DoubleChance");
+    EXPECT_EQ(t.countOp("start"), 4u) << "so did the refusal";
+    // A new visit of the lobby while a request is still out.
+    t.app->showScreen(kLobbyScreen);
+    t.tap("Lobby_Pannel.Zorla_HorseRace");
+    EXPECT_EQ(t.countOp("start"), 5u);
+    t.reply(horses, startReply().dump());
+    EXPECT_EQ(t.screen(), kLobbyScreen) << "the reply of the visit that ended is dropped";
+}
+
 // Clock lengths at the edges: fixed draw lengths and seconds already gone.
 TEST(Launch, ClockLengths) {
     struct Case {
