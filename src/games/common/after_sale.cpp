@@ -24,6 +24,7 @@ AfterSale::AfterSale(InfoPage& page, AfterSaleRules rules, AfterSaleLink link)
 }
 
 void AfterSale::setup() {
+    presses_.reset();
     if (auto* w = link_.betDetailsWindow) {
         w->visible = false;
         w->touch();
@@ -55,8 +56,8 @@ bool AfterSale::credited(const core::Json& reply, const std::string& balanceKey,
     return true;
 }
 
-void AfterSale::exitGame() {
-    if (link_.exitGame) link_.exitGame();
+void AfterSale::exitGame(const std::string& why) {
+    if (link_.exitGame) link_.exitGame(why);
 }
 
 core::FormFields AfterSale::ticketFields(const std::string& ticketId) const {
@@ -94,6 +95,7 @@ void AfterSale::onClaimReply(const std::string& body, const std::string& balance
 }
 
 void AfterSale::claim(const std::string& ticketId) {
+    if (purchasing()) return;
     core::FormFields fields = ticketFields(ticketId);
     if (rules_.takeIdBeforeDev) std::swap(fields[2], fields[3]);
     postClaim("take", fields, &AfterSale::onTake);
@@ -118,6 +120,7 @@ void AfterSale::onTake(const std::string& body) {
 // ------------------------------------------------------------------ claim all
 
 void AfterSale::claimAll() {
+    if (purchasing()) return;
     postClaim("claimall",
               {{"uid", link_.uid ? link_.uid() : std::string()}, {"game_id", rules_.gameId}, {"dev", link_.dev}},
               &AfterSale::onClaimAll);
@@ -134,8 +137,11 @@ void AfterSale::onClaimAll(const std::string& body) {
 // ------------------------------------------------------------------ cancel
 
 void AfterSale::cancel(const std::string& ticketId) {
-    link_.post("cancelbet", ticketFields(ticketId),
-               {[this](const std::string& body) { onCancel(body); }, [] {}, [] {}});
+    // A cancel that fails tells what a refused one tells: the ticket stands.
+    shell::ApiHandlers h{[this](const std::string& body) { onCancel(body); },
+                         [this] { tell(rules_.cancelFailed); }, nullptr};
+    if (!presses_.admit("cancelbet", h)) return;
+    link_.post("cancelbet", ticketFields(ticketId), std::move(h));
 }
 
 void AfterSale::onCancel(const std::string& body) {
@@ -173,10 +179,13 @@ void AfterSale::onReprint(const std::string& body) {
         if (!reply) return exitGame();
         if (core::statusIsTrue(*reply)) {
             bool print = rules_.reprintPrintsAlways || (link_.printOn && link_.printOn());
+            auto result = platform::PrintResult::NotStarted;
             if (print && link_.printReprint) {
-                if (printFailed(link_.printReprint(*reply), true)) return exitGame();
+                result = link_.printReprint(*reply);
+                if (printFailed(result, true)) return exitGame();
             }
-            tell(rules_.reprintOk);
+            // Success only when the job started; nothing printed is the failure.
+            tell(result == platform::PrintResult::NotStarted ? rules_.reprintFailed : rules_.reprintOk);
         } else {
             tell(rules_.reprintFailed);
         }
@@ -193,9 +202,10 @@ void AfterSale::details() {
 }
 
 void AfterSale::viewDetails(const std::string& ticketId) {
+    shell::ApiHandlers h{[this](const std::string& body) { onDetails(body); }, [] {}, nullptr};
+    if (!presses_.admit("details", h)) return;
     if (rules_.detailsClearsMessage) page_.setMessage("");
-    link_.post("reprint", ticketFields(ticketId),
-               {[this](const std::string& body) { onDetails(body); }, [] {}, [] {}});
+    link_.post("reprint", ticketFields(ticketId), std::move(h));
 }
 
 void AfterSale::onDetails(const std::string& body) {
@@ -230,6 +240,7 @@ void AfterSale::closeDetails() {
 // ------------------------------------------------------------------ claim box
 
 void AfterSale::claimBox(stage::Control& field) {
+    if (purchasing()) return;  // the typed id stays for a press after the purchase
     if (field.text.empty()) {
         if (link_.gameMessage) link_.gameMessage(rules_.noTicketText);
         return;

@@ -9,7 +9,13 @@
 // Balance: an accepted take, claim-all or cancel sets the balance to the
 // server's figure minus the stakes still standing on the board (they were
 // taken off the shown balance as they were placed, and the server has not
-// had them yet), then redraws it.
+// had them yet), then redraws it. While a ticket purchase is in flight the
+// server may already have booked the board, so no take or claim-all is sent.
+//
+// A cancel, a bet-details or a reprint press whose request is out sends
+// nothing. A cancel that fails tells its refusal's texts, so the operator
+// knows the ticket was not cancelled; a reprint whose print job did not
+// start tells the reprint's failure text.
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,7 +83,10 @@ struct AfterSaleLink {
     std::function<void()> showBalance;
     std::function<void(const std::string&)> gameMessage;
     std::function<bool()> printOn;
-    std::function<void()> exitGame;      // the game's exit to the lobby
+    // The game's exit to the lobby on a failure, with what the operator is told.
+    std::function<void(const std::string& why)> exitGame;
+    // A ticket purchase of the game is in flight.
+    std::function<bool()> purchaseInFlight;
     // The printouts, from the accepted replies.
     std::function<platform::PrintResult(const core::Json& takeReply)> printClaim;
     std::function<platform::PrintResult(const core::Json& cancelReply)> printCancel;
@@ -95,7 +104,7 @@ public:
     AfterSale(InfoPage& page, AfterSaleRules rules, AfterSaleLink link);
 
     // The screen's set-up: the bet-details window hidden, its close button
-    // attached.
+    // attached, no request of the last visit counted as out.
     void setup();
 
     void claim(const std::string& ticketId);   // take
@@ -117,7 +126,7 @@ private:
     // An accepted take, claim-all or cancel: tells ok and sets the balance
     // from the server's figure at balanceKey; false when there is none.
     bool credited(const core::Json& reply, const std::string& balanceKey, const Tell& ok);
-    void exitGame();
+    void exitGame(const std::string& why = shell::kNetworkErrorText);
     core::FormFields ticketFields(const std::string& ticketId) const;
     // A take or claim-all request: both failures exit the game and the claim
     // buttons take no presses until the reply.
@@ -135,9 +144,12 @@ private:
     void onReprint(const std::string& body);
     void onDetails(const std::string& body);
 
+    bool purchasing() const { return link_.purchaseInFlight && link_.purchaseInFlight(); }
+
     InfoPage& page_;
     AfterSaleRules rules_;
     AfterSaleLink link_;
+    shell::PressGuard presses_;  // cancel and bet details
 };
 
 }  // namespace games::common

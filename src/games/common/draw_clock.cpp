@@ -120,7 +120,7 @@ void TimeFix::onReply(const std::string& body) {
         if (r.ok()) seconds = s;
     }
     if (!seconds) {
-        if (hooks_.exit) hooks_.exit();
+        if (hooks_.exit) hooks_.exit(shell::kNetworkErrorText);
         return;
     }
     const double serverLeft = hooks_.gameTime() - *seconds;
@@ -128,7 +128,7 @@ void TimeFix::onReply(const std::string& body) {
     if (mine >= serverLeft) {
         hooks_.adopt(serverLeft);
     } else if (serverLeft - mine >= cfg_.leaveMargin) {
-        if (hooks_.exit) hooks_.exit();
+        if (hooks_.exit) hooks_.exit(shell::kNetworkErrorText);
     }
 }
 
@@ -166,30 +166,25 @@ void ResultFetch::waitThenAsk() {
 }
 
 void ResultFetch::onReply(const std::string& body) {
+    auto leave = [this](const std::string& why) {
+        if (hooks_.exit) hooks_.exit(why);
+    };
     auto json = core::parseJson(body);
-    if (!json || !json->is_object()) {
-        if (hooks_.exit) hooks_.exit();
-        return;
-    }
+    if (!json || !json->is_object()) return leave(shell::kNetworkErrorText);
     if (core::statusIsWait(*json)) {
         waitThenAsk();
         return;
     }
     if (core::statusIsTrue(*json)) {
-        if (!hooks_.result || !hooks_.result(*json)) {
-            if (hooks_.exit) hooks_.exit();
-        }
+        if (!hooks_.result || !hooks_.result(*json)) leave(shell::kNetworkErrorText);
         return;
     }
     if (statusIsFalse(*json)) {
         auto msg = core::textAt(*json, cfg_.msgKey);
-        if (msg && *msg == cfg_.failWord) {
-            if (hooks_.exit) hooks_.exit();
-            return;
-        }
+        if (msg && *msg == cfg_.failWord) return leave(shell::failureReason(body));
     }
     if (cfg_.closeOnOther) {
-        if (hooks_.exit) hooks_.exit();
+        leave(shell::failureReason(body));
     } else if (cfg_.retryOnOther) {
         waitThenAsk();
     }
@@ -200,7 +195,7 @@ void ResultFetch::onFailure() {
     if (attemptsLeft > 0) {
         send();
     } else if (hooks_.exit) {
-        hooks_.exit();
+        hooks_.exit(shell::kNetworkErrorText);
     }
 }
 

@@ -105,7 +105,8 @@ struct TimeFixHooks {
     std::function<double()> remaining;   // the terminal's seconds left
     std::function<double()> gameTime;
     std::function<void(double)> adopt;   // take the server's seconds left
-    std::function<void()> exit;          // unreadable reply, server too far ahead
+    // Unreadable reply, server too far ahead; with what the operator is told.
+    std::function<void(const std::string& why)> exit;
 };
 
 class TimeFix {
@@ -138,7 +139,9 @@ struct ResultFetchHooks {
     // status true: store the result; false when the reply cannot be read
     // (nothing stored; the game is left).
     std::function<bool(const core::Json&)> result;
-    std::function<void()> exit;
+    // The game closes ("fail", the last failure of a series, an unreadable
+    // reply), with what the operator is told of it.
+    std::function<void(const std::string& why)> exit;
 };
 
 class ResultFetch {

@@ -90,6 +90,7 @@ void InfoPage::setup() {
     auto& p = panels_;
     p.hide();
     clearLists();
+    presses_.reset();
     p.closeButton().on(stage::Event::Press, "hide_info_popup_fn", [this] { close(); });
     p.tabButton(shell::InfoTab::Result).on(stage::Event::Press, "display_info_result_fn", [this] { openResult(); });
     p.tabButton(shell::InfoTab::History).on(stage::Event::Press, "display_info_gamehistory_fn",
@@ -100,7 +101,8 @@ void InfoPage::setup() {
                          "select_toDate"});
     p.resultPanel().at("view_result").on(stage::Event::Press, "select_game_result_fn", [this] { viewResult(); });
     historyButton("view_result").on(stage::Event::Press, "view_summary_fn", [this] { viewHistory(); });
-    historyButton("unclaimed").on(stage::Event::Press, "show_unclaimed_fn", [this] { reloadUnclaimed(); });
+    historyButton("unclaimed").on(stage::Event::Press, "show_unclaimed_fn",
+                                  [this] { requestSummary(true, "unclaimed"); });
     historyButton("details_btn").on(stage::Event::Press, "betdetails_fn", [this] {
         if (actions.details) actions.details();
     });
@@ -136,7 +138,7 @@ void InfoPage::openHistory() {
     setClaimButtonsArmed(true);
     link_.totals.clear();
     p.setHistoryColumns();
-    reloadHistory();
+    requestSummary(false, "tickets");
     historyButton("loadvalues_btn").on(stage::Event::Press, "view_summary_fn", [this] { viewHistory(); });
 }
 
@@ -189,8 +191,10 @@ void InfoPage::viewResult() {
 
 void InfoPage::requestResults(const std::string& dateField) {
     panels_.clearMessage();
+    shell::ApiHandlers h{[this](const std::string& body) { onResults(body); }, [] {}, nullptr};
+    if (!presses_.admit("results", h)) return;
     link_.post("drawtime", {{"game_id", rules_.gameId}, {"dt", fieldDateToServer(dateField, rules_.resultDateSeparator)}},
-               {[this](const std::string& body) { onResults(body); }, [] {}, [] {}});
+               std::move(h));
 }
 
 void InfoPage::onResults(const std::string& body) {
@@ -214,7 +218,7 @@ void InfoPage::onResults(const std::string& body) {
 
 void InfoPage::viewHistory() {
     teardownPickers();
-    reloadHistory();
+    requestSummary(false, "tickets");
     panels_.clearMessage();
 }
 
@@ -222,13 +226,16 @@ void InfoPage::reloadHistory() { requestSummary(false); }
 
 void InfoPage::reloadUnclaimed() { requestSummary(true); }
 
-void InfoPage::requestSummary(bool unclaimedOnly) {
+void InfoPage::requestSummary(bool unclaimedOnly, const char* press) {
+    shell::ApiHandlers h{[this, unclaimedOnly](const std::string& body) { onSummary(body, unclaimedOnly); }, [] {},
+                         nullptr};
+    if (press && !presses_.admit(press, h)) return;
     if (rules_.summaryClearsMessage) panels_.clearMessage();
     link_.post("gamesummary",
                {{"game_id", rules_.gameId},
                 {"dt1", fieldDateToServer(panels_.historyFromDate().text)},
                 {"dt2", fieldDateToServer(panels_.historyToDate().text)}},
-               {[this, unclaimedOnly](const std::string& body) { onSummary(body, unclaimedOnly); }, [] {}, [] {}});
+               std::move(h));
 }
 
 std::vector<SummaryRow> InfoPage::summaryOf(const core::Json& reply, SummaryShape shape) {
@@ -338,9 +345,11 @@ void InfoPage::viewReport() {
 }
 
 void InfoPage::requestReport(const std::string& fromField, const std::string& toField) {
+    shell::ApiHandlers h{[this](const std::string& body) { onReport(body); }, [] {}, nullptr};
+    if (!presses_.admit("report", h)) return;
     link_.post("report",
                {{"game_id", rules_.gameId}, {"dt1", fieldDateToServer(fromField)}, {"dt2", fieldDateToServer(toField)}},
-               {[this](const std::string& body) { onReport(body); }, [] {}, [] {}});
+               std::move(h));
     panels_.clearMessage();
 }
 

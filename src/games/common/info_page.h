@@ -8,7 +8,9 @@
 //
 // Every reply is applied only while the visit that asked for it is showing
 // (the request envelope drops the others); list replies that cannot be read
-// are dropped, and I/O failures of these requests change nothing.
+// are dropped, and I/O failures of these requests change nothing. A press
+// whose list request is out (the tickets, the unclaimed tickets, the
+// results, the report) sends nothing.
 #include <functional>
 #include <optional>
 #include <string>
@@ -165,7 +167,9 @@ private:
     void onResults(const std::string& body);
     void onSummary(const std::string& body, bool unclaimedOnly);
     void onReport(const std::string& body);
-    void requestSummary(bool unclaimedOnly);
+    // The tickets, shown whole or through the unclaimed filter; `press`
+    // names the press that asks (none: a reload after a ticket operation).
+    void requestSummary(bool unclaimedOnly, const char* press = nullptr);
     void gridReprint();
     void gridClaim();
     void gridCancel();
@@ -176,6 +180,7 @@ private:
     InfoPageLink link_;
     std::vector<ResultRow> results_;
     std::vector<SummaryRow> summary_;
+    shell::PressGuard presses_;
 };
 
 }  // namespace games::common

@@ -20,20 +20,33 @@ bool TicketPurchase::buy() {
     }
     if (hooks_.beforeSend) hooks_.beforeSend();
     inFlight = true;
+    const std::uint64_t serial = ++serial_;
+    const std::uint64_t draw = hooks_.drawsEnded ? hooks_.drawsEnded() : 0;
     const core::VisitId visit = app_.visit();
+    // The in-flight flag is cleared whatever screen shows (unless a later
+    // purchase has gone out since); the rest only within the visit that
+    // sent the ticket.
+    auto current = [this, serial] { return serial == serial_; };
     shell::ApiHandlers h;
-    // The in-flight flag is cleared whatever screen shows; the rest only
-    // within the visit that sent the ticket.
-    h.completed = [this, visit](const std::string& body) {
+    h.completed = [this, visit, draw, current](const std::string& body) {
+        if (!current()) return;
         inFlight = false;
-        if (app_.guard(visit)) onReply(body);
+        if (!app_.guard(visit)) return;
+        if (hooks_.inFlightChanged) hooks_.inFlightChanged(false);
+        onReply(body, !hooks_.drawsEnded || hooks_.drawsEnded() == draw);
+        settled(visit);
     };
-    h.ioError = [this, visit] {
+    h.ioError = [this, visit, current] {
+        if (!current()) return;
         inFlight = false;
-        if (app_.guard(visit)) onFailure();
+        if (!app_.guard(visit)) return;
+        if (hooks_.inFlightChanged) hooks_.inFlightChanged(false);
+        onFailure();
+        settled(visit);
     };
     app_.server.post(cfg_.op, core::QueryForm::Token, hooks_.fields ? hooks_.fields() : core::FormFields{},
                      std::move(h), /*guarded=*/false);
+    if (hooks_.inFlightChanged) hooks_.inFlightChanged(true);
     return true;
 }
 
@@ -42,18 +55,38 @@ bool TicketPurchase::autoBuy() {
     return buy();
 }
 
-void TicketPurchase::onReply(const std::string& body) {
+void TicketPurchase::reset() {
+    inFlight = false;
+    waiting_.clear();
+}
+
+void TicketPurchase::afterOutcome(std::function<void()> then) {
+    if (!inFlight) {
+        if (then) then();
+        return;
+    }
+    waiting_.emplace_back(app_.visit(), std::move(then));
+}
+
+void TicketPurchase::settled(core::VisitId visit) {
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& [v, then] : waiting)
+        if (v == visit && app_.guard(v) && then) then();
+}
+
+void TicketPurchase::onReply(const std::string& body, bool sameDraw) {
     inFlight = false;
     auto json = core::parseJson(body);
     if (!json || !json->is_object()) {
-        if (hooks_.exit) hooks_.exit();
+        if (hooks_.exit) hooks_.exit(shell::kNetworkErrorText);
         return;
     }
     if (core::statusIsTrue(*json)) {
         try {
-            if (hooks_.accepted) hooks_.accepted(*json);
+            if (hooks_.accepted) hooks_.accepted(*json, sameDraw);
         } catch (const std::exception&) {
-            if (hooks_.exit) hooks_.exit();
+            if (hooks_.exit) hooks_.exit(shell::kNetworkErrorText);
         }
         return;
     }
@@ -64,12 +97,12 @@ void TicketPurchase::onReply(const std::string& body) {
             return;
         }
     }
-    if (hooks_.exit) hooks_.exit();
+    if (hooks_.exit) hooks_.exit(shell::failureReason(body));
 }
 
 void TicketPurchase::onFailure() {
     inFlight = false;
-    if (hooks_.exit) hooks_.exit();
+    if (hooks_.exit) hooks_.exit(shell::kNetworkErrorText);
 }
 
 std::string betVector(const std::vector<double>& stakes) {

@@ -3,6 +3,13 @@
 // purchase in flight, the bet request and its reply (accepted, expired
 // session, any other refusal or failure). The automatic purchase at the
 // close of betting is the same purchase behind a game's own condition.
+//
+// While a purchase is in flight the game's exit waits for its outcome (the
+// game disarms its exit controls, and a failure that closes the game runs
+// after the outcome): a sale the server accepts is always shown and printed.
+// A purchase answered after its draw has ended acts on that draw only: its
+// sale is shown and printed, and the board of the later draw is left alone.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,12 +35,21 @@ struct TicketPurchaseHooks {
     std::function<void()> beforeSend;            // message line emptied, board closed
     std::function<core::FormFields()> fields;
     std::function<void(const std::string&)> say;  // the game's message line
-    // status true. An exception thrown here leaves the game.
-    std::function<void(const core::Json&)> accepted;
+    // status true; sameDraw false when the draw the ticket was sent in has
+    // ended since. An exception thrown here leaves the game.
+    std::function<void(const core::Json&, bool sameDraw)> accepted;
     std::function<void()> expired;               // the session has expired
-    std::function<void()> exit;                  // any other refusal, failure or unreadable reply
+    // Any other refusal, failure or unreadable reply, with what the operator
+    // is told of it.
+    std::function<void(const std::string& why)> exit;
     // The automatic purchase runs only while this says so (empty: always).
     std::function<bool()> autoBuyAllowed;
+    // A purchase went out (true) or has its outcome (false), within the
+    // visit that sent it: the game's exit controls wait for it.
+    std::function<void(bool inFlight)> inFlightChanged;
+    // The game's count of ended draws: a reply is of the draw it was sent in
+    // while the count has not moved.
+    std::function<std::uint64_t()> drawsEnded;
 };
 
 class TicketPurchase {
@@ -44,15 +60,26 @@ public:
     bool buy();
     bool autoBuy();
 
-    void onReply(const std::string& body);
+    // The screen's set-up: no purchase in flight, nothing waiting for one.
+    void reset();
+    // Runs `then` at once when no purchase is in flight, else right after
+    // the purchase's outcome has been handled (while the visit that asked is
+    // still showing).
+    void afterOutcome(std::function<void()> then);
+
+    void onReply(const std::string& body, bool sameDraw = true);
     void onFailure();
 
     bool inFlight = false;
 
 private:
+    void settled(core::VisitId visit);
+
     shell::TerminalApp& app_;
     TicketPurchaseConfig cfg_;
     TicketPurchaseHooks hooks_;
+    std::uint64_t serial_ = 0;  // of the purchase sent last
+    std::vector<std::pair<core::VisitId, std::function<void()>>> waiting_;
 };
 
 // The stakes as the server takes them: a JSON array of whole numbers without

@@ -136,7 +136,8 @@ void buildInfoControls(SingleChanceGame& game) {
     saleLink.showBalance = [&game] { game.showBalance(); };
     saleLink.gameMessage = [&game](const std::string& t) { game.setInfo(t); };
     saleLink.printOn = [&game] { return game.printOn(); };
-    saleLink.exitGame = [&game] { game.closeGame(); };
+    saleLink.exitGame = [&game](const std::string& why) { game.closeGame(why); };
+    saleLink.purchaseInFlight = [&game] { return game.purchase().inFlight; };
     ScInfo* s = info.get();
     saleLink.printClaim = [s, &app](const core::Json& r) { return s->engine.print(scClaimTicketOf(r, app.agent_id)); };
     saleLink.printCancel = [s, &app](const core::Json& r) {

@@ -90,14 +90,16 @@ SingleChanceGame::SingleChanceGame(shell::TerminalApp& a)
                    [] { return core::FormFields{{"game_id", t::kGameId}}; },
                    [this] { return clock_.timeRemaining; },
                    [this] { return app.game_time; },
-                   [this](double r) { clock_.adopt(r); },
-                   [this] { closeGame(); },
+                   [this](double r) {
+                       if (!leaving_) clock_.adopt(r);
+                   },
+                   [this](const std::string& why) { closeGame(why); },
                }),
       fetch_(a, fetchConfig(),
              common::ResultFetchHooks{
                  [this] { return core::FormFields{{"uid", num(app.uid)}, {"game_id", t::kGameId}, {"dev", app.dev}}; },
-                 [this](const core::Json& r) { return storeResult(r); },
-                 [this] { closeGame(); },
+                 [this](const core::Json& r) { return leaving_ || storeResult(r); },
+                 [this](const std::string& why) { closeGame(why); },
              }),
       purchase_(a, purchaseConfig(),
                 common::TicketPurchaseHooks{
@@ -118,10 +120,12 @@ SingleChanceGame::SingleChanceGame(shell::TerminalApp& a)
                         };
                     },
                     [this](const std::string& text) { setInfo(text); },
-                    [this](const core::Json& r) { onAccepted(r); },
+                    [this](const core::Json& r, bool sameDraw) { onAccepted(r, sameDraw); },
                     [this] { sessionExpiry(); },
-                    [this] { closeGame(); },
+                    [this](const std::string& why) { closeGame(why); },
                     {},
+                    [this](bool inFlight) { armExit(!inFlight); },
+                    [this] { return drawsEnded_; },
                 }),
       spin_(a.runtime.frames(), common::WheelSpinConfig{"qrz_rotateWheelEvent_fn", 15, 0.1, 3}),
       popups_(a.runtime, common::WinPopupConfig{}),
@@ -237,7 +241,8 @@ void SingleChanceGame::screenSetup() {
     // 3
     fortune_win_recieved = false;
     fortune_game_rotation_wait = false;
-    purchase_.inFlight = false;
+    purchase_.reset();
+    leaving_ = false;
     fortune_pos_1 = -1;
     // 5
     fetch_.idleWaitTimer();
@@ -276,8 +281,7 @@ void SingleChanceGame::screenSetup() {
     // 14
     r.at("fortune_print_enable_btn").gotoAndStop(1);
     // 15
-    r.at("fortune_exit_btn").on(stage::Event::Click, "closeFromSingle", [this] { closeGame(); });
-    r.at("single_closeGame").on(stage::Event::Press, "closeFromSingle", [this] { closeGame(); });
+    armExit(true);
     // 16
     auto& ac = r.at("qrz_autoclaim_enable_btn");
     ac.gotoAndStop(app.autoClaim_enabled ? 2 : 1);
@@ -323,15 +327,41 @@ void SingleChanceGame::showHistory() {
 }
 
 // ---------------------------------------------------------------- exit
-void SingleChanceGame::closeGame() {
+void SingleChanceGame::armExit(bool armed) {
+    auto& exit = ctl("fortune_exit_btn");
+    auto& close = ctl("single_closeGame");
+    if (armed) {
+        exit.on(stage::Event::Click, "closeFromSingle", [this] { closeGame(); });
+        close.on(stage::Event::Press, "closeFromSingle", [this] { closeGame(); });
+    } else {
+        exit.off(stage::Event::Click, "closeFromSingle");
+        close.off(stage::Event::Press, "closeFromSingle");
+    }
+}
+
+void SingleChanceGame::closeGame(const std::string& why) {
     if (app.currentScreen() != t::kScreen) return;
-    removeCalendars(*this);
-    for (int k = 1; k <= 4; ++k) ctl("single_wincoin" + std::to_string(k)).gotoAndStop(1);
+    // The draw stops where it is: no tick, spin, resync, result or restart
+    // acts any more.
+    leaving_ = true;
     clock_.stop();
     spin_.stop();
+    fetch_.idleWaitTimer();
+    fortune_game_rotation_wait = false;
     boardClose();
+    if (purchase_.inFlight) {
+        // The sale's outcome first, so that an accepted ticket is shown and
+        // printed; the game leaves right after it.
+        purchase_.afterOutcome([this, why] { closeGame(why); });
+        return;
+    }
+    removeCalendars(*this);
+    for (int k = 1; k <= 4; ++k) ctl("single_wincoin" + std::to_string(k)).gotoAndStop(1);
     app.stopAllSound();
-    app.showScreen(shell::kLobbyScreen);
+    // Stakes still on the board were never the server's: they go back, so
+    // that the lobby shows the server's balance until its refresh lands.
+    if (board_.clear()) showTotals();
+    app.showLobby(why);
 }
 
 void SingleChanceGame::sessionExpiry() {
@@ -532,6 +562,7 @@ void SingleChanceGame::rotateWheel() {
 
 void SingleChanceGame::onSpinStop() {
     auto& r = *root_;
+    ++drawsEnded_;
     const int d = static_cast<int>(fortune_finalposition);
     // 1-2
     app.stopAllSound();
@@ -583,14 +614,19 @@ void SingleChanceGame::onSpinStop() {
 void SingleChanceGame::restart() {
     shell::ApiHandlers h;
     h.completed = [this](const std::string& body) { onRestartReply(body); };
-    h.ioError = [this] { closeGame(); };
+    h.ioError = [this] { closeGame(shell::kNetworkErrorText); };
     app.server.post("start", core::QueryForm::Token, {{"uid", num(app.uid)}, {"game_id", t::kGameId}}, std::move(h));
 }
 
 void SingleChanceGame::onRestartReply(const std::string& body) {
+    if (leaving_) return;
     auto json = core::parseJson(body);
-    if (!json || !json->is_object() || !core::statusIsTrue(*json) || !applyStartReply(*json)) {
-        closeGame();
+    if (!json || !json->is_object() || !core::statusIsTrue(*json)) {
+        closeGame(shell::failureReason(body));
+        return;
+    }
+    if (!applyStartReply(*json)) {
+        closeGame(shell::kNetworkErrorText);
         return;
     }
     clock_.newDraw(clock_.timeLeft);
@@ -616,14 +652,19 @@ void SingleChanceGame::startRoundClock() { clock_.start(); }
 // ---------------------------------------------------------------- purchase
 void SingleChanceGame::buyTicket() { purchase_.buy(); }
 
-void SingleChanceGame::onAccepted(const core::Json& reply) {
+void SingleChanceGame::onAccepted(const core::Json& reply, bool sameDraw) {
     playSound(t::kTicketSound);
-    board_.snapshot();
-    resetValues();
-    if (clock_.timeRemaining >= t::kOpenSeconds) boardOpen();
+    // A ticket of a draw that has ended since is only shown and printed: the
+    // board, its repeat memory and the balance are the later draw's.
+    if (sameDraw) {
+        board_.snapshot();
+        resetValues();
+        if (clock_.timeRemaining >= t::kOpenSeconds && !leaving_) boardOpen();
+    }
     setInfo(t::kAccepted + readText(reply, "unique_id").value_or(""));
     // A printer that fails outright leaves the game; the purchase stands.
-    if (printOn() && printPurchasedTicket(*this, reply) == platform::PrintResult::OtherError) closeGame();
+    if (printOn() && printPurchasedTicket(*this, reply) == platform::PrintResult::OtherError)
+        closeGame(shell::kNetworkErrorText);
 }
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) { return std::make_unique<SingleChanceGame>(app); }

@@ -50,7 +50,9 @@ public:
     void setInfo(const std::string& text);
     bool printOn() const;
     bool bettingOpen() const { return bettingOpen_; }
-    void closeGame();  // the game's exit to the lobby (also every fatal failure)
+    // The game's exit to the lobby; a failure that closes the game says why
+    // there. While a purchase is in flight the exit waits for its outcome.
+    void closeGame(const std::string& why = {});
     core::VisitId visit() const { return app.visit(); }
     bool guard(core::VisitId v) const { return app.guard(v); }
     bool showing() const { return app.currentScreen() == screen(); }
@@ -99,7 +101,8 @@ private:
     bool storeResult(const core::Json& reply);
     void onSpinStop();
     void onRestartReply(const std::string& body);
-    void onAccepted(const core::Json& reply);
+    void onAccepted(const core::Json& reply, bool sameDraw);
+    void armExit(bool armed);
     void sessionExpiry();
     void attachPosition(int i);
     void detachPosition(int i);
@@ -119,6 +122,8 @@ private:
     shell::ReplyMapping startReply_;  // the launch's and the restart's
     shell::ReplyMapping result_;      // the draw's result
     bool bettingOpen_ = false;
+    bool leaving_ = false;            // the exit waits for a purchase's outcome
+    std::uint64_t drawsEnded_ = 0;    // wheel stops of the visit
     std::shared_ptr<ScInfo> info_;
 };
 

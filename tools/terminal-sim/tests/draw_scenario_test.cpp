@@ -14,14 +14,6 @@ using namespace sim_driver;
 using sc_test::startReply;
 using sc_test::winReply;
 
-// The game's screen with the clock of the start reply running.
-void enter(Sim& sim, double secondsGone) {
-    sim.login("counter1", "secret", 17, 1000);
-    sim.tap("Lobby_Pannel.Zorla_SingleChance");
-    Exchange in = sim.answer("start", startReply(secondsGone));
-    ASSERT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", 3}})) << in.dump();
-}
-
 // Advances the clock and notes, per operation, the seconds left shown when
 // each request went out.
 class Replay {
@@ -53,7 +45,7 @@ private:
 TEST(Scenario, WholeDrawSecondBySecond) {
     Sim sim;
     ASSERT_TRUE(sim.started());
-    enter(sim, 0);
+    sim.enterSingleChance(0);
     const Json rest = sim.field("fortune_lastpositionArray");
     ASSERT_TRUE(rest.is_array());
     ASSERT_EQ(rest.size(), 10u);
@@ -213,7 +205,7 @@ TEST(Scenario, AutoBuyAtTheCloseNeedsABoardOfTwo) {
         SCOPED_TRACE(c.chip);
         Sim sim;
         ASSERT_TRUE(sim.started());
-        enter(sim, 78);  // 12 s left: the board is open
+        sim.enterSingleChance(78);  // 12 s left: the board is open
         sim.tap(c.chip);
         sim.tap("fortune_bet5");
         Replay r(sim);

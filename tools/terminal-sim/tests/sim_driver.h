@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "games/single_chance/tests/sc_replies.h"
 #include "shell/tests/request_events.h"
 #include "shell/tests/start_reply.h"
 
@@ -167,6 +168,15 @@ public:
         Exchange in = answer("login", goodLogin("4.0", uid, credit));
         ASSERT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", 2}})) << in.dump();
         if (!requestsOf(in, "credit").empty()) answer("credit", Json{{"status", true}, {"credit", credit}});
+    }
+
+    // Logs in and enters the 0-9 wheel game with the clock of its start
+    // reply running, secondsGone into the draw.
+    void enterSingleChance(double secondsGone) {
+        login("counter1", "secret", 17, 1000);
+        tap("Lobby_Pannel.Zorla_SingleChance");
+        Exchange in = answer("start", sc_test::startReply(secondsGone));
+        ASSERT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", 3}})) << in.dump();
     }
 
     // Closes stdin (or not) and waits for the exit; returns the status.

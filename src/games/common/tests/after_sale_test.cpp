@@ -22,7 +22,8 @@ struct Desk : desk::PanelDesk {
     double rs = 0, rw = 0, rc = 0, rn = 0;
     double balance = 500, onBoard = 30;
     int balanceShown = 0, exits = 0;
-    bool printOn = false;
+    std::string exitWhy;
+    bool printOn = false, purchasing = false;
     PrintResult printResult = PrintResult::Printed;
     std::vector<Printout> printed;
     std::unique_ptr<InfoPage> page;
@@ -43,7 +44,11 @@ struct Desk : desk::PanelDesk {
         al.showBalance = [this] { ++balanceShown; };
         al.gameMessage = pl.gameMessage;
         al.printOn = [this] { return printOn; };
-        al.exitGame = [this] { ++exits; };
+        al.exitGame = [this](const std::string& why) {
+            ++exits;
+            exitWhy = why;
+        };
+        al.purchaseInFlight = [this] { return purchasing; };
         auto print = [this](Printout p) {
             printed.push_back(std::move(p));
             return printResult;
@@ -225,13 +230,64 @@ TEST(Cancel, TakesTheBoardOffTheServersBalanceAndTellsItsOwnTexts) {
         EXPECT_EQ(d.balance, 970);
         EXPECT_EQ(d.exits, c.exit ? 1 : 0);
     }
+    // A cancel that fails (I/O, security) tells the refusal's texts: the
+    // ticket was not cancelled. Only the unreadable reply leaves the game.
+    for (bool security : {false, true}) {
+        Desk d;
+        d.sale->cancel("T-1");
+        d.failIo("cancelbet", security);
+        EXPECT_EQ(d.gameLine, "Ticket Cancel failed.");
+        EXPECT_EQ(d.pageLine(), " Ticket Cancel failed.");
+        EXPECT_EQ(d.noticeText(), "Ticket Cancel failed.");
+        EXPECT_TRUE(d.panels.notice().visible);
+        EXPECT_EQ(d.exits, 0);
+        d.sale->cancel("T-1");
+        d.answer("cancelbet", "[]");
+        EXPECT_EQ(d.exits, 1);
+        EXPECT_EQ(d.exitWhy, "Network Error!!!");
+        EXPECT_EQ(d.balance, 500);
+    }
+}
+
+// A press whose request is out sends nothing: cancel and bet details wait
+// for their outcome (reply or failure), then send again.
+TEST(Cancel, ASecondPressWhileTheFirstIsOutSendsNothing) {
     Desk d;
-    d.sale->cancel("T-1");
-    d.failIo("cancelbet");
-    d.sale->cancel("T-1");
-    d.answer("cancelbet", "[]");
-    EXPECT_EQ(d.exits, 1);  // only the unreadable reply leaves the game
-    EXPECT_EQ(d.balance, 500);
+    auto& grid = d.history("history_grid");
+    grid.rows = {Json{{"history_TicketID", "T-1"}}};
+    grid.selectedRow = 0;
+    for (const char* button : {"cancel", "details_btn"}) {
+        SCOPED_TRACE(button);
+        const std::string op = std::string(button) == "cancel" ? "cancelbet" : "reprint";
+        if (std::string(button) == "cancel") d.page->setBettingOpen(true);
+        for (int k = 0; k < 3; ++k) d.history(button).dispatch(stage::Event::Press);
+        EXPECT_EQ(d.count(op), 1);
+        d.failIo(op);
+        d.history(button).dispatch(stage::Event::Press);
+        EXPECT_EQ(d.count(op), 1) << "the failure freed it";
+        d.answer(op, Json{{"status", false}}.dump());
+        d.history(button).dispatch(stage::Event::Press);
+        EXPECT_EQ(d.count(op), 1) << "so did the reply";
+        d.answer(op, Json{{"status", false}}.dump());
+    }
+}
+
+// No take and no claim all goes out while a ticket purchase is in flight:
+// the server may have booked the board already.
+TEST(TakeAndClaimAll, NotSentWhileAPurchaseIsInFlight) {
+    Desk d;
+    d.purchasing = true;
+    d.sale->claimAll();
+    d.sale->claim("T-1");
+    stage::Control field(stage::Kind::Input, "claim_txt");
+    field.text = "T-2";
+    d.sale->claimBox(field);
+    EXPECT_TRUE(d.sent.empty());
+    EXPECT_EQ(field.text, "T-2") << "the typed id waits in the box";
+    EXPECT_TRUE(d.claimButtonsArmed());
+    d.purchasing = false;
+    d.sale->claimAll();
+    EXPECT_EQ(d.count("claimall"), 1);
 }
 
 TEST(Reprint, PrintsWhateverTheToggleAndHoldsTheButtonWhileInFlight) {
@@ -241,7 +297,7 @@ TEST(Reprint, PrintsWhateverTheToggleAndHoldsTheButtonWhileInFlight) {
     struct Case { Json reply; PrintResult result; bool printed, exit; std::string line; };
     const Case cases[] = {
         {ok, PrintResult::Printed, true, false, "Ticket Reprinted Successfully"},
-        {ok, PrintResult::NotStarted, true, false, "Ticket Reprinted Successfully"},
+        {ok, PrintResult::NotStarted, true, false, " Ticket Reprint failed !"},  // nothing printed
         {ok, PrintResult::PageError, true, true, ""},
         {ok, PrintResult::OtherError, true, true, ""},
         {{{"status", false}}, PrintResult::Printed, false, false, " Ticket Reprint failed !"},

@@ -84,6 +84,63 @@ TEST(InfoPageHistory, OpeningShowsTheStartupDaysTicketsAtOnce) {
     EXPECT_TRUE(p.history("loadvalues_btn").hasHandler(stage::Event::Press, "view_summary_fn"));
 }
 
+// A press whose list request is out sends nothing; the outcome of that
+// request (reply or failure) frees the press. A reload after a ticket
+// operation is no press and always goes out.
+TEST(InfoPageButtons, APressWhoseListRequestIsOutSendsNothing) {
+    Page p;
+    p.panels.show();
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        const char* op;
+    };
+    const std::vector<Case> cases = {
+        {"view", [&p] { p.history("view_result").dispatch(stage::Event::Press); }, "gamesummary"},
+        {"reload", [&p] { p.history("loadvalues_btn").dispatch(stage::Event::Press); }, "gamesummary"},
+        {"unclaimed", [&p] { p.history("unclaimed").dispatch(stage::Event::Press); }, "gamesummary"},
+        {"result",
+         [&p] {
+             p.page->openResult();
+             p.panels.resultPanel().at("view_result").dispatch(stage::Event::Press);
+         },
+         "drawtime"},
+        {"report",
+         [&p] {
+             p.page->openReport();
+             p.panels.reportPanel().at("view_result").dispatch(stage::Event::Press);
+         },
+         "report"},
+    };
+    p.page->openHistory();
+    p.sent.back().handlers.ioError();
+    p.sent.clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int k = 0; k < 3; ++k) c.press();
+        ASSERT_EQ(p.sent.size(), 1u);
+        EXPECT_EQ(p.sent[0].op, c.op);
+        if (std::string(c.op) == "gamesummary") {
+            p.page->reloadUnclaimed();
+            EXPECT_EQ(p.sent.size(), 2u) << "a reload is no press";
+            p.sent.pop_back();
+        }
+        p.sent[0].handlers.ioError();
+        c.press();
+        ASSERT_EQ(p.sent.size(), 2u) << "the failure freed the press";
+        p.sent[1].handlers.completed("{}");
+        c.press();
+        EXPECT_EQ(p.sent.size(), 3u) << "so did the reply";
+        p.sent[2].handlers.completed("{}");
+        p.sent.clear();
+    }
+    // A new visit counts nothing of the last one as out.
+    p.page->openHistory();
+    p.page->setup();
+    p.page->openHistory();
+    EXPECT_EQ(p.sent.size(), 2u);
+}
+
 const Json kSummary = {
     {"status", true},
     {"game_id", {"T-1", "T-2", "T-3", "T-4"}},
