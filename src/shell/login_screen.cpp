@@ -1,6 +1,7 @@
 #include "shell/login_screen.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/build_config.h"
 #include "shell/controls.h"
@@ -206,6 +207,7 @@ void LoginScreen::loginPress() {
 }
 
 void LoginScreen::loginFailed() {
+    pendingRemember_.reset();
     Control& error = root_->at("error_txt");
     error.text = kNetworkErrorText;
     error.touch();
@@ -223,6 +225,8 @@ void LoginScreen::loginReply(const std::string& body) {
         return;
     }
     Control& error = root_->at("error_txt");
+    // What the press asked to remember, kept only if this login succeeds.
+    const auto remember = std::exchange(pendingRemember_, std::nullopt);
     if (!core::statusIsTrue(*reply)) {
         auto message = core::textAt(*reply, "message");
         error.text = message ? *message : "Login failed.";
@@ -264,8 +268,7 @@ void LoginScreen::loginReply(const std::string& body) {
     if (auto name = core::textAt(*reply, "name")) a.agent_id = *name;
     if (auto stock = core::textAt(*reply, "stocke")) a.stock_id = *stock;
     a.admin_message = core::textAt(*reply, "welcome_message").value_or("");
-    if (pendingRemember_) saveLoginDetails(pendingRemember_->first, pendingRemember_->second);
-    pendingRemember_.reset();
+    if (remember) saveLoginDetails(remember->first, remember->second);
     a.showScreen(kLobbyScreen);
 }
 
