@@ -126,7 +126,8 @@ std::string Terminal::goodReply(const std::string& op, const Json& fields) const
     if (op == "start") return (game == "85" ? sc_test::startReply(0) : shell::testing::startReply()).dump();
     if (op == "win") return sc_test::winReply(4, 18, 2, 1018).dump();
     if (op == "time") {
-        const double left = field("fortune_time_remaining").is_number() ? field("fortune_time_remaining").get<double>() : 60;
+        const Json remaining = field("fortune_time_remaining");
+        const double left = remaining.is_number() ? remaining.get<double>() : 60;
         return Json{{"status", true}, {"seconds", 90 - left}}.dump();
     }
     if (op == "bet")

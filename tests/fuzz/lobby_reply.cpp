@@ -7,7 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     t.type("username_txt", "counter1");
     t.type("password_txt", "secret");
     t.tap("submit_btn");
-    t.answer("login", R"({"status":true,"version":"4.0","uid":17,"credit":1000,"api_token":"tok","name":"a","stocke":"s","welcome_message":"w"})");
+    t.answer("login", R"({"status":true,"version":"4.0","uid":17,"credit":1000,"api_token":"tok","name":"a",)"
+                      R"("stocke":"s","welcome_message":"w"})");
     if (in.variant == 0) {
         if (!t.answer("credit", in.body)) fuzz::finding("the lobby asked for no balance");
     } else {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (build-fuzz/, preset "fuzz") and runs every one of
 # them side by side for a fixed time (FUZZ_SECONDS, default 60), each from a
-# copy of its seed corpus in tests/fuzz/corpus/<target>/. Exit status 1 when
+# copy of its seed corpus in tests/fuzz/corpus/<target>/ (the reply targets
+# with the tokens of tests/fuzz/replies.dict). Exit status 1 when
 # any target found something: its log and the input that did it are under
 # build-fuzz/smoke/<target>/.
 set -euo pipefail
@@ -20,9 +21,11 @@ for seeds in tests/fuzz/corpus/*/; do
   binary=build-fuzz/tests/fuzz/fuzz_$target
   [ -x "$binary" ] || { echo "fuzz: no target $binary for the corpus $seeds" >&2; exit 1; }
   mkdir -p "$out/$target/corpus"
+  dict=()
+  [[ $target == *_reply ]] && dict=(-dict=tests/fuzz/replies.dict)
   # A UBSan report stops the run (and counts as a finding) like an ASan one.
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    "$binary" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+    "$binary" "${dict[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$out/$target/" "$out/$target/corpus" "$seeds" >"$out/$target/log" 2>&1 &
   targets+=("$target")
   pids+=($!)
