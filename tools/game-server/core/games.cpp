@@ -69,11 +69,11 @@ GameInfo make(std::string id, std::string name, int draw, int close, int minTota
   return g;
 }
 
-// Double Chance: andar digit (tens), bahar digit (units), then the 100 numbers.
+// Double Chance: andar digit (units), bahar digit (tens), then the 100 numbers.
 std::vector<std::vector<int>> doubleChancePositions() {
   std::vector<std::vector<int>> v;
-  for (int m = 0; m < 10; ++m) v.push_back(range(m * 10, m * 10 + 9));
   for (int m = 0; m < 10; ++m) v.push_back(stepped(m, 10, 10));
+  for (int m = 0; m < 10; ++m) v.push_back(range(m * 10, m * 10 + 9));
   for (int n = 0; n < 100; ++n) v.push_back({n});
   return v;
 }
@@ -114,6 +114,7 @@ const std::vector<GameInfo>& gameTable() {
       if (g.id == "88") {
         g.lists = {{"bet_andar", 10}, {"bet_bahar", 10}, {"bet_double", 100}};
         g.winKeys = {"winAndhar", "winBahar", "winDouble"};
+        g.reprintKeys = {"single_bets_andar", "single_bets_bahar", "double_bets"};
       } else if (g.id == "40") {
         g.lists = {{"bet_single", 10}, {"bet_double", 100}};
         g.winKeys = {"tripple_singleWon", "tripple_doubleWon"};

@@ -31,6 +31,8 @@ struct GameInfo {
   // share of a win is reported under winKeys[i] (lists with one key add up).
   std::vector<std::pair<std::string, size_t>> lists;
   std::vector<std::string> winKeys;
+  // The keys the reprint reply gives the same lists under (none: the bet's names).
+  std::vector<std::string> reprintKeys;
   size_t boardSize() const { return positions.size(); }
 };
 

@@ -75,11 +75,15 @@ Json stakesJson(const std::vector<double>& stakes) {
   return a;
 }
 
-// A board sent as several lists comes back the same way, one key per list.
-void addListKeys(Json& reply, const GameInfo& g, const std::vector<double>& stakes) {
+// A board sent as several lists comes back the same way, one key per list
+// (under the game's reprint names where it has them).
+void addListKeys(Json& reply, const GameInfo& g, const std::vector<double>& stakes,
+                 const std::vector<std::string>& names = {}) {
   size_t at = 0;
-  for (const auto& [field, count] : g.lists) {
-    reply[field] = stakesJson(std::vector<double>(stakes.begin() + at, stakes.begin() + at + count));
+  for (size_t i = 0; i < g.lists.size(); ++i) {
+    const auto& [field, count] = g.lists[i];
+    reply[i < names.size() ? names[i] : field] =
+        stakesJson(std::vector<double>(stakes.begin() + at, stakes.begin() + at + count));
     at += count;
   }
 }
@@ -437,8 +441,8 @@ Json GameServer::digitHistories(const GameInfo& g, const Json& h) const {
   if (g.id == "88") {
     Json andar = Json::array(), bahar = Json::array();
     for (const auto& v : h["results"]) {
-      andar.push_back(v.get<int>() / 10);
-      bahar.push_back(v.get<int>() % 10);
+      andar.push_back(v.get<int>() % 10);
+      bahar.push_back(v.get<int>() / 10);
     }
     r["double_history_andar"] = andar;
     r["double_history_bahar"] = bahar;
@@ -830,7 +834,7 @@ Json GameServer::reprint(Account& a, const GameInfo& g, const Fields& f) {
               {"bet_time", formatDateTime(t->betTime)},
               {"total_bet", numberJson(t->total)},
               {"game_play", t->draw}};
-  addListKeys(reply, g, t->stakes);
+  addListKeys(reply, g, t->stakes, g.reprintKeys);
   return reply;
 }
 
@@ -866,7 +870,7 @@ Json GameServer::gameSummary(Account& a, const GameInfo& g, const Fields& f) {
   int64_t toEnd = startOfNextDay(*to);
   Json ids = Json::array(), plays = Json::array(), play = Json::array(), wins = Json::array(),
        claims = Json::array(), results = Json::array(), bonuses = Json::array(), drawTimes = Json::array(),
-       ticketTimes = Json::array();
+       ticketTimes = Json::array(), records = Json::array();
   for (auto it = tickets_.rbegin(); it != tickets_.rend(); ++it) {
     const Ticket& t = *it;
     if (t.uid != a.uid || t.gameId != g.id || t.betTime < *from || t.betTime >= toEnd) continue;
@@ -881,11 +885,17 @@ Json GameServer::gameSummary(Account& a, const GameInfo& g, const Fields& f) {
     bonuses.push_back(drawn ? std::to_string(r.bonus) : std::string());
     drawTimes.push_back(formatDateTime(t.drawTime));
     ticketTimes.push_back(formatDateTime(t.betTime));
+    records.push_back({{"game_id", ids.back()}, {"game_play", plays.back()}, {"play", play.back()},
+                       {"win", wins.back()}, {"claim", claims.back()}, {"result", results.back()},
+                       {"double_bonus", bonuses.back()}, {"bonus", bonuses.back()},
+                       {"draw_time", drawTimes.back()}, {"ticket_time", ticketTimes.back()}});
   }
   if (ids.empty()) return refuse("gamesummary", "No data found");
+  // The tickets twice: as parallel lists (the 0-9 wheel game reads those) and
+  // as a data list of one record per ticket (the other games).
   return Json{{"status", true},  {"game_id", ids},     {"game_play", plays},  {"play", play},
               {"win", wins},     {"claim", claims},    {"result", results},   {"double_bonus", bonuses},
-              {"draw_time", drawTimes}, {"ticket_time", ticketTimes}};
+              {"draw_time", drawTimes}, {"ticket_time", ticketTimes}, {"data", records}};
 }
 
 Json GameServer::report(Account& a, const GameInfo& g, const Fields& f) {

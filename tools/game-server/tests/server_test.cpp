@@ -619,7 +619,7 @@ TEST_F(ServerTest, BoardsOfSeveralListsSellAndPayByPart) {
   atSecond(20);
   admin("result", {{"game_id", "88"}, {"result", 47}, {"bonus", 1}});
   Fields dc{{"uid", "17"}, {"game_id", "88"}, {"dev", "2"}, {"game_play", "0"}, {"print_stat", "1"},
-            {"bet_andar", zeros(10, 4, 2)}, {"bet_bahar", zeros(10, 7, 1)}, {"bet_double", zeros(100, 47, 3)}};
+            {"bet_andar", zeros(10, 7, 2)}, {"bet_bahar", zeros(10, 4, 1)}, {"bet_double", zeros(100, 47, 3)}};
   Fields shortList = dc;
   shortList["bet_bahar"] = zeros(9);
   EXPECT_EQ(call("bet", shortList, token)["msg"], "Invalid bet");
@@ -628,6 +628,13 @@ TEST_F(ServerTest, BoardsOfSeveralListsSellAndPayByPart) {
   EXPECT_EQ(b["total_bet"], 6);
   EXPECT_EQ(b["bet_double"][47], 3);
   EXPECT_EQ(b["bet_andar"].size(), 10u);
+  // The reprint gives the lists back under its own names.
+  Json again = call("reprint", {{"uid", "17"}, {"game_id", "88"}, {"dev", "2"}, {"unique_id", b["unique_id"]}}, token);
+  ASSERT_EQ(again["status"], true) << again;
+  EXPECT_EQ(again["single_bets_andar"][7], 2);
+  EXPECT_EQ(again["single_bets_bahar"][4], 1);
+  EXPECT_EQ(again["double_bets"][47], 3);
+  EXPECT_EQ(again["double_bets"].size(), 100u);
 
   admin("result", {{"game_id", "40"}, {"result", 347}, {"bonus", 2}});
   Fields vd{{"uid", "17"}, {"game_id", "40"}, {"dev", "2"}, {"game_play", "0"}, {"print_stat", "2"},
@@ -637,12 +644,24 @@ TEST_F(ServerTest, BoardsOfSeveralListsSellAndPayByPart) {
 
   atSecond(95);
   Json w = call("win", {{"uid", "17"}, {"game_id", "88"}, {"dev", "2"}}, token);
+  // 47: the andar digit is the units digit 7, the bahar digit the tens digit 4.
   EXPECT_EQ(w["winAndhar"], 18);
   EXPECT_EQ(w["winBahar"], 9);
   EXPECT_EQ(w["winDouble"], 297);
   EXPECT_EQ(w["winAmount"], 18 + 9 + 297);
   EXPECT_EQ(w["double_history"][0], 47);
-  EXPECT_EQ(w["double_history_andar"][0], 4);
+  EXPECT_EQ(w["double_history_andar"][0], 7);
+  EXPECT_EQ(w["double_history_bahar"][0], 4);
+  // The ticket list as records of a data list too.
+  std::string today = formatDate(kDrawStart + 95);
+  Json summary = call("gamesummary", {{"game_id", "88"}, {"dt1", today}, {"dt2", today}}, token);
+  ASSERT_EQ(summary["data"].size(), 1u) << summary;
+  EXPECT_EQ(summary["data"][0]["game_id"], b["unique_id"]);
+  EXPECT_EQ(summary["data"][0]["play"], 6);
+  EXPECT_EQ(summary["data"][0]["win"], 324);
+  EXPECT_EQ(summary["data"][0]["claim"], "No");
+  EXPECT_EQ(summary["data"][0]["result"], "47");
+  EXPECT_EQ(summary["data"][0]["double_bonus"], "1");
   Json v = call("win", {{"uid", "17"}, {"game_id", "40"}, {"dev", "2"}}, token);
   EXPECT_EQ(v["tripple_singleWon"], 18);
   EXPECT_EQ(v["tripple_doubleWon"], 198);
