@@ -42,6 +42,17 @@ std::optional<Event> eventFromName(const std::string& name) {
 
 Control::Control(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
 
+Control::~Control() {
+    // Children that outlive this control are left without a parent.
+    for (auto& c : children_) c->parent_ = nullptr;
+    // Off the playing list it is on; those on its own list are on none.
+    if (playingRoot_) {
+        auto& list = playingRoot_->playingBelow_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    for (Control* c : playingBelow_) c->playingRoot_ = nullptr;
+}
+
 std::string Control::path() const {
     std::vector<const std::string*> names;
     for (const Control* c = this; c && c->parent_; c = c->parent_) names.push_back(&c->name_);
@@ -75,7 +86,7 @@ Control& Control::add(ControlPtr child) {
     }
     if (!placed) children_.push_back(child);
     touch();
-    if (child->anyPlaying()) notifyPlaying();
+    if (child->enlistSubtree(top())) notifyPlaying();
     return *child;
 }
 
@@ -164,6 +175,7 @@ void Control::gotoAndStop(int pose) {
 void Control::gotoAndPlay(int pose) {
     pose_ = std::clamp(pose, 1, poseCount_);
     playing_ = true;
+    enlistPlaying();
     touch();
     // A stop or hide pose takes effect on arrival, also by a jump.
     if (arrive()) notifyPlaying();
@@ -172,6 +184,7 @@ void Control::gotoAndPlay(int pose) {
 void Control::play() {
     if (playing_) return;
     playing_ = true;
+    enlistPlaying();
     touch();
     notifyPlaying();
 }
@@ -209,10 +222,52 @@ bool Control::anyPlaying() const {
     return false;
 }
 
-void Control::notifyPlaying() {
+Control& Control::top() {
     Control* root = this;
     while (root->parent_) root = root->parent_;
-    if (root->animateHook_) root->animateHook_();
+    return *root;
+}
+
+void Control::enlist(Control& c) {
+    if (c.playingRoot_ == this) return;
+    if (Control* old = c.playingRoot_) {
+        auto& list = old->playingBelow_;
+        list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+    }
+    c.playingRoot_ = this;
+    playingBelow_.push_back(&c);
+}
+
+void Control::enlistPlaying() {
+    Control& root = top();
+    if (&root != this) root.enlist(*this);
+}
+
+bool Control::enlistSubtree(Control& root) {
+    bool any = playing_ && poseCount_ > 1;
+    if (playing_ && &root != this) root.enlist(*this);
+    for (auto& c : children_)
+        if (c->enlistSubtree(root)) any = true;
+    return any;
+}
+
+void Control::playingBelow(std::vector<Control*>& out) {
+    out.clear();
+    auto keep = playingBelow_.begin();
+    for (Control* c : playingBelow_) {
+        if (!c->playing_ || &c->top() != this) {
+            c->playingRoot_ = nullptr;
+            continue;
+        }
+        out.push_back(c);
+        *keep++ = c;
+    }
+    playingBelow_.erase(keep, playingBelow_.end());
+}
+
+void Control::notifyPlaying() {
+    Control& root = top();
+    if (root.animateHook_) root.animateHook_();
 }
 
 // --- values ---

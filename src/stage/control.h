@@ -50,7 +50,9 @@ ControlPtr hold(Control* c);
 class Control : public std::enable_shared_from_this<Control> {
 public:
     Control(Kind kind, std::string name);
-    virtual ~Control() = default;
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
 
     static ControlPtr make(Kind kind, const std::string& name) { return std::make_shared<Control>(kind, name); }
 
@@ -181,6 +183,11 @@ public:
     void setAnimateHook(std::function<void()> hook) { animateHook_ = std::move(hook); }
     // True when this control or one below it plays.
     bool anyPlaying() const;
+    // On a root: the controls below it that play now (into out, emptied
+    // first), kept as they start playing or join the tree, so that no walk
+    // over the tree finds them. Those that stopped or left since are
+    // dropped here.
+    void playingBelow(std::vector<Control*>& out);
 
 private:
     Kind kind_;
@@ -194,6 +201,14 @@ private:
     int hideAt_ = 0;
     std::map<Event, core::HandlerSet<>> handlers_;
     std::function<void()> animateHook_;
+    // The root whose playing list holds this control (null: none), and, on
+    // a root, that list.
+    Control* playingRoot_ = nullptr;
+    std::vector<Control*> playingBelow_;
+    Control& top();
+    void enlist(Control& c);        // on a root: c plays below it
+    void enlistPlaying();           // this control started playing
+    bool enlistSubtree(Control& root);  // on joining root's tree; true when a clip of it plays
     void notifyPlaying();
     bool arrive();  // applies the stop and hide poses; false when it stopped
 };

@@ -1,7 +1,6 @@
 #include "stage/stage.h"
 
 #include <stdexcept>
-#include <vector>
 
 #include "core/runtime.h"
 
@@ -39,25 +38,19 @@ void Stage::bindFrames(core::Runtime& runtime) {
 
 Control* Stage::find(const std::string& path) { return shown().find(path); }
 
-namespace {
-
-void collectPlaying(Control& c, std::vector<ControlPtr>& out) {
-    for (auto& child : c.children()) {
-        if (child->playing()) out.push_back(child);
-        collectPlaying(*child, out);
-    }
-}
-
-}  // namespace
-
 bool Stage::advanceFrame() {
     Control& root = shown();
-    std::vector<ControlPtr> playing;
     if (root.playing()) root.advancePose();
-    collectPlaying(root, playing);
-    for (auto& c : playing) c->advancePose();
+    // Advancing a pose removes no control: the list needs no owners.
+    std::vector<Control*>& playing = playing_;
+    root.playingBelow(playing);
+    bool busy = root.playing() && root.poseCount() > 1;
+    for (Control* c : playing) {
+        c->advancePose();
+        if (c->playing() && c->poseCount() > 1) busy = true;
+    }
     if (!playing.empty() && onChange) onChange();
-    return root.anyPlaying();
+    return busy;
 }
 
 }  // namespace stage

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "stage/control.h"
 
@@ -52,6 +53,7 @@ public:
 
 private:
     std::array<ControlPtr, kScreenCount> screens_;
+    std::vector<Control*> playing_;  // advanceFrame's list, kept for its storage
     int current_ = 1;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

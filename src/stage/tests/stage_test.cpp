@@ -133,6 +133,62 @@ TEST(Poses, ShownScreenClipsPlayOnAnimationFrames) {
     EXPECT_EQ(other.pose(), 4);
 }
 
+// The stage keeps the clips that play as they start or join a screen, and
+// advances each of them once a frame wherever it went in the meantime.
+TEST(Poses, PlayingClipsAreFollowedWhereverTheyMove) {
+    core::Runtime rt(core::DateTime{}, 1);
+    Stage st;
+    st.bindFrames(rt);
+    auto frame = [&] { rt.scheduler().advance(core::frameOffsetMs(rt.frames().frameCount() + 1) - rt.nowMs()); };
+    auto clip = [](const std::string& name) {
+        auto c = Control::make(Kind::Clip, name);
+        c->setPoseCount(100);
+        return c;
+    };
+
+    // Started inside a clip that is not on a screen yet: it plays once added.
+    auto box = Control::make(Kind::Clip, "box");
+    auto inBox = clip("inBox");
+    box->add(inBox);
+    inBox->play();
+    st.screen(1).add(box);
+    // Moved to another screen and back between two frames; stopped and
+    // started again; removed; dropped while playing.
+    auto mover = clip("mover"), restarted = clip("restarted"), removed = clip("removed"), dropped = clip("dropped");
+    for (auto& c : {mover, restarted, removed, dropped}) {
+        st.screen(1).add(c);
+        c->play();
+    }
+    frame();
+    EXPECT_EQ(inBox->pose(), 2);
+    EXPECT_EQ(mover->pose(), 2);
+    st.screen(2).add(mover);
+    frame();
+    EXPECT_EQ(mover->pose(), 2) << "not on the screen that shows";
+    st.screen(1).add(mover);
+    restarted->stop();
+    restarted->play();
+    st.screen(1).remove("removed");
+    st.screen(1).remove("dropped");
+    dropped.reset();
+    frame();
+    frame();
+    EXPECT_EQ(inBox->pose(), 5);
+    EXPECT_EQ(mover->pose(), 4) << "one pose a frame, however often it moved";
+    EXPECT_EQ(restarted->pose(), 5);
+    EXPECT_EQ(removed->pose(), 3);
+    // A clip moved out of a screen that is gone plays on its new one.
+    auto orphan = clip("orphan");
+    {
+        auto gone = Control::make(Kind::Clip, "gone");
+        gone->add(orphan);
+        orphan->play();
+    }
+    st.screen(1).add(orphan);
+    frame();
+    EXPECT_EQ(orphan->pose(), 2);
+}
+
 TEST(Poses, AStageGoneBeforeItsRuntimeIsLeftAlone) {
     core::Runtime rt(core::DateTime{}, 1);
     {
