@@ -11,9 +11,10 @@ Runtime::Runtime(DateTime wallStart, std::uint64_t seed, std::int64_t startMs)
       startMs_(startMs) {
     frames_.setEngineHook([this] {
         bool busy = false;
-        // Index loop: an engine may add another while it runs.
+        // Index loop: an engine may add another while it runs (the deque
+        // keeps the running one in place).
         for (std::size_t i = 0; i < engines_.size(); ++i) {
-            auto engine = engines_[i];
+            const auto& engine = engines_[i];
             if (engine && engine()) busy = true;
         }
         tweens_.onFrame();

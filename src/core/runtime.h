@@ -2,9 +2,9 @@
 // The bundle of one-threaded services every screen uses: the scheduler, the
 // visits, animation frames, tweens, the wall clock and the random source.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "core/dates.h"
 #include "core/frames.h"
@@ -59,7 +59,7 @@ private:
     DateTime wallStart_;
     std::int64_t startMs_;
     std::function<DateTime()> wallClock_;
-    std::vector<std::function<bool()>> engines_;
+    std::deque<std::function<bool()>> engines_;  // one added while they run moves none
 };
 
 }  // namespace core
