@@ -163,19 +163,26 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
 std::string outputLine(const Json& line) {
     auto text = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
     if (!line.is_object()) return text(line);
-    std::vector<std::string> leading;
-    for (const char* key : {"event", "ok", "error"})
-        if (line.contains(key)) leading.push_back(key);
-    if (leading.empty()) return text(line);
-    Json rest = line;
+    static const char* const kLeading[] = {"event", "ok", "error"};
+    auto leads = [](const std::string& key) {
+        for (const char* k : kLeading)
+            if (key == k) return true;
+        return false;
+    };
     std::string out = "{";
-    for (const std::string& key : leading) {
+    auto put = [&](const std::string& key, const Json& value) {
         if (out.size() > 1) out += ',';
-        out += text(Json(key)) + ':' + text(line.at(key));
-        rest.erase(key);
-    }
-    if (!rest.empty()) out += ',' + text(rest).substr(1);  // the rest without its opening brace
-    else out += '}';
+        out += text(Json(key));
+        out += ':';
+        out += text(value);
+    };
+    for (const char* key : kLeading)
+        if (auto it = line.find(key); it != line.end()) put(key, *it);
+    if (out.size() == 1) return text(line);
+    // The other keys in the object's own order.
+    for (auto it = line.begin(); it != line.end(); ++it)
+        if (!leads(it.key())) put(it.key(), it.value());
+    out += '}';
     return out;
 }
 
