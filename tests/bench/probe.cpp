@@ -1,0 +1,142 @@
+#include "probe.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QEventLoop>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace bench {
+
+namespace {
+double clockMs(clockid_t id) {
+    timespec ts{};
+    clock_gettime(id, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+}  // namespace
+
+double monotonicMs() { return clockMs(CLOCK_MONOTONIC); }
+double processCpuMs() { return clockMs(CLOCK_PROCESS_CPUTIME_ID); }
+
+double peakMemoryMiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return -1;
+}
+
+double launchedAtMs() {
+    const char* t0 = std::getenv("BENCH_T0_NS");
+    if (!t0 || !*t0) return -1;
+    return std::strtod(t0, nullptr) / 1e6;
+}
+
+ProbeApp::ProbeApp(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool ProbeApp::notify(QObject* receiver, QEvent* event) {
+    if (depth_ > 0) {
+        if (receiver == watched_ && event->type() == QEvent::Paint) paintedInEvent_ = true;
+        ++depth_;
+        struct Leave {
+            int& d;
+            ~Leave() { --d; }
+        } leave{depth_};
+        return QApplication::notify(receiver, event);
+    }
+    Span s;
+    s.start = monotonicMs();
+    paintedInEvent_ = receiver == watched_ && event->type() == QEvent::Paint;
+    bool handled = false;
+    {
+        ++depth_;
+        struct Leave {
+            int& d;
+            ~Leave() { --d; }
+        } leave{depth_};
+        handled = QApplication::notify(receiver, event);
+    }
+    s.end = monotonicMs();
+    lastPainted_ = paintedInEvent_;
+    if (paintedInEvent_) {
+        if (paints_++ == 0) firstPaintEnd_ = s.end;
+        paintedInEvent_ = false;
+    }
+    if (recording_) spans_.push_back(s);
+    if (afterEvent) afterEvent(s);
+    return handled;
+}
+
+void ProbeApp::watchPaints(QWidget* w) { watched_ = w; }
+
+void ProbeApp::startRecording() {
+    spans_.clear();
+    recording_ = true;
+}
+
+std::vector<Span> ProbeApp::stopRecording() {
+    recording_ = false;
+    return std::move(spans_);
+}
+
+std::vector<double> frameCosts(const std::vector<Span>& spans, double gapMs) {
+    std::vector<double> frames;
+    double lastEnd = -1e300;
+    for (const Span& s : spans) {
+        if (frames.empty() || s.start - lastEnd >= gapMs) frames.push_back(0);
+        frames.back() += s.end - s.start;
+        lastEnd = s.end;
+    }
+    return frames;
+}
+
+double busiest(const std::vector<double>& frames) {
+    return frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+}
+
+void spin(int ms, const std::function<bool()>& until) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (until && until()) return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (QCoreApplication::closingDown()) return;
+        QThread::usleep(200);
+    }
+}
+
+Idle measureIdle(ProbeApp& app, int ms) {
+    Idle r;
+    app.startRecording();
+    const double cpu0 = processCpuMs(), wall0 = monotonicMs();
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double cpu1 = processCpuMs(), wall1 = monotonicMs();
+    const auto frames = frameCosts(app.stopRecording());
+    r.cpuPercent = 100.0 * (cpu1 - cpu0) / std::max(1.0, wall1 - wall0);
+    r.busiestMs = busiest(frames);
+    r.frames = static_cast<int>(frames.size());
+    return r;
+}
+
+void report(const Json& figures) {
+    std::cout << "BENCH " << Json{{"figures", figures}}.dump() << std::endl;
+}
+
+bool screenIsDesignSize() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s && s->geometry().size() == QSize(1280, 720);
+}
+
+}  // namespace bench

@@ -1,0 +1,84 @@
+#pragma once
+// What the benchmark's programs measure inside themselves: the main thread's
+// busy time in each event the loop delivers, the process's CPU time and peak
+// memory, and the figures written as one line at the end.
+#include <QApplication>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace bench {
+
+using Json = nlohmann::json;
+
+double monotonicMs();   // the system's monotonic clock
+double processCpuMs();  // CPU time of every thread of this process
+double peakMemoryMiB(); // the largest resident size so far (VmHWM)
+// When the benchmark runner started this program, on the monotonic clock
+// (it passes the time in BENCH_T0_NS); negative when unknown.
+double launchedAtMs();
+
+// One event delivered from the loop, on the monotonic clock.
+struct Span {
+    double start = 0, end = 0;
+};
+
+// A QApplication that times every event the loop hands to the program (the
+// outermost delivery only: events sent from inside one are part of it).
+class ProbeApp : public QApplication {
+public:
+    ProbeApp(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Runs after each outermost event, with its span.
+    std::function<void(const Span&)> afterEvent;
+
+    // Counts the paints of this widget; firstPaintEnd() is when the event
+    // that held the first one ended.
+    void watchPaints(QWidget* w);
+    int paints() const { return paints_; }
+    // True when the event that ended last held a paint of the widget.
+    bool lastEventPainted() const { return lastPainted_; }
+    double firstPaintEnd() const { return firstPaintEnd_; }
+
+    void startRecording();
+    std::vector<Span> stopRecording();
+
+private:
+    int depth_ = 0;
+    QWidget* watched_ = nullptr;
+    int paints_ = 0;
+    bool paintedInEvent_ = false;
+    bool lastPainted_ = false;
+    double firstPaintEnd_ = -1;
+    bool recording_ = false;
+    std::vector<Span> spans_;
+};
+
+// Frames: runs of events whose gaps are shorter than gapMs, each with the
+// busy time summed.
+std::vector<double> frameCosts(const std::vector<Span>& spans, double gapMs = 1.0);
+double busiest(const std::vector<double>& frames);
+
+// Runs the event loop for ms; stops early when until holds (checked every few ms).
+void spin(int ms, const std::function<bool()>& until = {});
+
+// What a stretch of time cost: CPU share of one core, and the busiest frame.
+struct Idle {
+    double cpuPercent = 0;
+    double busiestMs = 0;
+    int frames = 0;
+};
+Idle measureIdle(ProbeApp& app, int ms);
+
+// Writes {"figures": figures} on one stdout line that starts with "BENCH ".
+void report(const Json& figures);
+
+// The 1280x720 offscreen screen the runner asks for must be what Qt gave.
+bool screenIsDesignSize();
+
+}  // namespace bench

@@ -1,0 +1,299 @@
+// The terminal side of the benchmark: the real terminal built in this
+// process, as the end-to-end tests build it, and driven by their driver
+// against a game-server of its own.
+//   bench_terminal paint   start to the first paint of the login screen, peak memory
+//   bench_terminal run [quick]  a shift: the login screen, the lobby, a draw of the
+//                          0-9 wheel game, its information page with 1,000 and
+//                          10,000 tickets, and another draw with them loaded
+#include <QAbstractItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/json.h"
+#include "e2e_harness.h"
+#include "probe.h"
+
+namespace {
+
+using bench::Json;
+using bench::ProbeApp;
+
+constexpr int kDraw = 30;  // seconds per draw of game 85 in the run
+
+[[noreturn]] void fail(const std::string& why) {
+    std::fprintf(stderr, "bench_terminal: %s\n", why.c_str());
+    std::exit(1);
+}
+
+void require(bool ok, const std::string& why) {
+    if (!ok) fail(why);
+}
+
+// A history reply of n tickets, in the shape the server gives.
+Json historyReply(int n) {
+    Json ids = Json::array(), plays = Json::array(), play = Json::array(), wins = Json::array(),
+         claims = Json::array(), results = Json::array(), bonuses = Json::array(), drawTimes = Json::array(),
+         ticketTimes = Json::array();
+    for (int i = 0; i < n; ++i) {
+        ids.push_back(std::to_string(4000000000LL + 7919LL * i));
+        plays.push_back(900000 + n - i);
+        play.push_back(2 + i % 50);
+        wins.push_back(i % 7 == 0 ? 18 * (1 + i % 3) : 0);
+        claims.push_back(i % 7 == 0 ? (i % 2 ? "Yes" : "No") : i % 31 == 0 ? "Cancelled" : "No");
+        results.push_back(std::to_string(i % 10));
+        bonuses.push_back(std::to_string(1 + (i % 5 == 0 ? i % 9 : 0)));
+        char t[32];
+        std::snprintf(t, sizeof t, "2026-03-05 %02d:%02d:%02d", (i / 3600) % 24, (i / 60) % 60, i % 60);
+        drawTimes.push_back(t);
+        ticketTimes.push_back(t);
+    }
+    return Json{{"status", true},  {"game_id", ids},     {"game_play", plays}, {"play", play},
+                {"win", wins},     {"claim", claims},    {"result", results},  {"double_bonus", bonuses},
+                {"draw_time", drawTimes}, {"ticket_time", ticketTimes}};
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+class Run {
+public:
+    // scale: of every stretch of time measured (a quick look: 0.1).
+    Run(ProbeApp& app, double scale) : app_(app), scale_(scale) {}
+
+    Json go() {
+        require(server_.start({"--draw-seconds", "85=" + QString::number(kDraw), "--seed", "5"}), server_.error());
+        driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
+        auto& view = driver_->terminal().view();
+        app_.watchPaints(view.viewport());
+        app_.afterEvent = [this](const bench::Span& s) { watch(s); };
+        require(driver_->waitScreen(1), "no login screen");
+        f_["screen_ok"] = bench::screenIsDesignSize();
+
+        // The login screen with the caret in the user field.
+        driver_->type("username_txt", "demo");
+        idle("login", 3000);
+        driver_->type("password_txt", "demo1234");
+        driver_->tap("submit_btn");
+        require(driver_->waitScreen(2), "no lobby: " + driver_->text("error_txt"));
+        bench::spin(1000);
+        idle("lobby", 20000);
+
+        // A draw of the game, entered with most of it to go.
+        require(server_.waitForSecondsLeft("85", kDraw, kDraw - 3), "the draw did not turn");
+        watching_ = Watch::Entry;
+        driver_->tap("Lobby_Pannel.Zorla_SingleChance");
+        require(driver_->waitScreen(3), "no game screen: " + driver_->text("error_txt"));
+        require(e2e::waitUntil([&] { return driver_->pressable("buy_btn"); }), "the board did not open");
+        bench::spin(500);
+        idle("countdown", 8000);
+        require(e2e::waitUntil([&] { return lastTick_ > 0; }, (kDraw + 5) * 1000), "no last tick");
+        f_["last_tick_error_ms"] = lastTick_ - (entry_ + leftAtEntry_ * 1000);
+        idle("spin", 4500);
+        require(e2e::waitUntil([&] { return driver_->text("fortune_time_txt") != "00 : 00"; }, 15000),
+                "no next draw");
+        require(e2e::waitUntil([&] { return driver_->pressable("buy_btn"); }, 15000), "the board did not reopen");
+
+        // The information page: no ticket, then 1,000 and 10,000.
+        driver_->tap("fortune_info_btn");
+        require(e2e::waitUntil([&] { return visible("fortune_info_page"); }), "no information page");
+        bench::spin(1000);
+        idle("info_0", 5000);
+        f_["refresh_0_ms"] = refreshCost();
+        history(1000);
+        history(10000);
+        bench::spin(1000);
+        idle("info_10000", 10000);
+        f_["refresh_10000_ms"] = refreshCost();
+        scrollGrid();
+
+        // The game screen again, the 10,000 rows still in the page's grid.
+        driver_->tap("fortune_info_page.close_btn");
+        require(e2e::waitUntil([&] { return !visible("fortune_info_page"); }), "the page did not close");
+        bench::spin(500);
+        lastTick_ = 0;
+        watching_ = Watch::Tick;
+        idle("countdown_10000", 3000);
+        require(e2e::waitUntil([&] { return lastTick_ > 0; }, (kDraw + 10) * 1000), "no last tick");
+        idle("spin_10000", 4500);
+        app_.afterEvent = nullptr;
+        return f_;
+    }
+
+private:
+    enum class Watch { None, Entry, Tick, Rows, Model, Paint };
+
+    stage::Control* grid() { return driver_->find("fortune_info_page.info_gamehistory.history_grid"); }
+    bool visible(const std::string& path) {
+        stage::Control* c = driver_->find(path);
+        return c && c->effectivelyVisible();
+    }
+
+    // Runs after every event the loop delivers.
+    void watch(const bench::Span& s) {
+        auto& t = driver_->terminal();
+        switch (watching_) {
+            case Watch::None: break;
+            case Watch::Entry:
+                if (t.app().stage.current() == 3) {
+                    entry_ = s.start;
+                    auto left = t.app().fields.get("fortune_time_left");
+                    leftAtEntry_ = left ? core::toNumber(*left).value_or(0) : 0;
+                    watching_ = Watch::Tick;
+                }
+                break;
+            case Watch::Tick: {
+                stage::Control* clock = driver_->find("fortune_time_txt");
+                if (clock && clock->text == "00 : 00") {
+                    lastTick_ = s.start;
+                    watching_ = Watch::None;
+                }
+                break;
+            }
+            case Watch::Rows:
+                if (grid() && grid()->rows.size() == static_cast<std::size_t>(rowsWanted_)) {
+                    shownFrom_ = s.start;
+                    shownBusy_ = s.end - s.start;
+                    watching_ = Watch::Model;
+                }
+                break;
+            case Watch::Model: {
+                shownBusy_ += s.end - s.start;
+                auto* table = qobject_cast<QTableView*>(t.view().widgetOf(*grid()));
+                if (table && table->model()->rowCount() == rowsWanted_) {
+                    // A paint in the event that filled the table may be the one.
+                    paintsSeen_ = app_.paints() - (app_.lastEventPainted() ? 1 : 0);
+                    watching_ = Watch::Paint;
+                    if (app_.paints() > paintsSeen_) {
+                        shownTo_ = s.end;
+                        watching_ = Watch::None;
+                    }
+                }
+                break;
+            }
+            case Watch::Paint:
+                shownBusy_ += s.end - s.start;
+                if (app_.paints() > paintsSeen_) {
+                    shownTo_ = s.end;
+                    watching_ = Watch::None;
+                }
+                break;
+        }
+    }
+
+    void idle(const std::string& name, int ms) {
+        const auto r = bench::measureIdle(app_, std::max(100, static_cast<int>(ms * scale_)));
+        f_[name + "_cpu"] = r.cpuPercent;
+        f_[name + "_frame_ms"] = r.busiestMs;
+        f_[name + "_frames"] = r.frames;
+    }
+
+    // One view refresh with nothing changed, the median of many.
+    double refreshCost() {
+        auto& view = driver_->terminal().view();
+        view.refresh();
+        std::vector<double> each;
+        for (int i = 0; i < 200; ++i) {
+            const double t0 = bench::monotonicMs();
+            view.refresh();
+            each.push_back(bench::monotonicMs() - t0);
+        }
+        return median(each);
+    }
+
+    // The history reloaded with n tickets: from the reply reaching the
+    // terminal to the grid drawn with them, beside the bare parse of its body.
+    void history(int n) {
+        const Json reply = historyReply(n);
+        const std::string body = reply.dump();
+        Json script = server_.admin("script", {{"op", "gamesummary"}, {"replies", Json::array({{{"reply", reply}}})}});
+        require(script.value("status", false), "the server took no script: " + script.dump());
+        rowsWanted_ = n;
+        watching_ = Watch::Rows;
+        driver_->tap("fortune_info_page.info_gamehistory.loadvalues_btn");
+        if (!e2e::waitUntil([&] { return watching_ == Watch::None; }, 30000)) {
+            auto* table = qobject_cast<QTableView*>(driver_->terminal().view().widgetOf(*grid()));
+            fail("the " + std::to_string(n) + " tickets were not shown: " + std::to_string(grid()->rows.size()) +
+                 " rows, " + std::to_string(table ? table->model()->rowCount() : -1) + " in the table, " + std::to_string(app_.paints()) + " paints (" + std::to_string(paintsSeen_) + " when set), stage " +
+                 std::to_string(static_cast<int>(watching_)) + ", message " +
+                 driver_->text("fortune_info_page.info_txt"));
+        }
+        std::vector<double> parses;
+        for (int i = 0; i < 5; ++i) {
+            const double t0 = bench::monotonicMs();
+            auto parsed = core::parseJson(body);
+            parses.push_back(bench::monotonicMs() - t0);
+            require(parsed.has_value(), "the body does not parse");
+        }
+        const std::string k = "history_" + std::to_string(n);
+        f_[k + "_shown_ms"] = shownBusy_;
+        f_[k + "_wall_ms"] = shownTo_ - shownFrom_;
+        f_[k + "_parse_ms"] = median(parses);
+        f_[k + "_bytes"] = body.size();
+    }
+
+    // The grid scrolled by the wheel, a notch a frame.
+    void scrollGrid() {
+        auto& view = driver_->terminal().view();
+        const QPoint at = view.viewportPointOf(*grid());
+        QTimer wheel;
+        int notches = 0;
+        QObject::connect(&wheel, &QTimer::timeout, [&] {
+            const int dir = (notches++ / 30) % 2 ? 120 : -120;
+            auto* e = new QWheelEvent(QPointF(at), QPointF(view.viewport()->mapToGlobal(at)), QPoint(),
+                                      QPoint(0, dir), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::postEvent(view.viewport(), e);
+        });
+        wheel.start(33);
+        idle("info_10000_scroll", 4000);
+    }
+
+    ProbeApp& app_;
+    double scale_;
+    e2e::ServerProcess server_;
+    std::unique_ptr<e2e::TerminalDriver> driver_;
+    Json f_;
+    Watch watching_ = Watch::None;
+    double entry_ = 0, leftAtEntry_ = 0, lastTick_ = 0;
+    int rowsWanted_ = 0, paintsSeen_ = 0;
+    double shownFrom_ = 0, shownTo_ = 0, shownBusy_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "paint";
+    // Stored records of this run only, as in the end-to-end tests.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    ProbeApp app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("terminal-bench"));
+    Json f;
+    if (mode == "paint") {
+        // No server: the login screen asks nothing of it.
+        e2e::TerminalDriver driver(9);
+        app.watchPaints(driver.terminal().view().viewport());
+        bench::spin(10000, [&] { return app.paints() > 0; });
+        require(app.paints() > 0, "the login screen was never drawn");
+        f["first_paint_ms"] = app.firstPaintEnd() - bench::launchedAtMs();
+        bench::spin(500);
+        f["peak_mib"] = bench::peakMemoryMiB();
+        f["screen_ok"] = bench::screenIsDesignSize();
+    } else if (mode == "run") {
+        Run run(app, argc > 2 && std::string(argv[2]) == "quick" ? 0.1 : 1.0);
+        f = run.go();
+    } else {
+        return 2;
+    }
+    bench::report(f);
+    return 0;
+}
