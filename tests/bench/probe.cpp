@@ -45,6 +45,9 @@ double launchedAtMs() {
 ProbeApp::ProbeApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool ProbeApp::notify(QObject* receiver, QEvent* event) {
+    // Only the main thread's events are the program's frames (Qt's network
+    // and pool threads deliver theirs through here too).
+    if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
     if (depth_ > 0) {
         if (receiver == watched_ && event->type() == QEvent::Paint) paintedInEvent_ = true;
         ++depth_;
@@ -67,6 +70,7 @@ bool ProbeApp::notify(QObject* receiver, QEvent* event) {
         handled = QApplication::notify(receiver, event);
     }
     s.end = monotonicMs();
+    s.painted = paintedInEvent_;
     lastPainted_ = paintedInEvent_;
     if (paintedInEvent_) {
         if (paints_++ == 0) firstPaintEnd_ = s.end;
@@ -92,10 +96,12 @@ std::vector<Span> ProbeApp::stopRecording() {
 std::vector<double> frameCosts(const std::vector<Span>& spans, double gapMs) {
     std::vector<double> frames;
     double lastEnd = -1e300;
+    bool ended = true;
     for (const Span& s : spans) {
-        if (frames.empty() || s.start - lastEnd >= gapMs) frames.push_back(0);
+        if (ended || s.start - lastEnd >= gapMs) frames.push_back(0);
         frames.back() += s.end - s.start;
         lastEnd = s.end;
+        ended = s.painted;
     }
     return frames;
 }

@@ -22,13 +22,15 @@ double peakMemoryMiB(); // the largest resident size so far (VmHWM)
 // (it passes the time in BENCH_T0_NS); negative when unknown.
 double launchedAtMs();
 
-// One event delivered from the loop, on the monotonic clock.
+// One event delivered from the loop, on the monotonic clock; painted: it
+// held a paint of the watched widget.
 struct Span {
     double start = 0, end = 0;
+    bool painted = false;
 };
 
-// A QApplication that times every event the loop hands to the program (the
-// outermost delivery only: events sent from inside one are part of it).
+// A QApplication that times every event the loop hands to the main thread
+// (the outermost delivery only: events sent from inside one are part of it).
 class ProbeApp : public QApplication {
 public:
     ProbeApp(int& argc, char** argv);
@@ -59,7 +61,8 @@ private:
     std::vector<Span> spans_;
 };
 
-// Frames: runs of events whose gaps are shorter than gapMs, each with the
+// Frames: runs of events whose gaps are shorter than gapMs, each ended by
+// the event that paints (the next event starts the next frame), with the
 // busy time summed.
 std::vector<double> frameCosts(const std::vector<Span>& spans, double gapMs = 1.0);
 double busiest(const std::vector<double>& frames);

@@ -15,10 +15,12 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/json.h"
+#include "line_reader.h"
 #include "games/single_chance/tests/sc_replies.h"
 #include "shell/tests/request_events.h"
 #include "shell/tests/start_reply.h"
@@ -58,6 +60,7 @@ public:
         }
         close(out[1]);
         out_ = out[0];
+        output_ = std::make_unique<terminal_sim::LineReader>(out_);
         if (inFd < 0) {
             close(in[0]);
             in_ = in[1];
@@ -77,22 +80,7 @@ public:
         }
     }
     // The next line of its output; false at the end.
-    bool line(std::string& l) {
-        for (;;) {
-            const std::size_t nl = buf_.find('\n', pos_);
-            if (nl != std::string::npos) {
-                l.assign(buf_, pos_, nl - pos_);
-                pos_ = nl + 1;
-                return true;
-            }
-            buf_.erase(0, pos_);
-            pos_ = 0;
-            char chunk[65536];
-            const ssize_t n = read(out_, chunk, sizeof chunk);
-            if (n <= 0) return false;
-            buf_.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
+    bool line(std::string& l) { return output_->next(l); }
     int finish() {
         if (in_ >= 0) close(in_);
         in_ = -1;
@@ -110,8 +98,7 @@ private:
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1;
     int status_ = -1;
-    std::string buf_;
-    std::size_t pos_ = 0;
+    std::unique_ptr<terminal_sim::LineReader> output_;
 };
 
 // The driver of the line-by-line run: every command and every line written
