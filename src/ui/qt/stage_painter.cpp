@@ -1,18 +1,18 @@
 #include "ui/qt/stage_painter.h"
 
-#include <QCache>
-#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainterPath>
-#include <QSvgRenderer>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstring>
 #include <cmath>
 #include <map>
-#include <set>
 #include <memory>
+#include <tuple>
 
-#include "core/build_config.h"
+#include "ui/qt/art_cache.h"
 #include "ui/qt/grid_text.h"
 
 namespace ui::qt {
@@ -33,142 +33,111 @@ QColor buttonEdge(const stage::Control& c) { return isDarkText(c.color) ? QColor
 
 bool isWidgetKind(Kind k) { return k == Kind::Input || k == Kind::Grid || k == Kind::Dropdown || k == Kind::Stepper; }
 
-QFont fontOf(const stage::TextStyle& s) {
-    QFont f(QString::fromStdString(s.font));
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(s.size))));
-    f.setBold(s.bold);
-    return f;
-}
-
-// ------------------------------------------------------------------ artwork cache
+// ------------------------------------------------------------------ fonts and text
 namespace {
 
-struct ArtRef {
-    QSvgRenderer* renderer = nullptr;
-    QString file;
-    QString element;  // empty: the whole file
-    explicit operator bool() const { return renderer != nullptr; }
-};
-
-struct ArtCache {
-    QString dir = QString::fromUtf8(build::kAssetDir) + QStringLiteral("/art");
-    // One renderer per file; a missing or unreadable file is remembered as null.
-    std::map<QString, std::unique_ptr<QSvgRenderer>> renderers;
-    // Rendered images by file, element, device size and tint; cost in bytes.
-    QCache<QString, QImage> images{256 * 1024 * 1024};
-    // What a skin and pose resolve to.
-    std::map<std::pair<std::string, int>, ArtRef> resolved;
-    std::set<std::string> warned;
-
-    QSvgRenderer* renderer(const QString& file) {
-        auto it = renderers.find(file);
-        if (it != renderers.end()) return it->second.get();
-        std::unique_ptr<QSvgRenderer> r;
-        if (QFileInfo::exists(file)) {
-            r = std::make_unique<QSvgRenderer>(file);
-            if (!r->isValid()) r.reset();
-        }
-        auto* raw = r.get();
-        renderers.emplace(file, std::move(r));
-        return raw;
+// Fonts by style: made once each, not for every text drawn.
+const QFont& cachedFont(const stage::TextStyle& s) {
+    static std::map<std::tuple<std::string, int, bool>, QFont> fonts;
+    const int px = std::max(1, static_cast<int>(std::lround(s.size)));
+    auto key = std::make_tuple(s.font, px, s.bold);
+    auto it = fonts.find(key);
+    if (it == fonts.end()) {
+        QFont f(QString::fromStdString(s.font));
+        f.setPixelSize(px);
+        f.setBold(s.bold);
+        it = fonts.emplace(std::move(key), f).first;
     }
-};
-
-ArtCache& cache() {
-    static ArtCache c;
-    return c;
-}
-
-
-
-ArtRef findArt(const std::string& skin, int pose) {
-    auto& ac = cache();
-    const QString base = ac.dir + QLatin1Char('/') + QString::fromStdString(skin);
-    const QString file = base + QStringLiteral(".svg");
-    QSvgRenderer* whole = ac.renderer(file);
-    const QString poseId = QStringLiteral("pose%1").arg(pose);
-    if (whole && whole->elementExists(poseId)) return {whole, file, poseId};
-    const QString poseFile = base + QStringLiteral("_%1.svg").arg(pose);
-    if (QSvgRenderer* r = ac.renderer(poseFile)) return {r, poseFile, {}};
-    if (whole) return {whole, file, {}};
-    if (ac.warned.insert(skin).second) qWarning("no artwork for skin %s", skin.c_str());
-    return {};
-}
-
-ArtRef resolveArt(const Control& c) {
-    if (c.skin.empty()) return {};
-    auto& ac = cache();
-    auto key = std::make_pair(c.skin, c.pose());
-    auto it = ac.resolved.find(key);
-    if (it == ac.resolved.end()) it = ac.resolved.emplace(key, findArt(c.skin, c.pose())).first;
     return it->second;
-}
-
-QSizeF naturalSize(QSvgRenderer* r) {
-    QRectF vb = r->viewBoxF();
-    if (vb.isValid() && !vb.isEmpty()) return vb.size();
-    return QSizeF(r->defaultSize());
-}
-
-// Scale factors of the painter's device transform along the local axes.
-std::pair<double, double> deviceScale(const QPainter& p) {
-    const QTransform& t = p.deviceTransform();
-    return {std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())};
-}
-
-void drawArt(QPainter& p, const ArtRef& art, const QRectF& rect, const QColor* tint) {
-    if (rect.isEmpty()) return;
-    auto [sx, sy] = deviceScale(p);
-    const int dw = std::clamp(static_cast<int>(std::ceil(rect.width() * sx)), 1, 4096);
-    const int dh = std::clamp(static_cast<int>(std::ceil(rect.height() * sy)), 1, 4096);
-    QString key = art.file + QLatin1Char('#') + art.element + QStringLiteral("@%1x%2").arg(dw).arg(dh);
-    if (tint) key += QLatin1Char('~') + tint->name();
-    auto& ac = cache();
-    QImage* img = ac.images.object(key);
-    if (!img) {
-        auto made = std::make_unique<QImage>(dw, dh, QImage::Format_ARGB32_Premultiplied);
-        made->fill(Qt::transparent);
-        {
-            QPainter ip(made.get());
-            ip.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-            if (art.element.isEmpty()) {
-                art.renderer->render(&ip, QRectF(0, 0, dw, dh));
-            } else {
-                // The element keeps its place in the document's frame.
-                QRectF vb = art.renderer->viewBoxF();
-                if (!vb.isValid() || vb.isEmpty()) vb = QRectF(QPointF(0, 0), QSizeF(art.renderer->defaultSize()));
-                QRectF eb = art.renderer->transformForElement(art.element).mapRect(
-                    art.renderer->boundsOnElement(art.element));
-                const double kx = dw / vb.width(), ky = dh / vb.height();
-                QRectF target((eb.x() - vb.x()) * kx, (eb.y() - vb.y()) * ky, eb.width() * kx, eb.height() * ky);
-                art.renderer->render(&ip, art.element, target);
-            }
-            if (tint) {
-                ip.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                ip.fillRect(made->rect(), *tint);
-            }
-        }
-        const qsizetype cost = std::max<qsizetype>(1, made->sizeInBytes());
-        // Larger than the whole cache: insert() deletes it and nothing is drawn.
-        if (!ac.images.insert(key, made.release(), cost)) return;
-        img = ac.images.object(key);
-        if (!img) return;
-    }
-    p.drawImage(rect, *img);
 }
 
 }  // namespace
 
-void setArtDirectory(const QString& dir) {
-    cache().dir = dir;
-    clearArtCache();
+QFont fontOf(const stage::TextStyle& s) { return cachedFont(s); }
+
+namespace {
+
+// A block of text laid out as QPainter::drawText(rect, flags, text) lays it
+// out (wrapping at words, aligned in the rectangle, never clipped), kept with
+// the control that draws it and made again only when its text, font,
+// rectangle or flags change.
+struct TextBlock {
+    QString text;
+    QFont font;
+    QRectF rect;
+    int flags = 0;
+    std::vector<std::pair<QPointF, QList<QGlyphRun>>> lines;  // where each line's glyphs go
+    QRectF bounds;                                            // what the lines cover
+};
+
+// As the painter's own text drawing does it: lines at whole pixels, the
+// block aligned in the rectangle, each line aligned on its own.
+void layOut(TextBlock& b) {
+    QString text = b.text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const bool wrap = b.flags & Qt::TextWordWrap;
+    QTextLayout layout(text, b.font);
+    QTextOption option;  // wrapping at words where the width asks for it
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    const QFontMetricsF fm(b.font);
+    const qreal leading = fm.leading();
+    const qreal lineWidth = wrap ? std::max<qreal>(0, b.rect.width()) : 0x01000000;
+    qreal height = -leading, width = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine l = layout.createLine();
+        if (!l.isValid()) break;
+        l.setLineWidth(lineWidth);
+        height = std::ceil(height + leading);
+        l.setPosition(QPointF(0, height));
+        height += l.ascent() + l.descent();
+        width = std::max(width, l.naturalTextWidth());
+    }
+    layout.endLayout();
+    const QRectF& r = b.rect;
+    qreal yoff = 0, xoff = 0;
+    if (b.flags & Qt::AlignBottom) yoff = r.height() - height;
+    else if (b.flags & Qt::AlignVCenter) yoff = (r.height() - height) / 2;
+    if (b.flags & Qt::AlignRight) xoff = r.width() - width;
+    else if (b.flags & Qt::AlignHCenter) xoff = (r.width() - width) / 2;
+    b.bounds = QRectF(r.x() + xoff, r.y() + yoff, width, height);
+    b.lines.clear();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        const qreal advance = line.horizontalAdvance();
+        qreal x = 0;
+        if (b.flags & Qt::AlignHCenter) x = (r.width() - advance) / 2;
+        else if (b.flags & Qt::AlignRight) x = r.width() - advance;
+        b.lines.emplace_back(QPointF(r.x() + x, r.y() + yoff), line.glyphRuns());
+    }
 }
 
-void clearArtCache() {
-    cache().resolved.clear();
-    cache().images.clear();
-    cache().renderers.clear();
+const TextBlock& textBlock(const Control& owner, int slot, const QString& text, const QFont& font, const QRectF& r,
+                           int flags) {
+    // By the control that draws it (and which of its texts); a control that
+    // is gone leaves an entry that only the same inputs could match.
+    static std::map<std::pair<const Control*, int>, TextBlock> blocks;
+    if (blocks.size() > 8192) blocks.clear();
+    TextBlock& b = blocks[{&owner, slot}];
+    if (b.text != text || b.font != font || b.rect != r || b.flags != flags || (b.lines.empty() && !text.isEmpty())) {
+        b.text = text;
+        b.font = font;
+        b.rect = r;
+        b.flags = flags;
+        layOut(b);
+    }
+    return b;
 }
+
+}  // namespace
+
+void setArtDirectory(const QString& dir) { art::setDirectory(dir); }
+
+void setArtDiskCache(const QString& dir) { art::setDiskCache(dir); }
+
+void clearArtCache() { art::clear(); }
 
 // ------------------------------------------------------------------ geometry
 
@@ -176,15 +145,15 @@ QRectF localRect(const Control& c) {
     if (c.width != 0 || c.height != 0) {
         double w = c.width, h = c.height;
         if (w == 0 || h == 0) {
-            if (ArtRef art = resolveArt(c)) {
-                QSizeF n = naturalSize(art.renderer);
+            if (art::Ref a = art::resolve(c)) {
+                QSizeF n = art::naturalSize(a);
                 if (w == 0 && n.height() > 0) w = h * n.width() / n.height();
                 if (h == 0 && n.width() > 0) h = w * n.height() / n.width();
             }
         }
         return QRectF(0, 0, w, h);
     }
-    if (ArtRef art = resolveArt(c)) return QRectF(QPointF(0, 0), naturalSize(art.renderer));
+    if (art::Ref a = art::resolve(c)) return QRectF(QPointF(0, 0), art::naturalSize(a));
     return {};
 }
 
@@ -226,17 +195,57 @@ struct Ctx {
 
 QColor textColour(const Control& c, const Ctx& ctx) { return ctx.tint ? *ctx.tint : rgb(c.color); }
 
-void drawTextBlock(QPainter& p, const QRectF& r, const QString& text, const stage::TextStyle& style,
-                   const QColor& colour, int vAlign) {
-    if (text.isEmpty()) return;
-    p.setFont(fontOf(style));
-    p.setPen(colour);
-    const int h = style.centred ? Qt::AlignHCenter : Qt::AlignLeft;
-    if (r.isEmpty()) {
-        p.drawText(QRectF(2, 2, 0, 0), h | Qt::AlignTop | Qt::TextDontClip, text);
+// Scale factors of the painter's device transform along the local axes.
+std::pair<double, double> deviceScale(const QPainter& p) {
+    const QTransform& t = p.deviceTransform();
+    return {std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())};
+}
+
+// The artwork in rect. Where the painter only moves and scales, it is drawn
+// pixel for pixel at the whole-pixel rectangle nearest to rect (its raster
+// made at that size); turned or flipped, its raster is drawn transformed.
+void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* tint) {
+    if (rect.isEmpty()) return;
+    const QTransform& t = p.deviceTransform();
+    if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
+        const QRectF d = t.mapRect(rect);
+        const QPoint from(static_cast<int>(std::lround(d.left())), static_cast<int>(std::lround(d.top())));
+        const QPoint to(static_cast<int>(std::lround(d.right())), static_cast<int>(std::lround(d.bottom())));
+        const int w = std::clamp(to.x() - from.x(), 1, 4096), h = std::clamp(to.y() - from.y(), 1, 4096);
+        const QImage* img = art::raster(a, w, h, tint);
+        if (!img) return;
+        p.save();
+        p.resetTransform();
+        p.drawImage(from, *img);
+        p.restore();
         return;
     }
-    p.drawText(r.adjusted(2, 2, -2, -2), h | vAlign | Qt::TextWordWrap | Qt::TextDontClip, text);
+    auto [sx, sy] = deviceScale(p);
+    const int dw = std::clamp(static_cast<int>(std::ceil(rect.width() * sx)), 1, 4096);
+    const int dh = std::clamp(static_cast<int>(std::ceil(rect.height() * sy)), 1, 4096);
+    if (const QImage* img = art::raster(a, dw, dh, tint)) p.drawImage(rect, *img);
+}
+
+// Where a control's text goes and how: the rectangle and flags given to its layout.
+std::pair<QRectF, int> textPlace(const QRectF& r, const stage::TextStyle& style, int vAlign) {
+    const int h = style.centred ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (r.isEmpty()) return {QRectF(2, 2, 0, 0), h | Qt::AlignTop | Qt::TextDontClip};
+    return {r.adjusted(2, 2, -2, -2), h | vAlign | Qt::TextWordWrap | Qt::TextDontClip};
+}
+
+const TextBlock& textOf(const Control& owner, const QRectF& r, const QString& text, const stage::TextStyle& style,
+                        int vAlign) {
+    const auto [place, flags] = textPlace(r, style, vAlign);
+    return textBlock(owner, vAlign, text, cachedFont(style), place, flags);
+}
+
+void drawTextBlock(QPainter& p, const Control& owner, const QRectF& r, const QString& text,
+                   const stage::TextStyle& style, const QColor& colour, int vAlign) {
+    if (text.isEmpty()) return;
+    const TextBlock& b = textOf(owner, r, text, style, vAlign);
+    p.setPen(colour);
+    for (const auto& [at, runs] : b.lines)
+        for (const QGlyphRun& run : runs) p.drawGlyphRun(at, run);
 }
 
 void drawPanel(QPainter& p, const QRectF& r, const QColor& fill, const QColor& edge, double radius) {
@@ -248,14 +257,14 @@ void drawPanel(QPainter& p, const QRectF& r, const QColor& fill, const QColor& e
 }
 
 void drawBox(QPainter& p, const QRectF& r, const Control& c) {
-    if (!c.skin.empty() && resolveArt(c)) return;  // the artwork is the box
+    if (!c.skin.empty() && art::resolve(c)) return;  // the artwork is the box
     const QColor fill = fieldFill(c);
     drawPanel(p, r, c.takesInput() ? fill : fill.darker(115), kGold, 4);
 }
 
 void drawInput(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
     drawBox(p, r, c);
-    drawTextBlock(p, r.adjusted(4, 0, -4, 0), displayText(c), c.style, textColour(c, ctx), Qt::AlignVCenter);
+    drawTextBlock(p, c, r.adjusted(4, 0, -4, 0), displayText(c), c.style, textColour(c, ctx), Qt::AlignVCenter);
 }
 
 void drawArrow(QPainter& p, const QRectF& box, bool up) {
@@ -283,7 +292,7 @@ void drawDropdown(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx
     if (c.selectedItem >= 0 && c.selectedItem < static_cast<int>(c.items.size()))
         t = QString::fromStdString(c.items[c.selectedItem]);
     const double aw = std::min(r.height(), r.width() / 3);
-    drawTextBlock(p, QRectF(r.x() + 4, r.y(), r.width() - aw - 8, r.height()), t, c.style, textColour(c, ctx),
+    drawTextBlock(p, c, QRectF(r.x() + 4, r.y(), r.width() - aw - 8, r.height()), t, c.style, textColour(c, ctx),
                   Qt::AlignVCenter);
     drawArrow(p, QRectF(r.right() - aw, r.y(), aw, r.height()), false);
 }
@@ -291,7 +300,7 @@ void drawDropdown(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx
 void drawStepper(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
     drawBox(p, r, c);
     const double aw = std::min(r.height(), r.width() / 3);
-    drawTextBlock(p, QRectF(r.x() + 4, r.y(), r.width() - aw - 8, r.height()), stepperText(c), c.style,
+    drawTextBlock(p, c, QRectF(r.x() + 4, r.y(), r.width() - aw - 8, r.height()), stepperText(c), c.style,
                   textColour(c, ctx), Qt::AlignVCenter);
     drawArrow(p, QRectF(r.right() - aw, r.y(), aw, r.height() / 2), true);
     drawArrow(p, QRectF(r.right() - aw, r.y() + r.height() / 2, aw, r.height() / 2), false);
@@ -381,21 +390,21 @@ void drawScrollBars(QPainter& p, const Control& c, const QRectF& r) {
 
 void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
     const QRectF r = localRect(c);
-    ArtRef art = resolveArt(c);
+    const art::Ref art = art::resolve(c);
     if (art) drawArt(p, art, r, ctx.tint);
     // The live view's widgets draw the rest of these over their artwork.
     if (isWidgetKind(c.kind()) && !ctx.opt.drawWidgetKinds) return;
     switch (c.kind()) {
         case Kind::Clip: break;
         case Kind::Text:
-            drawTextBlock(p, r, displayText(c), c.style, textColour(c, ctx), Qt::AlignTop);
+            drawTextBlock(p, c, r, displayText(c), c.style, textColour(c, ctx), Qt::AlignTop);
             break;
         case Kind::Button: {
             if (!art)
                 drawPanel(p, r, ctx.tint ? *ctx.tint : buttonFill(c), buttonEdge(c), std::min(r.height() / 4, 16.0));
             stage::TextStyle s = c.style;
             s.centred = true;
-            drawTextBlock(p, r, displayText(c), s, textColour(c, ctx), Qt::AlignVCenter);
+            drawTextBlock(p, c, r, displayText(c), s, textColour(c, ctx), Qt::AlignVCenter);
             break;
         }
         case Kind::Input: drawInput(p, c, r, ctx); break;

@@ -47,6 +47,10 @@ QFont fontOf(const stage::TextStyle& s);
 // Where skins are read from: <dir>/<skin>.svg. Defaults to the build's
 // asset folder + "/art".
 void setArtDirectory(const QString& dir);
+// Also keeps what is learnt of the artwork, and its rasters, in files under
+// dir, so that a later start draws it without rasterising it again (empty:
+// in memory only, the default).
+void setArtDiskCache(const QString& dir);
 // Drops every cached SVG renderer and rendered image (after artwork changed).
 void clearArtCache();
 

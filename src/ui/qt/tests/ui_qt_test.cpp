@@ -450,3 +450,103 @@ TEST_F(ViewTest, DraggingInsideAScrollPaneScrollsItWithoutAClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text control is drawn where QPainter::drawText puts the same text in the
+// same rectangle with the same flags: wrapped at words, aligned, on several
+// lines, and with no rectangle at all.
+TEST_F(UiQt, TextsAreLaidOutAsThePainterLaysThemOut) {
+    struct Case {
+        const char* text;
+        double w, h;
+        bool centred;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"Login", 200, 40, false, Kind::Text},
+        {"Place your bets on the numbers you like best", 180, 120, true, Kind::Text},
+        {"two\nlines", 300, 90, false, Kind::Text},
+        {"Refresh", 150, 56, true, Kind::Button},
+        {"no box", 0, 0, false, Kind::Text},
+    };
+    svg(QStringLiteral("t/clear.svg"), QString());  // artwork that draws nothing
+    for (const Case& k : cases) {
+        stage::Stage one;
+        Control& c = place(one.screen(1), k.kind, "t", 100, 100, k.w, k.h);
+        c.text = k.text;
+        c.style.centred = k.centred;
+        c.style.size = 22;
+        c.color = 0xFFFFFF;
+        if (k.kind == Kind::Button) c.skin = "t/clear";  // no panel: the label alone
+        const QImage drawn = renderToImage(one);
+
+        QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(kNightBlue);
+        QPainter p(&expected);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        p.translate(100, 100);
+        p.setFont(fontOf(c.style));
+        p.setPen(kWhite);
+        const int h = k.centred || k.kind == Kind::Button ? Qt::AlignHCenter : Qt::AlignLeft;
+        const int v = k.kind == Kind::Button ? Qt::AlignVCenter : Qt::AlignTop;
+        if (k.w == 0)
+            p.drawText(QRectF(2, 2, 0, 0), h | Qt::AlignTop | Qt::TextDontClip, QString::fromUtf8(k.text));
+        else
+            p.drawText(QRectF(0, 0, k.w, k.h).adjusted(2, 2, -2, -2), h | v | Qt::TextWordWrap | Qt::TextDontClip,
+                       QString::fromUtf8(k.text));
+        p.end();
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) differing += drawn.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0) << k.text;
+    }
+}
+
+// With a disk cache, a raster is made once and read back by content: a
+// later start draws it from the disk, a file whose content changed is
+// drawn anew, and a damaged raster is made again.
+TEST_F(UiQt, RastersAreKeptOnDiskByTheArtworksContent) {
+    QTemporaryDir disk;
+    setArtDiskCache(disk.path());
+    struct Reset {
+        ~Reset() { setArtDiskCache({}); }
+    } reset;
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    Control& bg = place(root(), Kind::Clip, "bg", 0, 0, 100, 100);
+    bg.skin = "t/bg";
+    auto colour = [&] { return renderToImage(st).pixel(50, 50); };
+    ASSERT_TRUE(sameColour(colour(), QColor(255, 0, 0)));
+    const QStringList rasters = QDir(disk.path() + "/qt" QT_VERSION_STR).entryList({"*.argb"});
+    ASSERT_EQ(rasters.size(), 1);
+    const QString raster = disk.path() + "/qt" QT_VERSION_STR "/" + rasters[0];
+
+    // Read back, not made again: a raster painted blue on disk shows blue.
+    QImage blue(100, 100, QImage::Format_ARGB32_Premultiplied);
+    blue.fill(QColor(0, 0, 255));
+    QFile f(raster);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray header = f.read(16);
+    f.seek(16);
+    f.write(reinterpret_cast<const char*>(blue.constBits()), blue.sizeInBytes());
+    f.close();
+    clearArtCache();
+    EXPECT_TRUE(sameColour(colour(), QColor(0, 0, 255)));
+
+    // The same name with other content is another raster.
+    clearArtCache();
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    EXPECT_TRUE(sameColour(colour(), QColor(0, 255, 0)));
+
+    // A damaged raster is made again from the file.
+    const QStringList now = QDir(disk.path() + "/qt" QT_VERSION_STR).entryList({"*.argb"});
+    for (const QString& name : now) {
+        QFile damaged(disk.path() + "/qt" QT_VERSION_STR "/" + name);
+        ASSERT_TRUE(damaged.resize(20));
+    }
+    clearArtCache();
+    EXPECT_TRUE(sameColour(colour(), QColor(0, 255, 0)));
+    (void)header;
+}
+
+}  // namespace

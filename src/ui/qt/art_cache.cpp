@@ -1,0 +1,272 @@
+#include "ui/qt/art_cache.h"
+
+#include <QCache>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "core/build_config.h"
+
+namespace ui::qt::art {
+
+// One SVG file: its content's hash, and what its SVG reader says of it,
+// learnt from a parse or from the disk cache.
+struct File {
+    QString path;
+    bool exists = false;
+    QByteArray hash;  // hex SHA-1 of the content
+    std::unique_ptr<QSvgRenderer> renderer;
+    bool parsed = false;
+    // What the reader says: known once parsed or read back from the disk.
+    bool known = false;
+    bool valid = false;
+    QSizeF natural;
+    std::map<QString, bool> elements;  // pose element ids asked about
+};
+
+namespace {
+
+constexpr char kRasterMagic[8] = {'A', 'R', 'T', 'R', 'G', 'B', '1', '\n'};
+
+struct Cache {
+    QString dir = QString::fromUtf8(build::kAssetDir) + QStringLiteral("/art");
+    QString diskDir;
+    std::map<QString, std::unique_ptr<File>> files;
+    std::map<std::pair<std::string, int>, Ref> resolved;
+    // Rasters by content, element, size and tint; cost in bytes.
+    QCache<QByteArray, QImage> images{256 * 1024 * 1024};
+    std::set<std::string> warned;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+QString metaPath(const File& f) { return cache().diskDir + QLatin1Char('/') + QString::fromLatin1(f.hash) + ".json"; }
+
+void saveMeta(const File& f) {
+    if (cache().diskDir.isEmpty() || !f.known) return;
+    QJsonObject elements;
+    for (const auto& [id, has] : f.elements) elements.insert(id, has);
+    const QJsonObject o{{"valid", f.valid},
+                        {"width", f.natural.width()},
+                        {"height", f.natural.height()},
+                        {"elements", elements}};
+    QDir().mkpath(cache().diskDir);
+    QSaveFile out(metaPath(f));
+    if (!out.open(QIODevice::WriteOnly)) return;
+    out.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    out.commit();
+}
+
+void loadMeta(File& f) {
+    if (cache().diskDir.isEmpty()) return;
+    QFile in(metaPath(f));
+    if (!in.open(QIODevice::ReadOnly)) return;
+    const QJsonObject o = QJsonDocument::fromJson(in.readAll()).object();
+    if (!o.contains("valid")) return;
+    f.known = true;
+    f.valid = o.value("valid").toBool();
+    f.natural = QSizeF(o.value("width").toDouble(), o.value("height").toDouble());
+    const QJsonObject elements = o.value("elements").toObject();
+    for (auto it = elements.begin(); it != elements.end(); ++it) f.elements[it.key()] = it.value().toBool();
+}
+
+File& file(const QString& path) {
+    auto& c = cache();
+    auto it = c.files.find(path);
+    if (it != c.files.end()) return *it->second;
+    auto f = std::make_unique<File>();
+    f->path = path;
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly)) {
+        f->exists = true;
+        f->hash = QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha1).toHex();
+        loadMeta(*f);
+    }
+    return *c.files.emplace(path, std::move(f)).first->second;
+}
+
+// The parsed document; null when the file is missing or not a valid SVG.
+QSvgRenderer* parse(File& f) {
+    if (!f.parsed) {
+        f.parsed = true;
+        if (f.exists) {
+            f.renderer = std::make_unique<QSvgRenderer>(f.path);
+            if (!f.renderer->isValid()) f.renderer.reset();
+        }
+        const bool wasKnown = f.known;
+        f.known = true;
+        f.valid = f.renderer != nullptr;
+        if (f.renderer) {
+            const QRectF vb = f.renderer->viewBoxF();
+            f.natural = vb.isValid() && !vb.isEmpty() ? vb.size() : QSizeF(f.renderer->defaultSize());
+        }
+        if (!wasKnown) saveMeta(f);
+    }
+    return f.renderer.get();
+}
+
+bool valid(File& f) {
+    if (!f.exists) return false;
+    if (!f.known) parse(f);
+    return f.valid;
+}
+
+bool hasElement(File& f, const QString& id) {
+    if (!valid(f)) return false;
+    auto it = f.elements.find(id);
+    if (it != f.elements.end()) return it->second;
+    QSvgRenderer* r = parse(f);
+    const bool has = r && r->elementExists(id);
+    f.elements[id] = has;
+    saveMeta(f);
+    return has;
+}
+
+Ref find(const std::string& skin, int pose) {
+    auto& c = cache();
+    const QString base = c.dir + QLatin1Char('/') + QString::fromStdString(skin);
+    File& whole = file(base + QStringLiteral(".svg"));
+    const QString poseId = QStringLiteral("pose%1").arg(pose);
+    if (hasElement(whole, poseId)) return {&whole, poseId};
+    File& poseFile = file(base + QStringLiteral("_%1.svg").arg(pose));
+    if (valid(poseFile)) return {&poseFile, {}};
+    if (valid(whole)) return {&whole, {}};
+    if (c.warned.insert(skin).second) qWarning("no artwork for skin %s", skin.c_str());
+    return {};
+}
+
+QByteArray rasterKey(const Ref& r, int w, int h, const QColor* tint) {
+    QByteArray k = r.file->hash + '#' + r.element.toUtf8() + '@' + QByteArray::number(w) + 'x' + QByteArray::number(h);
+    if (tint) k += '~' + tint->name().toLatin1();
+    return k;
+}
+
+QString rasterPath(const QByteArray& key) {
+    return cache().diskDir + QLatin1Char('/') +
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()) + ".argb";
+}
+
+// The raster stored on disk: a header (magic, width, height) and the rows of
+// premultiplied ARGB32 pixels. It is drawn straight from the mapped file.
+std::unique_ptr<QImage> readRaster(const QByteArray& key, int w, int h) {
+    if (cache().diskDir.isEmpty()) return nullptr;
+    auto in = std::make_unique<QFile>(rasterPath(key));
+    if (!in->open(QIODevice::ReadOnly)) return nullptr;
+    constexpr qint64 header = sizeof kRasterMagic + 2 * sizeof(qint32);
+    const qint64 bytes = header + static_cast<qint64>(w) * h * 4;
+    if (in->size() != bytes) return nullptr;
+    const uchar* data = in->map(0, bytes);
+    if (!data) return nullptr;
+    qint32 size[2];
+    std::memcpy(size, data + sizeof kRasterMagic, sizeof size);
+    if (std::memcmp(data, kRasterMagic, sizeof kRasterMagic) != 0 || size[0] != w || size[1] != h) return nullptr;
+    // The image owns the file (and with it the mapping) from here on.
+    QFile* owner = in.release();
+    return std::make_unique<QImage>(data + header, w, h, w * 4, QImage::Format_ARGB32_Premultiplied,
+                                    [](void* f) { delete static_cast<QFile*>(f); }, owner);
+}
+
+void writeRaster(const QByteArray& key, const QImage& img) {
+    if (cache().diskDir.isEmpty()) return;
+    QDir().mkpath(cache().diskDir);
+    QSaveFile out(rasterPath(key));
+    if (!out.open(QIODevice::WriteOnly)) return;
+    const qint32 size[2] = {img.width(), img.height()};
+    out.write(kRasterMagic, sizeof kRasterMagic);
+    out.write(reinterpret_cast<const char*>(size), sizeof size);
+    for (int y = 0; y < img.height(); ++y) out.write(reinterpret_cast<const char*>(img.constScanLine(y)), img.width() * 4);
+    out.commit();
+}
+
+std::unique_ptr<QImage> render(File& f, const QString& element, int w, int h, const QColor* tint) {
+    QSvgRenderer* r = parse(f);
+    if (!r) return nullptr;
+    auto img = std::make_unique<QImage>(w, h, QImage::Format_ARGB32_Premultiplied);
+    img->fill(Qt::transparent);
+    QPainter ip(img.get());
+    ip.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    if (element.isEmpty()) {
+        r->render(&ip, QRectF(0, 0, w, h));
+    } else {
+        // The element keeps its place in the document's frame.
+        QRectF vb = r->viewBoxF();
+        if (!vb.isValid() || vb.isEmpty()) vb = QRectF(QPointF(0, 0), QSizeF(r->defaultSize()));
+        const QRectF eb = r->transformForElement(element).mapRect(r->boundsOnElement(element));
+        const double kx = w / vb.width(), ky = h / vb.height();
+        r->render(&ip, element, QRectF((eb.x() - vb.x()) * kx, (eb.y() - vb.y()) * ky, eb.width() * kx, eb.height() * ky));
+    }
+    if (tint) {
+        ip.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        ip.fillRect(img->rect(), *tint);
+    }
+    return img;
+}
+
+}  // namespace
+
+Ref resolve(const stage::Control& c) {
+    if (c.skin.empty()) return {};
+    auto& ac = cache();
+    auto key = std::make_pair(c.skin, c.pose());
+    auto it = ac.resolved.find(key);
+    if (it == ac.resolved.end()) it = ac.resolved.emplace(key, find(c.skin, c.pose())).first;
+    return it->second;
+}
+
+QSizeF naturalSize(const Ref& r) {
+    if (!r || !valid(*r.file)) return {};
+    return r.file->natural;
+}
+
+const QImage* raster(const Ref& r, int w, int h, const QColor* tint) {
+    if (!r || w <= 0 || h <= 0) return nullptr;
+    auto& ac = cache();
+    const QByteArray key = rasterKey(r, w, h, tint);
+    if (QImage* img = ac.images.object(key)) return img;
+    std::unique_ptr<QImage> made = readRaster(key, w, h);
+    if (!made) {
+        made = render(*r.file, r.element, w, h, tint);
+        if (!made) return nullptr;
+        writeRaster(key, *made);
+    }
+    const qsizetype cost = std::max<qsizetype>(1, made->sizeInBytes());
+    // Larger than the whole cache: insert() deletes it and nothing is drawn.
+    if (!ac.images.insert(key, made.release(), cost)) return nullptr;
+    return ac.images.object(key);
+}
+
+void setDirectory(const QString& dir) {
+    cache().dir = dir;
+    clear();
+}
+
+QString directory() { return cache().dir; }
+
+void setDiskCache(const QString& dir) {
+    // Rasters are the SVG reader's: one folder per Qt version.
+    cache().diskDir = dir.isEmpty() ? QString() : dir + QStringLiteral("/qt") + QStringLiteral(QT_VERSION_STR);
+}
+
+void clear() {
+    auto& c = cache();
+    c.resolved.clear();
+    c.images.clear();
+    c.files.clear();
+}
+
+}  // namespace ui::qt::art

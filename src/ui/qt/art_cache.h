@@ -1,0 +1,53 @@
+#pragma once
+// The stage's artwork: SVG files, the element a skin and pose resolve to, and
+// rasters of them at the size they are drawn. A file is read once; what its
+// SVG reader says of it (whether it is valid, its size, which pose elements
+// it has) and every raster made of it are kept in memory and, once a cache
+// directory is set, on disk too, keyed by the file's content, the element,
+// the size in pixels and the tint. A later start then draws its artwork from
+// the disk without parsing or rasterising an SVG, and parses a file only
+// when something it needs is not stored yet.
+#include <QColor>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+#include <string>
+
+#include "stage/control.h"
+
+namespace ui::qt::art {
+
+struct File;
+
+// What a control's skin and pose resolve to: a file and the element drawn
+// (empty: the whole file). False when the skin has no artwork.
+struct Ref {
+    File* file = nullptr;
+    QString element;
+    explicit operator bool() const { return file != nullptr; }
+};
+
+// The skin's element for the control's pose: the element pose<k> of
+// <skin>.svg when it has one, else <skin>_<k>.svg when it exists, else the
+// whole <skin>.svg. Remembered per skin and pose.
+Ref resolve(const stage::Control& c);
+
+// The artwork's own size: its view box, else its default size.
+QSizeF naturalSize(const Ref& r);
+
+// A raster of the artwork (the element in its place in the document's
+// frame) at w x h pixels, tinted when tint is given; null when it cannot be
+// made. Valid until the next call.
+const QImage* raster(const Ref& r, int w, int h, const QColor* tint);
+
+// Where skins are read from; drops everything resolved and kept in memory.
+void setDirectory(const QString& dir);
+QString directory();
+// Keeps what is learnt of the artwork and its rasters under dir as well
+// (empty: in memory only). Made when first written.
+void setDiskCache(const QString& dir);
+// Drops everything kept in memory (after artwork changed).
+void clear();
+
+}  // namespace ui::qt::art
