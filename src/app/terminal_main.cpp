@@ -1,6 +1,7 @@
 #include "terminal_main.h"
 
 #include <QDateTime>
+#include <QStandardPaths>
 
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/qt/qt_loop.h"
 #include "platform/qt/qt_platform.h"
 #include "port_redirect.h"
+#include "ui/qt/stage_painter.h"
 
 namespace app {
 
