@@ -146,6 +146,11 @@ std::string shortestDecimal(double v) {
     return std::string(buf, ptr);
 }
 
+double cents(double v) {
+    if (!std::isfinite(v)) return v;
+    return std::round(v * 100) / 100;
+}
+
 std::string twoDecimals(double v) {
     if (!std::isfinite(v)) return shortestDecimal(v);
     char buf[400];

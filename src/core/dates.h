@@ -37,6 +37,8 @@ std::string twoDigits(int n);
 // Shortest decimal text that reads back as the same double: 12 -> "12",
 // 12.5 -> "12.5", 0.1 -> "0.1", -3 -> "-3".
 std::string shortestDecimal(double v);
+// A balance or total held to the cent: 5.2999999999999545 -> 5.3.
+double cents(double v);
 // Fixed two decimals: 12 -> "12.00".
 std::string twoDecimals(double v);
 

@@ -90,6 +90,12 @@ bool statusIsTrue(const Json& reply) {
     return it != reply.end() && it->is_boolean() && it->get<bool>();
 }
 
+bool statusIsFalse(const Json& reply) {
+    if (!reply.is_object()) return false;
+    auto it = reply.find("status");
+    return it != reply.end() && it->is_boolean() && !it->get<bool>();
+}
+
 bool statusIsWait(const Json& reply) {
     if (!reply.is_object()) return false;
     auto it = reply.find("status");

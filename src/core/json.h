@@ -1,5 +1,6 @@
 #pragma once
-// Reading the server's JSON replies.
+// Reading the server's JSON replies: a value as a number or as text, and
+// the reply's status. core/reply.h reads a reply's keys on these.
 #include <optional>
 #include <string>
 
@@ -27,6 +28,8 @@ std::optional<std::string> textAt(const Json& obj, const std::string& key);
 
 // status is a success only as the JSON boolean true.
 bool statusIsTrue(const Json& reply);
+// status is a refusal: the JSON boolean false.
+bool statusIsFalse(const Json& reply);
 // status given as the text "wait" (the result fetch).
 bool statusIsWait(const Json& reply);
 

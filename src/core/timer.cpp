@@ -74,15 +74,18 @@ void Timer::fireTick() {
     complete_.fire();
 }
 
+void stopTimer(const TimerPtr& slot) {
+    if (!slot) return;
+    slot->stop();
+    slot->tick().clear();
+    slot->complete().clear();
+}
+
 TimerPtr replaceTimer(TimerPtr& slot, Scheduler& scheduler, std::int64_t delayMs, int repeatCount,
                       VisitTracker* visits) {
-    if (slot) {
-        // The old timer may be the one whose tick is running: it stays alive
-        // until that tick returns.
-        slot->stop();
-        slot->tick().clear();
-        slot->complete().clear();
-    }
+    // The old timer may be the one whose tick is running: it stays alive
+    // until that tick returns.
+    stopTimer(slot);
     slot = std::make_shared<Timer>(scheduler, delayMs, repeatCount, visits);
     return slot;
 }

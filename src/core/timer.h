@@ -62,6 +62,9 @@ private:
 
 using TimerPtr = std::shared_ptr<Timer>;
 
+// Stops a timer and detaches all its handlers (nothing when there is none).
+void stopTimer(const TimerPtr& slot);
+
 // Stops the old timer, detaches all its handlers and returns a new, not yet
 // started one.
 TimerPtr replaceTimer(TimerPtr& slot, Scheduler& scheduler, std::int64_t delayMs, int repeatCount,

@@ -5,36 +5,28 @@
 
 namespace games::american_roulette {
 
-namespace {
-shell::TimedScreenGame::Draw drawOf(fun_roulette::FunRouletteGame& s, core::TimerPtr* clock) {
-    return {.clock = clock,
-            .tickKey = "am_roulette_timer_fn",
-            .completeKey = "am_roulette_timercomplete_fn",
-            .timeLeft = &s.roulette_time_left,
-            .timeRemaining = &s.roulette_time_remaining};
-}
-}  // namespace
-
 AmericanRouletteGame::AmericanRouletteGame(shell::TerminalApp& app)
-    : TimedScreenGame(app,
-                      {.screen = shell::kAmericanRouletteScreen,
-                       .serverGameId = "37",
-                       .lobbyButton = "Zorla_American_Roulette",
-                       .refusalText = "Could Not Connect To Server",
-                       .title = "Dazuvezu Dudurodo",
-                       .exitButton = "close_roulette",
-                       .balanceText = "rouletteBalance_txt",
-                       .timeText = "roulette_time_txt",
-                       .infoText = "roulette_info_txt",
-                       .clockForm = ClockForm::Seconds},
-                      drawOf(app.game<fun_roulette::FunRouletteGame>(), &am_roulette_timer)) {
+    : DrawGame(app,
+               {.screen = shell::kAmericanRouletteScreen,
+                .serverGameId = "37",
+                .lobbyButton = "Zorla_American_Roulette",
+                .title = "Dazuvezu Dudurodo",
+                .refusalText = "Could Not Connect To Server",
+                .extraStartFields = {{"printer", "2"}}},
+               // The seconds left are the fields it shares with Fun Roulette.
+               common::RoundClockRules{.clockField = "am_roulette_timer",
+                                       .sharesTimesOf = &app.game<fun_roulette::FunRouletteGame>().clock()},
+               {.exitButton = "close_roulette",
+                .balanceText = "rouletteBalance_txt",
+                .timeText = "roulette_time_txt",
+                .infoText = "roulette_info_txt",
+                .clockText = common::secondsText}) {
     fields_.add("roulette_gamePlay", &roulette_gamePlay, 0)
         .add("x_variables", &x_variables, 0)
         .add("roulette_win_pos", &roulette_win_pos, -1)
         .add("roulette_historyBonus", &roulette_historyBonus, core::Json::array())
         .add("amRoulette_buy_send", &amRoulette_buy_send, false)
         .add("access_win_am_value_count", &access_win_am_value_count, 5)
-        .clock("am_roulette_timer", &am_roulette_timer, app)
         .add("am_roulette_bankstatus_array", &am_roulette_bankstatus_array,
              {9.6, 6.2, 9.4, 5.6, 2.4, 11.2, 1.8, 10.6, 7.4, 3.6, 4,  10.4, 7.2,
               12.4, 3,  5.4, 8.6, 4.8, 1.6, 7.6, 4.4, 2,   11.4, 2.6, 12, 6,
@@ -49,7 +41,7 @@ AmericanRouletteGame::AmericanRouletteGame(shell::TerminalApp& app)
         .list("history_bonus", &roulette_historyBonus)
         .list("history_time", &s.roulette_history_time)
         .number("bonus", &x_variables)
-        .cut("next_draw", 11, 18, &app.next_draw_time);
+        .nextDraw("next_draw", common::NextDrawForm::HoursMinutesSeconds, &app.next_draw_time);
 }
 
 fun_roulette::FunRouletteGame& AmericanRouletteGame::shared() const {

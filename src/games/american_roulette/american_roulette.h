@@ -7,17 +7,15 @@
 
 #include "core/json.h"
 #include "core/timer.h"
-#include "shell/game_kit.h"
+#include "games/common/draw_game.h"
 
 namespace games::fun_roulette { class FunRouletteGame; }
 
 namespace games::american_roulette {
 
-class AmericanRouletteGame : public shell::TimedScreenGame {
+class AmericanRouletteGame : public common::DrawGame {
 public:
     explicit AmericanRouletteGame(shell::TerminalApp& app);
-
-    core::FormFields extraStartFields() const override { return {{"printer", "2"}}; }
 
     fun_roulette::FunRouletteGame& shared() const;
 
@@ -28,7 +26,6 @@ public:
     core::Json roulette_historyBonus = core::Json::array();
     bool amRoulette_buy_send = false;
     double access_win_am_value_count = 5;
-    core::TimerPtr am_roulette_timer;
     std::vector<double> am_roulette_bankstatus_array;  // 38 ball start angles, 37 = 00
     std::vector<double> red_values;
 };

@@ -5,13 +5,13 @@
 namespace games::andar_bahar {
 
 AndarBaharGame::AndarBaharGame(shell::TerminalApp& app)
-    : SimpleScreenGame(app, {.screen = shell::kAndarBaharScreen,
-                             .serverGameId = "77",
-                             .lobbyButton = "Zorla_AndarBahar",
-                             .title = "Andar Bahar",
-                             .exitButton = "ab_back_lobby",
-                             .balanceText = "ab_balance_txt",
-                             .infoText = "ab_info_txt"}) {
+    : DrawGame(app,
+               {.screen = shell::kAndarBaharScreen,
+                .serverGameId = "77",
+                .lobbyButton = "Zorla_AndarBahar",
+                .title = "Andar Bahar"},
+               std::nullopt,  // its start reply brings the balance only
+               {.exitButton = "ab_back_lobby", .balanceText = "ab_balance_txt", .infoText = "ab_info_txt"}) {
     const core::Json empty = core::Json::array();
     visit_.add("gameSummaryId", &gameSummaryId, empty)
         .add("gameSummaryBet", &gameSummaryBet, empty)
@@ -22,21 +22,20 @@ AndarBaharGame::AndarBaharGame(shell::TerminalApp& app)
         .add("ab_total_rebet", &ab_total_rebet, 0)
         .add("ab_actual_time", &ab_actual_time, 60)
         .add("ab_timeleft", &ab_timeleft, 60);
-    startReply_.number("credit", &app.game_balance, shell::Need::Always);
 }
 
 void AndarBaharGame::registerFields(shell::FieldRegistry& fields) {
-    SimpleScreenGame::registerFields(fields);
+    DrawGame::registerFields(fields);
     visit_.registerAll(fields);
     entry_.registerAll(fields);
 }
 
-void AndarBaharGame::screenSetup() {
+void AndarBaharGame::setUpScreen() {
     entry_.reset();
     app.server_value_recieved = false;
     app.socket_value_recieved = false;
     lobbyEntry();
-    SimpleScreenGame::screenSetup();
+    DrawGame::setUpScreen();
 }
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) { return std::make_unique<AndarBaharGame>(app); }

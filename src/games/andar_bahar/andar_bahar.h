@@ -5,17 +5,15 @@
 #include <string>
 
 #include "core/json.h"
-#include "shell/game_kit.h"
+#include "games/common/draw_game.h"
 
 namespace games::andar_bahar {
 
-class AndarBaharGame : public shell::SimpleScreenGame {
+class AndarBaharGame : public common::DrawGame {
 public:
     explicit AndarBaharGame(shell::TerminalApp& app);
 
     void registerFields(shell::FieldRegistry& fields) override;
-    bool applyStartReply(const core::Json& reply) override { return startReply_.apply(reply); }
-    void screenSetup() override;
     // The history of hands covers one visit.
     void lobbyEntry() override { visit_.reset(); }
 
@@ -28,11 +26,13 @@ public:
     // ---- entry state
     double ab_coin_value = 5, ab_total_bet = 0, ab_total_rebet = 0, ab_actual_time = 60, ab_timeleft = 60;
 
+protected:
+    void setUpScreen() override;
+
 private:
     // Start-up leaves both sets as they are: the lobby empties the hands of
     // the visit, the screen's set-up gives the entry state its values.
-    shell::FieldSet visit_, entry_;
-    shell::StartMapping startReply_;
+    common::FieldTable visit_, entry_;
 };
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);

@@ -19,35 +19,30 @@ std::vector<double> restAngles(bool suitWheel) {
 }  // namespace
 
 Cards52Game::Cards52Game(shell::TerminalApp& app)
-    : TimedScreenGame(app,
-                      {.screen = shell::kCards52Screen,
-                       .serverGameId = "96",
-                       .lobbyButton = "Zorla_52Cards",
-                       .refusalText = "Could Not Connect To Server",
-                       .title = "Dizur-idi Zoza",
-                       .exitButton = "close_card52",
-                       .balanceText = "card52_balance_txt",
-                       .timeText = "card52Timer_txt",
-                       .infoText = "card52_info_txt",
-                       .clockForm = ClockForm::TwoDigitSeconds},
-                      {.clock = &card52_timer,
-                       .tickKey = "card52_timer_fn",
-                       .completeKey = "card52_timercomplete_fn",
-                       .timeLeft = &card52_time_left,
-                       .timeRemaining = &card52_time_remaining,
-                       .fixedLength = kDrawLength}) {  // the reply's game_time is not read
+    : DrawGame(app,
+               {.screen = shell::kCards52Screen,
+                .serverGameId = "96",
+                .lobbyButton = "Zorla_52Cards",
+                .title = "Dizur-idi Zoza",
+                .refusalText = "Could Not Connect To Server"},
+               common::RoundClockRules{.fixedLength = kDrawLength,  // the reply's game_time is not read
+                                       .clockField = "card52_timer",
+                                       .timeLeftField = "card52_time_left",
+                                       .timeRemainingField = "card52_time_remaining"},
+               {.exitButton = "close_card52",
+                .balanceText = "card52_balance_txt",
+                .timeText = "card52Timer_txt",
+                .infoText = "card52_info_txt",
+                .clockText = common::twoDigitSecondsText}) {
     const core::Json empty = core::Json::array();
     fields_.add("card52_pos_1", &card52_pos_1, 0)
         .add("card52_win_position", &card52_win_position, 0)
         .add("card52_game_count", &card52_game_count, 0)
         .add("card52_previous_total", &card52_previous_total, 0)
         .add("card52_center_position", &card52_center_position, 0)
-        .add("card52_time_left", &card52_time_left, 0)
-        .add("card52_time_remaining", &card52_time_remaining, 0)
         .add("card52_history", &card52_history, empty)
         .add("card52_history_time", &card52_history_time, empty)
         .add("card52_history_bonus", &card52_history_bonus, empty)
-        .clock("card52_timer", &card52_timer, app)
         .add("card52_lstPosNum_Array", &card52_lstPosNum_Array, restAngles(false))
         .add("card52_lstPosSym_Array", &card52_lstPosSym_Array, restAngles(true));
 
@@ -56,7 +51,7 @@ Cards52Game::Cards52Game(shell::TerminalApp& app)
         .list("times", &card52_history_time)
         .list("history_bonus", &card52_history_bonus)
         .number("game_play", &card52_game_count)
-        .cut("next_draw", 11, 18, &app.next_draw_time3);
+        .nextDraw("next_draw", common::NextDrawForm::HoursMinutesSeconds, &app.next_draw_time3);
 }
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) { return std::make_unique<Cards52Game>(app); }

@@ -7,23 +7,22 @@
 
 #include "core/json.h"
 #include "core/timer.h"
-#include "shell/game_kit.h"
+#include "games/common/draw_game.h"
 
 namespace games::cards_52 {
 
 inline constexpr double kDrawLength = 120;
 
-class Cards52Game : public shell::TimedScreenGame {
+class Cards52Game : public common::DrawGame {
 public:
     explicit Cards52Game(shell::TerminalApp& app);
 
     // ---- state
     double card52_pos_1 = 0, card52_win_position = 0, card52_game_count = 0, card52_previous_total = 0;
-    double card52_center_position = 0, card52_time_left = 0, card52_time_remaining = 0;
+    double card52_center_position = 0;
     core::Json card52_history = core::Json::array();
     core::Json card52_history_time = core::Json::array();
     core::Json card52_history_bonus = core::Json::array();
-    core::TimerPtr card52_timer;
     std::vector<double> card52_lstPosNum_Array, card52_lstPosSym_Array;  // 52 each, by card code
 };
 

@@ -1,6 +1,5 @@
 #include "games/common/after_sale.h"
 
-#include "games/common/game_base.h"
 
 namespace games::common {
 
@@ -85,7 +84,7 @@ void AfterSale::onClaimReply(const std::string& body, const std::string& balance
         if (core::statusIsTrue(*reply)) {
             if (!credited(*reply, balanceKey, ok)) return exitGame();
             if (!accepted(*reply)) return;
-        } else if (statusIsFalse(*reply)) {
+        } else if (core::statusIsFalse(*reply)) {
             tellMsg(refused, *reply);
         }
         page_.setClaimButtonsArmed(true);

@@ -3,18 +3,21 @@
 #include <cmath>
 
 #include "core/dates.h"
-#include "games/common/game_base.h"
-#include "shell/game_kit.h"
+#include "core/reply.h"
 #include "shell/terminal_app.h"
 
 namespace games::common {
 
 // ---------------------------------------------------------------- round clock
-DrawClock::DrawClock(core::Runtime& runtime, DrawClockConfig config, DrawClockHooks hooks)
-    : rt_(runtime), cfg_(std::move(config)), hooks_(std::move(hooks)) {}
+DrawClock::DrawClock(core::Runtime& runtime, DrawClockConfig config, DrawClockHooks hooks, DrawClock* shareTimes)
+    : timeLeft(shareTimes ? shareTimes->timeLeft : ownLeft_),
+      timeRemaining(shareTimes ? shareTimes->timeRemaining : ownRemaining_),
+      rt_(runtime),
+      cfg_(std::move(config)),
+      hooks_(std::move(hooks)) {}
 
 void DrawClock::idle() {
-    timer_ = core::replaceTimer(timer_, rt_.scheduler(), 1, 1);
+    timer_ = core::replaceTimer(timer_, rt_.scheduler(), cfg_.idleDelayMs, cfg_.idleRepeat);
 }
 
 void DrawClock::build(double secondsLeft) {
@@ -22,7 +25,7 @@ void DrawClock::build(double secondsLeft) {
     timeRemaining = secondsLeft;
     // Readable replies give seconds within a day each way; the count is held
     // within two days so that no value reaches the cast unbounded.
-    const int repeats = core::boundedInt(std::ceil(secondsLeft), 0, static_cast<int>(2 * shell::kMaxReplySeconds));
+    const int repeats = core::boundedInt(std::ceil(secondsLeft), 0, static_cast<int>(2 * core::kMaxReplySeconds));
     // A timer of no repeats would tick for ever: a clock with nothing left is
     // a one-repeat timer that is never started (start() completes at once).
     timer_ = rt_.replaceTimer(timer_, cfg_.tickMs, repeats > 0 ? repeats : 1);
@@ -32,7 +35,7 @@ void DrawClock::build(double secondsLeft) {
 
 void DrawClock::newDraw(double secondsLeft) {
     build(secondsLeft);
-    closed_ = secondsLeft <= cfg_.closeSecond;
+    closed_ = secondsLeft < cfg_.openSeconds;
     asked_ = secondsLeft <= cfg_.resultSecond;
 }
 
@@ -52,20 +55,14 @@ void DrawClock::adopt(double secondsLeft) {
     start();
 }
 
-void DrawClock::stop() { shell::stopRoundClock(timer_); }
+void DrawClock::stop() { core::stopTimer(timer_); }
 
 bool DrawClock::running() const { return timer_ && timer_->running(); }
 int DrawClock::tickCount() const { return timer_ ? timer_->currentCount() : 0; }
 
 void DrawClock::runClose() {
     closed_ = true;
-    if (cfg_.autoBuyBeforeClose) {
-        if (hooks_.autoBuy) hooks_.autoBuy();
-        if (hooks_.close) hooks_.close();
-    } else {
-        if (hooks_.close) hooks_.close();
-        if (hooks_.autoBuy) hooks_.autoBuy();
-    }
+    if (hooks_.close) hooks_.close();
 }
 
 void DrawClock::runAsk() {
@@ -94,16 +91,12 @@ void DrawClock::onComplete() {
     if (hooks_.complete) hooks_.complete();
 }
 
-std::string minutesSecondsText(double remaining) {
-    const int r = core::boundedInt(remaining, 0, static_cast<int>(2 * shell::kMaxReplySeconds));
-    return "0" + std::to_string(r / 60) + " : " + core::twoDigits(r % 60);
-}
-
 // ---------------------------------------------------------------- time fix
 TimeFix::TimeFix(shell::TerminalApp& app, TimeFixConfig config, TimeFixHooks hooks)
     : app_(app), cfg_(std::move(config)), hooks_(std::move(hooks)) {}
 
 void TimeFix::send() {
+    if (hooks_.clockRuns && !hooks_.clockRuns()) return;
     shell::ApiHandlers h;
     h.completed = [this](const std::string& body) { onReply(body); };
     h.ioError = [] {};  // a failed resync changes nothing: the clock runs on
@@ -112,10 +105,11 @@ void TimeFix::send() {
 }
 
 void TimeFix::onReply(const std::string& body) {
+    if (hooks_.clockRuns && !hooks_.clockRuns()) return;
     auto json = core::parseJson(body);
     std::optional<double> seconds;
     if (json && json->is_object()) {
-        shell::ReplyReader r(*json);
+        core::ReplyReader r(*json);
         const double s = r.seconds(cfg_.secondsKey);
         if (r.ok()) seconds = s;
     }
@@ -179,7 +173,7 @@ void ResultFetch::onReply(const std::string& body) {
         if (!hooks_.result || !hooks_.result(*json)) leave(shell::kNetworkErrorText);
         return;
     }
-    if (statusIsFalse(*json)) {
+    if (core::statusIsFalse(*json)) {
         auto msg = core::textAt(*json, cfg_.msgKey);
         if (msg && *msg == cfg_.failWord) return leave(shell::failureReason(body));
     }

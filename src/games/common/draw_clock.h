@@ -1,10 +1,9 @@
 #pragma once
-// The timed draw cycle shared by the wheel games: the one-second round clock
-// with its close, result and resync seconds, the server resync of the clock
-// (time request) and the polling of the draw result (win request).
-//
-// Every number, key, word and text that differs between games is a field of
-// the configs below; what a game does at each second is a hook.
+// The pieces of the timed draw: the one-second round clock with its close,
+// result and resync seconds, the server resync of the clock (time request)
+// and the polling of the draw result (win request). The ticket frame
+// (ticket_game.h) wires them; every number, key and word that differs
+// between games is a field of the configs below.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,19 +20,22 @@ namespace games::common {
 
 // ---------------------------------------------------------------- round clock
 struct DrawClockConfig {
-    int closeSecond = 10;               // the tick that leaves this many seconds closes betting
-    bool autoBuyBeforeClose = true;     // false: the board closes first, then the automatic purchase
+    int openSeconds = 11;               // the board opens with this many seconds or more left
+    int closeSecond = 10;               // the first tick at or below this many seconds closes betting
     int resultSecond = 5;               // the tick that leaves this many seconds asks for the result
     std::vector<int> timeFixSeconds{30};
     bool timeFixWholeMinutes = true;    // also at whole minutes while the draw is longer than a minute
     std::int64_t tickMs = 1000;
+    // The clock start-up leaves, never started (so that the launch always
+    // finds one to stop).
+    std::int64_t idleDelayMs = 1;
+    int idleRepeat = 1;
 };
 
 struct DrawClockHooks {
     std::function<double()> gameTime;               // the draw length in seconds
     std::function<void(double remaining)> tick;     // display of one tick, before the second's actions
-    std::function<void()> autoBuy;                  // the automatic purchase at the close second
-    std::function<void()> close;                    // betting closes (board, texts, sound)
+    std::function<void()> close;                    // the close second (purchase, board, texts, sound)
     std::function<void()> askResult;                // the result request (with a fresh budget)
     std::function<void()> timeFix;                  // the time request
     std::function<void()> complete;                 // the clock has run out
@@ -41,16 +43,23 @@ struct DrawClockHooks {
 
 class DrawClock {
 public:
-    DrawClock(core::Runtime& runtime, DrawClockConfig config, DrawClockHooks hooks);
+    // shareTimes: the clock of another game whose two time fields this one
+    // writes too (two games that keep one pair of fields); none: its own.
+    DrawClock(core::Runtime& runtime, DrawClockConfig config, DrawClockHooks hooks,
+              DrawClock* shareTimes = nullptr);
+    DrawClock(const DrawClock&) = delete;
+    DrawClock& operator=(const DrawClock&) = delete;
 
     // An idle clock that never runs (start-up), so that every later build
     // finds one to stop.
     void idle();
 
     // A new draw with secondsLeft to go (launch, restart): the old clock is
-    // stopped and detached and a new one made but not started. Seconds at or
-    // above secondsLeft count as passed: the entry that follows handles a
-    // closed board or a result to ask for at once.
+    // stopped and detached and a new one made but not started. A draw made
+    // with fewer than openSeconds left counts as closed, and one made with
+    // resultSecond or fewer as asked: the entry that follows handles them. A
+    // board opened with openSeconds left closes at the next tick at or below
+    // the close second.
     void newDraw(double secondsLeft);
     // Starts the clock made by newDraw. A clock of zero or fewer ticks
     // completes at once.
@@ -70,10 +79,11 @@ public:
     bool resultAsked() const { return asked_; }
     int tickCount() const;
 
-    double timeLeft = 0;       // seconds left when the clock was made
-    double timeRemaining = 0;  // seconds left now
+    double& timeLeft;       // seconds left when the clock was made
+    double& timeRemaining;  // seconds left now
 
     core::TimerPtr& timer() { return timer_; }
+    const DrawClockConfig& config() const { return cfg_; }
 
 private:
     void build(double secondsLeft);
@@ -85,13 +95,11 @@ private:
     core::Runtime& rt_;
     DrawClockConfig cfg_;
     DrawClockHooks hooks_;
+    double ownLeft_ = 0, ownRemaining_ = 0;
     core::TimerPtr timer_;
     bool closed_ = false;
     bool asked_ = false;
 };
-
-// Seconds left as "0" + minutes + " : " + two-digit seconds (90 -> "01 : 30").
-std::string minutesSecondsText(double remaining);
 
 // ---------------------------------------------------------------- time fix
 struct TimeFixConfig {
@@ -102,6 +110,10 @@ struct TimeFixConfig {
 
 struct TimeFixHooks {
     std::function<core::FormFields()> fields;
+    // The round clock runs: a time fix is sent, and its reply applied, only
+    // then (a clock that has ended would find the next draw's seconds on the
+    // server).
+    std::function<bool()> clockRuns;
     std::function<double()> remaining;   // the terminal's seconds left
     std::function<double()> gameTime;
     std::function<void(double)> adopt;   // take the server's seconds left
@@ -112,6 +124,7 @@ struct TimeFixHooks {
 class TimeFix {
 public:
     TimeFix(shell::TerminalApp& app, TimeFixConfig config, TimeFixHooks hooks);
+    // Sends the time request while the round clock runs.
     void send();
     // The reply handling on its own (tests and the reply handler).
     void onReply(const std::string& body);

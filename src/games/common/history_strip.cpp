@@ -1,7 +1,7 @@
 #include "games/common/history_strip.h"
 
 #include "core/dates.h"
-#include "games/common/game_base.h"
+#include "core/reply.h"
 
 namespace games::common {
 
@@ -21,13 +21,7 @@ const core::Json* entry(const core::Json& list, int i) {
 }  // namespace
 
 bool HistoryStrip::readable(const core::Json& results) const {
-    if (!results.is_array()) return false;
-    for (auto& e : results) {
-        if (e.is_null()) continue;
-        auto v = core::toNumber(e);
-        if (!v || !wholeWithin(*v, cfg_.lowest, cfg_.highest)) return false;
-    }
-    return true;
+    return core::wholesWithin(cfg_.lowest, cfg_.highest)(results);
 }
 
 void HistoryStrip::draw(stage::Control& root, const core::Json& results, const core::Json& bonuses,

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "core/dates.h"
-#include "games/common/game_base.h"
 #include "shell/terminal_app.h"
 
 namespace games::common {
@@ -90,7 +89,7 @@ void TicketPurchase::onReply(const std::string& body, bool sameDraw) {
         }
         return;
     }
-    if (statusIsFalse(*json)) {
+    if (core::statusIsFalse(*json)) {
         auto msg = core::textAt(*json, cfg_.msgKey);
         if (msg && *msg == cfg_.expiredWord) {
             if (hooks_.expired) hooks_.expired();

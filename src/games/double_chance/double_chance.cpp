@@ -7,20 +7,19 @@
 namespace games::double_chance {
 
 DoubleChanceGame::DoubleChanceGame(shell::TerminalApp& app)
-    : TimedScreenGame(app,
-                      {.screen = shell::kDoubleChanceScreen,
-                       .serverGameId = "88",
-                       .lobbyButton = "Zorla_DoubleChance",
-                       .title = "Double Chance",
-                       .exitButton = "double_closeGame",
-                       .balanceText = "double_balance_txt",
-                       .timeText = "double_time_txt",
-                       .infoText = "double_info_txt"},
-                      {.clock = &double_chance_timer,
-                       .tickKey = "double_chance_timer_fn",
-                       .completeKey = "double_chance_timercomplete_fn",
-                       .timeLeft = &double_time_left,
-                       .timeRemaining = &double_time_remaining}) {
+    : DrawGame(app,
+               {.screen = shell::kDoubleChanceScreen,
+                .serverGameId = "88",
+                .lobbyButton = "Zorla_DoubleChance",
+                .title = "Double Chance"},
+               common::RoundClockRules{.clockField = "double_chance_timer",
+                                       .timeLeftField = "double_time_left",
+                                       .timeRemainingField = "double_time_remaining"},
+               {.exitButton = "double_closeGame",
+                .balanceText = "double_balance_txt",
+                .timeText = "double_time_txt",
+                .infoText = "double_info_txt",
+                .clockText = common::secondsText}) {
     const core::Json empty = core::Json::array();
     fields_.add("double_game_count", &double_game_count, 0)
         .add("double_gamePlay", &double_gamePlay, 0)
@@ -39,9 +38,6 @@ DoubleChanceGame::DoubleChanceGame(shell::TerminalApp& app)
         .add("double_history_doubles", &double_history_doubles, empty)
         .add("double_history_bonus", &double_history_bonus, empty)
         .add("double_history_time", &double_history_time, empty)
-        .add("double_time_left", &double_time_left, 0)
-        .add("double_time_remaining", &double_time_remaining, 0)
-        .clock("double_chance_timer", &double_chance_timer, app)
         .add("double_pos_1", &double_pos_1, -1)
         .add("double_pos_2", &double_pos_2, -1)
         .add("double_pos_3", &double_pos_3, -1)
@@ -63,7 +59,7 @@ DoubleChanceGame::DoubleChanceGame(shell::TerminalApp& app)
         .list("bonus_history", &double_history_bonus)
         .list("time_history", &double_history_time)
         .number("game_play", &double_game_count)
-        .cut("next_draw", 11, 15, &app.next_draw_time);
+        .nextDraw("next_draw", common::NextDrawForm::HoursMinutes, &app.next_draw_time);
 }
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) { return std::make_unique<DoubleChanceGame>(app); }

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "core/json.h"
-#include "core/timer.h"
-#include "shell/game_kit.h"
+#include "games/common/draw_game.h"
 
 namespace games::double_chance {
 
-class DoubleChanceGame : public shell::TimedScreenGame {
+class DoubleChanceGame : public common::DrawGame {
 public:
     explicit DoubleChanceGame(shell::TerminalApp& app);
 
@@ -31,8 +30,6 @@ public:
     core::Json double_history_doubles = core::Json::array();
     core::Json double_history_bonus = core::Json::array();
     core::Json double_history_time = core::Json::array();
-    double double_time_left = 0, double_time_remaining = 0;
-    core::TimerPtr double_chance_timer;
     double double_pos_1 = -1, double_pos_2 = -1, double_pos_3 = -1;
     std::vector<double> double_wheel_pos, double_wheel_pos1, double_last_posArr1, double_last_posArr2;
 };

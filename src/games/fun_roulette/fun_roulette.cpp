@@ -37,24 +37,22 @@ std::string stakeKey(int index) {
 }
 
 FunRouletteGame::FunRouletteGame(shell::TerminalApp& app)
-    : TimedScreenGame(app,
-                      {.screen = shell::kFunRouletteScreen,
-                       .serverGameId = "16",
-                       .lobbyButton = "Zorla_FunRoulette",
-                       .title = "Fun Roulette",
-                       .exitButton = "roulette_exit_btn",
-                       .balanceText = "roulette_balance_txt",
-                       .timeText = "roulette_time_txt",
-                       .infoText = "roulette_info_txt",
-                       .clockForm = ClockForm::MinutesSpacedSeconds},
-                      {.clock = &roulette_timer,
-                       .tickKey = "roulette_timer_fn",
-                       .completeKey = "roulette_timercomplete_fn",
-                       .timeLeft = &roulette_time_left,
-                       .timeRemaining = &roulette_time_remaining,
-                       .fixedLength = kDrawLength,
-                       .writesGameTime = false,
-                       .goneKey = "roulette_time"}) {
+    : DrawGame(app,
+               {.screen = shell::kFunRouletteScreen,
+                .serverGameId = "16",
+                .lobbyButton = "Zorla_FunRoulette",
+                .title = "Fun Roulette"},
+               common::RoundClockRules{.fixedLength = kDrawLength,
+                                       .writesGameTime = false,
+                                       .goneKey = "roulette_time",
+                                       .clockField = "roulette_timer",
+                                       .timeLeftField = "roulette_time_left",
+                                       .timeRemainingField = "roulette_time_remaining"},
+               {.exitButton = "roulette_exit_btn",
+                .balanceText = "roulette_balance_txt",
+                .timeText = "roulette_time_txt",
+                .infoText = "roulette_info_txt",
+                .clockText = common::minutesSpacedSecondsText}) {
     const core::Json empty = core::Json::array();
     fields_.add("roulette_total_bet", &roulette_total_bet, 0)
         .add("roulette_previous_total", &roulette_previous_total, 0)
@@ -67,8 +65,6 @@ FunRouletteGame::FunRouletteGame(shell::TerminalApp& app)
         .add("bot_rotation_value", &bot_rotation_value, 0)
         .add("roulette_history", &roulette_history, empty)
         .add("roulette_history_time", &roulette_history_time, empty)
-        .add("roulette_time_left", &roulette_time_left, 0)
-        .add("roulette_time_remaining", &roulette_time_remaining, 0)
         .add("roulette_bet_array", &roulette_bet_array, {})
         .add("roulette_coin_value", &roulette_coin_value, 1)
         .add("roulette_pos_1", &roulette_pos_1, -1)
@@ -76,7 +72,6 @@ FunRouletteGame::FunRouletteGame(shell::TerminalApp& app)
         .add("roulette_ball_rotationno", &roulette_ball_rotationno, 350)
         .add("roulette_ball_radius", &roulette_ball_radius, 190)
         .add("roulette_ball_angle", &roulette_ball_angle, 0)
-        .clock("roulette_timer", &roulette_timer, app)
         .add("roulette_bankstatus_array", &roulette_bankstatus_array,
              {207.5, 223,   207.29, 203.5, 225.5, 215.4, 206,   227.3, 230.4, 201.5,
               223.5, 202,   211.4,  204,   207.1, 203.35, 206.5, 221.5, 224.7, 205.5,
@@ -84,21 +79,17 @@ FunRouletteGame::FunRouletteGame(shell::TerminalApp& app)
               214.4, 230.8, 208.8,  225.2, 228.3, 207,   228.95, 223.1});
 
     startReply_
-        .step([this](shell::ReplyReader& r) -> std::function<void()> {
-            // The draw's stakes and the win not taken: 0 for none.
-            const double total = r.numberOr("roulette_total_bet", 0);
-            const double won = r.numberOr("roulette_won_amount", 0);
-            return [this, total, won] {
-                roulette_total_bet = roulette_previous_total = total;
-                roulette_bet_accepted = total > 0;
-                roulette_won_amount = won;
-            };
-        })
+        .number("roulette_total_bet",
+                [this](double total) {
+                    roulette_total_bet = roulette_previous_total = total;
+                    roulette_bet_accepted = total > 0;
+                })
+        .number("roulette_won_amount", &roulette_won_amount)
         .number("game_play", &Roul_gamePlay)
         .whole("win_position", 0, 37, [this](double win) { roulette_win_position = roulette_finalposition = win; })
         .number("bot_rotation_value", &bot_rotation_value)
         .list("roulette_history", &roulette_history)
-        .step([this](shell::ReplyReader& r) -> std::function<void()> {
+        .step([this](core::ReplyReader& r) -> std::function<void()> {
             std::vector<double> stakes(boardStems().size(), 0);
             for (std::size_t i = 0; i < stakes.size(); ++i)
                 stakes[i] = r.numberOr(stakeKey(static_cast<int>(i)), 0);  // a missing key: no stake
@@ -107,16 +98,15 @@ FunRouletteGame::FunRouletteGame(shell::TerminalApp& app)
 }
 
 // A new draw of 60 s, started at once.
-void FunRouletteGame::clockComplete() {
-    roulette_time_left = roulette_time_remaining = kDrawLength;
-    newRoundClock(kDrawLength);
-    startRoundClock();
+void FunRouletteGame::onClockComplete() {
+    clock().newDraw(kDrawLength);
+    clock().start();
 }
 
-void FunRouletteGame::screenSetup() {
-    SimpleScreenGame::screenSetup();
+void FunRouletteGame::setUpScreen() {
+    DrawGame::setUpScreen();
     if (roulette_won_amount > 0) showInfo("Congratulation!!! you Win.");
-    else if (!roulette_bet_accepted && roulette_time_remaining >= 11)
+    else if (!roulette_bet_accepted && clock().timeRemaining >= 11)
         showInfo("Please Bet to Start Game . Minimum Bet = 1");
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/json.h"
 #include "core/timer.h"
-#include "shell/game_kit.h"
+#include "games/common/draw_game.h"
 
 namespace games::fun_roulette {
 
@@ -20,11 +20,10 @@ const std::vector<std::string>& boardStems();
 // The start reply's stake key of board position i (00 written as 00).
 std::string stakeKey(int index);
 
-class FunRouletteGame : public shell::TimedScreenGame {
+class FunRouletteGame : public common::DrawGame {
 public:
     explicit FunRouletteGame(shell::TerminalApp& app);
 
-    void screenSetup() override;
 
     // ---- state (the `roulette_` ones shared with Dazuvezu Dudurodo)
     double roulette_total_bet = 0, roulette_previous_total = 0;
@@ -35,18 +34,17 @@ public:
     double bot_rotation_value = 0;
     core::Json roulette_history = core::Json::array();
     core::Json roulette_history_time = core::Json::array();
-    double roulette_time_left = 0, roulette_time_remaining = 0;
     std::vector<double> roulette_bet_array;
     double roulette_coin_value = 1;
     double roulette_pos_1 = -1;
     bool roulette_game_rotation_wait = false;
     double roulette_ball_rotationno = 350, roulette_ball_radius = 190, roulette_ball_angle = 0;
-    core::TimerPtr roulette_timer;
     std::vector<double> roulette_bankstatus_array;  // 38 ball start angles, 37 = 00
 
 protected:
+    void setUpScreen() override;
     // The draws follow each other on the terminal's own clock.
-    void clockComplete() override;
+    void onClockComplete() override;
 };
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);

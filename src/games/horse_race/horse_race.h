@@ -5,17 +5,16 @@
 
 #include "core/json.h"
 #include "core/timer.h"
-#include "shell/game_kit.h"
+#include "games/common/draw_game.h"
 
 namespace games::horse_race {
 
-class HorseRaceGame : public shell::TimedScreenGame {
+class HorseRaceGame : public common::DrawGame {
 public:
     explicit HorseRaceGame(shell::TerminalApp& app);
 
     // ---- state
-    core::TimerPtr hrs_gameTimer;
-    double hrs_remTime = 0, hrs_timeLeft = 0, hrs_win_position = 0, hrs_game_count = 0;
+    double hrs_win_position = 0, hrs_game_count = 0;
     core::Json hrs_history = core::Json::array();
     core::Json hrs_historyBonus = core::Json::array();
     core::Json hrs_history_time = core::Json::array();

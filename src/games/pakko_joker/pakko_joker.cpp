@@ -5,20 +5,19 @@
 namespace games::pakko_joker {
 
 PakkoJokerGame::PakkoJokerGame(shell::TerminalApp& app)
-    : TimedScreenGame(app,
-                      {.screen = shell::kPakkoJokerScreen,
-                       .serverGameId = "86",
-                       .lobbyButton = "Zorla_Pakkojoker",
-                       .title = "Pakko Joker",
-                       .exitButton = "joker_closeGame",
-                       .balanceText = "joker_balance_txt",
-                       .timeText = "joker_time_txt",
-                       .infoText = "joker_info_txt"},
-                      {.clock = &pakkoJoker_timer,
-                       .tickKey = "pakkoJoker_timer_fn",
-                       .completeKey = "pakkoJoker_timercomplete_fn",
-                       .timeLeft = &joker_time_left,
-                       .timeRemaining = &joker_time_remaining}) {
+    : DrawGame(app,
+               {.screen = shell::kPakkoJokerScreen,
+                .serverGameId = "86",
+                .lobbyButton = "Zorla_Pakkojoker",
+                .title = "Pakko Joker"},
+               common::RoundClockRules{.clockField = "pakkoJoker_timer",
+                                       .timeLeftField = "joker_time_left",
+                                       .timeRemainingField = "joker_time_remaining"},
+               {.exitButton = "joker_closeGame",
+                .balanceText = "joker_balance_txt",
+                .timeText = "joker_time_txt",
+                .infoText = "joker_info_txt",
+                .clockText = common::secondsText}) {
     const core::Json empty = core::Json::array();
     fields_.alsoSets(&app.game_time, 90)
         .alsoSets(&app.next_draw_time2, "")
@@ -26,10 +25,7 @@ PakkoJokerGame::PakkoJokerGame(shell::TerminalApp& app)
         .add("joker_history", &joker_history, empty)
         .add("joker_bonus_history", &joker_bonus_history, empty)
         .add("joker_time_history", &joker_time_history, empty)
-        .add("joker_time_left", &joker_time_left, 0)
-        .add("joker_time_remaining", &joker_time_remaining, 0)
         .add("joker_game_count", &joker_game_count, 0)
-        .clock("pakkoJoker_timer", &pakkoJoker_timer, app)
         .add("joker_pos_1", &joker_pos_1, 0)
         .add("joker_bonus", &joker_bonus, 0)
         .add("joker_previous_total", &joker_previous_total, 0)
@@ -41,7 +37,7 @@ PakkoJokerGame::PakkoJokerGame(shell::TerminalApp& app)
         .list("bonus_history", &joker_bonus_history)
         .list("time_history", &joker_time_history)
         .number("game_play", &joker_game_count)
-        .cut("next_draw", 11, 15, &app.next_draw_time2);
+        .nextDraw("next_draw", common::NextDrawForm::HoursMinutes, &app.next_draw_time2);
 }
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) { return std::make_unique<PakkoJokerGame>(app); }

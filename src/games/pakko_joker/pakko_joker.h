@@ -6,11 +6,11 @@
 
 #include "core/json.h"
 #include "core/timer.h"
-#include "shell/game_kit.h"
+#include "games/common/draw_game.h"
 
 namespace games::pakko_joker {
 
-class PakkoJokerGame : public shell::TimedScreenGame {
+class PakkoJokerGame : public common::DrawGame {
 public:
     explicit PakkoJokerGame(shell::TerminalApp& app);
 
@@ -19,9 +19,7 @@ public:
     core::Json joker_history = core::Json::array();
     core::Json joker_bonus_history = core::Json::array();
     core::Json joker_time_history = core::Json::array();
-    double joker_time_left = 0, joker_time_remaining = 0;
     double joker_game_count = 0;
-    core::TimerPtr pakkoJoker_timer;
     double joker_pos_1 = 0, joker_bonus = 0, joker_previous_total = 0;
     std::vector<double> joker_wheelArray, joker_lastPosArray;
 };

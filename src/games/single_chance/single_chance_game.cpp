@@ -7,12 +7,11 @@
 #include "games/single_chance/sc_print.h"
 #include "games/single_chance/sc_table.h"
 #include "games/single_chance/single_chance.h"
-#include "shell/game_kit.h"
+#include "games/common/field_table.h"
 
 namespace games::single_chance {
 
 namespace t = table;
-using common::readText;
 
 namespace {
 
@@ -41,8 +40,8 @@ common::BetBoardConfig boardConfig() {
 
 common::DrawClockConfig clockConfig() {
     common::DrawClockConfig c;
+    c.openSeconds = t::kOpenSeconds;
     c.closeSecond = t::kCloseSecond;
-    c.autoBuyBeforeClose = true;
     c.resultSecond = t::kResultSecond;
     c.timeFixSeconds = {t::kTimeFixSecond};
     c.timeFixWholeMinutes = true;
@@ -79,8 +78,10 @@ SingleChanceGame::SingleChanceGame(shell::TerminalApp& a)
              common::DrawClockHooks{
                  [this] { return app.game_time; },
                  [this](double r) { onTick(r); },
-                 [this] { purchase_.autoBuy(); },
-                 [this] { onClose(); },
+                 [this] {
+                     purchase_.autoBuy();
+                     onClose();
+                 },
                  [this] { askResult(); },
                  [this] { timeFix_.send(); },
                  [this] { onClockComplete(); },
@@ -88,6 +89,7 @@ SingleChanceGame::SingleChanceGame(shell::TerminalApp& a)
       timeFix_(a, common::TimeFixConfig{},
                common::TimeFixHooks{
                    [] { return core::FormFields{{"game_id", t::kGameId}}; },
+                   [this] { return clock_.running(); },
                    [this] { return clock_.timeRemaining; },
                    [this] { return app.game_time; },
                    [this](double r) {
@@ -128,11 +130,11 @@ SingleChanceGame::SingleChanceGame(shell::TerminalApp& a)
                     [this] { return drawsEnded_; },
                 }),
       spin_(a.runtime.frames(), common::WheelSpinConfig{"qrz_rotateWheelEvent_fn", 15, 0.1, 3}),
-      popups_(a.runtime, common::WinPopupConfig{}),
+      popups_(a.runtime, common::WinPopupConfig{t::kPopupOpenPose, t::kPopupHoldPose, t::kPopupClosePose,
+                                                t::kPopupHidePose, t::kPopupRemovalMs}),
       strip_(common::HistoryStripConfig{}) {
-    using shell::Need;
     auto results = [this](const core::Json& list) { return strip_.readable(list); };
-    startReply_.number("credit", &app.game_balance, Need::Always)
+    startReply_.number("credit", &app.game_balance)
         .whole("win_position", 0, 9, &fortune_win_position)
         .list("fortune_history", &fortune_history, results)
         .list("bonus_history", &fortune_bonus_history)
@@ -143,13 +145,13 @@ SingleChanceGame::SingleChanceGame(shell::TerminalApp& a)
                       clock_.timeLeft = clock_.timeRemaining = length - gone;
                   })
         .number("game_play", &app.game_count)
-        .text("next_draw", &app.next_draw_time);
-    result_.number("credit", &app.game_balance, Need::Always)
-        .whole("winNumber", 0, 9, &fortune_pos_1, Need::Always)
-        .whole("double_bonus", 1, t::kBonusPopups, &single_bonus, Need::Always)
-        .number("winAmount", &single_totalwin, Need::Always)
+        .nextDraw("next_draw", common::NextDrawForm::Whole, &app.next_draw_time);
+    result_.number("credit", &app.game_balance)
+        .whole("winNumber", 0, 9, &fortune_pos_1)
+        .whole("double_bonus", 1, t::kBonusPopups, &single_bonus)
+        .number("winAmount", &single_totalwin)
         .number("game_play", &app.game_count)
-        .text("next_draw", &app.next_draw_time)
+        .nextDraw("next_draw", common::NextDrawForm::Whole, &app.next_draw_time)
         .list("history", &fortune_history, results)
         .list("bonus_history", &fortune_bonus_history)
         .list("time_history", &fortune_time_history);
@@ -183,8 +185,8 @@ void SingleChanceGame::registerFields(shell::FieldRegistry& f) {
     f.add("fortune_lastpositionArray", &fortune_lastpositionArray);
     f.add("qrz_rotWheelValue", &spin_.angle);
     f.add("qrz_rotSpeedDecrement", &spin_.step);
-    f.add("fortuneTimer", [this] { return shell::timerJson(clock_.timer()); });
-    f.add("qrz_winWaitTimer", [this] { return shell::timerJson(fetch_.waitTimer()); });
+    f.add("fortuneTimer", [this] { return common::timerJson(clock_.timer()); });
+    f.add("qrz_winWaitTimer", [this] { return common::timerJson(fetch_.waitTimer()); });
     f.add("qrz_Interval", [this] { return core::Json(popups_.removalPending()); });
     f.add("qrz_spinFrames", [this] { return core::Json(spin_.frames); });
     f.add("qrz_bettingOpen", [this] { return core::Json(bettingOpen_); });
@@ -474,7 +476,7 @@ void SingleChanceGame::onTick(double remaining) {
     auto& r = *root_;
     auto& clockTxt = r.at("fortune_time_txt");
     if (!fortune_game_rotation_wait && remaining < app.game_time) {
-        clockTxt.text = common::minutesSecondsText(remaining);
+        clockTxt.text = common::minutesSpacedSecondsText(remaining);
         showProgress(remaining);
     }
     if (remaining < t::kOpenSeconds) {
@@ -661,7 +663,7 @@ void SingleChanceGame::onAccepted(const core::Json& reply, bool sameDraw) {
         resetValues();
         if (clock_.timeRemaining >= t::kOpenSeconds && !leaving_) boardOpen();
     }
-    setInfo(t::kAccepted + readText(reply, "unique_id").value_or(""));
+    setInfo(t::kAccepted + core::textAt(reply, "unique_id").value_or(""));
     // A printer that fails outright leaves the game; the purchase stands.
     if (printOn() && printPurchasedTicket(*this, reply) == platform::PrintResult::OtherError)
         closeGame(shell::kNetworkErrorText);

@@ -10,12 +10,12 @@
 #include "core/json.h"
 #include "games/common/board.h"
 #include "games/common/draw_clock.h"
-#include "games/common/game_base.h"
+#include "games/common/reply_mapping.h"
 #include "games/common/history_strip.h"
 #include "games/common/ticket_purchase.h"
 #include "games/common/wheel.h"
+#include "games/common/win_popups.h"
 #include "shell/game.h"
-#include "shell/game_kit.h"
 #include "shell/terminal_app.h"
 
 namespace games::single_chance {
@@ -119,8 +119,8 @@ private:
     common::WheelSpin spin_;
     common::WinPopups popups_;
     common::HistoryStrip strip_;
-    shell::ReplyMapping startReply_;  // the launch's and the restart's
-    shell::ReplyMapping result_;      // the draw's result
+    common::ReplyMapping startReply_;  // the launch's and the restart's
+    common::ReplyMapping result_;      // the draw's result
     bool bettingOpen_ = false;
     bool leaving_ = false;            // the exit waits for a purchase's outcome
     std::uint64_t drawsEnded_ = 0;    // wheel stops of the visit

@@ -27,20 +27,19 @@ std::vector<double> cardTable(double CardAngles::*angle) {
 }  // namespace
 
 SixteenCardGame::SixteenCardGame(shell::TerminalApp& app)
-    : TimedScreenGame(app,
-                      {.screen = shell::kSixteenCardScreen,
-                       .serverGameId = "87",
-                       .lobbyButton = "Zorla_sixteenCard",
-                       .title = "Zevivav Izez",
-                       .exitButton = "close_ace",
-                       .balanceText = "ace_balance_txt",
-                       .timeText = "ace_time_txt",
-                       .infoText = "ace_info_txt"},
-                      {.clock = &pakkoace_timer,
-                       .tickKey = "pakkoace_timer_fn",
-                       .completeKey = "pakkoace_timercomplete_fn",
-                       .timeLeft = &ace_time_left,
-                       .timeRemaining = &ace_time_remaining}) {
+    : DrawGame(app,
+               {.screen = shell::kSixteenCardScreen,
+                .serverGameId = "87",
+                .lobbyButton = "Zorla_sixteenCard",
+                .title = "Zevivav Izez"},
+               common::RoundClockRules{.clockField = "pakkoace_timer",
+                                       .timeLeftField = "ace_time_left",
+                                       .timeRemainingField = "ace_time_remaining"},
+               {.exitButton = "close_ace",
+                .balanceText = "ace_balance_txt",
+                .timeText = "ace_time_txt",
+                .infoText = "ace_info_txt",
+                .clockText = common::minutesSecondsText}) {
     const core::Json empty = core::Json::array();
     fields_.alsoSets(&app.next_draw_time3, "")
         .add("ace_pos_1", &ace_pos_1, 0)
@@ -48,12 +47,9 @@ SixteenCardGame::SixteenCardGame(shell::TerminalApp& app)
         .add("ace_game_count", &ace_game_count, 0)
         .add("ace_previous_total", &ace_previous_total, 0)
         .add("ace_center_position", &ace_center_position, 0)
-        .add("ace_time_left", &ace_time_left, 0)
-        .add("ace_time_remaining", &ace_time_remaining, 0)
         .add("ace_history", &ace_history, empty)
         .add("ace_bonus_history", &ace_bonus_history, empty)
         .add("ace_history_time", &ace_history_time, empty)
-        .clock("pakkoace_timer", &pakkoace_timer, app)
         .add("ace_wheelArray", &ace_wheelArray, cardTable(&CardAngles::start))
         .add("ace_lastPosArray", &ace_lastPosArray, cardTable(&CardAngles::rest));
 
@@ -62,7 +58,7 @@ SixteenCardGame::SixteenCardGame(shell::TerminalApp& app)
         .list("bonus_history", &ace_bonus_history)
         .list("time_history", &ace_history_time)
         .number("game_play", &ace_game_count)
-        .cut("next_draw", 11, 18, &app.next_draw_time3);
+        .nextDraw("next_draw", common::NextDrawForm::HoursMinutesSeconds, &app.next_draw_time3);
 }
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) { return std::make_unique<SixteenCardGame>(app); }

@@ -7,20 +7,19 @@
 namespace games::verize_dovado {
 
 VerizeDovadoGame::VerizeDovadoGame(shell::TerminalApp& app)
-    : TimedScreenGame(app,
-                      {.screen = shell::kTripleChanceScreen,
-                       .serverGameId = "40",
-                       .lobbyButton = "Zorla_VerizeDovado",
-                       .title = "Verize Dovado",
-                       .exitButton = "close_triple",
-                       .balanceText = "tripple_balance_txt",
-                       .timeText = "tripple_time_txt",
-                       .infoText = "tripple_info_txt"},
-                      {.clock = &tripple_chance_timer,
-                       .tickKey = "tripple_chance_timer_fn",
-                       .completeKey = "tripple_chance_timercomplete_fn",
-                       .timeLeft = &tripple_time_left,
-                       .timeRemaining = &tripple_time_remaining}) {
+    : DrawGame(app,
+               {.screen = shell::kTripleChanceScreen,
+                .serverGameId = "40",
+                .lobbyButton = "Zorla_VerizeDovado",
+                .title = "Verize Dovado"},
+               common::RoundClockRules{.clockField = "tripple_chance_timer",
+                                       .timeLeftField = "tripple_time_left",
+                                       .timeRemainingField = "tripple_time_remaining"},
+               {.exitButton = "close_triple",
+                .balanceText = "tripple_balance_txt",
+                .timeText = "tripple_time_txt",
+                .infoText = "tripple_info_txt",
+                .clockText = common::twoDigitSecondsText}) {
     const core::Json empty = core::Json::array();
     fields_.alsoSets(&app.game_time, 90)
         .alsoSets(&app.next_draw_time1, "")
@@ -46,8 +45,6 @@ VerizeDovadoGame::VerizeDovadoGame(shell::TerminalApp& app)
         .add("tripple_history_time", &tripple_history_time, empty)
         .add("tripple_win_position", &tripple_win_position, 0)
         .add("tripple_gamePlay", &tripple_gamePlay, 0)
-        .add("tripple_time_left", &tripple_time_left, 0)
-        .add("tripple_time_remaining", &tripple_time_remaining, 0)
         .add("tripple_singleBet", &tripple_singleBet, 0)
         .add("tripple_doubleBet", &tripple_doubleBet, 0)
         .add("tripple_tripleBet", &tripple_tripleBet, 0)
@@ -55,8 +52,7 @@ VerizeDovadoGame::VerizeDovadoGame(shell::TerminalApp& app)
         .add("tripple_doubleRebet", &tripple_doubleRebet, 0)
         .add("tripple_tripleRebet", &tripple_tripleRebet, 0)
         .add("tripple_SingleArray", &tripple_SingleArray, {})
-        .add("tripple_DoubleArray", &tripple_DoubleArray, {})
-        .clock("tripple_chance_timer", &tripple_chance_timer, app);
+        .add("tripple_DoubleArray", &tripple_DoubleArray, {});
     for (int i = 0; i < 10; ++i) fields_.add("tripple_Array" + std::to_string(i), &tripple_Array[i], {});
 
     startReply_
@@ -72,7 +68,7 @@ VerizeDovadoGame::VerizeDovadoGame(shell::TerminalApp& app)
         .list("tripple_history_tripples", &tripple_history_tripples)
         .list("bonus_history", &tripple_history_bonus)
         .list("time_history", &tripple_history_time)
-        .cut("next_draw", 11, 18, &app.next_draw_time1);
+        .nextDraw("next_draw", common::NextDrawForm::HoursMinutesSeconds, &app.next_draw_time1);
 }
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) { return std::make_unique<VerizeDovadoGame>(app); }

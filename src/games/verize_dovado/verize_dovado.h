@@ -9,11 +9,11 @@
 
 #include "core/json.h"
 #include "core/timer.h"
-#include "shell/game_kit.h"
+#include "games/common/draw_game.h"
 
 namespace games::verize_dovado {
 
-class VerizeDovadoGame : public shell::TimedScreenGame {
+class VerizeDovadoGame : public common::DrawGame {
 public:
     explicit VerizeDovadoGame(shell::TerminalApp& app);
 
@@ -37,12 +37,10 @@ public:
     core::Json tripple_history_time = core::Json::array();
     double tripple_win_position = 0;
     double tripple_gamePlay = 0;
-    double tripple_time_left = 0, tripple_time_remaining = 0;
     double tripple_singleBet = 0, tripple_doubleBet = 0, tripple_tripleBet = 0;
     double tripple_singleRebet = 0, tripple_doubleRebet = 0, tripple_tripleRebet = 0;
     std::vector<double> tripple_SingleArray, tripple_DoubleArray;
     std::vector<double> tripple_Array[10];  // tripple_Array0 .. tripple_Array9
-    core::TimerPtr tripple_chance_timer;
 };
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app);

@@ -6,21 +6,24 @@
 namespace games::verize_dovado_timer {
 
 VerizeDovadoTimerGame::VerizeDovadoTimerGame(shell::TerminalApp& app)
-    : SimpleScreenGame(app, {.screen = shell::kTripleChanceTimerScreen,
-                             .serverGameId = "42",
-                             .lobbyButton = "Zorla_VerizeDovadoTimer",
-                             .title = "Razize Zudoza Dorer",
-                             .exitButton = "close_triple",
-                             .balanceText = "tripple90_balance_txt",
-                             .timeText = "tripple90_date_txt",
-                             .infoText = "tripple90_info_txt"}) {
+    : DrawGame(app,
+               {.screen = shell::kTripleChanceTimerScreen,
+                .serverGameId = "42",
+                .lobbyButton = "Zorla_VerizeDovadoTimer",
+                .title = "Razize Zudoza Dorer",
+                .startRequest = false},
+               std::nullopt,
+               {.exitButton = "close_triple",
+                .balanceText = "tripple90_balance_txt",
+                .timeText = "tripple90_date_txt",
+                .infoText = "tripple90_info_txt"}) {
     fields_.add("date", &date, "")
         .add("month", &month, "")
         .add("hour", &hour, "")
         .add("minute", &minute, "")
         .add("second", &second, "")
         .add("category", &category, "")
-        .clock("dateTime_timer", &dateTime_timer, app, 1000, core::Timer::kForever);
+        .timer("dateTime_timer", &dateTime_timer, app, 1000, core::Timer::kForever);
 }
 
 verize_dovado::VerizeDovadoGame& VerizeDovadoTimerGame::shared() const {
@@ -42,8 +45,8 @@ void VerizeDovadoTimerGame::dateTimeSetting() {
     }
 }
 
-void VerizeDovadoTimerGame::screenSetup() {
-    SimpleScreenGame::screenSetup();
+void VerizeDovadoTimerGame::setUpScreen() {
+    DrawGame::setUpScreen();
     // The board of this visit starts empty; the draw follows the server.
     auto& s = shared();
     s.tripple_total_bet = 0;
@@ -52,6 +55,11 @@ void VerizeDovadoTimerGame::screenSetup() {
     dateTime_timer->tick().attach("dateTimeSettingfN", [this](int) { dateTimeSetting(); });
     dateTime_timer->start();
     dateTimeSetting();
+}
+
+void VerizeDovadoTimerGame::gameExit(const std::string& why) {
+    if (showing()) core::stopTimer(dateTime_timer);
+    DrawGame::gameExit(why);
 }
 
 std::unique_ptr<shell::Game> makeGame(shell::TerminalApp& app) {

@@ -6,20 +6,17 @@
 #include <string>
 
 #include "core/timer.h"
-#include "shell/game_kit.h"
+#include "games/common/draw_game.h"
 
 namespace games::verize_dovado { class VerizeDovadoGame; }
 
 namespace games::verize_dovado_timer {
 
-class VerizeDovadoTimerGame : public shell::SimpleScreenGame {
+class VerizeDovadoTimerGame : public common::DrawGame {
 public:
     explicit VerizeDovadoTimerGame(shell::TerminalApp& app);
 
-    bool hasStartRequest() const override { return false; }
-    bool applyStartReply(const core::Json&) override { return true; }
-
-    void screenSetup() override;
+    void gameExit(const std::string& why = {}) override;
 
     // The board fields shared with Verize Dovado.
     verize_dovado::VerizeDovadoGame& shared() const;
@@ -29,8 +26,7 @@ public:
     std::string date, month, hour, minute, second, category;
 
 protected:
-    // The wall clock is the clock the exit to the lobby stops.
-    core::TimerPtr* roundClock() override { return &dateTime_timer; }
+    void setUpScreen() override;
 
 private:
     void dateTimeSetting();

@@ -1,6 +1,6 @@
 // What the games share around the shell: the way back to the lobby and the
 // socket with its connect time-out.
-#include "shell/game_kit.h"
+#include "shell/guarded_socket.h"
 #include "start_reply.h"
 #include "terminal_fixture.h"
 

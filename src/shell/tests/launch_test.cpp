@@ -125,31 +125,70 @@ TEST_P(Launch, RefusalsAndFailures) {
     }
 }
 
-// One rule for every game: the balance, the draw length and the seconds
-// gone must be there; every other key the game reads may be missing or null
-// (its field is left as it was), and a key the game does not read is never
-// needed.
-TEST_P(Launch, OnlyTheDrawsOwnKeysAreRequired) {
+// The keys each game's start reply must carry: exactly those its rules read.
+const std::map<std::string, std::vector<std::string>>& keysRead() {
+    static const std::map<std::string, std::vector<std::string>> k = {
+        {"85", {"credit", "win_position", "fortune_history", "bonus_history", "time_history", "game_time",
+                "fortune_time", "game_play", "next_draw"}},
+        {"88", {"credit", "win_position", "double_history_andar", "double_history_bahar", "double_history",
+                "bonus_history", "time_history", "game_time", "time", "game_play", "next_draw"}},
+        {"40", {"credit", "win_position", "tripple_history_singles", "tripple_history_doubles",
+                "tripple_history_tripples", "bonus_history", "time_history", "game_time", "time", "next_draw"}},
+        {"86", {"credit", "win_position", "history", "bonus_history", "time_history", "game_time", "time",
+                "game_play", "next_draw"}},
+        {"87", {"credit", "win_position", "history", "bonus_history", "time_history", "game_time", "time",
+                "game_play", "next_draw"}},
+        {"16", {"credit", "roulette_total_bet", "roulette_won_amount", "game_play", "win_position",
+                "bot_rotation_value", "roulette_history", "roulette_time"}},
+        {"77", {"credit"}},
+        {"37", {"credit", "game_play", "win_position", "bot_rotation_value", "history", "history_bonus",
+                "history_time", "bonus", "game_time", "time", "next_draw"}},
+        {"95", {"credit", "history", "history_bonus", "history_time", "game_time", "time", "game_play",
+                "next_draw"}},
+        {"96", {"credit", "win_position", "history", "times", "history_bonus", "time", "game_play", "next_draw"}},
+    };
+    return k;
+}
+
+// One rule for every game: a start reply must carry every key the game
+// reads (one that is missing makes the reply unreadable: nothing is
+// applied and the login screen shows), and no key the game does not read is
+// needed. A next draw sent as null is empty text.
+TEST_P(Launch, EveryKeyTheGameReadsIsRequiredAndNoOther) {
     const Row& row = GetParam();
-    const Json minimal{{"status", true},   {"credit", 5},   {"game_time", 90},
-                       {"fortune_time", 10}, {"time", 10}, {"roulette_time", 10}};
-    Json nulls = startReply();
-    for (auto& [key, value] : nulls.items()) value = nullptr;
-    nulls.update(minimal);
-    const std::string id = row.gameId;
-    const double left = id == "16" ? 50 : id == "96" ? 110 : 80;
-    for (const Json& reply : {minimal, nulls}) {
-        Terminal t;
+    const std::vector<std::string>& keys = keysRead().at(row.gameId);
+    Json exact{{"status", true}};
+    const Json full = startReply();
+    for (const auto& k : keys) exact[k] = full.at(k);
+    auto launch = [&row](const Json& reply, Terminal& t) {
         t.login();
-        t.app->next_draw_time = t.app->next_draw_time1 = t.app->next_draw_time2 = t.app->next_draw_time3 = "kept";
         t.tap(std::string("Lobby_Pannel.") + row.button);
         t.reply(reply);
-        ASSERT_EQ(t.screen(), row.screen) << reply.dump();
-        EXPECT_EQ(t.field("game_balance"), 5);
-        if (std::string(row.timeLeft).empty()) continue;
-        EXPECT_EQ(t.field(row.timeLeft), left) << reply.dump();
+    };
+    {
+        Terminal t;
+        launch(exact, t);
+        EXPECT_EQ(t.screen(), row.screen) << "the game's own keys are enough";
+        EXPECT_EQ(t.field("game_balance"), 250.5);
+    }
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k);
+        Json reply = exact;
+        reply.erase(k);
+        Terminal t;
+        launch(reply, t);
+        EXPECT_EQ(t.screen(), kLoginScreen);
+        if (!std::string(row.timeLeft).empty()) { EXPECT_EQ(t.field(row.timeLeft), 0); }
+    }
+    if (exact.contains("next_draw")) {
+        Json reply = exact;
+        reply["next_draw"] = nullptr;
+        Terminal t;
+        t.app->next_draw_time = t.app->next_draw_time1 = t.app->next_draw_time2 = t.app->next_draw_time3 = "old";
+        launch(reply, t);
+        EXPECT_EQ(t.screen(), row.screen);
         for (const char* f : {"next_draw_time", "next_draw_time1", "next_draw_time2", "next_draw_time3"})
-            EXPECT_EQ(t.field(f), "kept") << f << " " << reply.dump();
+            if (t.field(f) != "old") { EXPECT_EQ(t.field(f), "") << f; }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/dates.h"
 #include "core/runtime.h"
+#include "games/common/clock_text.h"
 #include "games/common/draw_clock.h"
 #include "games/common/history_strip.h"
 #include "games/common/wheel.h"
@@ -19,7 +20,6 @@ struct Clock {
                 games::common::DrawClockHooks{
                     [this] { return length; },
                     [](double) {},
-                    [this] { log.push_back("buy@" + at()); },
                     [this] { log.push_back("close@" + at()); },
                     [this] { log.push_back("ask@" + at()); },
                     [this] { log.push_back("fix@" + at()); },
@@ -37,7 +37,7 @@ TEST(DrawClock, ANinetySecondDraw) {
     c.clock.newDraw(90);
     c.clock.start();
     c.rt.scheduler().advance(90000);
-    EXPECT_EQ(c.log, (std::vector<std::string>{"fix@60", "fix@30", "buy@10", "close@10", "ask@5", "end@0"}));
+    EXPECT_EQ(c.log, (std::vector<std::string>{"fix@60", "fix@30", "close@10", "ask@5", "end@0"}));
 }
 
 // Seconds that arrive with a fraction: the close and the result run on the
@@ -47,20 +47,29 @@ TEST(DrawClock, FractionalSecondsStillCloseAndAsk) {
     c.clock.newDraw(20.5);
     c.clock.start();
     c.rt.scheduler().advance(21000);
-    EXPECT_EQ(c.log, (std::vector<std::string>{"buy@9.5", "close@9.5", "ask@4.5", "end@-0.5"}));
+    EXPECT_EQ(c.log, (std::vector<std::string>{"close@9.5", "ask@4.5", "end@-0.5"}));
 }
 
-TEST(DrawClock, CloseFirstWhenConfigured) {
-    games::common::DrawClockConfig cfg;
-    cfg.closeSecond = 11;
-    cfg.autoBuyBeforeClose = false;
-    cfg.timeFixWholeMinutes = false;
-    Clock c(cfg);
-    c.length = 60;
-    c.clock.newDraw(20);
-    c.clock.start();
-    c.rt.scheduler().advance(20000);
-    EXPECT_EQ(c.log, (std::vector<std::string>{"close@11", "buy@11", "ask@5", "end@0"}));
+// A draw that closes at 11: a clock made with exactly 11 s left counts as
+// open (the entry opens the board), and its first tick closes it; one made
+// with 10 s left counts as closed and never closes again.
+TEST(DrawClock, TheOpenSecondsOfAClockThatClosesAtEleven) {
+    for (double left : {20.0, 11.0, 10.0}) {
+        games::common::DrawClockConfig cfg;
+        cfg.openSeconds = 11;
+        cfg.closeSecond = 11;
+        cfg.timeFixWholeMinutes = false;
+        Clock c(cfg);
+        c.length = 60;
+        c.clock.newDraw(left);
+        EXPECT_EQ(c.clock.closed(), left < 11) << left;
+        c.clock.start();
+        c.rt.scheduler().advance(20000);
+        const std::string close = left == 20 ? "close@11" : "close@10";
+        const std::vector<std::string> expected =
+            left < 11 ? std::vector<std::string>{"ask@5", "end@0"} : std::vector<std::string>{close, "ask@5", "end@0"};
+        EXPECT_EQ(c.log, expected) << left;
+    }
 }
 
 TEST(DrawClock, NewDrawCountsPassedSecondsAsDone) {
@@ -84,9 +93,9 @@ TEST(DrawClock, AdoptRunsSkippedSecondsInOrder) {
         std::vector<std::string> atOnce;
     };
     for (auto& cs : std::vector<Case>{{12, {}},
-                                      {10, {"buy@10", "close@10"}},
-                                      {4, {"buy@4", "close@4", "ask@4"}},
-                                      {0, {"buy@0", "close@0", "ask@0", "end@0"}}}) {
+                                      {10, {"close@10"}},
+                                      {4, {"close@4", "ask@4"}},
+                                      {0, {"close@0", "ask@0", "end@0"}}}) {
         Clock c;
         c.clock.newDraw(40);
         c.clock.start();
@@ -105,10 +114,37 @@ TEST(DrawClock, AdoptRunsSkippedSecondsInOrder) {
     }
 }
 
-TEST(DrawClock, ClockText) {
-    EXPECT_EQ(games::common::minutesSecondsText(90), "01 : 30");
-    EXPECT_EQ(games::common::minutesSecondsText(65), "01 : 05");
-    EXPECT_EQ(games::common::minutesSecondsText(9), "00 : 09");
+TEST(ClockText, EachForm) {
+    using namespace games::common;
+    struct Case {
+        double seconds;
+        const char *spaced, *colon, *plain, *two;
+    };
+    for (const Case& c : {Case{90, "01 : 30", "01:30", "90", "90"}, Case{65, "01 : 05", "01:05", "65", "65"},
+                          Case{9, "00 : 09", "00:09", "9", "09"}, Case{0, "00 : 00", "00:00", "0", "00"},
+                          Case{-3, "00 : 00", "00:00", "0", "00"}, Case{9.5, "00 : 09", "00:09", "9", "09"},
+                          Case{600, "010 : 00", "010:00", "600", "600"}}) {
+        EXPECT_EQ(minutesSpacedSecondsText(c.seconds), c.spaced) << c.seconds;
+        EXPECT_EQ(minutesSecondsText(c.seconds), c.colon) << c.seconds;
+        EXPECT_EQ(secondsText(c.seconds), c.plain) << c.seconds;
+        EXPECT_EQ(twoDigitSecondsText(c.seconds), c.two) << c.seconds;
+    }
+}
+
+TEST(ClockText, NextDrawForms) {
+    using namespace games::common;
+    const std::string t = "2026-03-05 18:09:07";
+    EXPECT_EQ(nextDrawText(t, NextDrawForm::Whole), t);
+    EXPECT_EQ(nextDrawText(t, NextDrawForm::HoursMinutes), "18:09");
+    EXPECT_EQ(nextDrawText(t, NextDrawForm::HoursMinutesSeconds), "18:09:07");
+    EXPECT_EQ(nextDrawText("", NextDrawForm::HoursMinutes), "");
+    for (auto [in, out] : std::vector<std::pair<std::string, std::string>>{{"13:05:00", "01:05 PM"},
+                                                                          {"22:40:00", "10:40 PM"},
+                                                                          {"12:30:00", "12:30 PM"},
+                                                                          {"00:15:00", "00:15 AM"},
+                                                                          {"09:45:10", "09:45 AM"},
+                                                                          {"", " AM"}})
+        EXPECT_EQ(twelveHourText(in), out) << in;
 }
 
 TEST(WheelSpin, SlowsDownOverOneHundredTwentyOneFrames) {

@@ -1,6 +1,4 @@
-#include "games/common/game_base.h"
-
-#include <cmath>
+#include "games/common/win_popups.h"
 
 namespace games::common {
 
@@ -49,39 +47,6 @@ void WinPopups::remove() {
         p->hideAtPose(cfg_.hidePose);
         p->touch();
     }
-}
-
-std::optional<double> readNumber(const core::Json& obj, const std::string& key) {
-    if (!obj.is_object()) return std::nullopt;
-    return core::numberAt(obj, key);
-}
-
-std::optional<int> wholeWithin(double v, int lo, int hi) {
-    if (std::floor(v) != v || v < lo || v > hi) return std::nullopt;
-    return static_cast<int>(v);
-}
-
-std::optional<int> readWhole(const core::Json& obj, const std::string& key, int lo, int hi) {
-    auto v = readNumber(obj, key);
-    return v ? wholeWithin(*v, lo, hi) : std::nullopt;
-}
-
-std::optional<core::Json> readList(const core::Json& obj, const std::string& key) {
-    if (!obj.is_object()) return std::nullopt;
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_array()) return std::nullopt;
-    return *it;
-}
-
-std::optional<std::string> readText(const core::Json& obj, const std::string& key) {
-    if (!obj.is_object()) return std::nullopt;
-    return core::textAt(obj, key);
-}
-
-bool statusIsFalse(const core::Json& reply) {
-    if (!reply.is_object()) return false;
-    auto it = reply.find("status");
-    return it != reply.end() && it->is_boolean() && !it->get<bool>();
 }
 
 }  // namespace games::common
