@@ -181,5 +181,24 @@ TEST(SingleChanceClock, SkippedSecondsRunAtOnce) {
     }
 }
 
+// A time fix belongs to the round clock: it is sent, and its reply
+// applied, only while the clock runs. One answered after the clock has
+// ended (the wheel waiting for its result) would find the next draw's
+// seconds on the server and close the game: it changes nothing.
+TEST(SingleChanceClock, ATimeFixAnsweredAfterTheClockEndedChangesNothing) {
+    Terminal t;
+    t.launchWithLeft(20);
+    t.seconds(12);      // 8 left
+    t.game().timeFix();  // as a printout's job would ask
+    ASSERT_EQ(t.count("time"), 1);
+    t.seconds(8);  // the clock has ended; the result was asked at 5
+    ASSERT_FALSE(t.field("fortuneTimer").value("running", true));
+    t.replyText("time", R"({"seconds":0})");  // the server's next draw: 90 s left
+    EXPECT_EQ(t.app.currentScreen(), shell::kSingleChanceScreen);
+    EXPECT_EQ(t.field("fortune_time_remaining"), 0);
+    EXPECT_TRUE(t.field("fortune_game_rotation_wait").get<bool>());
+    t.game().timeFix();
+    EXPECT_EQ(t.count("time"), 0) << "no time fix without a running clock";
+}
 }  // namespace
 }  // namespace sc_test
