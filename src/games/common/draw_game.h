@@ -25,12 +25,12 @@ namespace games::common {
 // The game in the lobby.
 struct GameIdentity {
     int screen = 0;
-    std::string serverGameId;
-    std::string lobbyButton;
-    std::string title;
+    std::string serverGameId{};
+    std::string lobbyButton{};
+    std::string title{};
     std::string refusalText = "Please Contact Admin.";  // shown for "Game blocked"
     bool startRequest = true;                           // false: the lobby shows the screen at once
-    core::FormFields extraStartFields;                  // beside uid and game_id
+    core::FormFields extraStartFields{};                // beside uid and game_id
 };
 
 // How the start reply times the draw, and the clock's fields by name.
@@ -39,10 +39,10 @@ struct RoundClockRules {
     double fixedLength = 0;       // above 0: the draw length whatever the reply says
     bool writesGameTime = true;   // false: game_time is left as it is
     std::string goneKey = "time";  // the seconds already gone in the draw
-    DrawClockConfig seconds;      // the open, close, result and time-fix seconds
+    DrawClockConfig seconds{};    // the open, close, result and time-fix seconds
     // Registry names: the clock, the seconds left when it was made, the
     // seconds left now.
-    std::string clockField, timeLeftField, timeRemainingField;
+    std::string clockField{}, timeLeftField{}, timeRemainingField{};
     // The clock of another game whose time fields this game's clock writes
     // too (two games that keep one pair of fields).
     DrawClock* sharesTimesOf = nullptr;
@@ -50,11 +50,11 @@ struct RoundClockRules {
 
 // The placeholder screen of a game whose own screen is not built yet.
 struct PlaceholderScreen {
-    std::string exitButton;
-    std::string balanceText;
-    std::string timeText;  // "" for none
-    std::string infoText;  // "" for none
-    std::string skin;      // background artwork ("" for none)
+    std::string exitButton{};
+    std::string balanceText{};
+    std::string timeText{};  // "" for none
+    std::string infoText{};  // "" for none
+    std::string skin{};      // background artwork ("" for none)
     std::string (*clockText)(double) = secondsText;
 };
 
