@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev qtkeychain-qt6-dev libgtest-dev libgmock-dev
   fonts-liberation2 fontconfig
   cups cups-client printer-driver-cups-pdf poppler-utils
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

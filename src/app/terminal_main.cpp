@@ -71,7 +71,7 @@ struct Terminal::Parts {
         runtime.scheduler().setErrorHook(
             [this](const std::string& what) { qt.platform().log.line("task failed: " + what); });
         games::registerAllGames(app);
-        qt.host().setFullScreenHandler([this] { view.showFullScreen(); });
+        qt.host().setFullScreenHandler([this] { view.fillScreen(); });
     }
 };
 
@@ -85,7 +85,7 @@ Terminal::~Terminal() = default;
 void Terminal::start() {
     parts_->app.start();
     // The start-up asks for the full screen; a terminal never stays hidden.
-    if (!parts_->view.isVisible()) parts_->view.showFullScreen();
+    if (!parts_->view.isVisible()) parts_->view.fillScreen();
     parts_->view.refresh();
 }
 

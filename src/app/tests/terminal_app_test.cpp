@@ -5,15 +5,18 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "stage/control.h"
 #include "platform/qt/tests/tiny_http_server.h"
 #include "terminal_main.h"
+#include "ui/qt/snapshot.h"
 
 namespace {
 
@@ -81,4 +84,43 @@ TEST(Terminal, LogsInThroughTheRenderedLoginScreenAgainstTheGivenPort) {
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(waitFor([&] { return !error->text.empty(); })) << "no message for the refused login";
     EXPECT_EQ(terminal.app().currentScreen(), 1);
+}
+
+// Whatever the screen, the terminal fills it and the stage is stretched to
+// it exactly, also where no window manager would size the window (run under
+// a bare X server too). TERMINAL_TEST_SCREEN ("1920x1080") names the screen
+// size a run expects.
+TEST(TerminalScreen, FillsItsScreenWithTheStageStretchedToIt) {
+    qapp();
+    qt_test::TinyHttpServer server(200, "{}");
+    app::Terminal terminal(server.port());
+    terminal.start();
+    auto& view = terminal.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_NE(view.screen(), nullptr);
+    const QRect screen = view.screen()->geometry();
+    if (const QByteArray expected = qgetenv("TERMINAL_TEST_SCREEN"); !expected.isEmpty()) {
+        ASSERT_EQ(QString("%1x%2").arg(screen.width()).arg(screen.height()).toUtf8(), expected);
+    }
+    EXPECT_TRUE(waitFor([&] { return view.geometry() == screen; }, 3000))
+        << "window " << view.x() << "," << view.y() << " " << view.width() << "x" << view.height() << " on a screen of "
+        << screen.width() << "x" << screen.height();
+    EXPECT_EQ(view.viewport()->size(), screen.size());
+    EXPECT_EQ(view.mapFromScene(QPointF(0, 0)), QPoint(0, 0));
+    EXPECT_EQ(view.mapFromScene(QPointF(stage::kDesignWidth, stage::kDesignHeight)),
+              QPoint(screen.width(), screen.height()));
+
+    // What shows is the stage drawn at the screen's size, to its far corner.
+    view.refresh();
+    QTest::qWait(100);
+    const QImage shown = view.grab().toImage();
+    const QImage expected = ui::qt::renderToImage(terminal.app().stage, screen.size());
+    ASSERT_EQ(shown.size(), expected.size());
+    for (const QPoint p : {QPoint(2, 2), QPoint(screen.width() - 3, 2), QPoint(2, screen.height() - 3),
+                           QPoint(screen.width() - 3, screen.height() - 3)}) {
+        const QColor a = shown.pixelColor(p), b = expected.pixelColor(p);
+        EXPECT_LE(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()), 12)
+            << "at " << p.x() << "," << p.y() << ": " << a.name().toStdString() << " drawn, " << b.name().toStdString()
+            << " expected";
+    }
 }

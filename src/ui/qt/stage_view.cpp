@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 
@@ -150,6 +151,7 @@ struct StageView::Impl {
     std::uint64_t lastLook = 0;
     int lastScreen = 0;
     bool refreshQueued = false;
+    bool screenWatched = false;
     std::map<const Control*, std::shared_ptr<Overlay>> overlays;
     std::function<void()> previousOnChange;
 
@@ -674,6 +676,19 @@ void StageView::resizeEvent(QResizeEvent* event) {
     setTransform(QTransform::fromScale(vp.width() / stage::kDesignWidth, vp.height() / stage::kDesignHeight));
     for (auto& [k, o] : impl_->overlays) o->lastWidth = -1;
     impl_->queueRefresh();
+}
+
+void StageView::fillScreen() {
+    if (QScreen* s = screen()) {
+        setGeometry(s->geometry());
+        if (!impl_->screenWatched) {
+            impl_->screenWatched = true;
+            QObject::connect(s, &QScreen::geometryChanged, this, [this](const QRect& area) {
+                if (isFullScreen()) setGeometry(area);
+            });
+        }
+    }
+    showFullScreen();
 }
 
 void StageView::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }

@@ -50,6 +50,13 @@ public:
     // shown screen (null for other controls, or before the next refresh).
     QWidget* widgetOf(const stage::Control& c) const;
 
+    // Full screen: the full-screen state, which a window manager carries
+    // out, and the whole area of the view's screen as its geometry, which is
+    // all there is where no window manager runs. The stage is stretched to
+    // it (exact fit); the view keeps to its screen when the screen's size
+    // changes.
+    void fillScreen();
+
     // Syncs the widgets with the stage and repaints when the look changed.
     // Runs by itself every kRefreshMs; tests call it to settle at once.
     void refresh();
