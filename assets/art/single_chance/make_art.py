@@ -77,7 +77,7 @@ for k in range(1, 7):
         lights.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{5 if on else 3.5}" fill="{GOLD if on else "#8A6D2A"}"/>')
     svg(f"ornament_{k}", 500, 500, f'<circle cx="250" cy="250" r="243" fill="none" stroke="{PANEL}" stroke-width="10"/>' + "".join(lights))
     op = [0.25, 0.45, 0.7, 0.9, 0.7, 0.45][k - 1]
-    svg(f"glow_{k}", 520, 520, f'''<defs><radialGradient id="g"><stop offset="0.82" stop-color="{GOLD}" stop-opacity="0"/>
+    svg(f"glow_{k}", 520, 520, f'''<defs><radialGradient id="g" cx="0.5" cy="0.5" r="0.5"><stop offset="0.82" stop-color="{GOLD}" stop-opacity="0"/>
 <stop offset="0.9" stop-color="{GOLD}" stop-opacity="{op}"/><stop offset="1" stop-color="{GOLD}" stop-opacity="0"/></radialGradient></defs>
 <circle cx="260" cy="260" r="260" fill="url(#g)"/>''')
 

@@ -13,10 +13,13 @@
 #include <memory>
 #include <string>
 
+#include "games/single_chance/tests/sc_fixture.h"
 #include "stage/control.h"
 #include "platform/qt/tests/tiny_http_server.h"
 #include "terminal_main.h"
 #include "ui/qt/snapshot.h"
+#include "ui/qt/stage_painter.h"
+#include "ui/qt/stage_view.h"
 
 namespace {
 
@@ -123,4 +126,93 @@ TEST(TerminalScreen, FillsItsScreenWithTheStageStretchedToIt) {
             << "at " << p.x() << "," << p.y() << ": " << a.name().toStdString() << " drawn, " << b.name().toStdString()
             << " expected";
     }
+}
+
+namespace {
+
+const core::Json kHistory = {
+    {"status", true},
+    {"game_id", {"T-1", "T-2", "T-3", "T-4"}},
+    {"game_play", {4470, 4470, 4471, 4471}},
+    {"play", {20, 10, 5, 7.5}},
+    {"win", {"180", "0", 90, "45"}},
+    {"claim", {"No", "No", "No", "Yes"}},
+    {"result", {"7", "3", "", 1}},
+    {"double_bonus", {2, 1, 1, 1}},
+    {"draw_time", {"2026-03-05 13:07:09", "2026-03-05 12:00:00", "2026-03-05 00:15:00", "2026-03-05 09:30:00"}},
+    {"ticket_time", {"2026-03-05 13:05:00", "2026-03-05 11:59:00", "2026-03-05 00:14:00", "2026-03-05 09:29:00"}}};
+
+bool near(QColor a, QColor b, int tol = 10) {
+    return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol &&
+           std::abs(a.blue() - b.blue()) <= tol;
+}
+
+}  // namespace
+
+// The information page of the 0-9 wheel game as the live view draws it over
+// the game screen (the shell and the game at virtual time on the simulated
+// platform): the page's message line stands inside the page's frame, the
+// history grid stays drawn under the notice and the bet-details window, the
+// date picker shows over the grid, and its year stepper has its arrows.
+TEST(InfoPageLook, AsTheLiveViewDrawsIt) {
+    qapp();
+    sc_test::Terminal t;
+    t.launchWithLeft(60);
+    ASSERT_EQ(t.app.currentScreen(), 3);
+    ui::qt::StageView view(t.app.stage);
+    view.resize(static_cast<int>(stage::kDesignWidth), static_cast<int>(stage::kDesignHeight));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto shot = [&] {
+        view.refresh();
+        QTest::qWait(30);
+        return view.grab().toImage();
+    };
+    // Where the live view shows what the stage draws there (the pictures of
+    // the stage draw every control, widgets included, in order).
+    auto showsTheStage = [&](const QImage& live, std::initializer_list<QPoint> points) {
+        const QImage drawn = ui::qt::renderToImage(t.app.stage, live.size());
+        for (const QPoint p : points)
+            EXPECT_TRUE(near(live.pixelColor(p), drawn.pixelColor(p)))
+                << "at " << p.x() << "," << p.y() << ": " << live.pixelColor(p).name().toStdString() << " shown, "
+                << drawn.pixelColor(p).name().toStdString() << " drawn";
+    };
+    const std::string history = "fortune_info_page.info_gamehistory.";
+    t.tap("fortune_info_btn");
+    t.reply("gamesummary", kHistory);
+    auto& grid = t.c(history + "history_grid");
+    ASSERT_EQ(grid.rows.size(), 4u);
+
+    // A refused cancel: the page's message line and the notice over the grid.
+    grid.selectedRow = 1;
+    t.tap(history + "cancel");
+    t.reply("cancelbet", core::Json{{"status", false}});
+    ASSERT_EQ(t.c("fortune_info_page.info_txt").text, " Ticket Cancel failed.");
+    QImage live = shot();
+    EXPECT_TRUE(near(live.pixelColor(1170, 690), ui::qt::kPanelBlue)) << "behind the message line: "
+                                                                    << live.pixelColor(1170, 690).name().toStdString();
+    showsTheStage(live, {QPoint(150, 262), QPoint(300, 298), QPoint(1000, 262), QPoint(1100, 334)});
+
+    // The bet details over the grid.
+    t.seconds(4);  // the notice has gone
+    grid.selectedRow = 0;
+    t.tap(history + "details_btn");
+    t.reply("reprint", core::Json{{"status", true}, {"play_details", {0, 5, 0, 0, 0, 0, 0, 7, 0, 0}}});
+    ASSERT_TRUE(t.c("fortune_betdetails_window").visible);
+    showsTheStage(shot(), {QPoint(150, 262), QPoint(250, 298), QPoint(1000, 262), QPoint(1100, 334)});
+
+    // The first day's picker over the grid, with the arrows of its year.
+    t.tap("fortune_betdetails_window.close_btn");
+    t.tap(history + "rprtFrmCalendar");
+    auto& card = t.c(history + "historyFromCalendar.calendar_bg");
+    const QPointF centre = ui::qt::stageCentreOf(card);
+    showsTheStage(shot(), {centre.toPoint(), (centre + QPointF(-60, 40)).toPoint()});
+    auto* year = view.widgetOf(t.c(history + "historyFromCalendar.yearPickerNS"));
+    ASSERT_NE(year, nullptr);
+    ASSERT_TRUE(year->isVisible());
+    const QImage stepper = year->grab().toImage();
+    int gold = 0;  // inside the buttons, away from the frame
+    for (int x = stepper.width() - 18; x < stepper.width() - 4; ++x)
+        for (int y = 4; y < stepper.height() - 4; ++y) gold += near(stepper.pixelColor(x, y), ui::qt::kGold, 40);
+    EXPECT_GT(gold, 6) << "no arrows on the year stepper";
 }

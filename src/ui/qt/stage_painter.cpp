@@ -137,6 +137,10 @@ void setArtDirectory(const QString& dir) { art::setDirectory(dir); }
 
 void setArtDiskCache(const QString& dir) { art::setDiskCache(dir); }
 
+QString artFile(const std::string& skin) {
+    return art::directory() + QLatin1Char('/') + QString::fromStdString(skin) + QStringLiteral(".svg");
+}
+
 void clearArtCache() { art::clear(); }
 
 // ------------------------------------------------------------------ geometry
@@ -393,7 +397,9 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
     const art::Ref art = art::resolve(c);
     if (art) drawArt(p, art, r, ctx.tint);
     // The live view's widgets draw the rest of these over their artwork.
-    if (isWidgetKind(c.kind()) && !ctx.opt.drawWidgetKinds) return;
+    if (isWidgetKind(c.kind()) && !ctx.opt.drawWidgetKinds &&
+        !(ctx.opt.drawnWidgets && ctx.opt.drawnWidgets->count(&c)))
+        return;
     switch (c.kind()) {
         case Kind::Clip: break;
         case Kind::Text:

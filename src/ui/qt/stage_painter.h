@@ -19,6 +19,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <set>
 
 #include "stage/control.h"
 #include "stage/stage.h"
@@ -51,6 +52,8 @@ void setArtDirectory(const QString& dir);
 // dir, so that a later start draws it without rasterising it again (empty:
 // in memory only, the default).
 void setArtDiskCache(const QString& dir);
+// The file a skin is drawn from (whether or not it exists).
+QString artFile(const std::string& skin);
 // Drops every cached SVG renderer and rendered image (after artwork changed).
 void clearArtCache();
 
@@ -74,6 +77,9 @@ struct PaintOptions {
     // Draw inputs, grids, drop-downs and steppers as boxes (snapshots). The
     // live view leaves them to its ready-made widgets.
     bool drawWidgetKinds = true;
+    // Without drawWidgetKinds, the ones drawn all the same: those whose
+    // widgets the live view hides because a control drawn later covers them.
+    const std::set<const stage::Control*>* drawnWidgets = nullptr;
 };
 
 // Draws one control and its children with the painter set to the

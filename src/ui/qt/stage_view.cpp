@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "ui/qt/grid_text.h"
@@ -152,6 +153,10 @@ struct StageView::Impl {
     int lastScreen = 0;
     bool refreshQueued = false;
     bool screenWatched = false;
+    // Widget kinds drawn with the stage instead of by their widgets (see
+    // coveredWidgets), for the look they were found at.
+    std::set<const Control*> drawnWidgets;
+    bool coverKnown = false;
     std::map<const Control*, std::shared_ptr<Overlay>> overlays;
     std::function<void()> previousOnChange;
 
@@ -268,6 +273,7 @@ struct StageView::Impl {
     Overlay& overlayFor(Control& c);
     void syncOverlay(Overlay& o, Control& c, int z);
     bool occluded(const Control& c);
+    std::set<const Control*> coveredWidgets();
 };
 
 class StageItem : public QGraphicsItem {
@@ -280,6 +286,7 @@ public:
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
         PaintOptions o;
         o.drawWidgetKinds = false;
+        o.drawnWidgets = &impl_.drawnWidgets;
         paintScreen(*p, impl_.root(), o);
     }
 
@@ -318,11 +325,18 @@ void StageView::Impl::refresh() {
     refreshQueued = false;
     Control& r = root();
     const std::uint64_t look = lookSignature(r);
-    if (look != lastLook || stage.current() != lastScreen) {
+    bool repaint = look != lastLook || stage.current() != lastScreen;
+    if (repaint || !coverKnown) {
         lastLook = look;
         lastScreen = stage.current();
-        item->update();
+        coverKnown = true;
+        auto covered = coveredWidgets();
+        if (covered != drawnWidgets) {
+            drawnWidgets = std::move(covered);
+            repaint = true;
+        }
     }
+    if (repaint) item->update();
     syncOverlays();
 }
 
@@ -337,6 +351,51 @@ bool insidePanes(const Control& c) {
         if (!ok || !localRect(*a).contains(inv.map(centre))) return false;
     }
     return true;
+}
+
+namespace {
+// A control that puts something of its own on its area (not a bare container).
+bool drawsItsArea(const Control& c) {
+    return !c.skin.empty() || c.kind() == Kind::Button || c.kind() == Kind::Layer ||
+           (c.kind() == Kind::Text && !c.text.empty());
+}
+}  // namespace
+
+// A widget stands over everything the stage draws. A grid, drop-down or
+// stepper that a control drawn after it covers, even in part (a window, a
+// notice, a date picker), is therefore drawn with the stage instead, under
+// what covers it, and its widget is hidden until it is clear again. An input
+// keeps its widget for typing, hidden only while its centre is covered.
+std::set<const Control*> StageView::Impl::coveredWidgets() {
+    struct Drawn {
+        const Control* control;
+        QRectF area;       // on the stage
+        std::size_t next;  // the index after its own children
+    };
+    std::vector<Drawn> order;  // drawing order
+    std::function<void(const Control&, const QTransform&)> walk = [&](const Control& c, const QTransform& parent) {
+        if (!c.visible || c.alpha <= 0) return;
+        const QTransform t = localTransform(c) * parent;
+        const std::size_t at = order.size();
+        order.push_back({&c, t.mapRect(localRect(c)), 0});
+        QTransform inner = t;
+        if (c.kind() == Kind::ScrollPane) inner = QTransform::fromTranslate(-c.scrollX, -c.scrollY) * t;
+        for (const auto& ch : c.children()) walk(*ch, inner);
+        order[at].next = order.size();
+    };
+    walk(root(), QTransform());
+    std::set<const Control*> covered;
+    for (const Drawn& w : order) {
+        const Kind k = w.control->kind();
+        if (!isWidgetKind(k) || k == Kind::Input) continue;
+        bool cover = occluded(*w.control);
+        for (std::size_t j = w.next; !cover && j < order.size(); ++j) {
+            const Drawn& d = order[j];
+            cover = drawsItsArea(*d.control) && d.area.intersects(w.area) && !d.area.intersected(w.area).isEmpty();
+        }
+        if (cover) covered.insert(w.control);
+    }
+    return covered;
 }
 
 bool StageView::Impl::occluded(const Control& c) {
@@ -458,7 +517,7 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
 
 void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
     o.syncing = true;
-    const bool show = c.effectivelyVisible() && !occluded(c) && insidePanes(c);
+    const bool show = c.effectivelyVisible() && !drawnWidgets.count(&c) && !occluded(c) && insidePanes(c);
     if (!show) {
         if (o.proxy->isVisible()) o.proxy->hide();
         o.syncing = false;
@@ -557,9 +616,18 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
             break;
         }
         case Kind::Stepper: {
+            // A styled spin box draws no arrows of its own: its buttons get
+            // the artwork's.
             css = QStringLiteral("QDoubleSpinBox { background:%3; color:%1; border:2px solid #F2C14E; "
-                                 "border-radius:4px; padding:0 4px; %2 }")
-                      .arg(colour, font, fieldFill(c).name());
+                                 "border-radius:4px; padding:0 4px; %2 } "
+                                 "QDoubleSpinBox::up-button, QDoubleSpinBox::down-button { width:20px; "
+                                 "background:#14325C; border-left:1px solid #F2C14E; } "
+                                 "QDoubleSpinBox::up-button { subcontrol-position:top right; } "
+                                 "QDoubleSpinBox::down-button { subcontrol-position:bottom right; } "
+                                 "QDoubleSpinBox::up-arrow { image:url(%4); width:12px; height:8px; } "
+                                 "QDoubleSpinBox::down-arrow { image:url(%5); width:12px; height:8px; }")
+                      .arg(colour, font, fieldFill(c).name(), artFile("common/stepper_up"),
+                           artFile("common/stepper_down"));
             auto* w = static_cast<QDoubleSpinBox*>(o.widget);
             const int dec = stepperDecimals(c);
             if (w->decimals() != dec) w->setDecimals(dec);

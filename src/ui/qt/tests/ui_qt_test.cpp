@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 
 #include <stdexcept>
 #include <QTableView>
@@ -19,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "core/build_config.h"
 #include "stage/control.h"
 #include "stage/stage.h"
 #include "ui/qt/typing.h"
@@ -547,6 +551,84 @@ TEST_F(UiQt, RastersAreKeptOnDiskByTheArtworksContent) {
     clearArtCache();
     EXPECT_TRUE(sameColour(colour(), QColor(0, 255, 0)));
     (void)header;
+}
+
+}  // namespace
+
+namespace {
+
+// A window or a notice over part of a grid: the grid stays drawn under it
+// (the stage draws it in place of the widget, which would stand over the
+// window), and gets its widget back when nothing covers it.
+TEST_F(ViewTest, AGridUnderAWindowStaysDrawnUnderItAndGetsItsWidgetBack) {
+    svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
+    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
+    grid.color = 0x000000;  // light cells
+    for (int i = 0; i < 10; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
+    Control& window = place(root(), Kind::Clip, "window", 400, 150, 300, 300);
+    window.skin = "t/window";
+    view->refresh();
+    QTest::qWait(50);
+    QWidget* table = view->widgetOf(grid);
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->graphicsProxyWidget()->isVisible());
+    const QImage shot = view->grab().toImage();
+    const QImage drawn = renderToImage(st, shot.size());
+    // Left of the window, in the view's half-size picture: the grid's cells.
+    for (const QPoint p : {QPoint(100, 150), QPoint(180, 200), QPoint(420, 120)}) {
+        EXPECT_FALSE(sameColour(shot.pixel(p), kNightBlue, 8)) << p.x() << "," << p.y();
+        EXPECT_TRUE(sameColour(shot.pixel(p), QColor(drawn.pixel(p)), 8)) << p.x() << "," << p.y();
+    }
+    EXPECT_TRUE(sameColour(shot.pixel(275, 150), QColor(255, 0, 0)));  // the window over it
+
+    window.visible = false;
+    window.touch();
+    view->refresh();
+    EXPECT_TRUE(table->graphicsProxyWidget()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<QString>& svgWarnings() {
+    static std::vector<QString> seen;
+    return seen;
+}
+
+// Every artwork file of the terminal reads without a warning of the SVG
+// reader (a warning means a part of the picture is not drawn), writes its
+// texts in the font of the screens' texts, and the rules picture tells the
+// operator nothing that the tickets do not give (no printout carries the
+// ticket id).
+TEST(Artwork, EveryFileReadsCleanlyInTheScreensFont) {
+    qapp();
+    const QString art = QString::fromUtf8(build::kAssetDir) + QStringLiteral("/art");
+    svgWarnings().clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& ctx, const QString& m) {
+        if (ctx.category && std::string(ctx.category) == "qt.svg") svgWarnings().push_back(m);
+    });
+    int files = 0;
+    QDirIterator it(art, {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
+    const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    while (it.hasNext()) {
+        const QString file = it.next();
+        ++files;
+        QSvgRenderer renderer(file);
+        EXPECT_TRUE(renderer.isValid()) << file.toStdString();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = family.globalMatch(text); m.hasNext();)
+            EXPECT_EQ(m.next().captured(1).toStdString(), stage::TextStyle{}.font) << file.toStdString();
+        if (file.endsWith(QStringLiteral("panels/info_rules.svg"))) {
+            EXPECT_FALSE(text.contains(QStringLiteral("Keep your ticket"), Qt::CaseInsensitive)) << text.toStdString();
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_GT(files, 100);
+    for (const QString& w : svgWarnings()) ADD_FAILURE() << w.toStdString();
 }
 
 }  // namespace
