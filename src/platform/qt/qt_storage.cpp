@@ -88,7 +88,15 @@ Answer runJob(QKeychain::Job* job, int timeoutMs) {
 
 }  // namespace
 
-QtProtectedStorage::QtProtectedStorage(int timeoutMs) : timeoutMs_(timeoutMs) {}
+QtProtectedStorage::QtProtectedStorage(int timeoutMs, Log* log) : timeoutMs_(timeoutMs), log_(log) {}
+
+void QtProtectedStorage::unavailable() {
+    available_ = false;
+    if (told_ || !log_) return;
+    told_ = true;
+    log_->line("protected storage: no keyring (Secret Service) answers; the password is not remembered, only the "
+               "user name");
+}
 
 bool QtProtectedStorage::available() {
     if (!available_) {
@@ -97,7 +105,8 @@ bool QtProtectedStorage::available() {
         auto* job = new QKeychain::ReadPasswordJob(kService);
         job->setKey("availability-probe");
         const Answer a = runJob(job, timeoutMs_);
-        available_ = a.answered && (a.error == QKeychain::NoError || a.error == QKeychain::EntryNotFound);
+        if (a.answered && (a.error == QKeychain::NoError || a.error == QKeychain::EntryNotFound)) available_ = true;
+        else unavailable();
     }
     return *available_;
 }
@@ -115,7 +124,7 @@ std::optional<std::string> QtProtectedStorage::read(const std::string& name) {
         known_.erase(name);
         return std::nullopt;
     }
-    available_ = false;
+    unavailable();
     return std::nullopt;
 }
 
@@ -129,7 +138,7 @@ bool QtProtectedStorage::write(const std::string& name, const std::string& secre
         known_.insert(name);
         return true;
     }
-    available_ = false;
+    unavailable();
     return false;
 }
 
@@ -138,7 +147,7 @@ void QtProtectedStorage::remove(const std::string& name) {
     auto* job = new QKeychain::DeletePasswordJob(kService);
     job->setKey(q(name));
     const Answer a = runJob(job, timeoutMs_);
-    if (!a.answered) available_ = false;
+    if (!a.answered) unavailable();
     known_.erase(name);
 }
 

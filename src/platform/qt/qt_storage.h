@@ -33,11 +33,12 @@ private:
 // synchronous: each call waits for the keyring's answer for at most
 // timeoutMs. A keyring that does not answer or reports an error other than
 // "no such entry" makes available() false for the rest of the run; then
-// reads give nothing and writes store nothing.
+// reads give nothing and writes store nothing, and the log is told so once
+// (the terminal then remembers the user name only).
 class QtProtectedStorage final : public ProtectedStorage {
 public:
     static constexpr const char* kService = "draw-terminal";
-    explicit QtProtectedStorage(int timeoutMs = 3000);
+    explicit QtProtectedStorage(int timeoutMs = 3000, Log* log = nullptr);
 
     bool available() override;
     std::optional<std::string> read(const std::string& name) override;
@@ -48,7 +49,11 @@ public:
     std::vector<std::string> names() const override;
 
 private:
+    void unavailable();
+
     int timeoutMs_;
+    Log* log_;
+    bool told_ = false;
     std::optional<bool> available_;
     std::set<std::string> known_;
 };

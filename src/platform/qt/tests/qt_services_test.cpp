@@ -63,14 +63,21 @@ TEST(QtProtectedStorage, WithoutAKeyringNothingIsStoredAnywhere) {
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     // Made at run time, so that only a stored copy could hold it.
     const std::string secret = "pw-" + std::to_string(QRandomGenerator::global()->generate64());
+    struct Lines final : platform::Log {
+        std::vector<std::string> lines;
+        void line(const std::string& text) override { lines.push_back(text); }
+    } log;
     {
-        platform::qt::QtProtectedStorage secrets(1500);
+        platform::qt::QtProtectedStorage secrets(1500, &log);
         EXPECT_FALSE(secrets.available());
         EXPECT_FALSE(secrets.write("velmor_password", secret));
         EXPECT_EQ(secrets.read("velmor_password"), std::nullopt);
         secrets.remove("velmor_password");
         EXPECT_TRUE(secrets.names().empty());
     }
+    // Said once, not at every call.
+    EXPECT_EQ(log.lines, std::vector<std::string>{"protected storage: no keyring (Secret Service) answers; the password "
+                                                  "is not remembered, only the user name"});
     qt_test::spin(100);
     EXPECT_FALSE(anyFileHolds(home.path(), QByteArray::fromStdString(secret)));
     EXPECT_FALSE(anyFileHolds(QDir::currentPath(), QByteArray::fromStdString(secret)));
