@@ -85,5 +85,39 @@ TEST(ClockE2E, TheLastTickOfADrawFallsOnTimeCountedFromTheStartReply) {
     EXPECT_NEAR(static_cast<double>(lastTickAt - startReplyAt), left * 1000, 10);
 }
 
+// The lobby sat idle, nothing scheduled, before the game was entered: the
+// draw's clock counts from the start reply and agrees with the server's at
+// the whole-minute time fix, so the game goes on (a clock counted from the
+// last task that ran would be the idle spell ahead and be sent to the lobby
+// by the fix, its text left at "01 : 00").
+TEST(ClockE2E, AfterAnIdleLobbyTheDrawKeepsToTheServersClockThroughTheTimeFix) {
+    constexpr int kDraw = 75;  // above a minute: a time fix at 60 s left
+    QTemporaryDir dir;
+    const std::string accounts = quietAccounts(dir);
+    ASSERT_FALSE(accounts.empty());
+    ServerProcess server;
+    ASSERT_TRUE(server.start({"--draw-seconds", "85=" + QString::number(kDraw), "--accounts",
+                              QString::fromStdString(accounts)}))
+        << server.error();
+    TerminalDriver driver(server.port());
+    driver.login("demo", "demo1234");
+    ASSERT_TRUE(driver.waitScreen(2)) << driver.text("error_txt");
+    ASSERT_TRUE(server.waitForSecondsLeft("85", kDraw, 63));
+    // The terminal's last task runs now; then the lobby sits idle for 12 s.
+    bool ran = false;
+    driver.terminal().runtime().scheduler().after(0, [&] { ran = true; });
+    ASSERT_TRUE(waitUntil([&] { return ran; }));
+    driver.skipIdle(12000);
+    driver.tap("Lobby_Pannel.Zorla_SingleChance", 0);
+    ASSERT_TRUE(driver.waitScreen(3)) << driver.text("error_txt");
+
+    auto& app = driver.terminal().app();
+    auto remaining = [&] { return app.fields.get("fortune_time_remaining").value_or(Json(0)).get<double>(); };
+    ASSERT_TRUE(runLoopUntil([&] { return driver.screen() != 3 || remaining() <= 58; }, (kDraw + 5) * 1000));
+    EXPECT_EQ(driver.screen(), 3) << "the game was left at " << remaining() << " s";
+    const int serverLeft = kDraw - server.ledger()["games"]["85"]["seconds_gone"].get<int>();
+    EXPECT_NEAR(remaining(), serverLeft, 1.5);
+}
+
 }  // namespace
 }  // namespace e2e
