@@ -34,6 +34,8 @@ struct File {
     bool valid = false;
     QSizeF natural;
     std::map<QString, bool> elements;  // pose element ids asked about
+    std::map<QString, std::vector<QRectF>> opaque;  // by element, worked out when first asked
+    std::map<QString, QByteArray> lastRaster;       // by element: the key of the last raster made or read
 };
 
 namespace {
@@ -217,7 +219,59 @@ std::unique_ptr<QImage> render(File& f, const QString& element, int w, int h, co
     return img;
 }
 
+// The fully opaque 16-pixel tiles of a raster, merged along rows and down
+// columns of equal runs, in fractions of its size.
+std::vector<QRectF> opaqueTiles(const QImage& img) {
+    constexpr int kTile = 16;
+    const int cols = img.width() / kTile, rows = img.height() / kTile;
+    std::vector<QRect> runs;  // in tiles
+    for (int ty = 0; ty < rows; ++ty) {
+        int start = -1;
+        for (int tx = 0; tx <= cols; ++tx) {
+            bool solid = tx < cols;
+            for (int y = ty * kTile; solid && y < (ty + 1) * kTile; ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+                for (int x = tx * kTile; x < (tx + 1) * kTile; ++x)
+                    if (qAlpha(line[x]) != 255) {
+                        solid = false;
+                        break;
+                    }
+            }
+            if (solid && start < 0) start = tx;
+            if (!solid && start >= 0) {
+                const QRect run(start, ty, tx - start, 1);
+                // The same run on the row above grows down.
+                auto above = std::find_if(runs.begin(), runs.end(), [&](const QRect& r) {
+                    return r.left() == run.left() && r.width() == run.width() && r.bottom() == ty - 1;
+                });
+                if (above != runs.end()) above->setBottom(ty);
+                else runs.push_back(run);
+                start = -1;
+            }
+        }
+    }
+    std::vector<QRectF> out;
+    for (const QRect& r : runs)
+        out.emplace_back(double(r.x() * kTile) / img.width(), double(r.y() * kTile) / img.height(),
+                         double(r.width() * kTile) / img.width(), double(r.height() * kTile) / img.height());
+    return out;
+}
+
 }  // namespace
+
+const std::vector<QRectF>* opaqueAreas(const Ref& r) {
+    if (!r) return nullptr;
+    File& f = *r.file;
+    auto it = f.opaque.find(r.element);
+    if (it != f.opaque.end()) return &it->second;
+    auto last = f.lastRaster.find(r.element);
+    if (last == f.lastRaster.end()) return nullptr;
+    const QImage* img = cache().images.object(last->second);
+    if (!img) return nullptr;
+    // Small artwork hides too little to be worth the scan.
+    const bool small = img->width() < 64 || img->height() < 64;
+    return &f.opaque.emplace(r.element, small ? std::vector<QRectF>() : opaqueTiles(*img)).first->second;
+}
 
 Ref resolve(const stage::Control& c) {
     if (c.skin.empty()) return {};
@@ -244,6 +298,7 @@ const QImage* raster(const Ref& r, int w, int h, const QColor* tint) {
         if (!made) return nullptr;
         writeRaster(key, *made);
     }
+    r.file->lastRaster[r.element] = key;
     const qsizetype cost = std::max<qsizetype>(1, made->sizeInBytes());
     // Larger than the whole cache: insert() deletes it and nothing is drawn.
     if (!ac.images.insert(key, made.release(), cost)) return nullptr;
@@ -266,7 +321,7 @@ void clear() {
     auto& c = cache();
     c.resolved.clear();
     c.images.clear();
-    c.files.clear();
+    c.files.clear();  // with what was learnt of their opacity
 }
 
 }  // namespace ui::qt::art

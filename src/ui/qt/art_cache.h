@@ -9,10 +9,12 @@
 // when something it needs is not stored yet.
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
 #include <string>
+#include <vector>
 
 #include "stage/control.h"
 
@@ -40,6 +42,11 @@ QSizeF naturalSize(const Ref& r);
 // frame) at w x h pixels, tinted when tint is given; null when it cannot be
 // made. Valid until the next call.
 const QImage* raster(const Ref& r, int w, int h, const QColor* tint);
+
+// Where the artwork is fully opaque, as rectangles in fractions of its
+// drawn area (0..1 both ways), worked out from the last raster of it made or
+// read (none for one under 64 x 64 pixels); null while there is none.
+const std::vector<QRectF>* opaqueAreas(const Ref& r);
 
 // Where skins are read from; drops everything resolved and kept in memory.
 void setDirectory(const QString& dir);

@@ -424,6 +424,10 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
 
 void paintRec(QPainter& p, const Control& c, const Ctx& parent) {
     if (!c.visible || c.alpha <= 0) return;
+    if (parent.opt.exposed && parent.opt.areaOf) {
+        const QRectF* area = parent.opt.areaOf(c);
+        if (area && !area->intersects(*parent.opt.exposed)) return;
+    }
     QColor own;
     Ctx ctx = parent;
     if (c.hasTint) {
@@ -485,8 +489,10 @@ inline void mixD(std::uint64_t& h, double d) {
     mix(h, v);
 }
 
-void signRec(const Control& c, std::uint64_t& h) {
-    mix(h, reinterpret_cast<std::uintptr_t>(&c));
+void mixText(std::uint64_t& h, const std::string& t) { mix(h, std::hash<std::string>{}(t)); }
+
+// The control's own look, without its children's.
+void mixOwn(const Control& c, std::uint64_t& h) {
     mix(h, c.visible);
     if (!c.visible) return;
     mix(h, c.revision);
@@ -495,10 +501,13 @@ void signRec(const Control& c, std::uint64_t& h) {
     mixD(h, c.scaleX); mixD(h, c.scaleY); mixD(h, c.alpha);
     mix(h, static_cast<std::uint64_t>(c.pose()));
     mix(h, c.armed);
-    mix(h, std::hash<std::string>{}(c.skin));
+    mixText(h, c.skin);
     mix(h, c.hasTint ? c.tint + 1 : 0);
-    mix(h, std::hash<std::string>{}(c.text));
+    mixText(h, c.text);
     mix(h, c.color);
+    mixText(h, c.style.font);
+    mixD(h, c.style.size);
+    mix(h, (c.style.bold ? 1 : 0) | (c.style.centred ? 2 : 0) | (c.password ? 4 : 0));
     switch (c.kind()) {
         case Kind::Grid:
             mix(h, c.rows.size());
@@ -521,6 +530,12 @@ void signRec(const Control& c, std::uint64_t& h) {
         default: break;
     }
     mix(h, c.children().size());
+}
+
+void signRec(const Control& c, std::uint64_t& h) {
+    mix(h, reinterpret_cast<std::uintptr_t>(&c));
+    mixOwn(c, h);
+    if (!c.visible) return;
     for (const auto& ch : c.children()) signRec(*ch, h);
 }
 
@@ -552,6 +567,39 @@ std::uint64_t lookSignature(const Control& root) {
     std::uint64_t h = 1469598103934665603ULL;
     signRec(root, h);
     return h;
+}
+
+std::uint64_t ownLook(const Control& c) {
+    std::uint64_t h = 1469598103934665603ULL;
+    mixOwn(c, h);
+    return h;
+}
+
+QRectF drawnRect(const Control& c) {
+    if (!c.visible || c.alpha <= 0) return {};
+    QRectF r = localRect(c);
+    switch (c.kind()) {
+        case Kind::Text:
+        case Kind::Button: {
+            const QString t = displayText(c);
+            if (t.isEmpty()) break;
+            stage::TextStyle s = c.style;
+            if (c.kind() == Kind::Button) s.centred = true;
+            r |= textOf(c, r, t, s, c.kind() == Kind::Button ? Qt::AlignVCenter : Qt::AlignTop).bounds;
+            break;
+        }
+        case Kind::Layer:
+            for (const auto& l : c.lines) {
+                const double w = std::max(0.0, l.thickness) / 2;
+                r |= QRectF(QPointF(std::min(l.x1, l.x2) - w, std::min(l.y1, l.y2) - w),
+                            QPointF(std::max(l.x1, l.x2) + w, std::max(l.y1, l.y2) + w));
+            }
+            break;
+        default: break;
+    }
+    if (r.isNull()) return {};
+    // Antialiased edges and glyphs reach a little past.
+    return r.adjusted(-2, -2, 2, 2);
 }
 
 }  // namespace ui::qt

@@ -80,6 +80,10 @@ struct PaintOptions {
     // Without drawWidgetKinds, the ones drawn all the same: those whose
     // widgets the live view hides because a control drawn later covers them.
     const std::set<const stage::Control*>* drawnWidgets = nullptr;
+    // Only what reaches this stage area needs drawing: a control whose
+    // subtree's area on the stage (areaOf; null: unknown) misses it is left out.
+    const QRectF* exposed = nullptr;
+    std::function<const QRectF*(const stage::Control&)> areaOf;
 };
 
 // Draws one control and its children with the painter set to the
@@ -104,9 +108,15 @@ stage::Control* pickAt(const stage::Control& root, QPointF stagePoint,
 // content coordinates below its own height.
 double maxScrollY(const stage::Control& pane);
 
-// A cheap fingerprint of everything on the screen that changes its look;
-// the view repaints when it changes.
+// A cheap fingerprint of everything on the screen that changes its look.
 std::uint64_t lookSignature(const stage::Control& root);
+// The same of one control's own look (what it draws and where, and how many
+// children it has), without its children's.
+std::uint64_t ownLook(const stage::Control& c);
+// What the control draws of its own, in its local coordinates: its area, its
+// text where it reaches past it, a layer's lines; with a margin for
+// antialiasing. Empty for a hidden or fully transparent control.
+QRectF drawnRect(const stage::Control& c);
 
 // Text as drawn: a password input's characters masked, carriage returns
 // as line breaks.

@@ -11,10 +11,12 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
+#include <QStyleOptionGraphicsItem>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QRegion>
 #include <QTableView>
 #include <QTimer>
 
@@ -23,8 +25,10 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
+#include "ui/qt/art_cache.h"
 #include "ui/qt/grid_text.h"
 #include "ui/qt/stage_painter.h"
 #include "ui/qt/typing.h"
@@ -76,37 +80,52 @@ bool sameColumns(const std::vector<stage::GridColumn>& a, const std::vector<stag
     return true;
 }
 
-// The grid's rows as a table model: the view asks only for what it shows.
+// The grid's rows as a table model: the view asks only for what it shows,
+// and the model reads it from the control's own rows (never a copy). It is
+// reset whenever the grid's revision, row count, columns or fonts are not
+// those it was reset for; until then it answers with the rows it was reset
+// with, so the table never sees a row count change under it.
 class GridModel : public QAbstractTableModel {
 public:
+    std::weak_ptr<const Control> grid;
+    std::uint64_t revision = 0;
+    int rows = 0;
     std::vector<stage::GridColumn> columns;
-    std::vector<core::Json> rows;
     stage::TextStyle cellStyle, headerStyle;
     // Made once per style, not for every cell the view draws.
     QFont cellFont = fontOf(cellStyle), headerFont = fontOf(headerStyle);
 
+    bool current(const Control& c) const {
+        auto sameStyle = [](const stage::TextStyle& a, const stage::TextStyle& b) {
+            return a.font == b.font && a.size == b.size && a.bold == b.bold && a.centred == b.centred;
+        };
+        return grid.lock().get() == &c && revision == c.revision && rows == static_cast<int>(c.rows.size()) &&
+               sameColumns(columns, c.columns) && sameStyle(cellStyle, c.style) && sameStyle(headerStyle, c.headerStyle);
+    }
     void set(const Control& c) {
         beginResetModel();
+        grid = std::static_pointer_cast<const Control>(hold(const_cast<Control*>(&c)));
+        revision = c.revision;
+        rows = static_cast<int>(c.rows.size());
         columns = c.columns;
-        rows = c.rows;
         cellStyle = c.style;
         headerStyle = c.headerStyle;
         cellFont = fontOf(cellStyle);
         headerFont = fontOf(headerStyle);
         endResetModel();
     }
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows.size());
-    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows; }
     int columnCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(columns.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= static_cast<int>(rows.size()) ||
-            index.column() >= static_cast<int>(columns.size()))
-            return {};
+        if (!index.isValid() || index.row() >= rows || index.column() >= static_cast<int>(columns.size())) return {};
         switch (role) {
-            case Qt::DisplayRole: return gridCellText(rows[index.row()], columns[index.column()].key);
+            case Qt::DisplayRole: {
+                auto c = grid.lock();
+                if (!c || index.row() >= static_cast<int>(c->rows.size())) return {};
+                return gridCellText(c->rows[index.row()], columns[index.column()].key);
+            }
             case Qt::FontRole: return cellFont;
             case Qt::TextAlignmentRole:
                 return int((cellStyle.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -138,6 +157,8 @@ struct Overlay {
     QString css;
     int lastWidth = -1;
     bool seen = false;
+    bool synced = false;  // synced once at least, at place z
+    int z = -1;
 };
 
 class StageItem;
@@ -149,14 +170,42 @@ struct StageView::Impl {
     StageItem* item = nullptr;
     QTimer ticker;
     QTimer longPress;
-    std::uint64_t lastLook = 0;
     int lastScreen = 0;
     bool refreshQueued = false;
     bool screenWatched = false;
     // Widget kinds drawn with the stage instead of by their widgets (see
     // coveredWidgets), for the look they were found at.
     std::set<const Control*> drawnWidgets;
-    bool coverKnown = false;
+    // What each control of the shown screen looked like when it was last
+    // drawn: its own look, the area its subtree covers on the stage (never
+    // smaller than what it drew), and the refresh that last drew it anew.
+    struct Look {
+        std::uint64_t own = 0;
+        QRectF area;
+        std::uint64_t redrawn = 0;
+        std::uint64_t seen = 0;
+        // Where it hides what is drawn before it (fully opaque artwork, on
+        // the stage), once known.
+        enum class Cover { Unknown, No, Yes } cover = Cover::Unknown;
+        std::vector<QRectF> covers;
+    };
+    std::unordered_map<const Control*, Look> looks;
+    std::uint64_t refreshes = 0;
+    // This refresh: the drawing order reached, what changed (with the order
+    // after the changed subtree) and what hides what.
+    int order = 0;
+    struct Changed {
+        QRectF area;
+        int after;
+    };
+    std::vector<Changed> changes;
+    struct Hider {
+        int order;
+        const std::vector<QRectF>* areas;
+    };
+    std::vector<Hider> hiders;
+    std::vector<QRectF> dirty;  // stage areas to draw again, this refresh
+    bool syncAll = true;        // every widget is synced at the next refresh
     std::map<const Control*, std::shared_ptr<Overlay>> overlays;
     std::function<void()> previousOnChange;
 
@@ -269,6 +318,12 @@ struct StageView::Impl {
     }
 
     void refresh();
+    void compare(const Control& c, const QTransform* parentOnStage);
+    QRectF redraw(const Control& c, const QTransform& parentOnStage, double opacity, bool inPane);
+    void learnCover(const Control& c, Look& look, const QTransform& onStage, double opacity, bool inPane);
+    bool hidden(const Changed& ch) const;
+    void markDirty(const QRectF& r);
+    bool changedOver(const Control& c) const;
     void syncOverlays();
     Overlay& overlayFor(Control& c);
     void syncOverlay(Overlay& o, Control& c, int z);
@@ -281,12 +336,22 @@ public:
     explicit StageItem(StageView::Impl& impl) : impl_(impl) {
         setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
         setAcceptHoverEvents(true);
+        setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);  // the exposed area comes with each paint
     }
     QRectF boundingRect() const override { return {0, 0, stage::kDesignWidth, stage::kDesignHeight}; }
-    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+    void paint(QPainter* p, const QStyleOptionGraphicsItem* option, QWidget*) override {
         PaintOptions o;
         o.drawWidgetKinds = false;
         o.drawnWidgets = &impl_.drawnWidgets;
+        // Only what reaches the exposed area is drawn.
+        const QRectF exposed = option ? option->exposedRect : QRectF();
+        if (!exposed.isEmpty() && !exposed.contains(boundingRect())) {
+            o.exposed = &exposed;
+            o.areaOf = [this](const Control& c) -> const QRectF* {
+                auto it = impl_.looks.find(&c);
+                return it == impl_.looks.end() ? nullptr : &it->second.area;
+            };
+        }
         paintScreen(*p, impl_.root(), o);
     }
 
@@ -321,23 +386,171 @@ private:
     StageView::Impl& impl_;
 };
 
+// A refresh compares the look of every control with the one drawn and has
+// only the areas of what changed drawn again: a control whose own look
+// changed is drawn again with all it holds, over the area it covered and
+// the area it covers now. The widgets are synced only when something changed.
 void StageView::Impl::refresh() {
     refreshQueued = false;
+    ++refreshes;
+    dirty.clear();
+    changes.clear();
+    hiders.clear();
+    order = 0;
     Control& r = root();
-    const std::uint64_t look = lookSignature(r);
-    bool repaint = look != lastLook || stage.current() != lastScreen;
-    if (repaint || !coverKnown) {
-        lastLook = look;
+    if (stage.current() != lastScreen) {
         lastScreen = stage.current();
-        coverKnown = true;
+        looks.clear();
+        item->update();
+        syncAll = true;
+        redraw(r, QTransform(), 1, false);
+    } else {
+        compare(r, nullptr);
+        // What changed under fully opaque artwork drawn after it is not seen.
+        for (const Changed& ch : changes)
+            if (!hidden(ch)) markDirty(ch.area);
+        for (const QRectF& d : dirty) item->update(d);
+    }
+    // Controls gone from the screen leave their looks.
+    for (auto it = looks.begin(); it != looks.end();) it = it->second.seen == refreshes ? std::next(it) : looks.erase(it);
+    if (syncAll || !dirty.empty()) {
+        // Widget kinds that a control drawn later covers are drawn with the
+        // stage; when that set changes the whole screen is drawn again.
         auto covered = coveredWidgets();
         if (covered != drawnWidgets) {
             drawnWidgets = std::move(covered);
-            repaint = true;
+            item->update();
+            syncAll = true;
+        }
+        syncOverlays();
+    }
+    syncAll = false;
+}
+
+bool StageView::Impl::hidden(const Changed& ch) const {
+    if (ch.area.isEmpty()) return true;
+    QRegion left(ch.area.toAlignedRect());
+    for (const Hider& h : hiders) {
+        if (h.order <= ch.after) continue;  // drawn before, or inside, what changed
+        for (const QRectF& a : *h.areas) left -= a.toRect();
+        if (left.isEmpty()) return true;
+    }
+    return false;
+}
+
+bool StageView::Impl::changedOver(const Control& c) const {
+    auto it = looks.find(&c);
+    if (it == looks.end() || it->second.redrawn == refreshes) return true;
+    for (const QRectF& d : dirty)
+        if (d.intersects(it->second.area)) return true;
+    return false;
+}
+
+void StageView::Impl::markDirty(const QRectF& r) {
+    if (r.isEmpty()) return;
+    for (QRectF& d : dirty) {
+        if (d.intersects(r)) {
+            d |= r;
+            return;
         }
     }
-    if (repaint) item->update();
-    syncOverlays();
+    dirty.push_back(r);
+}
+
+// How much the controls above c let through, and whether a scroll pane holds it.
+std::pair<double, bool> opacityAbove(const Control& c) {
+    double opacity = 1;
+    bool inPane = false;
+    for (const Control* a = c.parent(); a; a = a->parent()) {
+        opacity *= a->alpha;
+        if (a->kind() == Kind::ScrollPane) inPane = true;
+    }
+    return {opacity, inPane};
+}
+
+// An unchanged control: its children are compared in turn (the stage
+// transform is worked out only if one of them changed).
+void StageView::Impl::compare(const Control& c, const QTransform* parentOnStage) {
+    auto found = looks.find(&c);
+    const std::uint64_t own = ownLook(c);
+    if (found == looks.end() || found->second.own != own) {
+        const QRectF old = found == looks.end() ? QRectF() : found->second.area;
+        const QTransform parent = parentOnStage ? *parentOnStage : c.parent() ? stageTransform(*c.parent()) : QTransform();
+        QTransform inner = parent;
+        if (c.parent() && c.parent()->kind() == Kind::ScrollPane)
+            inner = QTransform::fromTranslate(-c.parent()->scrollX, -c.parent()->scrollY) * parent;
+        const auto [opacity, inPane] = opacityAbove(c);
+        const QRectF now = redraw(c, inner, opacity, inPane);
+        changes.push_back({old, order});
+        changes.push_back({now, order});
+        return;
+    }
+    Look& look = found->second;
+    look.seen = refreshes;
+    ++order;
+    if (!c.visible) return;
+    if (look.cover == Look::Cover::Unknown) {
+        const auto [opacity, inPane] = opacityAbove(c);
+        learnCover(c, look, stageTransform(c), opacity, inPane);
+    }
+    if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers});
+    for (const auto& ch : c.children()) {
+        compare(*ch, nullptr);
+        // The subtree's area grows with what its children cover now.
+        auto child = looks.find(ch.get());
+        if (child != looks.end()) look.area |= child->second.area;
+    }
+}
+
+// Where c hides what is drawn before it: fully opaque artwork, shown whole
+// (not faded, turned or held by a scroll pane).
+void StageView::Impl::learnCover(const Control& c, Look& look, const QTransform& onStage, double opacity,
+                                 bool inPane) {
+    look.cover = Look::Cover::No;
+    look.covers.clear();
+    if (c.skin.empty() || inPane || opacity * c.alpha < 1 || onStage.type() > QTransform::TxScale ||
+        onStage.m11() <= 0 || onStage.m22() <= 0)
+        return;
+    const art::Ref a = art::resolve(c);
+    if (!a) return;
+    const std::vector<QRectF>* solid = art::opaqueAreas(a);
+    if (!solid) {
+        look.cover = Look::Cover::Unknown;  // no raster of it yet
+        return;
+    }
+    const QRectF r = localRect(c);
+    for (const QRectF& f : *solid) {
+        const QRectF part(r.x() + f.x() * r.width(), r.y() + f.y() * r.height(), f.width() * r.width(),
+                          f.height() * r.height());
+        // A unit in from each side: the raster lands on whole pixels.
+        const QRectF on = onStage.mapRect(part).adjusted(1, 1, -1, -1);
+        if (!on.isEmpty()) look.covers.push_back(on);
+    }
+    if (!look.covers.empty()) look.cover = Look::Cover::Yes;
+}
+
+// Takes the current look of c and all below it, and returns the area they
+// cover on the stage. parentOnStage maps c's parent's coordinates (inside a
+// scroll pane: its content's) onto the stage; opacity is what the controls
+// above let through.
+QRectF StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage, double opacity, bool inPane) {
+    Look& look = looks[&c];
+    look.own = ownLook(c);
+    look.redrawn = look.seen = refreshes;
+    look.area = QRectF();
+    look.cover = Look::Cover::Unknown;
+    ++order;
+    if (!c.visible || c.alpha <= 0) return {};
+    const QTransform onStage = localTransform(c) * parentOnStage;
+    look.area = onStage.mapRect(drawnRect(c));
+    learnCover(c, look, onStage, opacity, inPane);
+    if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers});
+    QTransform inner = onStage;
+    if (c.kind() == Kind::ScrollPane) inner = QTransform::fromTranslate(-c.scrollX, -c.scrollY) * onStage;
+    // (A reference into the map stays valid while the children are added.)
+    for (const auto& ch : c.children())
+        look.area |= redraw(*ch, inner, opacity * c.alpha, inPane || c.kind() == Kind::ScrollPane);
+    return look.area;
 }
 
 // A widget inside a scroll pane shows only while its centre is in the
@@ -565,21 +778,16 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
                       .arg(colour, light ? QStringLiteral("#FFFFFF") : QStringLiteral("#1A3B6B"),
                            light ? QStringLiteral("#E6ECF4") : QStringLiteral("#10284A"));
             auto* w = static_cast<QTableView*>(o.widget);
-            const bool same = sameColumns(o.model->columns, c.columns) && o.model->rows == c.rows &&
-                              o.model->cellStyle.font == c.style.font && o.model->cellStyle.size == c.style.size &&
-                              o.model->cellStyle.bold == c.style.bold && o.model->headerStyle.font == c.headerStyle.font &&
-                              o.model->headerStyle.size == c.headerStyle.size &&
-                              o.model->headerStyle.bold == c.headerStyle.bold;
-            if (!same) {
+            if (!o.model->current(c)) {
                 o.model->set(c);
                 o.lastWidth = -1;
+                // The model's fonts are the grid's: set again whenever it is reset.
+                w->horizontalHeader()->setFont(o.model->headerFont);
+                w->setFont(o.model->cellFont);
             }
             const int rh = std::max(1, static_cast<int>(std::lround(c.rowHeight > 0 ? c.rowHeight : 30)));
             if (w->verticalHeader()->defaultSectionSize() != rh) w->verticalHeader()->setDefaultSectionSize(rh);
             if (w->horizontalHeader()->height() != rh) w->horizontalHeader()->setFixedHeight(rh);
-            // The model's fonts are the grid's: it is reset whenever they differ.
-            w->horizontalHeader()->setFont(o.model->headerFont);
-            w->setFont(o.model->cellFont);
             const int vw = w->viewport()->width();
             if (vw != o.lastWidth) {
                 o.lastWidth = vw;
@@ -660,7 +868,13 @@ void StageView::Impl::syncOverlays() {
     for (Control* c : order) {
         Overlay& o = overlayFor(*c);
         o.seen = true;
-        syncOverlay(o, *c, z++);
+        const int place = z++;
+        // A widget whose control was not drawn anew, and over whose area
+        // nothing changed, is as it was synced.
+        if (!syncAll && o.synced && o.z == place && !changedOver(*c)) continue;
+        syncOverlay(o, *c, place);
+        o.synced = true;
+        o.z = place;
     }
     for (auto it = overlays.begin(); it != overlays.end();) {
         if (!it->second->seen) {
@@ -694,7 +908,8 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // Only the areas that changed are drawn again.
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     setBackgroundBrush(kNightBlue);
@@ -743,6 +958,7 @@ void StageView::resizeEvent(QResizeEvent* event) {
     // Exact fit: the design size stretched in both directions independently.
     setTransform(QTransform::fromScale(vp.width() / stage::kDesignWidth, vp.height() / stage::kDesignHeight));
     for (auto& [k, o] : impl_->overlays) o->lastWidth = -1;
+    impl_->syncAll = true;
     impl_->queueRefresh();
 }
 

@@ -632,3 +632,57 @@ TEST(Artwork, EveryFileReadsCleanlyInTheScreensFont) {
 }
 
 }  // namespace
+
+namespace {
+
+// The live view draws again only what changed: the area of a control whose
+// look changed, nothing for a change hidden under fully opaque artwork drawn
+// after it, and the area a hidden control leaves.
+TEST_F(ViewTest, OnlyWhatChangedIsDrawnAgain) {
+    svg(QStringLiteral("t/solid.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    Control& a = place(root(), Kind::Button, "a", 100, 100, 100, 50);
+    Control& under = place(root(), Kind::Button, "under", 700, 200, 100, 50);
+    Control& panel = place(root(), Kind::Clip, "panel", 600, 100, 400, 400);
+    panel.skin = "t/solid";
+
+    struct Paints : QObject {
+        QRegion region;
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) {
+                region += static_cast<QPaintEvent*>(e)->region();
+                ++count;
+            }
+            return false;
+        }
+    } paints;
+    vp()->installEventFilter(&paints);
+    auto settle = [&] {
+        view->refresh();
+        QTest::qWait(30);
+    };
+    settle();
+    settle();  // the panel's raster is made: its opacity is known from here on
+    paints.region = QRegion();
+    paints.count = 0;
+
+    a.text = "changed";
+    settle();
+    // At half size: the button's area, and a pixel or two round it.
+    EXPECT_FALSE(paints.region.isEmpty());
+    EXPECT_TRUE(QRegion(QRect(47, 47, 56, 31)).contains(paints.region.boundingRect())) << paints.region.boundingRect().x();
+    EXPECT_FALSE(paints.region.intersects(QRect(300, 50, 200, 200)));
+
+    paints.region = QRegion();
+    paints.count = 0;
+    under.text = "not seen";
+    settle();
+    EXPECT_EQ(paints.count, 0) << "a change under opaque artwork is not drawn";
+
+    panel.visible = false;
+    settle();
+    EXPECT_TRUE(paints.region.contains(QPoint(375, 112)));  // where the button under it now shows
+    vp()->removeEventFilter(&paints);
+}
+
+}  // namespace
