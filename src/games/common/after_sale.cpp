@@ -11,6 +11,11 @@ std::optional<core::Json> readObject(const std::string& body) {
     return j;
 }
 
+core::FormFields withFields(core::FormFields fields, const core::FormFields& more) {
+    fields.insert(fields.end(), more.begin(), more.end());
+    return fields;
+}
+
 }  // namespace
 
 AfterSale::AfterSale(InfoPage& page, AfterSaleRules rules, AfterSaleLink link)
@@ -36,13 +41,14 @@ void AfterSale::tell(const Tell& t) {
     if (t.game && link_.gameMessage) link_.gameMessage(*t.game);
     if (t.page) page_.setMessage(*t.page);
     if (t.notice) page_.notify(*t.notice);
+    if (!t.sound.empty() && link_.playSound) link_.playSound(t.sound);
 }
 
 void AfterSale::tellMsg(const Places& where, const core::Json& reply) {
     std::string msg = core::textAt(reply, "msg").value_or(std::string());
     tell({where.game ? std::optional<std::string>(msg) : std::nullopt,
           where.page ? std::optional<std::string>(msg) : std::nullopt,
-          where.notice ? std::optional<std::string>(msg) : std::nullopt});
+          where.notice ? std::optional<std::string>(msg) : std::nullopt, where.sound});
 }
 
 bool AfterSale::credited(const core::Json& reply, const std::string& balanceKey, const Tell& ok) {
@@ -137,10 +143,18 @@ void AfterSale::onClaimAll(const std::string& body) {
 
 void AfterSale::cancel(const std::string& ticketId) {
     // A cancel that fails tells what a refused one tells: the ticket stands.
-    shell::ApiHandlers h{[this](const std::string& body) { onCancel(body); },
-                         [this] { tell(rules_.cancelFailed); }, nullptr};
+    shell::ApiHandlers h{[this](const std::string& body) {
+                             onCancel(body);
+                             if (rules_.cancelLocksClaims) page_.setClaimButtonsArmed(true);
+                         },
+                         [this] {
+                             tell(rules_.cancelFailed);
+                             if (rules_.cancelLocksClaims) page_.setClaimButtonsArmed(true);
+                         },
+                         nullptr};
     if (!presses_.admit("cancelbet", h)) return;
     link_.post("cancelbet", ticketFields(ticketId), std::move(h));
+    if (rules_.cancelLocksClaims) page_.setClaimButtonsArmed(false);
 }
 
 void AfterSale::onCancel(const std::string& body) {
@@ -165,7 +179,7 @@ void AfterSale::onCancel(const std::string& body) {
 
 void AfterSale::reprint(const std::string& ticketId) {
     if (rules_.reprintClearsMessage) page_.setMessage("");
-    link_.post("reprint", ticketFields(ticketId),
+    link_.post("reprint", withFields(ticketFields(ticketId), rules_.reprintFields),
                {[this](const std::string& body) { onReprint(body); }, [this] { page_.setReprintEnabled(true); },
                 [this] { page_.setReprintEnabled(true); }});
     page_.setReprintEnabled(false);
@@ -204,7 +218,7 @@ void AfterSale::viewDetails(const std::string& ticketId) {
     shell::ApiHandlers h{[this](const std::string& body) { onDetails(body); }, [] {}, nullptr};
     if (!presses_.admit("details", h)) return;
     if (rules_.detailsClearsMessage) page_.setMessage("");
-    link_.post("reprint", ticketFields(ticketId), std::move(h));
+    link_.post("reprint", withFields(ticketFields(ticketId), rules_.detailsFields), std::move(h));
 }
 
 void AfterSale::onDetails(const std::string& body) {

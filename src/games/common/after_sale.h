@@ -33,15 +33,18 @@ namespace games::common {
 
 // Where one outcome writes, and what: the game screen's message line, the
 // page's message line, the page's notice. An empty optional leaves it.
+// The sound the outcome plays, when the game gives one.
 struct Tell {
     std::optional<std::string> game, page, notice;
+    std::string sound{};
     static Tell everywhere(const std::string& text) { return {text, text, text}; }
     static Tell onPage(const std::string& text) { return {std::nullopt, text, text}; }
 };
 
-// Where a refusal's server msg goes.
+// Where a refusal's server msg goes, and the sound it plays.
 struct Places {
     bool game = false, page = false, notice = false;
+    std::string sound{};
 };
 
 struct AfterSaleRules {
@@ -64,6 +67,12 @@ struct AfterSaleRules {
     Tell reprintFailed;
     std::string noTicketText;
 
+    // Fields a reprint and a bet-details request send beside the ticket's.
+    core::FormFields reprintFields, detailsFields;
+    // A cancel makes the claim buttons unpressable until its reply, as a
+    // claim does.
+    bool cancelLocksClaims = false;
+
     bool reprintPrintsAlways = false;       // a reprint prints whatever the print toggle
     bool reprintClearsMessage = false;      // the reprint request empties the page's message line
     bool detailsClearsMessage = false;      // so does the bet-details request
@@ -83,6 +92,7 @@ struct AfterSaleLink {
     std::function<void()> showBalance;
     std::function<void(const std::string&)> gameMessage;
     std::function<bool()> printOn;
+    std::function<void(const std::string& soundField)> playSound;
     // The game's exit to the lobby on a failure, with what the operator is told.
     std::function<void(const std::string& why)> exitGame;
     // A ticket purchase of the game is in flight.

@@ -3,196 +3,238 @@
 #include <algorithm>
 
 #include "core/dates.h"
+#include "core/json.h"
 
 namespace games::common {
 
-BetBoard::BetBoard(double& balance, BetBoardConfig config) : balance_(balance), cfg_(std::move(config)) {}
+namespace {
+const std::vector<double> kNoChips;
+const std::vector<int> kNoLine;
+}  // namespace
 
-void BetBoard::bind(std::vector<stage::Control*> positions) {
+void Board::define(std::vector<Position> positions) {
     pos_ = std::move(positions);
-    for (int i = 0; i < size(); ++i) {
-        auto& p = *pos_[i];
-        p.values["position"] = i;
-        if (!p.values.count("value")) p.values["value"] = 0;
-        if (!p.values.count("rebet")) p.values["rebet"] = 0;
-        if (!p.values.count("coins_array")) p.values["coins_array"] = core::Json::array();
-    }
+    chips_.assign(pos_.size(), {});
+    stakes_.assign(pos_.size(), 0);
+    rebet_.assign(pos_.size(), 0);
+    total_ = 0;
+    previousTotal_ = 0;
 }
 
-double BetBoard::stake(int i) const { return pos_[i]->number("value", 0); }
+void Board::defineLine(const std::string& name, std::vector<int> positions) { lines_[name] = std::move(positions); }
 
-std::vector<double> BetBoard::stakes() const {
-    std::vector<double> v;
-    v.reserve(pos_.size());
-    for (int i = 0; i < size(); ++i) v.push_back(stake(i));
-    return v;
+const std::vector<int>& Board::line(const std::string& name) const {
+    auto it = lines_.find(name);
+    return it == lines_.end() ? kNoLine : it->second;
 }
 
-int BetBoard::indexOf(const stage::Control* c) const {
+std::vector<int> Board::group(int g) const {
+    std::vector<int> out;
     for (int i = 0; i < size(); ++i)
-        if (pos_[i] == c) return i;
-    return -1;
+        if (pos_[static_cast<std::size_t>(i)].group == g) out.push_back(i);
+    return out;
 }
 
-void BetBoard::setStake(int i, double v) {
-    pos_[i]->values["value"] = v;
-    pos_[i]->touch();
+double Board::stake(int i) const {
+    if (i < 0 || i >= size()) return 0;
+    return stakes_[static_cast<std::size_t>(i)];
 }
 
-bool BetBoard::fits(int i, double amount) const {
-    return balance_ >= amount && stake(i) + amount <= cfg_.cap;
+const std::vector<double>& Board::chips(int i) const {
+    if (i < 0 || i >= size()) return kNoChips;
+    return chips_[static_cast<std::size_t>(i)];
 }
 
-bool BetBoard::place(int i) {
-    if (i < 0 || i >= size() || !fits(i, coinValue)) return false;
-    balance_ -= coinValue;
-    setStake(i, stake(i) + coinValue);
-    total += coinValue;
-    redraw(i);
+std::vector<double> Board::stakes() const { return stakes_; }
+
+std::vector<double> Board::stakes(int g) const {
+    std::vector<double> out;
+    for (int i : group(g)) out.push_back(stake(i));
+    return out;
+}
+
+double Board::total(int g) const {
+    double t = 0;
+    for (int i : group(g)) t += stake(i);
+    return core::cents(t);
+}
+
+double Board::remembered(int i) const {
+    if (i < 0 || i >= size()) return 0;
+    return rebet_[static_cast<std::size_t>(i)];
+}
+
+void Board::report(int i, BoardChange c) const {
+    if (changed) changed(i, c);
+}
+
+void Board::debit(double amount) {
+    balance_ = core::cents(balance_ - amount);
+    total_ = core::cents(total_ + amount);
+}
+
+void Board::credit(double amount) {
+    balance_ = core::cents(balance_ + amount);
+    total_ = core::cents(total_ - amount);
+}
+
+void Board::setStake(int i, double v) { stakes_[static_cast<std::size_t>(i)] = core::cents(v); }
+
+bool Board::fits(int i, double amount) const {
+    if (i < 0 || i >= size() || !(amount > 0)) return false;
+    const auto& p = pos_[static_cast<std::size_t>(i)];
+    return balance_ >= amount && amount >= p.minimum && stake(i) + amount <= p.cap;
+}
+
+bool Board::place(int i) { return place(i, chip); }
+
+bool Board::place(int i, double amount) {
+    if (!fits(i, amount)) return false;
+    debit(amount);
+    setStake(i, stake(i) + amount);
+    chips_[static_cast<std::size_t>(i)].push_back(amount);
+    report(i, BoardChange::Placed);
     return true;
 }
 
-bool BetBoard::remove(int i) {
-    if (i < 0 || i >= size()) return false;
+int Board::placeOnEach(const std::vector<int>& positions) {
+    int n = 0;
+    for (int i : positions)
+        if (place(i)) ++n;
+    return n;
+}
+
+bool Board::removeLast(int i) {
+    if (!(stake(i) > 0)) return false;
+    auto& c = chips_[static_cast<std::size_t>(i)];
+    // A stake raised by a multiply has no chip of its own for the raise: the
+    // last chip given back is the whole rest once the chips run out.
+    const double back = c.empty() ? stake(i) : std::min(c.back(), stake(i));
+    if (!c.empty()) c.pop_back();
+    credit(back);
+    setStake(i, stake(i) - back);
+    if (!(stake(i) > 0)) c.clear();
+    report(i, BoardChange::Removed);
+    return true;
+}
+
+bool Board::removeAll(int i) {
     const double s = stake(i);
-    if (s <= 0) return false;
-    total -= s;
-    balance_ += s;
+    if (!(s > 0)) return false;
+    credit(s);
     setStake(i, 0);
-    redraw(i);
-    pos_[i]->gotoAndStop(cfg_.restPose);
+    chips_[static_cast<std::size_t>(i)].clear();
+    report(i, BoardChange::Removed);
     return true;
 }
 
-bool BetBoard::doubleUp() {
-    if (!(total > 0) || balance_ < total) return false;
-    for (int i = 0; i < size(); ++i) {
+bool Board::clear() {
+    if (!(total_ > 0)) return false;
+    balance_ = core::cents(balance_ + total_);
+    empty();
+    return true;
+}
+
+bool Board::clear(int g) {
+    bool any = false;
+    for (int i : group(g)) {
         const double s = stake(i);
-        if (s >= 1 && s <= cfg_.cap / 2) {
-            balance_ -= s;
-            total += s;
-            setStake(i, s * 2);
-            pos_[i]->gotoAndStop(cfg_.doublePose);
-            if (auto* t = pos_[i]->child(cfg_.textChild)) t->text = core::shortestDecimal(s * 2);
-        }
-    }
-    return true;
-}
-
-bool BetBoard::clear() {
-    if (!(total > 0)) return false;
-    balance_ += total;
-    reset();
-    return true;
-}
-
-void BetBoard::reset() {
-    for (int i = 0; i < size(); ++i) {
-        auto& p = *pos_[i];
+        if (!(s > 0)) continue;
+        any = true;
+        credit(s);
         setStake(i, 0);
-        p.values["position"] = i;
-        p.gotoAndStop(cfg_.restPose);
-        if (auto* t = p.child(cfg_.textChild)) t->text.clear();
-        clearStack(p);
+        chips_[static_cast<std::size_t>(i)].clear();
+        report(i, BoardChange::Emptied);
     }
-    total = 0;
+    return any;
 }
 
-void BetBoard::placeOnEach(const std::vector<int>& indices) {
-    for (int i : indices) place(i);
-}
-
-void BetBoard::randomPick(int n, core::Random& random, const std::function<void(int)>& placeOne) {
-    std::vector<int> all;
-    for (int i = 0; i < size(); ++i) all.push_back(i);
-    randomPick(n, all, random, placeOne);
-}
-
-void BetBoard::randomPick(int n, const std::vector<int>& candidates, core::Random& random,
-                          const std::function<void(int)>& placeOne) {
-    balance_ += total;
-    reset();
-    std::vector<int> left = candidates;
-    for (int k = 0; k < n && !left.empty(); ++k) {
-        const auto at = std::min(static_cast<std::size_t>(random.fraction() * static_cast<double>(left.size())),
-                                 left.size() - 1);
-        placeOne(left[at]);
-        left.erase(left.begin() + static_cast<long>(at));
-    }
-}
-
-void BetBoard::snapshot() {
-    previousTotal = total;
-    for (int i = 0; i < size(); ++i) pos_[i]->values["rebet"] = stake(i);
-}
-
-bool BetBoard::rebet(bool allowed) {
-    if (!(previousTotal > 0) || previousTotal > balance_ || !allowed || total != 0) return false;
-    total = previousTotal;
-    balance_ -= previousTotal;
+void Board::empty() {
     for (int i = 0; i < size(); ++i) {
-        setStake(i, pos_[i]->number("rebet", 0));
-        redraw(i);
+        setStake(i, 0);
+        chips_[static_cast<std::size_t>(i)].clear();
+        report(i, BoardChange::Emptied);
+    }
+    total_ = 0;
+}
+
+bool Board::multiply(const MultiplyRule& rule) {
+    const double raise = rule.factor - 1;
+    if (!(raise > 0)) return false;
+    if (rule.wholeTotalCovered && (!(total_ > 0) || balance_ < raise * total_)) return false;
+    std::vector<int> order = rule.order;
+    if (order.empty())
+        for (int i = 0; i < size(); ++i) order.push_back(i);
+    bool any = false;
+    for (int i : order) {
+        const double v = stake(i);
+        if (!(v > 0) || v < rule.leastStake) continue;
+        if (rule.factor * v > position(i).cap || raise * v > balance_) continue;
+        debit(raise * v);
+        setStake(i, rule.factor * v);
+        report(i, BoardChange::Multiplied);
+        any = true;
+    }
+    return any || rule.wholeTotalCovered;
+}
+
+std::vector<int> Board::draw(int n, std::vector<int> candidates, core::Random& random) {
+    std::vector<int> drawn;
+    for (int k = 0; k < n && !candidates.empty(); ++k) {
+        const auto at = std::min(static_cast<std::size_t>(random.fraction() * static_cast<double>(candidates.size())),
+                                 candidates.size() - 1);
+        drawn.push_back(candidates[at]);
+        candidates.erase(candidates.begin() + static_cast<long>(at));
+    }
+    return drawn;
+}
+
+void Board::snapshot() {
+    previousTotal_ = total_;
+    rebet_ = stakes_;
+}
+
+void Board::forget() {
+    previousTotal_ = 0;
+    rebet_.assign(pos_.size(), 0);
+}
+
+bool Board::restore() {
+    if (!(previousTotal_ > 0) || previousTotal_ > balance_ || total_ != 0) return false;
+    balance_ = core::cents(balance_ - previousTotal_);
+    total_ = previousTotal_;
+    for (int i = 0; i < size(); ++i) {
+        const double r = rebet_[static_cast<std::size_t>(i)];
+        setStake(i, r);
+        chips_[static_cast<std::size_t>(i)].clear();
+        if (r > 0) chips_[static_cast<std::size_t>(i)].push_back(r);
+        report(i, BoardChange::Restored);
     }
     return true;
 }
 
-void BetBoard::clearStack(stage::Control& p) {
-    auto it = p.values.find("coins_array");
-    if (it != p.values.end() && it->second.is_array())
-        for (auto& name : it->second)
-            if (name.is_string()) p.remove(name.get<std::string>());
-    p.values["coins_array"] = core::Json::array();
-    p.touch();
-}
-
-void BetBoard::redraw(int i) {
-    auto& p = *pos_[i];
-    const double s = stake(i);
-    clearStack(p);
-    auto* t = p.child(cfg_.textChild);
-    if (!(s > 0)) {
-        if (t) t->text.clear();
-        return;
+namespace {
+std::string joined(const std::vector<double>& v) {
+    std::string s;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i) s += ",";
+        s += core::shortestDecimal(v[i]);
     }
-    if (t) t->text = core::shortestDecimal(s);
-    double left = s;
-    core::Json names = core::Json::array();
-    int k = 0;
-    for (auto& chip : cfg_.stackChips) {
-        while (chip.value > 0 && left >= chip.value) {
-            left -= chip.value;
-            const std::string name = chip.clip + "_" + std::to_string(k);
-            auto c = stage::Control::make(stage::Kind::Clip, name);
-            c->skin = chip.skin;
-            c->scaleX = c->scaleY = cfg_.stackScale;
-            c->width = cfg_.chipWidth;
-            c->height = cfg_.chipHeight;
-            c->originX = cfg_.chipWidth / 2;
-            c->originY = cfg_.chipHeight / 2;
-            c->x = cfg_.stackX;
-            c->y = cfg_.stackY - (k + 0.01) * cfg_.stackUnit;
-            c->armed = false;  // presses go to the position below
-            c->values["chip"] = chip.value;
-            p.add(c);
-            names.push_back(name);
-            ++k;
-        }
-    }
-    p.values["coins_array"] = names;
-    p.touch();
+    return s;
 }
+}  // namespace
 
-void CoinSelector::bind(std::vector<stage::Control*> chips, const std::vector<double>& values) {
-    chips_ = std::move(chips);
-    for (std::size_t i = 0; i < chips_.size() && i < values.size(); ++i) chips_[i]->values["coinValue"] = values[i];
-}
+std::string jsonArrayText(const std::vector<double>& stakes) { return "[" + joined(stakes) + "]"; }
 
-double CoinSelector::select(double value) {
-    for (auto* c : chips_) {
-        c->gotoAndStop(c->number("coinValue", 0) == value ? 2 : 1);
+std::string commaList(const std::vector<double>& stakes) { return joined(stakes); }
+
+std::string jsonObjectOfLists(const std::vector<std::pair<std::string, std::vector<double>>>& lists) {
+    std::string s = "{";
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        if (i) s += ",";
+        s += core::Json(lists[i].first).dump() + ":" + jsonArrayText(lists[i].second);
     }
-    return value;
+    return s + "}";
 }
 
 }  // namespace games::common

@@ -1,108 +1,137 @@
 #pragma once
-// The betting board shared by the chip games: positions that carry their
-// stake, digit and repeat value as named values, the chip in use, chip
-// stacks drawn on each position, and the board operations (place, remove,
-// double, clear, repeat, random pick). Stakes are taken off the shown
-// balance as they are placed.
+// The betting board of a ticket game as a plain model: the positions with
+// their cap, least chip and group; the chips of each position in the order
+// they were placed; named lines of positions; the repeat memory; the board
+// operations. Stakes are taken off the shown balance as they are placed and
+// given back as they are removed; every balance and total is kept to the
+// cent. The controls only show the board: a view routine of the game draws
+// a position each time the model reports a change of it.
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/random.h"
-#include "stage/control.h"
 
 namespace games::common {
 
-struct ChipKind {
-    double value;
-    std::string clip;  // library clip name of one stacked chip ("...Coin500")
-    std::string skin;  // its artwork
+struct Position {
+    double cap = 0;      // the most the position takes
+    double minimum = 0;  // the least chip it takes (0: any)
+    int group = 0;       // the board it belongs to (a game with several boards numbers them)
 };
 
-struct BetBoardConfig {
-    double cap = 5000;         // the most one position takes
-    int restPose = 1;
-    int doublePose = 5;
-    int glowPose = 6;
-    std::string textChild = "bet_txt";
-    // Chip stack: the stake broken down greedily, largest chip first; a
-    // remainder with no chip is shown by the text alone.
-    std::vector<ChipKind> stackChips;
-    double stackScale = 0.28;
-    double stackUnit = 1;      // vertical distance between two stacked chips
-    double stackX = 0, stackY = 0;  // where the bottom chip sits in the position
-    double chipWidth = 0, chipHeight = 0;
+// What happened to a position, for its view.
+enum class BoardChange {
+    Placed,      // a chip (or several) placed
+    Removed,     // a chip or the whole stake given back
+    Multiplied,  // doubled or tripled
+    Restored,    // put back from the repeat memory
+    Emptied,     // emptied by a reset or a clear
 };
 
-class BetBoard {
+// Which stakes a multiply (x2, x3) raises. A stake v is raised to factor x v
+// when it is at least leastStake (and above 0), factor x v stays within the
+// cap, and (factor - 1) x v is within the balance at that moment.
+struct MultiplyRule {
+    double factor = 2;
+    double leastStake = 0;
+    // The balance must cover (factor - 1) x the whole total before anything
+    // is raised; otherwise nothing happens.
+    bool wholeTotalCovered = false;
+    // The order the positions are visited in (empty: board order).
+    std::vector<int> order{};
+};
+
+class Board {
 public:
-    BetBoard(double& balance, BetBoardConfig config);
+    explicit Board(double& balance) : balance_(balance) {}
 
-    // The positions in board order; each gets `position` = its index.
-    void bind(std::vector<stage::Control*> positions);
-    const std::vector<stage::Control*>& positions() const { return pos_; }
+    // The positions in board order.
+    void define(std::vector<Position> positions);
+    // A named line (a row, a column, odd, even): positions in the order a
+    // press on it fills them.
+    void defineLine(const std::string& name, std::vector<int> positions);
+
     int size() const { return static_cast<int>(pos_.size()); }
+    const Position& position(int i) const { return pos_.at(static_cast<std::size_t>(i)); }
+    const std::vector<int>& line(const std::string& name) const;
+    std::vector<int> group(int g) const;
 
     double stake(int i) const;
+    const std::vector<double>& chips(int i) const;
+    // Every stake in board order; or only those of one group.
     std::vector<double> stakes() const;
-    int indexOf(const stage::Control* c) const;
+    std::vector<double> stakes(int group) const;
+    double total() const { return total_; }
+    double total(int group) const;
+    double balance() const { return balance_; }
 
-    // A chip of `amount` fits position i: the balance covers it and the
-    // stake stays within the cap.
+    double chip = 1;  // the chip in use
+
+    // A chip of `amount` fits position i: the balance covers it, it is not
+    // below the position's least chip, and the stake stays within the cap.
     bool fits(int i, double amount) const;
-    // One chip of the chip in use on position i when it fits; false when not.
+    // One chip of the chip in use (or of `amount`) on position i when it
+    // fits; false when it does not.
     bool place(int i);
-    // Gives the stake of position i back; false when it was empty.
-    bool remove(int i);
-    // Doubles every stake that stays within the cap, when the balance covers
-    // the whole total; false when nothing was tried.
-    bool doubleUp();
-    // Every stake back to the balance; false when the board was empty.
+    bool place(int i, double amount);
+    // One chip on each of these positions that it fits, in order, each
+    // tested against the balance as it falls; the number placed.
+    int placeOnEach(const std::vector<int>& positions);
+    int placeLine(const std::string& name) { return placeOnEach(line(name)); }
+    // Gives back the last chip placed on position i; false when it is empty.
+    bool removeLast(int i);
+    // Gives back the whole stake of position i; false when it is empty.
+    bool removeAll(int i);
+    // Every stake (of one group) back to the balance; false when there was none.
     bool clear();
-    // Empties the board without giving the stakes back.
-    void reset();
-    // One chip on each of these positions that it fits, in order.
-    void placeOnEach(const std::vector<int>& indices);
-    // Stakes back, then one chip on n of the candidates drawn without
-    // repetition (index = whole part of fraction * candidates left);
-    // placeOne places a chip (with its sound).
-    void randomPick(int n, core::Random& random, const std::function<void(int)>& placeOne);
-    void randomPick(int n, const std::vector<int>& candidates, core::Random& random,
-                    const std::function<void(int)>& placeOne);
+    bool clear(int group);
+    // Empties the board without giving the stakes back (they were bought, or
+    // the draw is over).
+    void empty();
+    bool multiply(const MultiplyRule& rule);
+    // A random pick's draw: n distinct candidates drawn uniformly (index =
+    // whole part of a uniform fraction x the candidates left), in the order
+    // drawn. The pick places its chips on them; a pick that gives the stakes
+    // back first clears before.
+    static std::vector<int> draw(int n, std::vector<int> candidates, core::Random& random);
 
-    // The repeat memory: the board as it was bought.
+    // The repeat memory: the stakes as they were bought.
     void snapshot();
+    double previousTotal() const { return previousTotal_; }
+    double remembered(int i) const;
+    void forget();
     // Puts the repeat memory back on an empty board when the balance covers
-    // it and the caller allows it (betting time); false otherwise.
-    bool rebet(bool allowed);
+    // it; false otherwise (nothing changes).
+    bool restore();
 
-    // Redraws the text and chip stack of position i.
-    void redraw(int i);
-
-    double total = 0;          // the sum of the stakes
-    double previousTotal = 0;  // the total of the repeat memory
-    double coinValue = 1;      // the chip in use
+    // Runs for every position whose stake changed, with what happened.
+    std::function<void(int position, BoardChange change)> changed;
 
 private:
     void setStake(int i, double v);
-    void clearStack(stage::Control& p);
+    void report(int i, BoardChange c) const;
+    void debit(double amount);
+    void credit(double amount);
 
     double& balance_;
-    BetBoardConfig cfg_;
-    std::vector<stage::Control*> pos_;
+    std::vector<Position> pos_;
+    std::vector<std::vector<double>> chips_;
+    std::vector<double> stakes_;
+    std::vector<double> rebet_;
+    std::map<std::string, std::vector<int>> lines_;
+    double total_ = 0;
+    double previousTotal_ = 0;
 };
 
-// The row of chip buttons: pose 1 normal, pose 2 selected; each carries its
-// value as `coinValue`.
-class CoinSelector {
-public:
-    void bind(std::vector<stage::Control*> chips, const std::vector<double>& values);
-    // Every chip to pose 1, the chip of this value to pose 2; returns the value.
-    double select(double value);
-    const std::vector<stage::Control*>& chips() const { return chips_; }
-
-private:
-    std::vector<stage::Control*> chips_;
-};
+// The forms the servers take a ticket's stakes in.
+// A JSON array of the numbers without blanks: [0,2,0,5].
+std::string jsonArrayText(const std::vector<double>& stakes);
+// The numbers joined by commas without blanks: 0,2,0,5.
+std::string commaList(const std::vector<double>& stakes);
+// A JSON object of named lists: {"andar":[0,1],"bahar":[2,0]}.
+std::string jsonObjectOfLists(const std::vector<std::pair<std::string, std::vector<double>>>& lists);
 
 }  // namespace games::common

@@ -1,41 +1,37 @@
 #pragma once
-// The strip of the last draw results on a game screen: one cell per entry,
-// the cell's pose chosen by the result, a big or a small number with its
-// bonus, and the draw time below.
+// The strip of the last draws on a game screen: cell i shows entry i of the
+// draw lists (the results, then the lists beside them: bonuses, times,
+// ...). A cell whose result list has no entry i, or a null one, shows
+// nothing. How a cell shows its entry is the game's render routine.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/json.h"
 #include "stage/control.h"
 
 namespace games::common {
 
-struct HistoryStripConfig {
-    std::string cellStem = "hst_";     // cells cellStem + i
-    std::string timeStem = "hst_t_";   // time texts timeStem + i
-    int cells = 10;
-    int poseOffset = 1;                // pose = result + poseOffset
-    int lowest = 0, highest = 9;       // the results a cell can show
-    std::string bigText = "Big_Num";
-    std::string smallText = "Small_Num";
-    std::string bonusText = "bns";
-    std::string bonusSuffix = "x";
-};
-
 class HistoryStrip {
 public:
-    explicit HistoryStrip(HistoryStripConfig config) : cfg_(std::move(config)) {}
+    // Entry i of each list, in the order the lists were given; null where a
+    // list has no entry i (or a null one).
+    using Entry = std::vector<const core::Json*>;
+    // entry null: the cell shows nothing.
+    using Render = std::function<void(int cell, const Entry* entry)>;
 
-    void draw(stage::Control& root, const core::Json& results, const core::Json& bonuses,
-              const core::Json& times) const;
+    HistoryStrip(int cells, Render render) : cells_(cells), render_(std::move(render)) {}
 
-    // A result list the strip can show: a list whose entries are null or
-    // whole numbers from lowest to highest.
-    bool readable(const core::Json& results) const;
-
-    const HistoryStripConfig& config() const { return cfg_; }
+    // lists[0] is the results.
+    void draw(const std::vector<const core::Json*>& lists) const;
+    int cells() const { return cells_; }
 
 private:
-    HistoryStripConfig cfg_;
+    int cells_;
+    Render render_;
 };
+
+// Sets the text of a child of a cell (nothing when either is missing).
+void setChildText(stage::Control* cell, const std::string& child, const std::string& text);
 
 }  // namespace games::common

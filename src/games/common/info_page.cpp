@@ -64,7 +64,12 @@ std::string resultWithBonus(const core::Json& result, const core::Json& bonus) {
     return r + " -  " + textOf(bonus) + "X";
 }
 
-bool unclaimedWin(const SummaryRow& row) { return row.claim == "No" && row.winValue > 0; }
+bool unclaimedWin(const SummaryRow& row, const std::vector<std::string>& markers) {
+    if (!(row.winValue > 0)) return false;
+    for (const auto& m : markers)
+        if (row.claim == m) return true;
+    return false;
+}
 
 SalesTotalsRef SalesTotalsRef::of(shell::TerminalApp& app) {
     return {&app.rprt_fromDate, &app.rprt_toDate, &app.rprt_salePoint, &app.rprt_winPoint, &app.rprt_comnPoint,
@@ -88,6 +93,7 @@ void InfoPage::clearLists() {
 
 void InfoPage::setup() {
     auto& p = panels_;
+    const auto& armed = rules_.buttons;
     p.hide();
     clearLists();
     presses_.reset();
@@ -101,26 +107,30 @@ void InfoPage::setup() {
                          "select_toDate"});
     p.resultPanel().at("view_result").on(stage::Event::Press, "select_game_result_fn", [this] { viewResult(); });
     historyButton("view_result").on(stage::Event::Press, "view_summary_fn", [this] { viewHistory(); });
-    historyButton("unclaimed").on(stage::Event::Press, "show_unclaimed_fn",
-                                  [this] { requestSummary(true, "unclaimed"); });
-    historyButton("details_btn").on(stage::Event::Press, "betdetails_fn", [this] {
-        if (actions.details) actions.details();
-    });
-    historyButton("allClaim").on(stage::Event::Press, "claimAll_fn", [this] {
-        if (actions.claimAll) actions.claimAll();
-    });
+    if (armed.unclaimed)
+        historyButton("unclaimed").on(stage::Event::Press, "show_unclaimed_fn",
+                                      [this] { requestSummary(true, "unclaimed"); });
+    if (armed.details)
+        historyButton("details_btn").on(stage::Event::Press, "betdetails_fn", [this] {
+            if (actions.details) actions.details();
+        });
+    if (armed.claimAll)
+        historyButton("allClaim").on(stage::Event::Press, "claimAll_fn", [this] {
+            if (actions.claimAll) actions.claimAll();
+        });
     setReprintEnabled(true);
     if (!rules_.claimCancelFollowBoard) setBettingOpen(true);
     p.reportPanel().at("view_result").on(stage::Event::Press, "acess_info_report_fn", [this] { viewReport(); });
-    p.reportPanel().at("reportPrint").on(stage::Event::Click, "printReport_fN", [this] { printReport(); });
+    if (armed.reportPrint)
+        p.reportPanel().at("reportPrint").on(stage::Event::Click, "printReport_fN", [this] { printReport(); });
 }
 
 void InfoPage::setBettingOpen(bool open) {
     auto& claim = historyButton("claim");
     auto& cancel = historyButton("cancel");
     if (open || !rules_.claimCancelFollowBoard) {
-        claim.on(stage::Event::Press, kClaimKey, [this] { gridClaim(); });
-        cancel.on(stage::Event::Press, kCancelKey, [this] { gridCancel(); });
+        if (rules_.buttons.claim) claim.on(stage::Event::Press, kClaimKey, [this] { gridClaim(); });
+        if (rules_.buttons.cancel) cancel.on(stage::Event::Press, kCancelKey, [this] { gridCancel(); });
     } else {
         claim.off(stage::Event::Press, kClaimKey);
         cancel.off(stage::Event::Press, kCancelKey);
@@ -139,7 +149,8 @@ void InfoPage::openHistory() {
     link_.totals.clear();
     p.setHistoryColumns();
     requestSummary(false, "tickets");
-    historyButton("loadvalues_btn").on(stage::Event::Press, "view_summary_fn", [this] { viewHistory(); });
+    if (rules_.buttons.loadValues)
+        historyButton("loadvalues_btn").on(stage::Event::Press, "view_summary_fn", [this] { viewHistory(); });
 }
 
 void InfoPage::openResult() {
@@ -205,7 +216,7 @@ void InfoPage::onResults(const std::string& body) {
     if (data.is_array())
         for (const auto& d : data)
             rows.push_back({core::gridDateTime(textOf(key(d, "drawtime"))),
-                            rules_.resultText(key(d, "result"), key(d, "double_bonus"))});
+                            rules_.resultText(key(d, "result"), key(d, rules_.bonusKey.c_str()))});
     results_ = rows;
     auto& grid = panels_.resultGrid();
     grid.emptyRows();
@@ -238,9 +249,10 @@ void InfoPage::requestSummary(bool unclaimedOnly, const char* press) {
                std::move(h));
 }
 
-std::vector<SummaryRow> InfoPage::summaryOf(const core::Json& reply, SummaryShape shape) {
+std::vector<SummaryRow> InfoPage::summaryOf(const core::Json& reply, const InfoPageRules& rules) {
     std::vector<SummaryRow> rows;
-    auto make = [](const core::Json& id, const core::Json& drawNo, const core::Json& play, const core::Json& win,
+    const char* bonusKey = rules.bonusKey.c_str();
+    auto make = [&rules](const core::Json& id, const core::Json& drawNo, const core::Json& play, const core::Json& win,
                    const core::Json& claim, const core::Json& result, const core::Json& bonus,
                    const core::Json& drawTime, const core::Json& ticketTime) {
         SummaryRow r;
@@ -250,25 +262,25 @@ std::vector<SummaryRow> InfoPage::summaryOf(const core::Json& reply, SummaryShap
         r.win = textOf(win);
         r.winValue = core::toNumber(win).value_or(0);
         r.claim = textOf(claim);
-        r.result = resultWithBonus(result, bonus);
+        r.result = rules.historyResultText(result, bonus);
         r.drawTime = core::gridDateTime(textOf(drawTime));
         r.ticketTime = core::gridDateTime(textOf(ticketTime));
         return r;
     };
-    if (shape == SummaryShape::ParallelLists) {
+    if (rules.summaryShape == SummaryShape::ParallelLists) {
         const auto& ids = key(reply, "game_id");
         if (!ids.is_array()) return rows;
         for (std::size_t i = 0; i < ids.size(); ++i)
             rows.push_back(make(ids[i], at(key(reply, "game_play"), i), at(key(reply, "play"), i),
                                 at(key(reply, "win"), i), at(key(reply, "claim"), i), at(key(reply, "result"), i),
-                                at(key(reply, "double_bonus"), i), at(key(reply, "draw_time"), i),
+                                at(key(reply, bonusKey), i), at(key(reply, "draw_time"), i),
                                 at(key(reply, "ticket_time"), i)));
     } else {
         const auto& data = key(reply, "data");
         if (!data.is_array()) return rows;
         for (const auto& d : data)
             rows.push_back(make(key(d, "game_id"), key(d, "game_play"), key(d, "play"), key(d, "win"),
-                                key(d, "claim"), key(d, "result"), key(d, "double_bonus"), key(d, "draw_time"),
+                                key(d, "claim"), key(d, "result"), key(d, bonusKey), key(d, "draw_time"),
                                 key(d, "ticket_time")));
     }
     return rows;
@@ -278,10 +290,10 @@ void InfoPage::onSummary(const std::string& body, bool unclaimedOnly) {
     auto& grid = panels_.historyGrid();
     auto reply = listReply(panels_, body, &grid);
     if (!reply) return;
-    summary_ = summaryOf(*reply, rules_.summaryShape);
+    summary_ = summaryOf(*reply, rules_);
     const auto& k = rules_.layout.historyKeys;
     for (const auto& r : summary_) {
-        if (unclaimedOnly && !unclaimedWin(r)) continue;
+        if (unclaimedOnly && !unclaimedWin(r, rules_.unclaimedMarkers)) continue;
         grid.rows.push_back({{k.ticketId, r.ticketId},
                              {k.gameId, r.drawNumber},
                              {k.play, r.play},
@@ -376,6 +388,8 @@ void InfoPage::onReport(const std::string& body) {
     if (t.win) *t.win = core::toNumber(key(r, "win_point")).value_or(0);
     if (t.commission) *t.commission = core::toNumber(key(r, "commi_point")).value_or(0);
     if (t.ntp) *t.ntp = core::toNumber(key(r, "ntp_point")).value_or(0);
+    if (!rules_.operatorPointsKey.empty())
+        operatorPoints_ = core::toNumber(key(r, rules_.operatorPointsKey.c_str())).value_or(0);
 }
 
 void InfoPage::printReport() {

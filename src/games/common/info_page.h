@@ -53,8 +53,8 @@ struct SummaryRow {
 
 // "7 -  2X" (a blank, a hyphen, two blanks); empty when the result is empty.
 std::string resultWithBonus(const core::Json& result, const core::Json& bonus);
-// Won and not yet claimed: claim exactly "No", win above 0.
-bool unclaimedWin(const SummaryRow& row);
+// Won and not yet claimed: claim exactly one of the markers ("No"), win above 0.
+bool unclaimedWin(const SummaryRow& row, const std::vector<std::string>& markers = {"No"});
 
 // The sales report totals of the root, by reference.
 struct SalesTotalsRef {
@@ -77,14 +77,30 @@ enum class SummaryShape {
     Records,        // a data list of records
 };
 
+// The buttons of the history and report panels that a game arms (a button
+// that is not armed takes presses and does nothing).
+struct TicketButtons {
+    bool details = true, reprint = true, cancel = true, claim = true, claimAll = true, unclaimed = true;
+    bool loadValues = true, reportPrint = true;
+};
+
 // What differs between the games' pages.
 struct InfoPageRules {
     std::string gameId;                   // game_id of every request
     shell::InfoPageLayout layout;         // names, grid keys, styles, rules pose, pick handler keys
     std::string resultDateSeparator = "-";
     SummaryShape summaryShape = SummaryShape::ParallelLists;
-    // The result tab's result text of one draw (result, double_bonus).
-    std::function<std::string(const core::Json& result, const core::Json& bonus)> resultText = resultWithBonus;
+    // The key of a draw's bonus in the result and ticket lists.
+    std::string bonusKey;
+    // The result tab's and the ticket list's result text of one draw.
+    using ResultText = std::function<std::string(const core::Json& result, const core::Json& bonus)>;
+    ResultText resultText = resultWithBonus;
+    ResultText historyResultText = resultWithBonus;
+    // The claim texts of a ticket won and not yet claimed (the unclaimed list).
+    std::vector<std::string> unclaimedMarkers{"No"};
+    // The report reply's operator points, kept for the printout ("" none).
+    std::string operatorPointsKey;
+    TicketButtons buttons;
     std::string closeText;                // the game screen's message line when the page closes
     bool reprintHidesNotice = false;      // the grid reprint hides the notice first
     bool claimCancelFollowBoard = false;  // claim and cancel work only while betting is open
@@ -160,8 +176,11 @@ public:
     void setClaimButtonsArmed(bool armed);
     void setReprintEnabled(bool enabled);
 
-    // Parses the rows of a gamesummary reply (status true) in either shape.
-    static std::vector<SummaryRow> summaryOf(const core::Json& reply, SummaryShape shape);
+    // Parses the rows of a gamesummary reply (status true) in the page's
+    // shape, with its bonus key and result text.
+    static std::vector<SummaryRow> summaryOf(const core::Json& reply, const InfoPageRules& rules);
+    // The operator points of the report last loaded (games that keep them).
+    double operatorPoints() const { return operatorPoints_; }
 
 private:
     void onResults(const std::string& body);
@@ -180,6 +199,7 @@ private:
     InfoPageLink link_;
     std::vector<ResultRow> results_;
     std::vector<SummaryRow> summary_;
+    double operatorPoints_ = 0;
     shell::PressGuard presses_;
 };
 

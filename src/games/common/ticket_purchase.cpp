@@ -104,15 +104,6 @@ void TicketPurchase::onFailure() {
     if (hooks_.exit) hooks_.exit(shell::kNetworkErrorText);
 }
 
-std::string betVector(const std::vector<double>& stakes) {
-    std::string s = "[";
-    for (std::size_t i = 0; i < stakes.size(); ++i) {
-        if (i) s += ",";
-        s += core::shortestDecimal(stakes[i]);
-    }
-    return s + "]";
-}
-
 std::string autoClaimFlag(bool on) { return on ? "2" : "1"; }
 
 }  // namespace games::common

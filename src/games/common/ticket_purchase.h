@@ -82,9 +82,6 @@ private:
     std::vector<std::pair<core::VisitId, std::function<void()>>> waiting_;
 };
 
-// The stakes as the server takes them: a JSON array of whole numbers without
-// blanks, zeros included ([0,2,0,0,0,0,0,0,0,5]).
-std::string betVector(const std::vector<double>& stakes);
 // The auto-claim flag of a ticket: "2" when on, "1" when off.
 std::string autoClaimFlag(bool on);
 

@@ -1,5 +1,4 @@
 // The controls of screen 3 and their artwork (assets/art/single_chance).
-#include "games/single_chance/sc_info.h"
 #include "games/single_chance/sc_table.h"
 #include "games/single_chance/single_chance_game.h"
 
@@ -44,8 +43,7 @@ stage::Control& centred(stage::Control& parent, stage::Kind kind, const std::str
 
 }  // namespace
 
-void SingleChanceGame::buildControls(stage::Control& r) {
-    root_ = &r;
+void SingleChanceGame::buildScreen(stage::Control& r) {
     const std::string a = "single_chance/";
 
     // ---- backdrop and header
@@ -124,9 +122,13 @@ void SingleChanceGame::buildControls(stage::Control& r) {
                         92 + (d / 5) * 122, 112, 112, a + "position", 6);
         text(p, "digit_lbl", 4, 28, 58, 64, 48, true, true, kWhite, std::to_string(d));
         text(p, "bet_txt", 6, 4, 100, 22, 15, true, false, kGold);
+        p.values["position"] = d;
+        p.values["value"] = 0;
+        p.values["rebet"] = 0;
+        p.values["coins_array"] = core::Json::array();
         positions.push_back(&p);
     }
-    board_.bind(positions);
+    positions_ = positions;
 
     std::vector<stage::Control*> chips;
     for (std::size_t k = 0; k < t::kChips.size(); ++k) {
@@ -162,12 +164,8 @@ void SingleChanceGame::buildControls(stage::Control& r) {
     place(r, stage::Kind::Clip, "qrz_autoclaim_enable_btn", 1100, 646, 76, 50, a + "autoclaim", 2);
     place(r, stage::Kind::Clip, "single_closeGame", 1182, 646, 72, 50, a + "btn_exit");
 
-    // ---- information page and bet details (filled by the information page)
-    auto& info = place(r, stage::Kind::Clip, "fortune_info_page", 0, 0, 1280, 720);
-    info.visible = false;
-    auto& details = place(r, stage::Kind::Clip, "fortune_betdetails_window", 390, 140, 500, 440);
-    details.visible = false;
-    buildInfoControls(*this);
+    // The information page and the bet-details window are the frame's.
+    bindBoard();
 }
 
 }  // namespace games::single_chance

@@ -1,7 +1,6 @@
 #include "games/single_chance/sc_print.h"
 
 #include "core/dates.h"
-#include "games/single_chance/single_chance_game.h"
 
 namespace games::single_chance {
 
@@ -141,11 +140,6 @@ common::Printout scCancelTicketOf(const core::Json& reply, const std::string& ag
 common::Printout scClaimTicketOf(const core::Json& reply, const std::string& agent) {
     return scClaimTicket(agent, textOf(reply, "unique_id"), numberOf(reply, "total_won"), textOf(reply, "draw_time"),
                          textOf(reply, "bet_time"));
-}
-
-platform::PrintResult printPurchasedTicket(SingleChanceGame& game, const core::Json& betReply) {
-    common::PrintEngine engine(game.terminal().platform.printer);
-    return engine.print(scPurchaseTicketOf(betReply, game.terminal().agent_id, game.terminal().game_count));
 }
 
 }  // namespace games::single_chance

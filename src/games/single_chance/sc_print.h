@@ -7,11 +7,8 @@
 #include "core/json.h"
 #include "games/common/print_engine.h"
 #include "games/common/printouts.h"
-#include "platform/platform.h"
 
 namespace games::single_chance {
-
-class SingleChanceGame;
 
 const common::PurchaseTicketLayout& scPurchaseLayout();
 const common::CancelTicketLayout& scCancelLayout();
@@ -37,10 +34,5 @@ common::Printout scSalesReport(const std::string& agent, const std::string& from
 common::Printout scPurchaseTicketOf(const core::Json& reply, const std::string& agent, double drawNumber);
 common::Printout scCancelTicketOf(const core::Json& reply, const std::string& agent);
 common::Printout scClaimTicketOf(const core::Json& reply, const std::string& agent);
-
-// The game's purchase printout of an accepted bet reply, with the draw on
-// screen now (game_count). NotStarted and PageError: the purchase stands;
-// OtherError: the caller leaves the game.
-platform::PrintResult printPurchasedTicket(SingleChanceGame& game, const core::Json& betReply);
 
 }  // namespace games::single_chance

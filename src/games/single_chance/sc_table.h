@@ -36,6 +36,7 @@ inline constexpr int kRestPose = 1, kDoublePose = 5, kGlowPose = 6;
 inline constexpr std::array<double, 10> kWheelStart{27, 351, 315, 279, 243, 207, 171, 135, 99, 63};
 inline constexpr std::array<double, 10> kWheelRest{39, 3, -33, -69, -105, -141, -177, 147, 111, 75};
 inline constexpr int kBonusPopups = 10;
+inline constexpr int kHistoryCells = 10;
 // A popup opens from pose 2 and holds at 10, closes from 11 and hides at 15,
 // and goes 5 s after it opened.
 inline constexpr int kPopupOpenPose = 2, kPopupHoldPose = 10, kPopupClosePose = 11, kPopupHidePose = 15;

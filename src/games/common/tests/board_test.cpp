@@ -1,4 +1,6 @@
-// The betting board: caps, balance, double-up, shortcuts, repeat and stacks.
+// The betting board as a model: caps and least chips, the balance, lines,
+// multiply, clear, the repeat memory, the random draw, the chip stacks its
+// view draws and the forms a ticket's stakes are sent in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,92 +8,180 @@
 #include "core/dates.h"
 #include "core/random.h"
 #include "games/common/board.h"
+#include "games/common/board_view.h"
 #include "games/common/ticket_purchase.h"
 
 namespace {
 
-using games::common::BetBoard;
+using games::common::Board;
+using games::common::BoardChange;
+using games::common::MultiplyRule;
+using games::common::Position;
 
-struct Board {
-    explicit Board(double balance) : balance(balance), board(this->balance, config()) {
-        for (int i = 0; i < 10; ++i) {
-            auto& p = root->add(stage::Kind::Clip, "p" + std::to_string(i));
-            p.setPoseCount(6);
-            p.add(stage::Kind::Text, "bet_txt");
-            ptrs.push_back(&p);
-        }
-        board.bind(ptrs);
+struct Model {
+    explicit Model(double balance, int size = 10, double cap = 5000) : balance(balance), board(this->balance) {
+        board.define(std::vector<Position>(static_cast<std::size_t>(size), Position{.cap = cap}));
+        board.changed = [this](int i, BoardChange c) { changes.push_back({i, c}); };
     }
-    static games::common::BetBoardConfig config() {
-        games::common::BetBoardConfig c;
-        c.cap = 5000;
-        c.stackChips = {{500, "c500", ""}, {100, "c100", ""}, {50, "c50", ""},
-                        {10, "c10", ""},   {5, "c5", ""},     {2, "c2", ""}};
-        return c;
-    }
+    // Stakes put on without the balance (a board as it stands).
     void stake(int i, double v) {
-        ptrs[i]->values["value"] = v;
-        board.total += v;
-    }
-    std::vector<std::string> stack(int i) const {
-        std::vector<std::string> out;
-        for (auto& n : ptrs[i]->values.at("coins_array")) out.push_back(n.get<std::string>());
-        return out;
+        balance += v;
+        board.chip = v;
+        ASSERT_TRUE(board.place(i));
     }
     double balance;
-    stage::ControlPtr root = stage::Control::make(stage::Kind::Clip, "root");
-    std::vector<stage::Control*> ptrs;
-    BetBoard board;
+    Board board;
+    std::vector<std::pair<int, BoardChange>> changes;
 };
 
-TEST(BetBoard, ChipFitsBalanceAndCap) {
+TEST(Board, ChipFitsBalanceCapAndLeastChip) {
     struct Case {
         double stake, chip, balance;
         bool fits;
     };
     for (auto& c : std::vector<Case>{{4600, 500, 9999, false}, {4600, 100, 9999, true}, {5000, 1, 9999, false},
-                                     {0, 5, 4, false}, {0, 5, 5, true}}) {
-        Board b(c.balance);
-        b.stake(0, c.stake);
-        b.board.coinValue = c.chip;
-        EXPECT_EQ(b.board.place(0), c.fits) << c.stake << "+" << c.chip << " with " << c.balance;
-        EXPECT_EQ(b.balance, c.fits ? c.balance - c.chip : c.balance);
+                                     {0, 5, 4, false}, {0, 5, 5, true}, {0, 0, 10, false}}) {
+        Model m(c.balance);
+        if (c.stake > 0) m.stake(0, c.stake);
+        m.board.chip = c.chip;
+        EXPECT_EQ(m.board.place(0), c.fits) << c.stake << "+" << c.chip << " with " << c.balance;
+        EXPECT_EQ(m.balance, c.fits ? c.balance - c.chip : c.balance);
+        EXPECT_EQ(m.board.total(), c.stake + (c.fits ? c.chip : 0));
+    }
+    Model m(100);
+    m.board.define({Position{.cap = 5000, .minimum = 10}, Position{.cap = 5000}});
+    m.board.chip = 5;
+    EXPECT_FALSE(m.board.place(0)) << "below the position's least chip";
+    EXPECT_TRUE(m.board.place(1));
+}
+
+TEST(Board, LinesFillEachPositionAsTheBalanceFalls) {
+    Model m(7);
+    m.board.defineLine("odd", {1, 3, 5, 7, 9});
+    m.board.chip = 2;
+    EXPECT_EQ(m.board.placeLine("odd"), 3);
+    EXPECT_EQ(m.board.stakes(), (std::vector<double>{0, 2, 0, 2, 0, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(m.board.total(), 6);
+    EXPECT_EQ(m.balance, 1);
+    EXPECT_EQ(m.board.placeLine("none"), 0);
+}
+
+TEST(Board, ChipsInOrderRemoveTheLastOrAll) {
+    Model m(100);
+    m.board.chip = 5;
+    m.board.place(4);
+    m.board.chip = 10;
+    m.board.place(4);
+    EXPECT_EQ(m.board.chips(4), (std::vector<double>{5, 10}));
+    EXPECT_TRUE(m.board.removeLast(4));
+    EXPECT_EQ(m.board.stake(4), 5);
+    EXPECT_EQ(m.balance, 95);
+    m.board.place(4);
+    EXPECT_TRUE(m.board.removeAll(4));
+    EXPECT_EQ(m.board.stake(4), 0);
+    EXPECT_EQ(m.balance, 100);
+    EXPECT_FALSE(m.board.removeAll(4));
+    EXPECT_FALSE(m.board.removeLast(4));
+}
+
+TEST(Board, MultiplyByTheGamesRule) {
+    {  // the whole total covered once more, stakes of 1 up to half the cap doubled
+        Model m(0);
+        m.stake(1, 3000);
+        m.stake(2, 100);
+        m.balance = m.board.total();
+        EXPECT_TRUE(m.board.multiply({.factor = 2, .leastStake = 1, .wholeTotalCovered = true}));
+        EXPECT_EQ(m.board.stakes()[1], 3000);
+        EXPECT_EQ(m.board.stakes()[2], 200);
+        EXPECT_EQ(m.board.total(), 3200);
+        EXPECT_EQ(m.balance, 3000);
+        m.balance = m.board.total() - 1;
+        EXPECT_FALSE(m.board.multiply({.factor = 2, .leastStake = 1, .wholeTotalCovered = true}));
+        EXPECT_EQ(m.board.total(), 3200);
+    }
+    {  // x3, position by position against the balance as it falls, in the game's order
+        Model m(0, 3, 1000);
+        m.stake(0, 300);
+        m.stake(1, 100);
+        m.stake(2, 400);
+        m.balance = 600;
+        EXPECT_TRUE(m.board.multiply({.factor = 3, .order = {1, 0, 2}}));
+        EXPECT_EQ(m.board.stakes(), (std::vector<double>{300, 300, 400}))
+            << "100 tripled first (200 off), then 300 needs 600 of the 400 left, 400 passes the cap";
+        EXPECT_EQ(m.balance, 400);
     }
 }
 
-TEST(BetBoard, ShortcutsFallWithTheBalance) {
-    Board b(7);
-    b.board.coinValue = 2;
-    b.board.placeOnEach({1, 3, 5, 7, 9});
-    EXPECT_EQ(b.board.stakes(), (std::vector<double>{0, 2, 0, 2, 0, 2, 0, 0, 0, 0}));
-    EXPECT_EQ(b.board.total, 6);
-    EXPECT_EQ(b.balance, 1);
+TEST(Board, ClearOneGroupOrAllAndTheRepeatMemory) {
+    Model m(100);
+    m.board.define({Position{.cap = 100, .group = 0}, Position{.cap = 100, .group = 1}, Position{.cap = 100, .group = 1}});
+    m.board.chip = 5;
+    m.board.place(0);
+    m.board.place(1);
+    m.board.place(2);
+    EXPECT_EQ(m.board.stakes(1), (std::vector<double>{5, 5}));
+    EXPECT_EQ(m.board.total(1), 10);
+    EXPECT_TRUE(m.board.clear(1));
+    EXPECT_EQ(m.board.stakes(), (std::vector<double>{5, 0, 0}));
+    EXPECT_EQ(m.balance, 95);
+    EXPECT_FALSE(m.board.clear(1));
+    m.board.place(2);
+    m.board.snapshot();  // 5 on 0 and 5 on 2
+    m.board.empty();     // bought: nothing comes back
+    EXPECT_EQ(m.balance, 90);
+    EXPECT_TRUE(m.board.restore());
+    EXPECT_EQ(m.board.stakes(), (std::vector<double>{5, 0, 5}));
+    EXPECT_EQ(m.balance, 80);
+    EXPECT_FALSE(m.board.restore()) << "the board is not empty";
+    EXPECT_TRUE(m.board.clear());
+    EXPECT_EQ(m.balance, 90);
+    EXPECT_FALSE(m.board.clear());
+    m.balance = 3;
+    EXPECT_FALSE(m.board.restore()) << "the balance does not cover it";
+    m.board.forget();
+    m.balance = 100;
+    EXPECT_FALSE(m.board.restore()) << "nothing remembered";
 }
 
-TEST(BetBoard, DoubleUp) {
-    {
-        Board b(0);
-        b.stake(1, 3000);
-        b.stake(2, 100);
-        b.balance = b.board.total;
-        EXPECT_TRUE(b.board.doubleUp());
-        EXPECT_EQ(b.board.stakes()[1], 3000);
-        EXPECT_EQ(b.board.stakes()[2], 200);
-        EXPECT_EQ(b.ptrs[2]->pose(), 5);
-        EXPECT_EQ(b.board.total, 3200);
-        EXPECT_EQ(b.balance, 3000);
-    }
-    {
-        Board b(0);
-        b.stake(1, 3000);
-        b.stake(2, 100);
-        b.balance = b.board.total - 1;
-        EXPECT_FALSE(b.board.doubleUp());
-        EXPECT_EQ(b.board.total, 3100);
-    }
+TEST(Board, BalancesAndTotalsStayToTheCent) {
+    Model m(5.3);
+    m.board.chip = 2;
+    m.board.place(0);
+    m.board.chip = 0.1;
+    m.board.place(1);
+    EXPECT_EQ(core::shortestDecimal(m.balance), "3.2");
+    EXPECT_EQ(core::shortestDecimal(m.board.total()), "2.1");
 }
 
-TEST(BetBoard, ChipStacks) {
+TEST(Board, RandomDrawIsDistinctInTheOrderDrawn) {
+    core::Random rnd(3);
+    auto drawn = Board::draw(8, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, rnd);
+    EXPECT_EQ(drawn.size(), 8u);
+    auto sorted = drawn;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_EQ(Board::draw(5, {7, 8}, rnd).size(), 2u) << "no more than the candidates";
+}
+
+TEST(Board, TheViewHearsEachChange) {
+    Model m(100, 2);
+    m.board.chip = 5;
+    m.board.place(0);
+    m.board.multiply({.factor = 2});
+    m.board.removeAll(0);
+    m.board.place(1);
+    m.board.snapshot();
+    m.board.empty();
+    m.board.restore();
+    using C = BoardChange;
+    EXPECT_EQ(m.changes, (std::vector<std::pair<int, C>>{{0, C::Placed}, {0, C::Multiplied}, {0, C::Removed},
+                                                          {1, C::Placed}, {0, C::Emptied}, {1, C::Emptied},
+                                                          {0, C::Restored}, {1, C::Restored}}));
+}
+
+TEST(ChipStack, GreedyLargestFirst) {
+    const games::common::ChipStackLook look{
+        .chips = {{500, "c500", ""}, {100, "c100", ""}, {50, "c50", ""}, {10, "c10", ""}, {5, "c5", ""}, {2, "c2", ""}}};
     struct Case {
         double stake;
         std::vector<std::string> chips;
@@ -102,61 +192,23 @@ TEST(BetBoard, ChipStacks) {
                                      {20, {"c10_0", "c10_1"}},
                                      {5000, {"c500_0", "c500_1", "c500_2", "c500_3", "c500_4", "c500_5", "c500_6",
                                              "c500_7", "c500_8", "c500_9"}}}) {
-        Board b(0);
-        b.stake(0, c.stake);
-        b.board.redraw(0);
-        EXPECT_EQ(b.stack(0), c.chips) << c.stake;
-        EXPECT_EQ(b.ptrs[0]->child("bet_txt")->text, c.stake > 0 ? core::shortestDecimal(c.stake) : "");
-        EXPECT_EQ(b.ptrs[0]->children().size(), c.chips.size() + 1);
+        auto p = stage::Control::make(stage::Kind::Clip, "p");
+        games::common::drawChipStack(*p, 40, look);  // an earlier stack goes first
+        games::common::drawChipStack(*p, c.stake, look);
+        std::vector<std::string> names;
+        for (auto& n : p->values.at("coins_array")) names.push_back(n.get<std::string>());
+        EXPECT_EQ(names, c.chips) << c.stake;
+        EXPECT_EQ(p->children().size(), c.chips.size());
     }
 }
 
-TEST(BetBoard, RemoveClearAndRepeat) {
-    Board b(100);
-    b.board.coinValue = 5;
-    b.board.place(0);
-    b.board.coinValue = 2;
-    b.board.place(7);
-    EXPECT_TRUE(b.board.remove(0));
-    EXPECT_FALSE(b.board.remove(0));
-    EXPECT_EQ(b.balance, 98);
-    b.board.place(0);
-    b.board.snapshot();  // 2 on 0 and 2 on 7
-    b.board.reset();     // bought: nothing comes back
-    EXPECT_EQ(b.balance, 96);
-    EXPECT_FALSE(b.board.rebet(false));  // not in betting time
-    EXPECT_TRUE(b.board.rebet(true));
-    EXPECT_EQ(b.board.stakes()[7], 2);
-    EXPECT_EQ(b.balance, 92);
-    EXPECT_FALSE(b.board.rebet(true));  // the board is not empty
-    EXPECT_TRUE(b.board.clear());
-    EXPECT_EQ(b.balance, 96);
-    EXPECT_FALSE(b.board.clear());
-    b.balance = 3;
-    EXPECT_FALSE(b.board.rebet(true));  // the balance does not cover it
-}
-
-TEST(BetBoard, RandomPickGivesBackThenDrawsDistinct) {
-    Board b(6);
-    b.board.coinValue = 2;
-    b.board.place(0);
-    core::Random rnd(3);
-    std::vector<int> drawn;
-    b.board.randomPick(8, rnd, [&](int i) {
-        drawn.push_back(i);
-        b.board.place(i);
-    });
-    std::sort(drawn.begin(), drawn.end());
-    EXPECT_EQ(std::unique(drawn.begin(), drawn.end()), drawn.end());
-    EXPECT_EQ(drawn.size(), 8u);
-    EXPECT_EQ(b.board.total, 6);  // three chips fitted the balance
-    EXPECT_EQ(b.balance, 0);
-}
-
-TEST(TicketFields, BetVectorAndAutoClaim) {
-    EXPECT_EQ(games::common::betVector({0, 2, 0, 0, 0, 0, 0, 0, 0, 5}), "[0,2,0,0,0,0,0,0,0,5]");
-    EXPECT_EQ(games::common::autoClaimFlag(true), "2");
-    EXPECT_EQ(games::common::autoClaimFlag(false), "1");
+TEST(TicketFields, StakeFormsAndAutoClaim) {
+    using namespace games::common;
+    EXPECT_EQ(jsonArrayText({0, 2, 0, 0, 0, 0, 0, 0, 0, 5}), "[0,2,0,0,0,0,0,0,0,5]");
+    EXPECT_EQ(commaList({0, 0, 0, 1, 0}), "0,0,0,1,0");
+    EXPECT_EQ(jsonObjectOfLists({{"andar", {0, 1}}, {"bahar", {2.5, 0}}}), R"({"andar":[0,1],"bahar":[2.5,0]})");
+    EXPECT_EQ(autoClaimFlag(true), "2");
+    EXPECT_EQ(autoClaimFlag(false), "1");
 }
 
 }  // namespace

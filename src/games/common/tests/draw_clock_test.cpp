@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/dates.h"
+#include "core/reply.h"
 #include "core/runtime.h"
 #include "games/common/clock_text.h"
 #include "games/common/draw_clock.h"
@@ -163,13 +164,30 @@ TEST(WheelSpin, SlowsDownOverOneHundredTwentyOneFrames) {
     EXPECT_FALSE(spin.spinning());
 }
 
-TEST(HistoryStrip, ReadableLists) {
-    games::common::HistoryStrip strip({});
-    EXPECT_TRUE(strip.readable(core::Json::parse(R"([0, 9, null, "4"])")));
-    EXPECT_FALSE(strip.readable(core::Json::parse(R"([10])")));
-    EXPECT_FALSE(strip.readable(core::Json::parse(R"([1.5])")));
-    EXPECT_FALSE(strip.readable(core::Json::parse(R"(["x"])")));
-    EXPECT_FALSE(strip.readable(core::Json::parse(R"({"a":1})")));
+TEST(HistoryStrip, ResultListsOfDigits) {
+    const auto digits = core::wholesWithin(0, 9);
+    EXPECT_TRUE(digits(core::Json::parse(R"([0, 9, null, "4"])")));
+    EXPECT_FALSE(digits(core::Json::parse(R"([10])")));
+    EXPECT_FALSE(digits(core::Json::parse(R"([1.5])")));
+    EXPECT_FALSE(digits(core::Json::parse(R"(["x"])")));
+    EXPECT_FALSE(digits(core::Json::parse(R"({"a":1})")));
+}
+
+// Cell i renders entry i of every list, or nothing when the results have
+// no entry i (or a null one); the other lists may be shorter.
+TEST(HistoryStrip, EachCellRendersItsEntry) {
+    std::vector<std::string> drawn;
+    games::common::HistoryStrip strip(4, [&](int cell, const games::common::HistoryStrip::Entry* e) {
+        std::string s = std::to_string(cell) + ":";
+        if (!e) s += "-";
+        else
+            for (const auto* v : *e) s += (v ? v->dump() : std::string("_")) + ",";
+        drawn.push_back(s);
+    });
+    const auto results = core::Json::parse("[3, null, 7]");
+    const auto bonuses = core::Json::parse("[2]");
+    strip.draw({&results, &bonuses});
+    EXPECT_EQ(drawn, (std::vector<std::string>{"0:3,2,", "1:-", "2:7,_,", "3:-"}));
 }
 
 }  // namespace

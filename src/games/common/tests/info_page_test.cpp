@@ -192,13 +192,26 @@ TEST(InfoPageHistory, ReadsRecordListsForTheGamesThatSendThem) {
                   {"data", {{{"game_id", "T-9"}, {"game_play", 12}, {"play", 4}, {"win", "0"}, {"claim", "No"},
                              {"result", 7}, {"double_bonus", 1}, {"draw_time", "2026-03-05 18:00:00"},
                              {"ticket_time", "2026-03-05 17:59:30"}}}}};
-    auto rows = InfoPage::summaryOf(reply, SummaryShape::Records);
+    InfoPageRules rules = sc::scInfoRules();
+    rules.summaryShape = SummaryShape::Records;
+    auto rows = InfoPage::summaryOf(reply, rules);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].ticketId, "T-9");
     EXPECT_EQ(rows[0].drawNumber, "12");
     EXPECT_EQ(rows[0].result, "7 -  1X");
     EXPECT_EQ(rows[0].drawTime, "05/03/2026 6:00:00PM");
     EXPECT_FALSE(unclaimedWin(rows[0]));
+    // The result text, the bonus key and the unclaimed markers are the game's.
+    rules.bonusKey = "bonus";
+    rules.historyResultText = [](const Json& result, const Json& bonus) {
+        return result.dump() + "/" + (bonus.is_null() ? std::string("none") : bonus.dump());
+    };
+    reply["data"][0]["win"] = 30;
+    reply["data"][0]["claim"] = "no";
+    rows = InfoPage::summaryOf(reply, rules);
+    EXPECT_EQ(rows[0].result, "7/none");
+    EXPECT_FALSE(unclaimedWin(rows[0]));
+    EXPECT_TRUE(unclaimedWin(rows[0], {"No", "no"}));
 }
 
 TEST(InfoPageResults, RequestsTheDayAndListsItsDraws) {

@@ -40,6 +40,33 @@ TEST(SingleChanceEntry, EntryAtEveryThreshold) {
     }
 }
 
+// The claim box and the info button come with the board: a visit entered
+// after betting has closed arms neither until the next draw opens the board.
+TEST(SingleChanceEntry, TheClaimBoxAndTheInfoButtonWaitForTheBoard) {
+    for (double left : {40.0, 8.0}) {
+        SCOPED_TRACE(left);
+        Terminal t;
+        t.launchWithLeft(left);
+        const bool open = left >= 11;
+        t.c("claim_txt").text = "T-1";
+        t.tap("claim_btn");
+        EXPECT_EQ(t.count("take"), open ? 1 : 0);
+        t.tap("fortune_info_btn");
+        EXPECT_EQ(t.c("fortune_info_page").visible, open);
+        if (open) continue;
+        // The draw ends and the next one opens the board.
+        t.seconds(3);
+        t.reply("win", winReply(4));
+        t.seconds(10);  // the clock's end and the wheel's 121 frames
+        t.reply("start", startReply(20));
+        ASSERT_TRUE(t.field("qrz_bettingOpen").get<bool>());
+        t.tap("claim_btn");
+        EXPECT_EQ(t.count("take"), 1);
+        t.tap("fortune_info_btn");
+        EXPECT_TRUE(t.c("fortune_info_page").visible);
+    }
+}
+
 TEST(SingleChanceEntry, RestartAtEveryThreshold) {
     for (auto& th : kThresholds) {
         SCOPED_TRACE(th.left);
