@@ -1,5 +1,7 @@
 #include "games/common/after_sale.h"
 
+#include "core/dates.h"
+
 
 namespace games::common {
 
@@ -56,7 +58,7 @@ bool AfterSale::credited(const core::Json& reply, const std::string& balanceKey,
     if (!serverFigure) return false;
     tell(ok);
     const double onBoard = link_.boardTotal ? link_.boardTotal() : 0;
-    if (link_.balance) *link_.balance = *serverFigure - onBoard;
+    if (link_.balance) *link_.balance = core::cents(*serverFigure - onBoard);
     if (link_.showBalance) link_.showBalance();
     return true;
 }

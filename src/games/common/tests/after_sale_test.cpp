@@ -108,6 +108,21 @@ TEST(ClaimBox, EmptyTellsTheGameAndTypedIdIsSentAsTyped) {
     EXPECT_EQ(d.sent[0].fields[3], (std::pair<std::string, std::string>{"unique_id", " T-1 "}));
 }
 
+// The balance after a take, a claim-all or a cancel is the server's less the
+// stakes on the board, kept to the cent.
+TEST(AfterSaleBalance, KeptToTheCent) {
+    for (const char* op : {"take", "claimall", "cancelbet"}) {
+        SCOPED_TRACE(op);
+        Desk d;
+        d.onBoard = 30.2;
+        if (std::string(op) == "take") d.sale->claim("T-1");
+        else if (std::string(op) == "claimall") d.sale->claimAll();
+        else d.sale->cancel("T-1");
+        d.answer(op, Json{{"status", true}, {"balance", 1000.1}, {"credit", 1000.1}}.dump());
+        EXPECT_EQ(core::shortestDecimal(d.balance), "969.9");
+    }
+}
+
 // Take and claim all: balance less the board, the three message places,
 // the unclaimed reload, the buttons disarmed while in flight.
 TEST(TakeAndClaimAll, AcceptedRefusedOtherUnreadableAndFailed) {
