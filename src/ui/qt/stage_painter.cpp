@@ -227,7 +227,42 @@ void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* t
     auto [sx, sy] = deviceScale(p);
     const int dw = std::clamp(static_cast<int>(std::ceil(rect.width() * sx)), 1, 4096);
     const int dh = std::clamp(static_cast<int>(std::ceil(rect.height() * sy)), 1, 4096);
-    if (const QImage* img = art::raster(a, dw, dh, tint)) p.drawImage(rect, *img);
+    const QImage* img = art::raster(a, dw, dh, tint);
+    if (!img) return;
+    // Drawn through the same transform twice in a row (a wheel at rest), the
+    // turned picture is kept and drawn pixel for pixel from then on.
+    struct Turned {
+        QTransform transform;
+        QRectF rect;
+        qint64 source = 0;
+        bool made = false;
+        QImage image;
+        QPoint at;
+    };
+    static std::map<const QImage*, Turned> turned;
+    Turned& last = turned[img];
+    const bool same = last.transform == t && last.rect == rect && last.source == img->cacheKey();
+    if (!same) {
+        last = Turned{t, rect, img->cacheKey()};
+        if (turned.size() > 64) turned.clear();  // pictures gone from the raster cache
+        p.drawImage(rect, *img);
+        return;
+    }
+    if (!last.made) {
+        const QRect box = t.mapRect(rect).toAlignedRect();
+        last.made = true;
+        last.at = box.topLeft();
+        last.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        last.image.fill(Qt::transparent);
+        QPainter ip(&last.image);
+        ip.setRenderHints(p.renderHints());
+        ip.setTransform(t * QTransform::fromTranslate(-box.x(), -box.y()));
+        ip.drawImage(rect, *img);
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(last.at, last.image);
+    p.restore();
 }
 
 // Where a control's text goes and how: the rectangle and flags given to its layout.

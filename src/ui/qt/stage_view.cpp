@@ -3,6 +3,7 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QGraphicsItem>
@@ -170,6 +171,7 @@ struct StageView::Impl {
     StageItem* item = nullptr;
     QTimer ticker;
     QTimer longPress;
+    std::unique_ptr<QObject> coreWatch;  // queues a refresh after every event that may reach the core
     int lastScreen = 0;
     bool refreshQueued = false;
     bool screenWatched = false;
@@ -232,6 +234,7 @@ struct StageView::Impl {
         hovered = hold(target);
         if (old) dispatchChain(old.get(), Event::Out);
         if (target) dispatchChain(target, Event::Over);
+        queueRefresh();
     }
 
     Control* paneAt(QPointF p) {
@@ -642,11 +645,13 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
         case Kind::Input: {
             auto* w = new QLineEdit;
             w->setFrame(false);
-            QObject::connect(w, &QLineEdit::textEdited, w, [control](const QString& t) {
+            QObject::connect(w, &QLineEdit::textEdited, w, [this, control](const QString& t) {
                 if (ControlPtr k = control()) {
                     k->text = t.toStdString();
                     k->touch();
                     changed(*k);
+                queueRefresh();
+                    queueRefresh();
                 }
             });
             o->widget = w;
@@ -673,7 +678,7 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
             w->horizontalHeader()->setStretchLastSection(false);
             w->horizontalHeader()->setSectionsClickable(false);
             w->horizontalHeader()->setHighlightSections(false);
-            QObject::connect(w->selectionModel(), &QItemSelectionModel::selectionChanged, w, [control, w] {
+            QObject::connect(w->selectionModel(), &QItemSelectionModel::selectionChanged, w, [this, control, w] {
                 ControlPtr k = control();
                 if (!k) return;
                 const auto picked = w->selectionModel()->selectedRows();
@@ -682,6 +687,7 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
                 k->selectedRow = row;
                 k->touch();
                 changed(*k);
+                queueRefresh();
             });
             o->widget = w;
             o->model = m;
@@ -690,11 +696,13 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
         case Kind::Dropdown: {
             auto* w = new QComboBox;
             w->setEditable(false);
-            QObject::connect(w, &QComboBox::activated, w, [control](int index) {
+            QObject::connect(w, &QComboBox::activated, w, [this, control](int index) {
                 if (ControlPtr k = control()) {
                     k->selectedItem = index;
                     k->touch();
                     changed(*k);
+                queueRefresh();
+                    queueRefresh();
                 }
             });
             o->widget = w;
@@ -704,12 +712,14 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
             auto* w = new QDoubleSpinBox;
             w->setKeyboardTracking(false);
             w->setAccelerated(false);
-            QObject::connect(w, &QDoubleSpinBox::valueChanged, w, [control](double v) {
+            QObject::connect(w, &QDoubleSpinBox::valueChanged, w, [this, control](double v) {
                 if (ControlPtr k = control()) {
                     if (k->value == v) return;
                     k->value = v;
                     k->touch();
                     changed(*k);
+                queueRefresh();
+                    queueRefresh();
                 }
             });
             o->widget = w;
@@ -920,6 +930,28 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
     setResizeAnchor(QGraphicsView::NoAnchor);
     resize(static_cast<int>(stage::kDesignWidth), static_cast<int>(stage::kDesignHeight));
 
+    // Whatever reaches the terminal's logic from outside the view (a timer
+    // of the event loop, an HTTP reply, socket data) may change the stage:
+    // the look is checked right after. The view's own events (its windows,
+    // widgets, scene and timers) change nothing by themselves.
+    class CoreWatch final : public QObject {
+    public:
+        explicit CoreWatch(StageView& v) : view_(v) {}
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o->isWidgetType() || o->isWindowType() || o == view_.scene() || o == &view_.impl_->ticker ||
+                o == &view_.impl_->longPress || e->type() == QEvent::DeferredDelete || qobject_cast<QGraphicsObject*>(o))
+                return false;
+            view_.impl_->queueRefresh();
+            return false;
+        }
+
+    private:
+        StageView& view_;
+    };
+    if (auto* app = QCoreApplication::instance()) {
+        d.coreWatch = std::make_unique<CoreWatch>(*this);
+        app->installEventFilter(d.coreWatch.get());
+    }
     d.longPress.setSingleShot(true);
     QObject::connect(&d.longPress, &QTimer::timeout, this, [this] { impl_->onLongPress(); });
     QObject::connect(&d.ticker, &QTimer::timeout, this, [this] { impl_->refresh(); });
@@ -935,6 +967,9 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
 }
 
 StageView::~StageView() {
+    if (impl_->coreWatch && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(impl_->coreWatch.get());
+    impl_->coreWatch.reset();
     impl_->ticker.stop();
     impl_->longPress.stop();
     impl_->stage.onChange = impl_->previousOnChange;

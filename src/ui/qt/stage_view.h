@@ -32,7 +32,10 @@ class StageView : public QGraphicsView {
 public:
     static constexpr int kLongPressMs = 600;
     static constexpr int kMoveSlopPx = 16;  // device pixels that still count as "not moving far"
-    static constexpr int kRefreshMs = 16;   // look check and widget sync interval
+    // The longest a change waits to be drawn when nothing reported it: the
+    // look is checked after every touch, every change of a widget and every
+    // event that may reach the terminal's logic, and at this interval anyway.
+    static constexpr int kRefreshMs = 250;
 
     explicit StageView(stage::Stage& stage, QWidget* parent = nullptr);
     ~StageView() override;
@@ -57,8 +60,9 @@ public:
     // changes.
     void fillScreen();
 
-    // Syncs the widgets with the stage and repaints when the look changed.
-    // Runs by itself every kRefreshMs; tests call it to settle at once.
+    // Syncs the widgets with the stage and repaints what changed. Runs by
+    // itself after whatever may change the stage (and every kRefreshMs);
+    // tests call it to settle at once.
     void refresh();
 
 protected:
@@ -67,6 +71,7 @@ protected:
 
 public:
     struct Impl;
+    friend struct Impl;
 
 private:
     std::unique_ptr<Impl> impl_;

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -683,6 +685,35 @@ TEST_F(ViewTest, OnlyWhatChangedIsDrawnAgain) {
     settle();
     EXPECT_TRUE(paints.region.contains(QPoint(375, 112)));  // where the button under it now shows
     vp()->removeEventFilter(&paints);
+}
+
+}  // namespace
+
+namespace {
+
+// A change that comes from outside the view (here a timer of the event loop,
+// as the terminal's clock, replies and sockets come) shows at once, well
+// before the view's own look check would find it.
+TEST_F(ViewTest, AChangeFromOutsideTheViewShowsAtOnce) {
+    Control& in = place(root(), Kind::Input, "field", 100, 100, 300, 40);
+    view->refresh();
+    auto* edit = dynamic_cast<QLineEdit*>(view->widgetOf(in));
+    ASSERT_NE(edit, nullptr);
+    QObject outside;
+    // Five times in a row, each within a fraction of the interval.
+    for (int k = 0; k < 5; ++k) {
+        const QString text = QStringLiteral("reply %1").arg(k);
+        QElapsedTimer since;
+        QTimer::singleShot(10, &outside, [&] {
+            in.text = text.toStdString();
+            since.start();
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while (edit->text() != text && waited.elapsed() < 2000) QTest::qWait(2);
+        ASSERT_EQ(edit->text(), text);
+        EXPECT_LT(since.elapsed(), StageView::kRefreshMs / 6) << "found by the event, not by the interval";
+    }
 }
 
 }  // namespace
