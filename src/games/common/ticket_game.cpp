@@ -116,6 +116,17 @@ void TicketGame::registerFrameFields() {
     summary(p + "_history_draw_time", &SummaryRow::drawTime);
 }
 
+void TicketGame::readDrawNews(const DrawNews& news) {
+    for (ReplyMapping* m : {&startReply_, &resultReply_}) {
+        if (news.drawNumber.field) m->number(news.drawNumber.key, news.drawNumber.field);
+        if (news.nextDraw.field) m->nextDraw(news.nextDraw.key, news.nextDraw.form, news.nextDraw.field);
+    }
+    for (const auto& l : news.lists) {
+        if (!l.startKey.empty()) startReply_.list(l.startKey, l.field, l.check);
+        if (!l.resultKey.empty()) resultReply_.list(l.resultKey, l.field, l.check);
+    }
+}
+
 InfoPage& TicketGame::infoPage() { return *info_->page; }
 AfterSale& TicketGame::afterSale() { return *info_->sale; }
 

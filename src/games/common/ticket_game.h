@@ -111,6 +111,31 @@ struct InfoRules {
     std::string listPrefix{};
 };
 
+// What the start reply and the result reply both carry, written by both:
+// the draw number and the next draw's time (each read in both replies when
+// the game keeps them), and the history lists (each with its key in the
+// start reply and in the result reply; "" where that reply does not carry
+// it).
+struct DrawNews {
+    struct Number {
+        std::string key{};
+        double* field = nullptr;
+    };
+    struct NextDraw {
+        std::string key{};
+        NextDrawForm form = NextDrawForm::Whole;
+        std::string* field = nullptr;
+    };
+    struct List {
+        std::string startKey{}, resultKey{};
+        core::Json* field = nullptr;
+        std::function<bool(const core::Json&)> check{};  // the entries' form, when given
+    };
+    Number drawNumber{};
+    NextDraw nextDraw{};
+    std::vector<List> lists{};
+};
+
 struct TicketRules {
     // ---- the close second (the model game's order by default)
     std::array<CloseStep, 3> closeOrder{CloseStep::AutoBuy, CloseStep::CloseBoard, CloseStep::Announce};
@@ -229,6 +254,8 @@ protected:
     // ---- for the game's routines
     // The draw animation has ended: the next draw is asked for.
     void drawAnimationEnded();
+    // Adds what both replies carry to the start and the result mappings.
+    void readDrawNews(const DrawNews& news);
     TicketRules rules_;
     Board board_;
     Bindings boardBindings_;

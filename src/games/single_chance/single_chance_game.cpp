@@ -32,21 +32,16 @@ SingleChanceGame::SingleChanceGame(shell::TerminalApp& a)
 
     // ---- the replies: the start reply's and the result's own keys, and
     // what both carry (the draw number, the next draw, the histories)
-    const auto digits = core::wholesWithin(0, 9);
-    startReply_.whole("win_position", 0, 9, &fortune_win_position)
-        .list("fortune_history", &fortune_history, digits)
-        .list("bonus_history", &fortune_bonus_history)
-        .list("time_history", &fortune_time_history)
-        .number("game_play", &app.game_count)
-        .nextDraw("next_draw", common::NextDrawForm::Whole, &app.next_draw_time);
+    startReply_.whole("win_position", 0, 9, &fortune_win_position);
     resultReply_.whole("winNumber", 0, 9, &fortune_pos_1)
         .whole("double_bonus", 1, t::kBonusPopups, &single_bonus)
-        .number("winAmount", &single_totalwin)
-        .number("game_play", &app.game_count)
-        .nextDraw("next_draw", common::NextDrawForm::Whole, &app.next_draw_time)
-        .list("history", &fortune_history, digits)
-        .list("bonus_history", &fortune_bonus_history)
-        .list("time_history", &fortune_time_history);
+        .number("winAmount", &single_totalwin);
+    const auto digits = core::wholesWithin(0, 9);
+    readDrawNews({.drawNumber = {"game_play", &app.game_count},
+                  .nextDraw = {"next_draw", common::NextDrawForm::Whole, &app.next_draw_time},
+                  .lists = {{"fortune_history", "history", &fortune_history, digits},
+                            {"bonus_history", "bonus_history", &fortune_bonus_history},
+                            {"time_history", "time_history", &fortune_time_history}}});
 
     // ---- the fields by name, with their start-up values
     const core::Json empty = core::Json::array();

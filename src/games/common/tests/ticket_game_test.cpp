@@ -54,10 +54,16 @@ protected:
         return {{"bet_values", jsonArrayText(board_.stakes())}};
     }
     void showBalance() override {}
-    Printout purchasePrintout(const Json&) override { return {"ticket\n", 1}; }
-    Printout cancelPrintout(const Json&) override { return {"cancel\n", 1}; }
-    Printout claimPrintout(const Json&) override { return {"claim\n", 1}; }
-    Printout reportPrintout() override { return {"report\n", 1}; }
+    static Printout line(const std::string& text) {
+        Printout p;
+        p.text = text + "\n";
+        p.lineCount = 1;
+        return p;
+    }
+    Printout purchasePrintout(const Json&) override { return line("ticket"); }
+    Printout cancelPrintout(const Json&) override { return line("cancel"); }
+    Printout claimPrintout(const Json&) override { return line("claim"); }
+    Printout reportPrintout() override { return line("report"); }
     std::vector<std::pair<std::string, std::string>> detailRows(const Json&) override { return {}; }
 };
 
