@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/json.h"
-#include "core/timer.h"
 #include "games/common/draw_game.h"
 
 namespace games::fun_roulette { class FunRouletteGame; }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/json.h"
-#include "core/timer.h"
 #include "games/common/draw_game.h"
 
 namespace games::horse_race {

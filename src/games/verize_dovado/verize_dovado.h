@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/json.h"
-#include "core/timer.h"
 #include "games/common/draw_game.h"
 
 namespace games::verize_dovado {
