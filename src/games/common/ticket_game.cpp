@@ -166,6 +166,7 @@ void TicketGame::buildInfo(stage::Control& root) {
     saleLink.printCancel = [this](const core::Json& r) { return print(cancelPrintout(r)); };
     saleLink.printReprint = [this](const core::Json& r) { return print(reprintPrintout(r)); };
     saleLink.detailRows = [this](const core::Json& r) { return detailRows(r); };
+    saleLink.onTakeAccepted = [this](const core::Json& r) { onTakeAccepted(r); };
     saleLink.betDetailsWindow = info_->panels.betDetails();
     info_->sale = std::make_unique<AfterSale>(*info_->page, rules_.info.afterSale, saleLink);
     // A report that fails to print is reported nowhere.

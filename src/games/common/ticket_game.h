@@ -250,6 +250,9 @@ protected:
     virtual Printout reportPrintout() = 0;
     // The bet-details rows (position, amount) of a reprint reply.
     virtual std::vector<std::pair<std::string, std::string>> detailRows(const core::Json& reprintReply) = 0;
+    // More of an accepted take reply that the game keeps (a draw number it
+    // sends back with its next ticket).
+    virtual void onTakeAccepted(const core::Json&) {}
 
     // ---- for the game's routines
     // The draw animation has ended: the next draw is asked for.

@@ -65,6 +65,10 @@ protected:
     Printout claimPrintout(const Json&) override { return line("claim"); }
     Printout reportPrintout() override { return line("report"); }
     std::vector<std::pair<std::string, std::string>> detailRows(const Json&) override { return {}; }
+    void onTakeAccepted(const Json& reply) override { tookPlay = core::numberAt(reply, "game_play").value_or(-1); }
+
+public:
+    double tookPlay = 0;
 };
 
 RoundClockRules deskClock(int openSeconds, int closeSecond) {
@@ -199,9 +203,12 @@ TEST(TicketFrame, AClaimBoxForTheVisitAndTwoOpenersOnTheInfoButton) {
     d.t.type("desk_claim_txt", "T-1");
     d.t.tap("desk_claim");
     EXPECT_EQ(d.t.countOp("take"), 1u);
+    d.t.reply(Json{{"status", true}, {"balance", 90}, {"game_play", 812}});
+    EXPECT_EQ(d.game->tookPlay, 812) << "the game keeps what it reads of the take";
     // Closed, the info button keeps its set-up opener alone.
+    const auto lists = d.t.countOp("gamesummary");  // the take reloaded the unclaimed list
     d.t.tap("desk_info_btn");
-    EXPECT_EQ(d.t.countOp("gamesummary"), 1u);
+    EXPECT_EQ(d.t.countOp("gamesummary"), lists);
     EXPECT_EQ(d.game->infoPage().panels().shownTab(), shell::InfoTab::Result);
 }
 
