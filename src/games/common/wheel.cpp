@@ -7,6 +7,7 @@ WheelSpin::WheelSpin(core::FrameTicker& frames, WheelSpinConfig config) : ticker
 void WheelSpin::start(double startAngle, std::function<void(double)> turn, std::function<void()> stopped) {
     angle = startAngle;
     step = cfg_.startStep;
+    turned = 0;
     frames = 0;
     turn_ = std::move(turn);
     stopped_ = std::move(stopped);
@@ -18,6 +19,7 @@ void WheelSpin::stop() { ticker_.detach(cfg_.frameKey); }
 bool WheelSpin::spinning() const { return ticker_.attached(cfg_.frameKey); }
 
 void WheelSpin::onFrame() {
+    turned = step;
     angle += step;
     step -= cfg_.decrement;
     ++frames;

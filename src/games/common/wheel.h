@@ -29,6 +29,7 @@ public:
 
     double angle = 0;
     double step = 0;
+    double turned = 0;  // the step the last frame turned by (wheels that keep their own angles add it)
     int frames = 0;
 
     // The number of frames a spin lasts with this config.

@@ -164,6 +164,25 @@ TEST(WheelSpin, SlowsDownOverOneHundredTwentyOneFrames) {
     EXPECT_FALSE(spin.spinning());
 }
 
+// Two wheels on one accumulator: each frame one adds the step the spin
+// turned by and the other takes it off, as the spin's own angle does.
+TEST(WheelSpin, WheelsOfTheirOwnFollowTheStepOfEachFrame) {
+    core::Runtime rt{core::DateTime{}, 1};
+    games::common::WheelSpin spin(rt.frames(), {});
+    double up = 27, down = 45, steps = 0;
+    spin.start(0, [&](double) {
+        up += spin.turned;
+        down -= spin.turned;
+        steps += spin.turned;
+        EXPECT_DOUBLE_EQ(steps, spin.angle);
+    }, [] {});
+    rt.scheduler().advance(10000);
+    EXPECT_EQ(spin.frames, 121);
+    EXPECT_NEAR(spin.turned, 3.0, 1e-9) << "the last frame turned by 3";
+    EXPECT_NEAR(up, 1116, 1e-9);
+    EXPECT_NEAR(down, -1044, 1e-9);
+}
+
 TEST(HistoryStrip, ResultListsOfDigits) {
     const auto digits = core::wholesWithin(0, 9);
     EXPECT_TRUE(digits(core::Json::parse(R"([0, 9, null, "4"])")));
