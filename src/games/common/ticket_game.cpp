@@ -213,6 +213,9 @@ void TicketGame::screenSetup() {
     fetch_->idleWaitTimer();
     board_.forget();
     resetBoard();
+    // The info button's openers are attached afresh in the visit's own
+    // order: the board's (when the entry opens it), then the set-up's.
+    attachOpener(rules_.infoButton.atSetUp, rules_.infoButton.atSetUpKey, false);
     prepareScreen();
     gameEntry();
     afterEntry();

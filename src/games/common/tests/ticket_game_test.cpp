@@ -210,6 +210,14 @@ TEST(TicketFrame, AClaimBoxForTheVisitAndTwoOpenersOnTheInfoButton) {
     d.t.tap("desk_info_btn");
     EXPECT_EQ(d.t.countOp("gamesummary"), lists);
     EXPECT_EQ(d.game->infoPage().panels().shownTab(), shell::InfoTab::Result);
+    // Every visit attaches them afresh in its own order: entered open
+    // again, the set-up's opener still runs last.
+    d.t.tap("desk_exit");
+    ASSERT_EQ(d.t.screen(), shell::kLobbyScreen);
+    d.launch(30);
+    d.t.tap("desk_info_btn");
+    EXPECT_EQ(d.game->infoPage().panels().shownTab(), shell::InfoTab::Result);
+    EXPECT_EQ(d.t.countOp("gamesummary"), lists + 1);
 }
 
 // A print toggle bound to the session shows and sets print_enabled; a game
