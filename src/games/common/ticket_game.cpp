@@ -433,7 +433,9 @@ void TicketGame::onAccepted(const core::Json& reply, bool sameDraw) {
         resetBoard();
         if (canOpen()) boardOpen();
     }
-    setInfo(rules_.acceptedText + core::textAt(reply, "unique_id").value_or(""));
+    const std::string text = rules_.acceptedText + core::textAt(reply, "unique_id").value_or("");
+    setInfo(text);
+    if (leaving_) soldWhileLeaving_ = text;
     // A printer that fails outright leaves the game; the purchase stands.
     if (printOn() && print(purchasePrintout(reply)) == platform::PrintResult::OtherError)
         gameExit(shell::kNetworkErrorText);
@@ -453,8 +455,13 @@ void TicketGame::gameExit(const std::string& why) {
     boardClose();
     if (purchase_->inFlight) {
         // The sale's outcome first, so that an accepted ticket is shown and
-        // printed; the game leaves right after it.
-        purchase_->afterOutcome([this, why] { gameExit(why); });
+        // printed; the game leaves right after it, so the lobby names the
+        // ticket before the reason (its line here shows for no time).
+        soldWhileLeaving_.clear();
+        purchase_->afterOutcome([this, why] {
+            const std::string sold = soldWhileLeaving_;
+            gameExit(sold.empty() ? why : why.empty() ? sold : sold + ". " + why);
+        });
         return;
     }
     if (info_) info_->page->teardownPickers();

@@ -293,6 +293,7 @@ private:
     std::unique_ptr<Info> info_;
     bool bettingOpen_ = false;
     bool leaving_ = false;           // the exit waits for a purchase's outcome
+    std::string soldWhileLeaving_;   // the accepted text of the ticket it waited for
     std::uint64_t drawsEnded_ = 0;   // draw animations ended in the visit
 };
 

@@ -55,7 +55,7 @@ TEST(SingleChanceSale, TheExitWaitsForThePurchasesOutcome) {
 
 // A failure that closes the game while a purchase is in flight waits for the
 // purchase: the draw stops where it is, the accepted ticket is shown and
-// printed, then the lobby says why the game closed.
+// printed, then the lobby names it and says why the game closed.
 TEST(SingleChanceSale, AFailureWhileAPurchaseIsOutClosesAfterItsOutcome) {
     Terminal t;
     t.launchWithLeft(12);
@@ -73,7 +73,27 @@ TEST(SingleChanceSale, AFailureWhileAPurchaseIsOutClosesAfterItsOutcome) {
     t.reply("bet", accepted("A2"));
     EXPECT_EQ(prints(t), 1);
     EXPECT_EQ(t.app.currentScreen(), shell::kLobbyScreen);
-    EXPECT_EQ(lobbyLine(t), "fail");
+    EXPECT_EQ(lobbyLine(t), "Your Bet has been Accepted and id is : A2. fail");
+}
+
+// With printing off too the lobby names the ticket (its line on the game
+// screen showed for no time); a failed purchase leaves only the reason.
+TEST(SingleChanceSale, ATicketAcceptedAsTheGameClosesIsNamedInTheLobby) {
+    for (bool sold : {true, false}) {
+        SCOPED_TRACE(sold);
+        Terminal t;
+        t.launchWithLeft(12);
+        t.tap("fortune_bet7");
+        t.event("buy_btn", stage::Event::Press);
+        t.seconds(7);
+        t.replyText("win", "<html>");
+        ASSERT_EQ(t.app.currentScreen(), shell::kSingleChanceScreen);
+        if (sold) t.reply("bet", accepted("A4"));
+        else t.fail("bet");
+        EXPECT_EQ(prints(t), 0);
+        EXPECT_EQ(t.app.currentScreen(), shell::kLobbyScreen);
+        EXPECT_EQ(lobbyLine(t), sold ? "Your Bet has been Accepted and id is : A4. Network Error!!!" : "Network Error!!!");
+    }
 }
 
 // A game closed by a failure says why in the lobby: the reply's msg or
