@@ -78,9 +78,12 @@ core::FormFields AfterSale::ticketFields(const std::string& ticketId) const {
 
 void AfterSale::postClaim(const std::string& op, const core::FormFields& fields,
                           void (AfterSale::*onReply)(const std::string&)) {
-    link_.post(op, fields,
-               {[this, onReply](const std::string& body) { (this->*onReply)(body); }, [this] { exitGame(); },
-                [this] { exitGame(); }});
+    shell::ApiHandlers h{[this, onReply](const std::string& body) { (this->*onReply)(body); },
+                         [this] { exitGame(); }, [this] { exitGame(); }};
+    // One take or claim all out at a time, whichever button or the claim box
+    // sent it: the claim box stays armed while one is out.
+    if (!presses_.admit("claim", h)) return;
+    link_.post(op, fields, std::move(h));
     page_.setClaimButtonsArmed(false);
 }
 
@@ -255,7 +258,8 @@ void AfterSale::closeDetails() {
 // ------------------------------------------------------------------ claim box
 
 void AfterSale::claimBox(stage::Control& field) {
-    if (purchasing()) return;  // the typed id stays for a press after the purchase
+    // The typed id stays for a press after the purchase or the claim out.
+    if (purchasing() || presses_.out("claim")) return;
     if (field.text.empty()) {
         if (link_.gameMessage) link_.gameMessage(rules_.noTicketText);
         return;

@@ -159,7 +159,7 @@ private:
     InfoPage& page_;
     AfterSaleRules rules_;
     AfterSaleLink link_;
-    shell::PressGuard presses_;  // cancel and bet details
+    shell::PressGuard presses_;  // cancel, bet details, and take and claim all
 };
 
 }  // namespace games::common

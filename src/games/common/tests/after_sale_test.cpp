@@ -287,6 +287,31 @@ TEST(Cancel, ASecondPressWhileTheFirstIsOutSendsNothing) {
     }
 }
 
+// The claim box sends nothing while a take or a claim all is out (its button
+// stays armed): the typed id waits in the box for a press after the outcome.
+TEST(ClaimBox, SendsNothingWhileAClaimIsOut) {
+    for (const char* first : {"take", "claimall"}) {
+        SCOPED_TRACE(first);
+        Desk d;
+        stage::Control field(stage::Kind::Input, "claim_txt");
+        if (std::string(first) == "take") {
+            field.text = "T-1";
+            d.sale->claimBox(field);
+        } else {
+            d.sale->claimAll();
+        }
+        field.text = "T-1";
+        d.sale->claimBox(field);
+        d.sale->claimBox(field);
+        EXPECT_EQ(d.sent.size(), 1u);
+        EXPECT_EQ(field.text, "T-1");
+        d.answer(first, Json{{"status", false}, {"msg", "Already Claimed"}}.dump());
+        d.sale->claimBox(field);
+        EXPECT_EQ(d.count("take"), 1) << "the reply freed it";
+        EXPECT_EQ(field.text, "");
+    }
+}
+
 // No take and no claim all goes out while a ticket purchase is in flight:
 // the server may have booked the board already.
 TEST(TakeAndClaimAll, NotSentWhileAPurchaseIsInFlight) {
