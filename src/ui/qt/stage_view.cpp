@@ -206,6 +206,7 @@ struct StageView::Impl {
         const std::vector<QRectF>* areas;
     };
     std::vector<Hider> hiders;
+    int coverableWidgets = 0;   // visible grids, drop-downs and steppers met
     std::vector<QRectF> dirty;  // stage areas to draw again, this refresh
     bool syncAll = true;        // every widget is synced at the next refresh
     std::map<const Control*, std::shared_ptr<Overlay>> overlays;
@@ -321,7 +322,7 @@ struct StageView::Impl {
     }
 
     void refresh();
-    void compare(const Control& c, const QTransform* parentOnStage);
+    const QRectF& compare(const Control& c, const QTransform* parentOnStage);  // returns the subtree's area
     QRectF redraw(const Control& c, const QTransform& parentOnStage, double opacity, bool inPane);
     void learnCover(const Control& c, Look& look, const QTransform& onStage, double opacity, bool inPane);
     bool hidden(const Changed& ch) const;
@@ -348,6 +349,13 @@ public:
         o.drawnWidgets = &impl_.drawnWidgets;
         // Only what reaches the exposed area is drawn.
         const QRectF exposed = option ? option->exposedRect : QRectF();
+        // A grid's table paints all of its area over the stage: under it
+        // there is nothing to draw (a scrolled table exposes only itself).
+        if (!exposed.isEmpty())
+            for (const auto& [k, ov] : impl_.overlays)
+                if (ov->kind == Kind::Grid && ov->proxy->isVisible() &&
+                    ov->proxy->sceneBoundingRect().contains(exposed))
+                    return;
         if (!exposed.isEmpty() && !exposed.contains(boundingRect())) {
             o.exposed = &exposed;
             o.areaOf = [this](const Control& c) -> const QRectF* {
@@ -400,6 +408,7 @@ void StageView::Impl::refresh() {
     changes.clear();
     hiders.clear();
     order = 0;
+    coverableWidgets = 0;
     Control& r = root();
     if (stage.current() != lastScreen) {
         lastScreen = stage.current();
@@ -419,7 +428,7 @@ void StageView::Impl::refresh() {
     if (syncAll || !dirty.empty()) {
         // Widget kinds that a control drawn later covers are drawn with the
         // stage; when that set changes the whole screen is drawn again.
-        auto covered = coveredWidgets();
+        auto covered = coverableWidgets ? coveredWidgets() : std::set<const Control*>();
         if (covered != drawnWidgets) {
             drawnWidgets = std::move(covered);
             item->update();
@@ -432,10 +441,19 @@ void StageView::Impl::refresh() {
 
 bool StageView::Impl::hidden(const Changed& ch) const {
     if (ch.area.isEmpty()) return true;
-    QRegion left(ch.area.toAlignedRect());
+    // Most often one opaque picture hides it all, or none reaches it.
+    std::vector<const QRectF*> reaching;
     for (const Hider& h : hiders) {
         if (h.order <= ch.after) continue;  // drawn before, or inside, what changed
-        for (const QRectF& a : *h.areas) left -= a.toRect();
+        for (const QRectF& a : *h.areas) {
+            if (a.contains(ch.area)) return true;
+            if (a.intersects(ch.area)) reaching.push_back(&a);
+        }
+    }
+    if (reaching.empty()) return false;
+    QRegion left(ch.area.toAlignedRect());
+    for (const QRectF* a : reaching) {
+        left -= a->toRect();
         if (left.isEmpty()) return true;
     }
     return false;
@@ -473,7 +491,7 @@ std::pair<double, bool> opacityAbove(const Control& c) {
 
 // An unchanged control: its children are compared in turn (the stage
 // transform is worked out only if one of them changed).
-void StageView::Impl::compare(const Control& c, const QTransform* parentOnStage) {
+const QRectF& StageView::Impl::compare(const Control& c, const QTransform* parentOnStage) {
     auto found = looks.find(&c);
     const std::uint64_t own = ownLook(c);
     if (found == looks.end() || found->second.own != own) {
@@ -486,23 +504,21 @@ void StageView::Impl::compare(const Control& c, const QTransform* parentOnStage)
         const QRectF now = redraw(c, inner, opacity, inPane);
         changes.push_back({old, order});
         changes.push_back({now, order});
-        return;
+        return looks[&c].area;
     }
     Look& look = found->second;
     look.seen = refreshes;
     ++order;
-    if (!c.visible) return;
+    if (!c.visible) return look.area;
+    if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) ++coverableWidgets;
     if (look.cover == Look::Cover::Unknown) {
         const auto [opacity, inPane] = opacityAbove(c);
         learnCover(c, look, stageTransform(c), opacity, inPane);
     }
     if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers});
-    for (const auto& ch : c.children()) {
-        compare(*ch, nullptr);
-        // The subtree's area grows with what its children cover now.
-        auto child = looks.find(ch.get());
-        if (child != looks.end()) look.area |= child->second.area;
-    }
+    // The subtree's area grows with what its children cover now.
+    for (const auto& ch : c.children()) look.area |= compare(*ch, nullptr);
+    return look.area;
 }
 
 // Where c hides what is drawn before it: fully opaque artwork, shown whole
@@ -544,6 +560,7 @@ QRectF StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage
     look.cover = Look::Cover::Unknown;
     ++order;
     if (!c.visible || c.alpha <= 0) return {};
+    if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) ++coverableWidgets;
     const QTransform onStage = localTransform(c) * parentOnStage;
     look.area = onStage.mapRect(drawnRect(c));
     learnCover(c, look, onStage, opacity, inPane);
