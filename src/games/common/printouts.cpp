@@ -36,6 +36,11 @@ void ticketTimes(std::string& text, int& count, const TicketHeadLayout& layout, 
     valueLine(text, count, layout.ticketTime, ticketTime);
 }
 
+std::string textOf(const core::Json& reply, const std::string& key) {
+    return core::textAt(reply, key).value_or(std::string());
+}
+double numberOf(const core::Json& reply, const std::string& key) { return core::numberAt(reply, key).value_or(0); }
+
 int newlines(const std::string& s) {
     int n = 0;
     for (char c : s)
@@ -58,6 +63,13 @@ std::vector<StakeItem> stakeItems(const core::Json& stakes, const std::vector<st
     if (!stakes.is_array()) return items;
     for (std::size_t i = 0; i < stakes.size() && i < labels.size(); ++i) items.push_back({labels[i], stakes[i]});
     return items;
+}
+
+std::vector<StakeItem> stakeItems(const core::Json& reply, const std::string& key,
+                                  const std::vector<std::string>& labels) {
+    if (!reply.is_object()) return {};
+    auto it = reply.find(key);
+    return it == reply.end() ? std::vector<StakeItem>{} : stakeItems(*it, labels);
 }
 
 Printout purchaseTicketPrintout(const PurchaseTicketLayout& layout, const PurchaseTicketValues& values,
@@ -115,6 +127,21 @@ Printout cancelTicketPrintout(const CancelTicketLayout& layout, const CancelTick
     valueLine(p.text, count, layout.cancelTime, values.cancelTime);
     p.lineCount = count + 1;  // the lone blank after the cancel time
     return p;
+}
+
+PurchaseTicketValues purchaseTicketValues(const core::Json& reply, const std::string& agent, double drawNumber) {
+    return {agent, core::shortestDecimal(drawNumber), textOf(reply, "draw_time"), textOf(reply, "bet_time"),
+            numberOf(reply, "total_bet")};
+}
+
+CancelTicketValues cancelTicketValues(const core::Json& reply, const std::string& agent) {
+    return {agent, textOf(reply, "draw_time"), textOf(reply, "cancel_time"), textOf(reply, "ticket_time"),
+            numberOf(reply, "total_bet")};
+}
+
+ClaimTicketValues claimTicketValues(const core::Json& reply, const std::string& agent) {
+    return {agent, textOf(reply, "unique_id"), textOf(reply, "draw_time"), textOf(reply, "bet_time"),
+            numberOf(reply, "total_won")};
 }
 
 Printout claimTicketPrintout(const ClaimTicketLayout& layout, const ClaimTicketValues& values) {

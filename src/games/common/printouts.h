@@ -77,11 +77,18 @@ std::string stakeText(const core::Json& stake);
 
 Printout purchaseTicketPrintout(const PurchaseTicketLayout& layout, const PurchaseTicketValues& values,
                                 const std::vector<StakeSection>& sections);
+// What a purchase ticket shows beside its stakes, from a bet or reprint
+// reply (draw_time, bet_time, total_bet), with the draw on screen; a
+// missing key reads as empty text or 0.
+PurchaseTicketValues purchaseTicketValues(const core::Json& reply, const std::string& agent, double drawNumber);
 
 // Items 0..n-1 of a stakes list with a label each (labels[i] for place i; a
 // list shorter than labels gives fewer items). A list that is not an array
 // gives none.
 std::vector<StakeItem> stakeItems(const core::Json& stakes, const std::vector<std::string>& labels);
+// The same of the stakes list at key of a reply (none when it has no list there).
+std::vector<StakeItem> stakeItems(const core::Json& reply, const std::string& key,
+                                  const std::vector<std::string>& labels);
 
 // ------------------------------------------------------------------ cancel ticket
 
@@ -96,6 +103,9 @@ struct CancelTicketValues {
 
 // Nine lines, the ninth the lone blank after the cancel time.
 Printout cancelTicketPrintout(const CancelTicketLayout& layout, const CancelTicketValues& values);
+// What a cancel ticket shows, from a cancelbet reply (draw_time,
+// cancel_time, ticket_time, total_bet); a missing key reads as empty text or 0.
+CancelTicketValues cancelTicketValues(const core::Json& cancelReply, const std::string& agent);
 
 // ------------------------------------------------------------------ claim ticket
 
@@ -111,6 +121,9 @@ struct ClaimTicketValues {
 
 // Seven lines.
 Printout claimTicketPrintout(const ClaimTicketLayout& layout, const ClaimTicketValues& values);
+// What a claim ticket shows, from a take reply (unique_id, total_won,
+// draw_time, bet_time); a missing key reads as empty text or 0.
+ClaimTicketValues claimTicketValues(const core::Json& takeReply, const std::string& agent);
 
 // ------------------------------------------------------------------ sales report
 

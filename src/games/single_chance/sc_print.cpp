@@ -10,10 +10,6 @@ const char* const kCasino = "    Velmor Casino \n";
 const char* const kNotice = "For Amusement Only \n ";
 const char* const kGameName = "Game Name : Marlix timer \n ";
 
-std::string textOf(const core::Json& reply, const std::string& key) {
-    return core::textAt(reply, key).value_or(std::string());
-}
-double numberOf(const core::Json& reply, const std::string& key) { return core::numberAt(reply, key).value_or(0); }
 
 const std::vector<std::string>& digitLabels() {
     static const std::vector<std::string> labels = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
@@ -127,19 +123,16 @@ common::Printout scSalesReport(const std::string& agent, const std::string& from
 }
 
 common::Printout scPurchaseTicketOf(const core::Json& reply, const std::string& agent, double drawNumber) {
-    core::Json stakes = reply.is_object() && reply.contains("play_details") ? reply["play_details"] : core::Json();
-    return scPurchaseTicket(agent, drawNumber, stakes, textOf(reply, "draw_time"), textOf(reply, "bet_time"),
-                            numberOf(reply, "total_bet"));
+    return common::purchaseTicketPrintout(scPurchaseLayout(), common::purchaseTicketValues(reply, agent, drawNumber),
+                                          {{"", common::stakeItems(reply, "play_details", digitLabels())}});
 }
 
 common::Printout scCancelTicketOf(const core::Json& reply, const std::string& agent) {
-    return scCancelTicket(agent, textOf(reply, "draw_time"), textOf(reply, "cancel_time"),
-                          textOf(reply, "ticket_time"), numberOf(reply, "total_bet"));
+    return common::cancelTicketPrintout(scCancelLayout(), common::cancelTicketValues(reply, agent));
 }
 
 common::Printout scClaimTicketOf(const core::Json& reply, const std::string& agent) {
-    return scClaimTicket(agent, textOf(reply, "unique_id"), numberOf(reply, "total_won"), textOf(reply, "draw_time"),
-                         textOf(reply, "bet_time"));
+    return common::claimTicketPrintout(scClaimLayout(), common::claimTicketValues(reply, agent));
 }
 
 }  // namespace games::single_chance
