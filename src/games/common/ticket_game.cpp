@@ -30,7 +30,9 @@ TicketGame::TicketGame(shell::TerminalApp& a, GameIdentity identity, RoundClockR
             .gameTime = [this] { return app.game_time; },
             .adopt =
                 [this](double left) {
-                    if (!leaving_) this->clock().adopt(left);
+                    if (leaving_) return;
+                    this->clock().adopt(left);
+                    onClockResynced();
                 },
             .exit = [this](const std::string& why) { gameExit(why); },
         });

@@ -189,8 +189,9 @@ public:
     // Prints through the one print engine (and asks a time fix after the job
     // started, when the game does).
     platform::PrintResult print(const Printout& printout);
-    // Empties the board without giving the stakes back and shows it.
-    void resetBoard();
+    // Empties the board without giving the stakes back and shows it (a
+    // game whose emptied board shows more than its totals extends it).
+    virtual void resetBoard();
 
     const TicketRules& rules() const { return rules_; }
     Board& board() { return board_; }
@@ -226,6 +227,8 @@ protected:
     virtual void onBoardClose() {}
     // After the clock's end has started the animation or the wait.
     virtual void onClockEnded() {}
+    // After a time fix has re-synced the clock to the server's seconds.
+    virtual void onClockResynced() {}
     // The draw animation: starts once both the clock's end and the result
     // have come, and calls drawAnimationEnded() at its end.
     virtual void startDrawAnimation() = 0;

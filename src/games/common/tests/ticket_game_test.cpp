@@ -48,6 +48,11 @@ protected:
     bool autoBuyAllowed() override { return allowAutoBuy; }
     void onBoardOpen() override { log.push_back("open"); }
     void onBoardClose() override { log.push_back("close"); }
+    void onClockResynced() override { log.push_back("resynced " + core::shortestDecimal(clock().timeRemaining)); }
+    void resetBoard() override {
+        TicketGame::resetBoard();
+        log.push_back("emptied");
+    }
     void startDrawAnimation() override { log.push_back("spin"); }
     core::FormFields betFields() override {
         log.push_back("buy");
@@ -246,6 +251,24 @@ TEST(TicketFrame, TheSessionsPrintSwitchAndATimeFixAfterPrinting) {
     d.t.tap("desk_buy");
     d.t.reply(Json{{"status", true}, {"unique_id", "T-10"}});
     EXPECT_EQ(d.t.countOp("time"), before + 1) << "no job, no time fix";
+}
+
+// A game's own steps after a time fix re-synced the clock and after an
+// accepted ticket emptied the board.
+TEST(TicketFrame, TheGamesStepsAfterAResyncAndAnEmptiedBoard) {
+    Desk d(deskClock(11, 10));
+    d.launch(31);
+    d.t.advance(1000);  // 30 left: the time fix
+    ASSERT_EQ(d.ops().back(), "time");
+    d.game->log.clear();
+    d.t.reply(Json{{"status", true}, {"seconds", 62}});
+    EXPECT_EQ(d.game->log, std::vector<std::string>{"resynced 28"});
+    d.game->board().chip = 5;
+    d.game->board().place(1);
+    d.t.tap("desk_buy");
+    d.game->log.clear();
+    d.t.reply(Json{{"status", true}, {"unique_id", "T-3"}});
+    EXPECT_EQ(d.game->log, (std::vector<std::string>{"emptied", "open"}));
 }
 
 // The draw's end: the clock's end and the result, whichever comes last,
