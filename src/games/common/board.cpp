@@ -162,20 +162,22 @@ bool Board::multiply(const MultiplyRule& rule) {
     const double raise = rule.factor - 1;
     if (!(raise > 0)) return false;
     if (rule.wholeTotalCovered && (!(total_ > 0) || balance_ < raise * total_)) return false;
+    const bool aboveTotals = rule.balanceAboveTotals > 0;
+    if (aboveTotals && (!(total_ > 0) || !(balance_ > rule.balanceAboveTotals * total_))) return false;
     std::vector<int> order = rule.order;
     if (order.empty())
         for (int i = 0; i < size(); ++i) order.push_back(i);
     bool any = false;
     for (int i : order) {
         const double v = stake(i);
-        if (!(v > 0) || v < rule.leastStake) continue;
+        if (!(v > 0) || v < rule.leastStake || (rule.mostStake > 0 && v > rule.mostStake)) continue;
         if (rule.factor * v > position(i).cap || raise * v > balance_) continue;
         debit(raise * v);
         setStake(i, rule.factor * v);
         report(i, BoardChange::Multiplied);
         any = true;
     }
-    return any || rule.wholeTotalCovered;
+    return any || rule.wholeTotalCovered || aboveTotals;
 }
 
 std::vector<int> Board::draw(int n, std::vector<int> candidates, core::Random& random) {

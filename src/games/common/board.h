@@ -37,9 +37,15 @@ enum class BoardChange {
 struct MultiplyRule {
     double factor = 2;
     double leastStake = 0;
+    // Stakes above this are left as they are (0: only the cap limits).
+    double mostStake = 0;
     // The balance must cover (factor - 1) x the whole total before anything
     // is raised; otherwise nothing happens.
     bool wholeTotalCovered = false;
+    // Above 0: the balance must be above this many times the whole total,
+    // and the total above 0, before anything is raised (a balance of
+    // exactly that much does nothing).
+    double balanceAboveTotals = 0;
     // The order the positions are visited in (empty: board order).
     std::vector<int> order{};
 };

@@ -110,6 +110,33 @@ TEST(Board, MultiplyByTheGamesRule) {
             << "100 tripled first (200 off), then 300 needs 600 of the 400 left, 400 passes the cap";
         EXPECT_EQ(m.balance, 400);
     }
+    {  // the balance above twice the total, stakes up to a quarter of the cap doubled
+        const MultiplyRule rule{.factor = 2, .mostStake = 2500, .balanceAboveTotals = 2};
+        struct Case {
+            std::vector<double> stakes;
+            double balance;
+            bool acts;
+            std::vector<double> after;
+        };
+        for (const auto& c : std::vector<Case>{
+                 {{100, 50, 0}, 300, false, {100, 50, 0}},   // exactly twice the total
+                 {{100, 50, 0}, 301, true, {200, 100, 0}},   // 151 left
+                 {{2500, 2501, 0}, 10004, true, {5000, 2501, 0}},
+                 {{2600, 0, 0}, 9999, true, {2600, 0, 0}},  // acts, nothing within the limit
+                 {{0, 0, 0}, 100, false, {0, 0, 0}}}) {
+            Model m(0, 3, 10000);
+            for (std::size_t i = 0; i < c.stakes.size(); ++i)
+                if (c.stakes[i] > 0) m.stake(static_cast<int>(i), c.stakes[i]);
+            m.balance = c.balance;
+            const double total = m.board.total();
+            EXPECT_EQ(m.board.multiply(rule), c.acts) << c.balance;
+            EXPECT_EQ(m.board.stakes(), c.after) << c.balance;
+            double added = 0;
+            for (std::size_t i = 0; i < c.after.size(); ++i) added += c.after[i] - c.stakes[i];
+            EXPECT_EQ(m.balance, c.balance - added);
+            EXPECT_EQ(m.board.total(), total + added);
+        }
+    }
 }
 
 TEST(Board, ClearOneGroupOrAllAndTheRepeatMemory) {
