@@ -9,6 +9,7 @@ void WheelSpin::start(double startAngle, std::function<void(double)> turn, std::
     step = cfg_.startStep;
     turned = 0;
     frames = 0;
+    leading_ = false;
     turn_ = std::move(turn);
     stopped_ = std::move(stopped);
     ticker_.attach(cfg_.frameKey, [this] { onFrame(); });
@@ -19,6 +20,13 @@ void WheelSpin::stop() { ticker_.detach(cfg_.frameKey); }
 bool WheelSpin::spinning() const { return ticker_.attached(cfg_.frameKey); }
 
 void WheelSpin::onFrame() {
+    leading_ = frames < cfg_.leadFrames;
+    if (leading_) {
+        turned = cfg_.leadStep;
+        ++frames;
+        if (turn_) turn_(angle);
+        return;
+    }
     turned = step;
     angle += step;
     step -= cfg_.decrement;
@@ -38,7 +46,7 @@ int WheelSpin::frameCount(const WheelSpinConfig& config) {
         step -= config.decrement;
         ++n;
     } while (step > config.stopAtOrBelow && n < 1000000);
-    return n;
+    return n + (config.leadFrames > 0 ? config.leadFrames : 0);
 }
 
 }  // namespace games::common

@@ -2,7 +2,9 @@
 // A wheel that slows down frame by frame: each animation frame the angle
 // grows by the step and the step shrinks; the wheel stops on the first frame
 // that leaves the step at or below the stop value (15 down by 0.1 to 3:
-// 121 frames, computed by repeated subtraction in doubles).
+// 121 frames, computed by repeated subtraction in doubles). A spin may first
+// turn at a constant speed for a number of frames (the lead), during which
+// the wheel turns on from where it stands and the spin's own angle waits.
 #include <functional>
 #include <string>
 
@@ -15,24 +17,29 @@ struct WheelSpinConfig {
     double startStep = 15;
     double decrement = 0.1;
     double stopAtOrBelow = 3;
+    int leadFrames = 0;    // frames at constant speed before the slowing ones
+    double leadStep = 0;   // what each of them turns the wheel by
 };
 
 class WheelSpin {
 public:
     WheelSpin(core::FrameTicker& frames, WheelSpinConfig config);
 
-    // turn(angle) runs every frame; stopped() runs once on the last frame,
-    // after the handler is detached.
+    // turn(angle) runs every frame (during the lead with the angle the
+    // slowing frames start from; leading() tells); stopped() runs once on
+    // the last frame, after the handler is detached.
     void start(double startAngle, std::function<void(double)> turn, std::function<void()> stopped);
     void stop();  // detaches the frame handler; the wheel stays where it is
     bool spinning() const;
+    // The frame being turned is one of the lead (constant speed).
+    bool leading() const { return leading_; }
 
     double angle = 0;
     double step = 0;
     double turned = 0;  // the step the last frame turned by (wheels that keep their own angles add it)
     int frames = 0;
 
-    // The number of frames a spin lasts with this config.
+    // The number of frames a spin lasts with this config, its lead included.
     static int frameCount(const WheelSpinConfig& config);
 
 private:
@@ -41,6 +48,7 @@ private:
     WheelSpinConfig cfg_;
     std::function<void(double)> turn_;
     std::function<void()> stopped_;
+    bool leading_ = false;
 };
 
 }  // namespace games::common

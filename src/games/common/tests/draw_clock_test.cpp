@@ -183,6 +183,40 @@ TEST(WheelSpin, WheelsOfTheirOwnFollowTheStepOfEachFrame) {
     EXPECT_NEAR(down, -1044, 1e-9);
 }
 
+// 96 frames of 15 degrees that turn the wheel from where it stands, then
+// 141 slowing ones from 15 down to 1 that run the spin's own angle.
+TEST(WheelSpin, ALeadAtConstantSpeedBeforeTheSlowingFrames) {
+    const games::common::WheelSpinConfig cfg{.frameKey = "lead_spin", .startStep = 15, .decrement = 0.1,
+                                             .stopAtOrBelow = 1, .leadFrames = 96, .leadStep = 15};
+    EXPECT_EQ(games::common::WheelSpin::frameCount(cfg), 237);
+    core::Runtime rt{core::DateTime{}, 1};
+    games::common::WheelSpin spin(rt.frames(), cfg);
+    double wheel = 15;
+    int lead = 0, slow = 0, stops = 0;
+    std::vector<double> firstSlow;
+    spin.start(120.5, [&](double a) {
+        if (spin.leading()) {
+            ++lead;
+            EXPECT_EQ(a, 120.5) << "the spin's own angle waits";
+            wheel += spin.turned;
+        } else {
+            if (++slow <= 3) firstSlow.push_back(a);
+            wheel = a;
+        }
+    }, [&] { ++stops; });
+    rt.scheduler().advance(10000);
+    EXPECT_EQ(lead, 96);
+    EXPECT_EQ(slow, 141);
+    EXPECT_EQ(spin.frames, 237);
+    EXPECT_EQ(stops, 1);
+    ASSERT_EQ(firstSlow.size(), 3u);
+    EXPECT_NEAR(firstSlow[0], 135.5, 1e-9);
+    EXPECT_NEAR(firstSlow[1], 150.4, 1e-9);
+    EXPECT_NEAR(firstSlow[2], 165.2, 1e-9);
+    // 120.5 + (15 + 14.9 + ... + 1.0) lies 0.25 short of 168.75 four turns on.
+    EXPECT_NEAR(std::fmod(wheel, 360.0), 168.5, 1e-6);
+}
+
 TEST(HistoryStrip, ResultListsOfDigits) {
     const auto digits = core::wholesWithin(0, 9);
     EXPECT_TRUE(digits(core::Json::parse(R"([0, 9, null, "4"])")));
