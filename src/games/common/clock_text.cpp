@@ -21,6 +21,11 @@ std::string minutesAnd(double remaining, const char* separator) {
 
 std::string minutesSpacedSecondsText(double remaining) { return minutesAnd(remaining, " : "); }
 std::string minutesSecondsText(double remaining) { return minutesAnd(remaining, ":"); }
+std::string twoDigitMinutesSecondsText(double remaining) {
+    const long long r = wholeSeconds(remaining);
+    const long long m = r / 60;
+    return (m < 10 ? "0" : "") + std::to_string(m) + ":" + core::twoDigits(static_cast<int>(r % 60));
+}
 std::string secondsText(double remaining) { return std::to_string(wholeSeconds(remaining)); }
 std::string twoDigitSecondsText(double remaining) {
     const long long r = wholeSeconds(remaining);

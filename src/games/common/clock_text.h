@@ -10,6 +10,9 @@ namespace games::common {
 std::string minutesSpacedSecondsText(double remaining);
 // "0", the whole minutes, ":", two-digit seconds: 90 -> "01:30".
 std::string minutesSecondsText(double remaining);
+// The whole minutes with two digits at least, ":", two-digit seconds:
+// 90 -> "01:30", 600 -> "10:00".
+std::string twoDigitMinutesSecondsText(double remaining);
 // The seconds as a plain whole number: 87, 9, 0.
 std::string secondsText(double remaining);
 // The seconds with two digits at least: 87, 09, 00.

@@ -132,6 +132,14 @@ TEST(ClockText, EachForm) {
     }
 }
 
+TEST(ClockText, MinutesOfTwoDigits) {
+    using games::common::twoDigitMinutesSecondsText;
+    for (auto [in, out] : std::vector<std::pair<double, std::string>>{
+             {90, "01:30"}, {65, "01:05"}, {9, "00:09"}, {0, "00:00"}, {-1, "00:00"}, {600, "10:00"}, {3599, "59:59"},
+             {6000, "100:00"}})
+        EXPECT_EQ(twoDigitMinutesSecondsText(in), out) << in;
+}
+
 TEST(ClockText, NextDrawForms) {
     using namespace games::common;
     const std::string t = "2026-03-05 18:09:07";
