@@ -1,0 +1,74 @@
+// The clock face: the fan of spokes over the seconds left, its reset, and
+// the cases of no second left and of a draw without length.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "games/common/clock_face.h"
+
+namespace {
+
+using games::common::drawClockFace;
+using games::common::resetClockFace;
+
+stage::Control& layerOf(stage::Control& clip) {
+    EXPECT_EQ(clip.children().size(), 1u);
+    return *clip.children().back();
+}
+
+TEST(ClockFace, TheFanCoversTheSecondsLeft) {
+    struct Case {
+        double length, remaining;
+        int from;
+    };
+    // 90 s: 1 s gone is 1.11 % = 4 degrees; 30 left 240; 0 left 360.
+    for (const auto& c : std::vector<Case>{{90, 89, 4}, {90, 60, 120}, {90, 30, 240}, {90, 1, 356}, {90, 0, 360},
+                                           {60, 59, 6}, {300, 240, 72}, {90, 90, 0}}) {
+        auto clip = stage::Control::make(stage::Kind::Clip, "needle");
+        resetClockFace(*clip);
+        EXPECT_EQ(drawClockFace(*clip, c.length, c.remaining), c.from) << c.length << " " << c.remaining;
+        auto& layer = layerOf(*clip);
+        EXPECT_EQ(layer.kind(), stage::Kind::Layer);
+        EXPECT_EQ(layer.lines.size(), static_cast<std::size_t>(361 - c.from));
+        EXPECT_EQ(layer.number("from"), c.from);
+        EXPECT_DOUBLE_EQ(layer.alpha, 0.4);
+        const auto& first = layer.lines.front();
+        EXPECT_EQ(first.x1, 0);
+        EXPECT_EQ(first.y1, 0);
+        EXPECT_NEAR(first.x2, 65 * std::sin(c.from * M_PI / 180), 1e-9);
+        EXPECT_NEAR(first.y2, -65 * std::cos(c.from * M_PI / 180), 1e-9);
+        EXPECT_EQ(first.color, 0x00FF00u);
+        EXPECT_EQ(first.thickness, 3);
+        const auto& last = layer.lines.back();
+        EXPECT_NEAR(last.x2, 0, 1e-9) << "the last spoke points to the top";
+        EXPECT_NEAR(last.y2, -65, 1e-9);
+    }
+}
+
+TEST(ClockFace, ResetLeavesOneEmptyLayerAndRedrawsReplaceTheFan) {
+    auto clip = stage::Control::make(stage::Kind::Clip, "needle");
+    clip->add(stage::Kind::Layer, "old1");
+    clip->add(stage::Kind::Clip, "dial");
+    clip->add(stage::Kind::Layer, "old2");
+    resetClockFace(*clip);
+    ASSERT_EQ(clip->children().size(), 2u) << "every layer goes, the rest stays";
+    EXPECT_EQ(clip->children()[0]->name(), "dial");
+    auto& layer = *clip->children()[1];
+    EXPECT_TRUE(layer.lines.empty());
+    drawClockFace(*clip, 90, 45);
+    drawClockFace(*clip, 90, 44);
+    EXPECT_EQ(layer.lines.size(), static_cast<std::size_t>(361 - 184)) << "each redraw clears the layer first";
+}
+
+TEST(ClockFace, PastTheEndOrWithoutLengthASingleSpoke) {
+    for (auto [length, remaining] : std::vector<std::pair<double, double>>{{90, -1}, {90, -30}, {0, 5}, {-5, 5}}) {
+        auto clip = stage::Control::make(stage::Kind::Clip, "needle");
+        EXPECT_EQ(drawClockFace(*clip, length, remaining), 360) << length << " " << remaining;
+        EXPECT_EQ(layerOf(*clip).lines.size(), 1u);
+    }
+    auto clip = stage::Control::make(stage::Kind::Clip, "needle");
+    EXPECT_EQ(drawClockFace(*clip, 90, 120), 0) << "more than the draw: the whole disc";
+    EXPECT_EQ(layerOf(*clip).lines.size(), 361u);
+}
+
+}  // namespace
