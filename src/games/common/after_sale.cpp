@@ -216,6 +216,7 @@ void AfterSale::onReprint(const std::string& body) {
 
 void AfterSale::details() {
     if (!page_.hasSelection()) return;
+    if (!rules_.detailsSound.empty() && link_.playSound) link_.playSound(rules_.detailsSound);
     viewDetails(page_.selectedTicketId());
 }
 

@@ -79,6 +79,8 @@ struct AfterSaleRules {
     // A claim whose printout lost a page ends there: its claim buttons stay
     // disarmed until the history tab is opened again.
     bool claimPageErrorEndsHandling = false;
+    // Played by the details button when a row is selected ("" none).
+    std::string detailsSound;
     // The bet-details window's grid keys.
     std::string betPositionKey, betAmountKey;
 };

@@ -98,14 +98,23 @@ void InfoPage::setup() {
     clearLists();
     presses_.reset();
     p.closeButton().on(stage::Event::Press, "hide_info_popup_fn", [this] { close(); });
-    p.tabButton(shell::InfoTab::Result).on(stage::Event::Press, "display_info_result_fn", [this] { openResult(); });
+    auto tab = [this](void (InfoPage::*open)()) {
+        return [this, open] {
+            sound(rules_.sounds.tab);
+            (this->*open)();
+        };
+    };
+    p.tabButton(shell::InfoTab::Result).on(stage::Event::Press, "display_info_result_fn", tab(&InfoPage::openResult));
     p.tabButton(shell::InfoTab::History).on(stage::Event::Press, "display_info_gamehistory_fn",
-                                            [this] { openHistory(); });
-    p.tabButton(shell::InfoTab::Rules).on(stage::Event::Press, "display_info_rules_fn", [this] { openRules(); });
-    p.tabButton(shell::InfoTab::Report).on(stage::Event::Press, "display_info_report_fn", [this] { openReport(); });
+                                            tab(&InfoPage::openHistory));
+    p.tabButton(shell::InfoTab::Rules).on(stage::Event::Press, "display_info_rules_fn", tab(&InfoPage::openRules));
+    p.tabButton(shell::InfoTab::Report).on(stage::Event::Press, "display_info_report_fn", tab(&InfoPage::openReport));
     p.bindPickerButtons({"displayCalendar", "select_summary_fromDate", "select_summary_toDate", "select_fromDate",
                          "select_toDate"});
-    p.resultPanel().at("view_result").on(stage::Event::Press, "select_game_result_fn", [this] { viewResult(); });
+    p.resultPanel().at("view_result").on(stage::Event::Press, "select_game_result_fn", [this] {
+        sound(rules_.sounds.view);
+        viewResult();
+    });
     historyButton("view_result").on(stage::Event::Press, "view_summary_fn", [this] { viewHistory(); });
     if (armed.unclaimed)
         historyButton("unclaimed").on(stage::Event::Press, "show_unclaimed_fn",
@@ -120,7 +129,16 @@ void InfoPage::setup() {
         });
     setReprintEnabled(true);
     if (!rules_.claimCancelFollowBoard) setBettingOpen(true);
-    p.reportPanel().at("view_result").on(stage::Event::Press, "acess_info_report_fn", [this] { viewReport(); });
+    p.reportPanel().at("view_result").on(stage::Event::Press, "acess_info_report_fn", [this] {
+        sound(rules_.sounds.view);
+        viewReport();
+    });
+    if (rules_.loadValuesAtSetUp) armLoadValues();
+    if (rules_.datesAtSetUp) {
+        const std::string day = link_.startupDate ? link_.startupDate() : std::string();
+        p.setHistoryDates(day);
+        p.setReportDates(day);
+    }
     if (armed.reportPrint)
         p.reportPanel().at("reportPrint").on(stage::Event::Click, "printReport_fN", [this] { printReport(); });
 }
@@ -149,8 +167,34 @@ void InfoPage::openHistory() {
     link_.totals.clear();
     p.setHistoryColumns();
     requestSummary(false, "tickets");
+    armLoadValues();
+}
+
+void InfoPage::armLoadValues() {
     if (rules_.buttons.loadValues)
         historyButton("loadvalues_btn").on(stage::Event::Press, "view_summary_fn", [this] { viewHistory(); });
+}
+
+void InfoPage::openHistoryAsLeft() {
+    auto& p = panels_;
+    sound(rules_.sounds.opener);
+    if (link_.gameMessage) link_.gameMessage("");
+    p.show();
+    p.showTab(shell::InfoTab::History);
+    setClaimButtonsArmed(true);
+    link_.totals.clear();
+    p.resultGrid().emptyRows();
+    p.setHistoryColumns();
+    requestSummary(false, "tickets");
+    shell::removeCalendar(p.pickerSlots(), shell::CalendarSlot::Result);
+    auto& date = p.selectDate();
+    date.text = link_.startupDate ? link_.startupDate() : std::string();
+    date.touch();
+    p.clearMessage();
+}
+
+void InfoPage::sound(const std::string& soundField) const {
+    if (!soundField.empty() && link_.playSound) link_.playSound(soundField);
 }
 
 void InfoPage::openResult() {
@@ -325,6 +369,7 @@ void InfoPage::setReprintEnabled(bool enabled) {
 }
 
 void InfoPage::gridReprint() {
+    sound(rules_.sounds.ticketButton);
     panels_.clearMessage();
     if (rules_.reprintHidesNotice) panels_.hideNotice();
     if (!hasSelection()) return;
@@ -332,12 +377,14 @@ void InfoPage::gridReprint() {
 }
 
 void InfoPage::gridClaim() {
+    sound(rules_.sounds.ticketButton);
     panels_.clearMessage();
     if (!hasSelection()) return;
     if (actions.claim) actions.claim(selectedTicketId());
 }
 
 void InfoPage::gridCancel() {
+    sound(rules_.sounds.ticketButton);
     panels_.clearMessage();
     if (!hasSelection()) return;
     if (actions.cancel) actions.cancel(selectedTicketId());
@@ -394,6 +441,7 @@ void InfoPage::onReport(const std::string& body) {
 
 void InfoPage::printReport() {
     if (!link_.totals.loaded()) return;
+    sound(rules_.sounds.reportPrint);
     if (actions.printReport) actions.printReport();
 }
 

@@ -84,6 +84,14 @@ struct TicketButtons {
     bool loadValues = true, reportPrint = true;
 };
 
+// The sounds of the page's presses ("" none): the opening of the page as
+// found, the tab buttons, the result view and report load buttons, the
+// grid's reprint, claim and cancel (first, with or without a selected row)
+// and the report print with a report loaded (whether or not it prints).
+struct InfoSounds {
+    std::string opener{}, tab{}, view{}, ticketButton{}, reportPrint{};
+};
+
 // What differs between the games' pages.
 struct InfoPageRules {
     std::string gameId;                   // game_id of every request
@@ -106,6 +114,9 @@ struct InfoPageRules {
     bool claimCancelFollowBoard = false;  // claim and cancel work only while betting is open
     bool summaryClearsMessage = false;    // the tickets and unclaimed requests empty the message line
     bool resultTabEmptiesGrid = false;    // the result tab empties its grid
+    bool loadValuesAtSetUp = false;       // the load button is armed by the set-up (else by the history tab)
+    bool datesAtSetUp = false;            // the set-up puts the start-up day in the history and report dates
+    InfoSounds sounds{};
 };
 
 // The ticket buttons' actions (the after-sale operations).
@@ -120,6 +131,7 @@ struct InfoPageLink {
     std::function<void(const std::string& op, const core::FormFields& fields, shell::ApiHandlers handlers)> post;
     std::function<std::string()> startupDate;               // "DD/MM/YYYY"
     std::function<void(const std::string&)> gameMessage;    // the game screen's message line
+    std::function<void(const std::string& soundField)> playSound;
     SalesTotalsRef totals;
 };
 
@@ -144,6 +156,12 @@ public:
 
     // --- tabs ---
     void openHistory();  // also the game's info button
+    // The page opened on the history tab with its dates as they stand, for
+    // the games whose info button keeps them: the game screen's message line
+    // emptied, the claim buttons armed, the totals cleared, the result grid
+    // emptied, the tickets of those dates asked for, an open result picker
+    // removed, the result date preset to the start-up day.
+    void openHistoryAsLeft();
     void openResult();
     // The page opened on the result tab, for the games whose info button
     // opens it there: the page shown, the totals cleared, the grid emptied,
@@ -192,6 +210,8 @@ private:
     void gridReprint();
     void gridClaim();
     void gridCancel();
+    void sound(const std::string& soundField) const;
+    void armLoadValues();
     stage::Control& historyButton(const std::string& name) { return panels_.historyPanel().at(name); }
 
     shell::InfoPage& panels_;

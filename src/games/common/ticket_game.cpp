@@ -149,6 +149,7 @@ void TicketGame::buildInfo(stage::Control& root) {
     };
     pageLink.startupDate = [this] { return shell::startupDateText(app); };
     pageLink.gameMessage = [this](const std::string& t) { setInfo(t); };
+    pageLink.playSound = [this](const std::string& sound) { playSound(sound); };
     pageLink.totals = SalesTotalsRef::of(app);
     info_->page = std::make_unique<InfoPage>(info_->panels, rules_.info.page, pageLink);
 
@@ -172,7 +173,9 @@ void TicketGame::buildInfo(stage::Control& root) {
     saleLink.betDetailsWindow = info_->panels.betDetails();
     info_->sale = std::make_unique<AfterSale>(*info_->page, rules_.info.afterSale, saleLink);
     // A report that fails to print is reported nowhere.
-    info_->page->actions.printReport = [this] { print(reportPrintout()); };
+    info_->page->actions.printReport = [this] {
+        if (!rules_.info.reportPrintNeedsToggle || printOn()) print(reportPrintout());
+    };
 }
 
 // ------------------------------------------------------------------ helpers
@@ -250,10 +253,15 @@ void TicketGame::setUpInfo() {
     if (box.armed == Armed::Visit) {
         if (auto* b = control(box.button))
             b->on(stage::Event::Press, box.handlerKey, [this] {
-                if (auto* field = control(rules_.claimBox.field); field && info_) info_->sale->claimBox(*field);
+                claimBoxPressed();
             });
     }
     attachOpener(rules_.infoButton.atSetUp, rules_.infoButton.atSetUpKey, true);
+}
+
+void TicketGame::claimBoxPressed() {
+    if (!rules_.claimBox.sound.empty()) playSound(rules_.claimBox.sound);
+    if (auto* field = control(rules_.claimBox.field); field && info_) info_->sale->claimBox(*field);
 }
 
 void TicketGame::attachOpener(InfoOpener opener, const std::string& key, bool attach) {
@@ -264,8 +272,12 @@ void TicketGame::attachOpener(InfoOpener opener, const std::string& key, bool at
         return;
     }
     b->on(stage::Event::Press, key, [this, opener] {
-        if (opener == InfoOpener::HistoryTab) info_->page->openHistory();
-        else info_->page->openOnResult();
+        switch (opener) {
+            case InfoOpener::HistoryTab: info_->page->openHistory(); break;
+            case InfoOpener::HistoryAsLeft: info_->page->openHistoryAsLeft(); break;
+            case InfoOpener::ResultTab: info_->page->openOnResult(); break;
+            case InfoOpener::None: break;
+        }
     });
 }
 
@@ -335,7 +347,7 @@ void TicketGame::armWithBoard(bool open) {
         if (auto* b = control(box.button)) {
             if (open)
                 b->on(stage::Event::Press, box.handlerKey, [this] {
-                    if (auto* field = control(rules_.claimBox.field); field && info_) info_->sale->claimBox(*field);
+                    claimBoxPressed();
                 });
             else
                 b->off(stage::Event::Press, box.handlerKey);

@@ -64,7 +64,12 @@ enum class CloseStep {
 enum class Armed { Visit, WithBoard };
 
 // What a press on the info button opens.
-enum class InfoOpener { None, HistoryTab, ResultTab };
+enum class InfoOpener {
+    None,
+    HistoryTab,     // the history tab with the start-up day in both dates
+    HistoryAsLeft,  // the history tab with its dates as they stand (InfoPage::openHistoryAsLeft)
+    ResultTab,
+};
 
 struct ToggleRules {
     std::string control{};  // pose 1 off, pose 2 on; "" for none
@@ -78,6 +83,7 @@ struct ToggleRules {
 struct ClaimBoxRules {
     std::string field{}, button{}, handlerKey{};  // "" for no claim box
     Armed armed = Armed::WithBoard;
+    std::string sound{};  // played by every press of the button ("" none)
 };
 
 // The info button runs the openers attached to it in the order they were
@@ -109,6 +115,9 @@ struct InfoRules {
     // The registry names of the page's lists: prefix + "_result_time",
     // prefix + "_history_id", ...
     std::string listPrefix{};
+    // The report prints only while the game's print toggle is on (else
+    // whatever the toggle).
+    bool reportPrintNeedsToggle = false;
 };
 
 // What the start reply and the result reply both carry, written by both:
@@ -283,6 +292,7 @@ private:
     void armExit(bool armed);
     void armWithBoard(bool open);
     void attachOpener(InfoOpener opener, const std::string& key, bool attach);
+    void claimBoxPressed();
     void setUpToggles();
     void buildInfo(stage::Control& root);
     void setUpInfo();

@@ -298,5 +298,79 @@ TEST(TicketFrame, TheAnimationStartsOnceAndItsEndRestarts) {
     }
 }
 
+// A page opened as found: the history dates kept, the result date preset,
+// the load button armed by the set-up, the dates preset by the set-up, the
+// sounds of its presses, a report printed only with printing on, and the
+// sounds of the claim box and the details button.
+TEST(TicketFrame, APageOpenedAsFoundWithItsSounds) {
+    auto rules = deskRules();
+    rules.infoButton = {.control = "desk_info_btn",
+                        .withBoard = InfoOpener::HistoryAsLeft,
+                        .withBoardKey = "desk_page_fn"};
+    rules.claimBox.sound = "selectSnd";
+    rules.info.reportPrintNeedsToggle = true;
+    rules.info.page.loadValuesAtSetUp = true;
+    rules.info.page.datesAtSetUp = true;
+    rules.info.page.sounds = {.opener = "click_sound", .tab = "selectSnd", .view = "selectSnd",
+                              .ticketButton = "selectSnd", .reportPrint = "ticket1"};
+    rules.info.afterSale.detailsSound = "selectSnd";
+    Desk d(deskClock(11, 10), rules);
+    d.launch(60);
+    auto& panels = d.game->infoPage().panels();
+    EXPECT_EQ(panels.historyFromDate().text, "05/03/2026") << "the set-up's dates";
+    EXPECT_EQ(panels.reportToDate().text, "05/03/2026");
+    // The sounds since the last look.
+    std::size_t seen = 0;
+    auto sounds = [&d, &seen] {
+        std::vector<std::string> out;
+        for (; seen < d.t.events.size(); ++seen)
+            if (d.t.events[seen].value("event", "") == "sound") out.push_back(d.t.events[seen].value("name", ""));
+        return out;
+    };
+    panels.historyFromDate().text = "01/03/2026";
+    d.t.control("desk_info").text = "Place your bets.";
+    sounds();
+    d.t.tap("desk_info_btn");
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"clicksnd"}));
+    EXPECT_TRUE(panels.page().visible);
+    EXPECT_EQ(panels.shownTab(), shell::InfoTab::History);
+    EXPECT_EQ(d.t.text("desk_info"), "") << "the game's message line emptied";
+    EXPECT_EQ(panels.historyFromDate().text, "01/03/2026") << "the dates as they stand";
+    EXPECT_EQ(panels.selectDate().text, "05/03/2026");
+    EXPECT_EQ(shell::testing::fieldOf(d.t.lastRequest(), "dt1"), "2026-03-01");
+    d.t.reply(Json{{"status", true}, {"data", Json::array()}});
+    d.t.tap("desk_info_page.info_gamehistory.loadvalues_btn");
+    EXPECT_EQ(d.t.countOp("gamesummary"), 2u) << "armed by the set-up";
+    d.t.reply(Json{{"status", true}, {"data", Json::array()}});
+    sounds();
+    d.t.tap("desk_info_page.info_gamehistory.reprint");
+    d.t.tap("desk_info_page.info_gamehistory.details_btn");
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"selectSound"})) << "no row selected: the reprint's only";
+    d.t.tap("desk_info_page.history_btn");
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"selectSound"}));
+    EXPECT_EQ(panels.historyFromDate().text, "05/03/2026") << "the history tab resets the dates";
+    d.t.reply(Json{{"status", true}, {"data", Json::array()}});
+
+    d.t.tap("desk_info_page.report_btn");
+    d.t.tap("desk_info_page.info_report.view_result");
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"selectSound", "selectSound"}));
+    d.t.reply(Json{{"status", true}, {"from", "2026-03-05"}, {"to", "2026-03-05"}, {"sale_point", 10},
+                   {"win_point", 0}, {"commi_point", 0.5}, {"ntp_point", 9.5}});
+    ASSERT_EQ(d.t.app->print_enabled, false);
+    const auto none = d.t.ofKind("print").size();
+    d.t.tap("desk_info_page.info_report.reportPrint");
+    EXPECT_EQ(d.t.ofKind("print").size(), none);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"got_my_ticket"})) << "sounds, prints nothing";
+    d.t.tap("desk_print");
+    const auto prints = d.t.ofKind("print").size();
+    d.t.tap("desk_info_page.info_report.reportPrint");
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"got_my_ticket"}));
+    EXPECT_EQ(d.t.ofKind("print").size(), prints + 1) << "printing on";
+
+    d.t.tap("desk_claim");
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"selectSound"})) << "the claim box, empty";
+    EXPECT_EQ(d.t.text("desk_info"), "Specify your ticket id");
+}
+
 }  // namespace
 }  // namespace games::common
