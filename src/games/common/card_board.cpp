@@ -92,7 +92,10 @@ void CardBoard::bind(stage::Control& root, Bindings& b, CardBoardHooks hooks) {
     coins_.bind(chips, values);
 
     for (int i = 0; i < static_cast<int>(cards_.size()); ++i) {
-        b.add(card(i), Event::Press, rules_.placeKey, [this, i] { placeOn(i); });
+        b.add(card(i), Event::Press, rules_.placeKey, [this, i] {
+            sound(rules_.cardPressSound);
+            placeOn(i);
+        });
         b.add(card(i), Event::Secondary, rules_.removeKey, [this, i] { removeCard(i); });
     }
     for (const auto& [name, covered] : rules_.lines) {
@@ -101,7 +104,11 @@ void CardBoard::bind(stage::Control& root, Bindings& b, CardBoardHooks hooks) {
         b.add(line, Event::Secondary, rules_.lineRemoveKey, [this, n = name] { removeLine(n); });
     }
     for (auto* c : coins_.chips())
-        b.add(*c, Event::Press, rules_.chipKey, [this, c] { board_.chip = coins_.select(c->number("coinValue", 1)); });
+        b.add(*c, Event::Press, rules_.chipKey, [this, c] {
+            sound(rules_.chipPressSound);
+            board_.chip = coins_.select(c->number("coinValue", 1));
+            sound(rules_.chipSelectedSound);
+        });
     for (const auto& [name, count] : rules_.randomPicks) {
         auto& button = root.at(name);
         button.values["randomValue"] = count;
@@ -114,8 +121,13 @@ void CardBoard::bind(stage::Control& root, Bindings& b, CardBoardHooks hooks) {
     if (!rules_.repeat.empty()) b.add(root.at(rules_.repeat), Event::Click, rules_.repeatKey, [this] { repeat(); });
     if (!rules_.buy.empty())
         b.add(root.at(rules_.buy), Event::Press, rules_.buyKey, [this] {
+            sound(rules_.buttonSound);
             if (hooks_.buy) hooks_.buy();
         });
+}
+
+void CardBoard::sound(const std::string& soundField) const {
+    if (!soundField.empty() && hooks_.sound) hooks_.sound(soundField);
 }
 
 void CardBoard::placeOn(int i) {
@@ -131,7 +143,9 @@ void CardBoard::placeLine(const std::string& line) {
 }
 
 void CardBoard::removeCard(int i) {
-    if (board_.removeAll(i) && hooks_.showTotals) hooks_.showTotals();
+    if (!board_.removeAll(i)) return;
+    sound(rules_.removeSound);
+    if (hooks_.showTotals) hooks_.showTotals();
 }
 
 void CardBoard::removeLine(const std::string& line) {
@@ -141,7 +155,7 @@ void CardBoard::removeLine(const std::string& line) {
 }
 
 void CardBoard::randomPick(int count) {
-    board_.clear();
+    if (rules_.randomPickClears) board_.clear();
     std::vector<int> all;
     for (int i = 0; i < board_.size(); ++i) all.push_back(i);
     if (hooks_.random)
@@ -150,18 +164,23 @@ void CardBoard::randomPick(int count) {
 }
 
 void CardBoard::doubleUp() {
+    sound(rules_.buttonSound);
     if (board_.multiply({.factor = 2, .mostStake = rules_.doubleLimit, .balanceAboveTotals = 2}) && hooks_.showTotals)
         hooks_.showTotals();
 }
 
 void CardBoard::clearAll() {
+    sound(rules_.buttonSound);
     board_.clear();
     if (hooks_.showTotals) hooks_.showTotals();
 }
 
 void CardBoard::repeat() {
+    sound(rules_.buttonSound);
     const double left = hooks_.secondsLeft ? hooks_.secondsLeft() : 0;
-    if (left >= rules_.repeatSeconds && board_.restore() && hooks_.showTotals) hooks_.showTotals();
+    if (left < rules_.repeatSeconds || !board_.restore()) return;
+    if (hooks_.repeated) hooks_.repeated();
+    if (hooks_.showTotals) hooks_.showTotals();
 }
 
 }  // namespace games::common

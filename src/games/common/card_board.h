@@ -63,6 +63,14 @@ struct CardBoardRules {
     double doubleLimit = 2500;       // the most a stake may hold and still double
     double repeatSeconds = 11;       // the repeat works with this many seconds or more left
     std::string chipSound = "bet_snd";
+    // More sounds ("" none): a press on a card before its chip, a card's
+    // stakes given back by its secondary press, a chip button's press
+    // before and after the chip is selected, a press on double-up, clear,
+    // repeat or buy before it acts.
+    std::string cardPressSound{}, removeSound{}, chipPressSound{}, chipSelectedSound{}, buttonSound{};
+    // A random pick gives the board back before its chips (false: its
+    // chips join the stakes standing, a card drawn may hold some already).
+    bool randomPickClears = true;
     std::string valueText = "value_txt";  // a card's stake text
     int emptyPose = 1, stakedPose = 2;
     // Handler keys.
@@ -78,6 +86,7 @@ struct CardBoardHooks {
     std::function<double()> secondsLeft;           // for the repeat
     std::function<void()> buy;
     core::Random* random = nullptr;
+    std::function<void()> repeated;                // after the repeat put a ticket back
 };
 
 class CardBoard {
@@ -112,6 +121,7 @@ public:
 
 private:
     void draw(int i);
+    void sound(const std::string& soundField) const;
     Board& board_;
     CardBoardRules rules_;
     CardBoardHooks hooks_;

@@ -32,7 +32,8 @@ CardBoardRules courtRules() {
 }
 
 struct Desk {
-    explicit Desk(double balance) : balance(balance), board(this->balance), cards(board, courtRules()) {
+    explicit Desk(double balance, CardBoardRules rules = courtRules())
+        : balance(balance), board(this->balance), cards(board, std::move(rules)) {
         root = stage::Control::make(stage::Kind::Clip, "screen");
         auto r = courtRules();
         for (auto& n : r.cards) {
@@ -51,7 +52,8 @@ struct Desk {
                     .placed = {},
                     .secondsLeft = [this] { return left; },
                     .buy = {},
-                    .random = &random});
+                    .random = &random,
+                    .repeated = [this] { ++repeats; }});
         cards.reset();
         bindings.attach();
     }
@@ -67,6 +69,7 @@ struct Desk {
     core::Random random{11};
     std::vector<std::string> sounds;
     int redraws = 0;
+    int repeats = 0;
     double left = 60;
 };
 
@@ -210,6 +213,34 @@ TEST(CardBoard, RepeatPutsTheBoughtTicketBackOnlyWhenItMay) {
     d.press("repeat", Event::Click);
     EXPECT_EQ(d.stake("hearts_queen"), 40);
     EXPECT_EQ(d.root->at("hearts_queen").pose(), 2);
+    EXPECT_EQ(d.balance, 0);
+    EXPECT_EQ(d.repeats, 1);
+}
+
+// A board with sounds of its own, and a pick that keeps the stakes standing.
+TEST(CardBoard, ItsOwnSoundsAndAPickThatKeepsTheStakes) {
+    auto rules = courtRules();
+    rules.cardPressSound = "coin_snd";
+    rules.removeSound = "clear_sound";
+    rules.chipPressSound = "coin_snd";
+    rules.chipSelectedSound = "coin_clickSnd";
+    rules.buttonSound = "click_sound";
+    rules.randomPickClears = false;
+    rules.randomPicks = {{"random4", 1}};
+    Desk d(200, rules);
+    d.chip(2);
+    d.press("hearts_jack");
+    d.press("hearts_jack", Event::Secondary);
+    d.press("hearts_jack", Event::Secondary);  // empty: no sound
+    d.press("double");
+    EXPECT_EQ(d.sounds, (std::vector<std::string>{"coin_snd", "coin_clickSnd", "coin_snd", "bet_snd", "clear_sound",
+                                                  "click_sound"}));
+    d.chip(100);
+    d.press("clubs_king");
+    d.chip(2);
+    for (int k = 0; k < 50; ++k) d.press("random4");  // a chip each, on cards that may hold some
+    EXPECT_EQ(d.board.total(), 200);
+    EXPECT_EQ(d.stake("clubs_king"), 100 + 2 * (static_cast<double>(d.board.chips(11).size()) - 1));
     EXPECT_EQ(d.balance, 0);
 }
 
