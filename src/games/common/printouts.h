@@ -93,7 +93,7 @@ std::vector<StakeItem> stakeItems(const core::Json& reply, const std::string& ke
 // ------------------------------------------------------------------ cancel ticket
 
 struct CancelTicketLayout : TicketHeadLayout {
-    std::string total, cancelTime;  // labels
+    std::string total = "Total Point : ", cancelTime = "Cancel Time ";  // labels
 };
 
 struct CancelTicketValues {
@@ -110,7 +110,7 @@ CancelTicketValues cancelTicketValues(const core::Json& cancelReply, const std::
 // ------------------------------------------------------------------ claim ticket
 
 struct ClaimTicketLayout : TicketHeadLayout {
-    std::string win;             // label
+    std::string win = "Win Point";  // label
     bool ticketIdBelow = false;  // the ticket id in a text box under the lines
 };
 
@@ -127,9 +127,12 @@ ClaimTicketValues claimTicketValues(const core::Json& takeReply, const std::stri
 
 // ------------------------------------------------------------------ sales report
 
+// The labels of the model game's report stand by default.
 struct SalesReportLayout : PrintoutHeadLayout {
+    SalesReportLayout() { agent = "Agent       : "; }
     std::optional<std::string> gameName;   // whole part; none: no game line
-    std::string from, to, sale, win, commission, ntp;  // labels
+    std::string from = "From Date        : ", to = "To Date        : ", sale = "Sale Point  : ",
+                win = "Win Point   : ", commission = "Commi Point : ", ntp = "NTP Point   :";  // labels
     std::optional<std::string> operatorPoints;          // label; none: no such line
 };
 

@@ -1,4 +1,5 @@
 // The controls of screen 3 and their artwork (assets/art/single_chance).
+#include "games/common/screen_layout.h"
 #include "games/single_chance/sc_table.h"
 #include "games/single_chance/single_chance_game.h"
 
@@ -8,37 +9,16 @@ namespace t = table;
 
 namespace {
 
-constexpr std::uint32_t kGold = 0xF2C14E;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kSoft = 0xA9BCD6;
+constexpr std::uint32_t kGold = common::kTextGold;
+constexpr std::uint32_t kWhite = common::kTextWhite;
+constexpr std::uint32_t kSoft = common::kTextSoft;
 
-stage::Control& place(stage::Control& parent, stage::Kind kind, const std::string& name, double x, double y,
-                      double w, double h, const std::string& skin = {}, int poses = 1) {
-    auto& c = parent.add(kind, name).setBounds(x, y, w, h);
-    c.skin = skin;
-    if (poses > 1) c.setPoseCount(poses);
-    return c;
-}
+using common::centred;
+using common::place;
 
 stage::Control& text(stage::Control& parent, const std::string& name, double x, double y, double w, double h,
                      double size, bool bold, bool centred, std::uint32_t color, const std::string& initial = {}) {
-    auto& c = place(parent, stage::Kind::Text, name, x, y, w, h);
-    c.style.size = size;
-    c.style.bold = bold;
-    c.style.centred = centred;
-    c.color = color;
-    c.text = initial;
-    c.armed = false;  // labels let presses through to what is under them
-    c.handCursor = false;
-    return c;
-}
-
-stage::Control& centred(stage::Control& parent, stage::Kind kind, const std::string& name, double cx, double cy,
-                        double w, double h, const std::string& skin, int poses = 1) {
-    auto& c = place(parent, kind, name, cx, cy, w, h, skin, poses);
-    c.originX = w / 2;
-    c.originY = h / 2;
-    return c;
+    return common::label(parent, name, x, y, w, h, size, bold, centred, color, initial);
 }
 
 }  // namespace

@@ -51,8 +51,6 @@ const common::CancelTicketLayout& scCancelLayout() {
     static const common::CancelTicketLayout layout = [] {
         common::CancelTicketLayout l;
         ticketHead(l, kCasino, "Agent : ", "Draw Time :", "Ticket Time : ");
-        l.total = "Total Point : ";
-        l.cancelTime = "Cancel Time ";
         return l;
     }();
     return layout;
@@ -62,7 +60,6 @@ const common::ClaimTicketLayout& scClaimLayout() {
     static const common::ClaimTicketLayout layout = [] {
         common::ClaimTicketLayout l;
         ticketHead(l, kCasino, "Agent : ", "Draw Time:", "Ticket Time:");
-        l.win = "Win Point";
         l.ticketIdBelow = false;
         return l;
     }();
@@ -74,14 +71,7 @@ const common::SalesReportLayout& scReportLayout() {
         common::SalesReportLayout l;
         l.casino = kCasino;
         l.notice = kNotice;
-        l.agent = "Agent       : ";
         l.gameName = std::string("Game Name   : Marlix timer \n ");
-        l.from = "From Date        : ";
-        l.to = "To Date        : ";
-        l.sale = "Sale Point  : ";
-        l.win = "Win Point   : ";
-        l.commission = "Commi Point : ";
-        l.ntp = "NTP Point   :";
         return l;
     }();
     return layout;
