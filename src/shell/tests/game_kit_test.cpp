@@ -7,11 +7,11 @@
 namespace shell::testing {
 namespace {
 
-// Every game but the first one, which has its own screen, goes back the
-// same way: clock stopped, sound stopped, the lobby with a fresh balance.
+// Every game that still shows the placeholder screen goes back the same
+// way: clock stopped, sound stopped, the lobby with a fresh balance.
 TEST(GameExit, EachGameReturnsToTheLobby) {
     const std::vector<std::pair<const char*, const char*>> games = {
-        {"Zorla_DoubleChance", "double_closeGame"},    {"Zorla_VerizeDovado", "close_triple"},
+        {"Zorla_VerizeDovado", "close_triple"},
         {"Zorla_VerizeDovadoTimer", "close_triple"},   {"Zorla_Pakkojoker", "joker_closeGame"},
         {"Zorla_sixteenCard", "close_ace"},            {"Zorla_52Cards", "close_card52"},
         {"Zorla_FunRoulette", "roulette_exit_btn"},    {"Zorla_American_Roulette", "close_roulette"},

@@ -71,7 +71,7 @@ TEST(Lobby, EveryEntryStartsAfresh) {
     EXPECT_EQ(t.text("error_txt"), "Could Not Connect To Server");
     t.tap("changePwd");
 
-    t.app->game<games::double_chance::DoubleChanceGame>().double_game_rotation_wait = true;
+    t.app->game<games::double_chance::DoubleChanceGame>().rotationWait = true;
     t.app->game<games::verize_dovado::VerizeDovadoGame>().tripple_game_rotation_wait = true;
     t.app->game<games::andar_bahar::AndarBaharGame>().gameSummaryId = Json::array({1, 2});
     t.app->game<games::andar_bahar::AndarBaharGame>().summaryObjects = Json::array({Json::object()});

@@ -1,0 +1,274 @@
+// The entry at its thresholds, the history strip, the three boards with
+// their caps, rows, columns, remove mode and hover marks, the button rule,
+// and the shortcuts (random picks, repeat, x2, x3).
+#include "dc_fixture.h"
+
+namespace dc_test {
+namespace {
+
+TEST(DoubleChanceEntry, EntryAtEveryThreshold) {
+    struct Case {
+        double left;
+        bool open, askNow;
+    };
+    for (auto c : {Case{45, true, false}, Case{11, true, false}, Case{10, false, false}, Case{5, false, true}}) {
+        SCOPED_TRACE(c.left);
+        Terminal t;
+        t.launchWithLeft(c.left);
+        ASSERT_EQ(t.app.currentScreen(), shell::kDoubleChanceScreen);
+        EXPECT_EQ(t.field("double_bettingOpen"), c.open);
+        EXPECT_EQ(t.count("win"), c.askNow ? 1 : 0);
+        EXPECT_EQ(t.info(), "Place your bets.");
+        // The chips show the selected 1 only while the board is open.
+        EXPECT_EQ(t.c("double_fun_coin_1").pose(), c.open ? 2 : 1);
+        EXPECT_EQ(t.field("double_fun_coin_value"), 1);
+        // The clock line: 254.2 / 90 a second left; the clock text and colour.
+        EXPECT_NEAR(t.c("timerLine").width, 254.2 / 90 * c.left, 1e-9);
+        EXPECT_EQ(t.c("double_time_txt").text, core::shortestDecimal(c.left));
+        EXPECT_EQ(t.c("double_time_txt").color, c.left < 11 ? 0xFF0000u : 0xF3F509u);
+        // The wheels stand at the last result, 47.
+        EXPECT_EQ(t.c("double_wheel1").rotation, 1404);
+        EXPECT_EQ(t.c("double_wheel2").rotation, -792);
+        EXPECT_EQ(t.c("double_unique_id_txt").text, "Game ID: 5120");
+        EXPECT_EQ(t.c("double_nextDraw_time1").text, "10:01");
+        // With the board closed the chips take no click.
+        t.chip(100);
+        EXPECT_EQ(t.field("double_fun_coin_value"), c.open ? 100 : 1);
+    }
+}
+
+TEST(DoubleChanceEntry, TheHistoryStripShowsSixRowsAtMost) {
+    Terminal t;
+    Json reply = startReply(30);
+    reply["double_history_andar"] = {7, 2, 5, 1, 1, 1, 9};
+    reply["double_history_bahar"] = {0, 0, 9, 1, 1, 1, 9};
+    reply["double_history"] = {7, 2, 95, 11, 11, 11, 99};
+    reply["bonus_history"] = {1, 3, 1, 1, 1, 1, 1};
+    reply["time_history"] = {"10:00", "09:58", "09:57", "a", "b", "c", "d"};
+    t.launch(reply);
+    EXPECT_EQ(t.c("Asingle_hst_0").text, "7");
+    EXPECT_EQ(t.c("Bsingle_hst_0").text, "0");
+    EXPECT_EQ(t.c("double_hst_0").text, "07");
+    EXPECT_EQ(t.c("double_hstB_1").text, "3");
+    EXPECT_EQ(t.c("hst_t_2").text, "09:57");
+    EXPECT_EQ(t.c("hst_t_5").text, "c");
+
+    Terminal three;
+    three.launchWithLeft(30);
+    EXPECT_EQ(three.c("double_hst_2").text, "95");
+    for (const char* stem : {"Asingle_hst_", "Bsingle_hst_", "double_hst_", "double_hstB_", "hst_t_"})
+        EXPECT_EQ(three.c(std::string(stem) + "3").text, "") << stem;
+}
+
+TEST(DoubleChanceBoard, PlacementKeepsToTheBalanceAndTheCaps) {
+    Terminal t;
+    t.launchWithLeft(60, 5);
+    t.chip(5);
+    t.press(t.point(42));
+    EXPECT_EQ(t.balance(), "0");
+    EXPECT_EQ(t.stakeOf(t.point(42)), "5");
+    EXPECT_EQ(t.point(42).pose(), 2);
+    // A row press needs a balance above the chip.
+    t.tap("double_window.double_column_1");
+    EXPECT_EQ(t.field("double_total_bet"), 5);
+
+    Terminal r;
+    r.launchWithLeft(60, 25);
+    r.chip(10);
+    r.c("double_window.double_row_3").dispatch(stage::Event::Press);
+    EXPECT_EQ(r.stakeOf(r.point(30)), "10");
+    EXPECT_EQ(r.stakeOf(r.point(31)), "10");
+    EXPECT_EQ(r.point(32).pose(), 1);
+    EXPECT_EQ(r.balance(), "5");
+    EXPECT_EQ(r.c("double_window.double_row_3").pose(), 2);
+    EXPECT_EQ(r.c("singleBar.bet_txt").text, "0.00");
+    EXPECT_EQ(r.c("doubleBar.bet_txt").text, "20.00");
+    EXPECT_EQ(r.c("single_window.doubleBar.bet_txt").text, "20.00");
+
+    // A number takes up to 1000, a digit up to 10000.
+    Terminal cap;
+    cap.launchWithLeft(60, 50000);
+    cap.chip(1000);
+    for (int k = 0; k < 11; ++k) cap.press(cap.andar(4));
+    EXPECT_EQ(cap.stakeOf(cap.andar(4)), "10000");
+    cap.press(cap.point(7));
+    EXPECT_EQ(cap.stakeOf(cap.point(7)), "1000");
+    cap.press(cap.point(8));
+    cap.c("double_window.point_8").dispatch(stage::Event::Secondary);
+    cap.chip(500);
+    cap.press(cap.point(8));
+    cap.chip(100);
+    for (int k = 0; k < 4; ++k) cap.press(cap.point(8));
+    cap.chip(50);
+    cap.press(cap.point(8));
+    cap.chip(20);
+    cap.press(cap.point(8));
+    cap.press(cap.point(8));
+    cap.chip(5);
+    cap.press(cap.point(8));
+    EXPECT_EQ(cap.stakeOf(cap.point(8)), "995");
+    cap.chip(10);
+    cap.press(cap.point(8));
+    EXPECT_EQ(cap.stakeOf(cap.point(8)), "995");
+    cap.chip(5);
+    cap.press(cap.point(8));
+    EXPECT_EQ(cap.stakeOf(cap.point(8)), "1000");
+    EXPECT_EQ(cap.field("double_total_bet"), 12000);
+    EXPECT_EQ(cap.balance(), "38000");
+}
+
+TEST(DoubleChanceBoard, ColumnsRemoveModeAndTheClearButton) {
+    Terminal t;
+    t.launchWithLeft(60);
+    t.chip(10);
+    t.c("double_window.double_column_3").dispatch(stage::Event::Press);
+    for (int n : {3, 13, 53, 93}) EXPECT_EQ(t.stakeOf(t.point(n)), "10") << n;
+    EXPECT_EQ(t.point(4).pose(), 1);
+    EXPECT_EQ(t.field("double_total_bet"), 100);
+    // A secondary press gives a whole stake back in any mode.
+    t.c("double_window.point_13").dispatch(stage::Event::Secondary);
+    EXPECT_EQ(t.stakeOf(t.point(13)), "0");
+    EXPECT_EQ(t.point(13).pose(), 2);
+    EXPECT_EQ(t.balance(), "910");
+    // In remove mode a press takes the stake off; the last one ends the mode.
+    t.c("double_window.double_column_3").dispatch(stage::Event::Secondary);
+    t.chip(100);
+    for (int k = 0; k < 3; ++k) t.press(t.bahar(2));
+    t.tap("double_remove_btn");
+    EXPECT_EQ(t.field("double_fun_coin_value"), 0);
+    EXPECT_EQ(t.c("double_fun_coin_100").pose(), 1);
+    EXPECT_EQ(t.c("double_remove_btn").pose(), 1);
+    t.press(t.bahar(2));
+    EXPECT_EQ(t.balance(), "1000");
+    EXPECT_EQ(t.field("double_fun_coin_value"), 1);
+    EXPECT_EQ(t.c("double_fun_coin_1").pose(), 2);
+    // The clear button gives the whole total back.
+    t.chip(20);
+    t.press(t.andar(0));
+    t.press(t.point(99));
+    t.tap("double_clear_btn");
+    EXPECT_EQ(t.balance(), "1000");
+    EXPECT_EQ(t.field("double_total_bet"), 0);
+    EXPECT_EQ(t.point(99).pose(), 1);
+}
+
+TEST(DoubleChanceBoard, HoverMarksAndTheTouchThatClearsThem) {
+    Terminal t;
+    t.launchWithLeft(60);
+    t.point(5).dispatch(stage::Event::Over);
+    EXPECT_EQ(t.point(5).pose(), 2);
+    EXPECT_EQ(t.stakeOf(t.point(5)), "0");
+    t.point(5).dispatch(stage::Event::Out);
+    EXPECT_EQ(t.point(5).pose(), 1);
+    auto& row = t.c("double_window.double_row_4");
+    row.dispatch(stage::Event::Over);
+    EXPECT_EQ(t.point(47).pose(), 2);
+    row.dispatch(stage::Event::Out);
+    EXPECT_EQ(t.point(47).pose(), 1);
+    EXPECT_EQ(row.pose(), 1);
+    EXPECT_FALSE(row.hasHandler(stage::Event::Out, "hide_row_mouse_over1"));
+    // A marked cell stays marked through a touch of the screen on an empty
+    // board only until that touch.
+    t.point(60).dispatch(stage::Event::Over);
+    t.touch("double_bg");
+    EXPECT_EQ(t.point(60).pose(), 1);
+    // A touch that placed a chip leaves the board as it is.
+    t.touch("double_window.point_61");
+    EXPECT_EQ(t.point(61).pose(), 2);
+    EXPECT_EQ(t.field("double_total_bet"), 1);
+}
+
+TEST(DoubleChanceBoard, TheButtonRule) {
+    Terminal t;
+    t.launchWithLeft(60, 150);
+    EXPECT_EQ(t.c("double_info_btn").pose(), 2);
+    EXPECT_FALSE(t.c("double_buy_btn").armed);
+    EXPECT_TRUE(t.c("double_previous_btn").visible);
+    EXPECT_FALSE(t.c("double_double_btn").visible);
+    t.chip(100);
+    t.press(t.andar(1));
+    // Total 100 within the balance 50 left? No: x2 stays hidden.
+    EXPECT_FALSE(t.c("double_double_btn").visible);
+    EXPECT_TRUE(t.c("double_buy_btn").armed);
+    EXPECT_EQ(t.c("double_clear_btn").pose(), 2);
+    t.tap("double_clear_btn");
+    t.chip(50);
+    t.press(t.andar(1));
+    EXPECT_TRUE(t.c("double_double_btn").visible);
+    EXPECT_TRUE(t.c("double_double_btn").armed);
+    EXPECT_FALSE(t.c("double_previous_btn").visible);
+}
+
+TEST(DoubleChanceShortcuts, TwiceAndThriceKeepToTheCapAndTheBalance) {
+    struct Case {
+        double credit, factor;
+        int position;  // 0-9 andar, 20+ numbers
+        double stake, expected, balanceAfter;
+    };
+    const std::vector<Case> cases{
+        {2000, 2, 20 + 42, 500, 1000, 1000}, {2000, 2, 20 + 42, 600, 600, 1400},
+        {900, 3, 5, 300, 900, 0},            {899, 3, 5, 300, 300, 599},
+        {250, 3, 20 + 9, 100, 100, 150},     {20000, 3, 20 + 9, 340, 340, 19660},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.position) + " x" + std::to_string(static_cast<int>(c.factor)));
+        Terminal t;
+        t.launchWithLeft(60, c.credit);
+        auto& cell = c.position < 10 ? t.andar(c.position) : t.point(c.position - 20);
+        for (double left = c.stake; left > 0;) {
+            const int chip = left >= 100 ? 100 : left >= 20 ? 20 : 1;
+            t.chip(chip);
+            t.press(cell);
+            left -= chip;
+        }
+        ASSERT_EQ(t.stakeOf(cell), core::shortestDecimal(c.stake));
+        t.c(c.factor == 2 ? "double_double_btn" : "double_tripple_btn").dispatch(stage::Event::Press);
+        EXPECT_EQ(t.stakeOf(cell), core::shortestDecimal(c.expected));
+        EXPECT_EQ(t.balance(), core::shortestDecimal(c.balanceAfter));
+    }
+}
+
+TEST(DoubleChanceShortcuts, ARandomPickPlacesOnDistinctNumbersWhileTheBalanceLasts) {
+    Terminal t;
+    t.launchWithLeft(60, 13);
+    t.press(t.andar(3));
+    t.press(t.point(50));
+    t.press(t.point(51));
+    t.c("double_window.double_row_5").gotoAndStop(2);
+    t.tap("double_window.doublRand_75");
+    // The number board's stakes came back first; the digit kept its stake.
+    EXPECT_EQ(t.stakeOf(t.andar(3)), "1");
+    int staked = 0;
+    for (int n = 0; n < 100; ++n) staked += t.stakeOf(t.point(n)) == "1";
+    EXPECT_EQ(staked, 12);
+    EXPECT_EQ(t.balance(), "0");
+    EXPECT_EQ(t.c("double_window.double_row_5").pose(), 1);
+}
+
+TEST(DoubleChanceShortcuts, TheRepeatPutsTheLastTicketBack) {
+    Terminal t;
+    t.launchWithLeft(60);
+    t.chip(5);
+    t.press(t.andar(3));
+    t.chip(10);
+    t.press(t.point(7));
+    EXPECT_FALSE(t.c("double_previous_btn").armed);
+    t.tap("double_buy_btn");
+    t.reply("bet", betAccepted("T-1", stakes(10, {{3, 5}}), stakes(10), stakes(100, {{7, 10}}), 15));
+    EXPECT_EQ(t.field("double_previous_total"), 15);
+    EXPECT_TRUE(t.c("double_previous_btn").armed);
+    t.tap("double_previous_btn");
+    EXPECT_EQ(t.stakeOf(t.andar(3)), "5");
+    EXPECT_EQ(t.stakeOf(t.point(7)), "10");
+    EXPECT_EQ(t.balance(), "970");
+    // Not with stakes on the board, and not below 11 s.
+    t.tap("double_previous_btn");
+    EXPECT_EQ(t.field("double_total_bet"), 15);
+    t.tap("double_clear_btn");
+    t.seconds(49);
+    t.tap("double_previous_btn");
+    EXPECT_EQ(t.field("double_total_bet"), 0);
+}
+
+}  // namespace
+}  // namespace dc_test
