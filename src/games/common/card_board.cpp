@@ -164,9 +164,10 @@ void CardBoard::randomPick(int count) {
 }
 
 void CardBoard::doubleUp() {
-    sound(rules_.buttonSound);
-    if (board_.multiply({.factor = 2, .mostStake = rules_.doubleLimit, .balanceAboveTotals = 2}) && hooks_.showTotals)
-        hooks_.showTotals();
+    if (!rules_.doubleSoundsWhenActs) sound(rules_.buttonSound);
+    if (!board_.multiply({.factor = 2, .mostStake = rules_.doubleLimit, .balanceAboveTotals = 2})) return;
+    if (rules_.doubleSoundsWhenActs) sound(rules_.buttonSound);
+    if (hooks_.showTotals) hooks_.showTotals();
 }
 
 void CardBoard::clearAll() {

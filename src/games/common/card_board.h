@@ -68,6 +68,8 @@ struct CardBoardRules {
     // before and after the chip is selected, a press on double-up, clear,
     // repeat or buy before it acts.
     std::string cardPressSound{}, removeSound{}, chipPressSound{}, chipSelectedSound{}, buttonSound{};
+    // Double-up sounds its button only when it acts (false: on every press).
+    bool doubleSoundsWhenActs = false;
     // A random pick gives the board back before its chips (false: its
     // chips join the stakes standing, a card drawn may hold some already).
     bool randomPickClears = true;

@@ -244,4 +244,20 @@ TEST(CardBoard, ItsOwnSoundsAndAPickThatKeepsTheStakes) {
     EXPECT_EQ(d.balance, 0);
 }
 
+TEST(CardBoard, DoubleUpMaySoundOnlyWhenItActs) {
+    auto rules = courtRules();
+    rules.buttonSound = "click_sound";
+    rules.doubleSoundsWhenActs = true;
+    Desk d(6, rules);
+    d.chip(2);
+    d.press("hearts_jack");  // total 2, balance 4: exactly twice does nothing
+    d.sounds.clear();
+    d.press("double");
+    EXPECT_TRUE(d.sounds.empty());
+    d.balance = 5;
+    d.press("double");
+    EXPECT_EQ(d.stake("hearts_jack"), 4);
+    EXPECT_EQ(d.sounds, (std::vector<std::string>{"click_sound"}));
+}
+
 }  // namespace
