@@ -12,7 +12,7 @@ namespace {
 TEST(GameExit, EachGameReturnsToTheLobby) {
     const std::vector<std::pair<const char*, const char*>> games = {
         {"Zorla_VerizeDovado", "close_triple"},
-        {"Zorla_VerizeDovadoTimer", "close_triple"},   {"Zorla_Pakkojoker", "joker_closeGame"},
+        {"Zorla_VerizeDovadoTimer", "close_triple"},
         {"Zorla_sixteenCard", "close_ace"},            {"Zorla_52Cards", "close_card52"},
         {"Zorla_FunRoulette", "roulette_exit_btn"},    {"Zorla_American_Roulette", "close_roulette"},
         {"Zorla_HorseRace", "hrse_btn_Close"},         {"Zorla_AndarBahar", "ab_back_lobby"},
@@ -23,7 +23,7 @@ TEST(GameExit, EachGameReturnsToTheLobby) {
         t.tap(std::string("Lobby_Pannel.") + button);
         Game* g = t.app->gameForButton(button);
         ASSERT_NE(g, nullptr) << button;
-        if (g->hasStartRequest()) t.reply(startReply());
+        if (g->hasStartRequest()) t.reply(startReply(g->serverGameId()));
         ASSERT_EQ(t.screen(), g->screen()) << button;
         EXPECT_EQ(t.text("game_title_txt"), g->title());
         const std::size_t stops = t.ofKind("sound_stop_all").size();

@@ -39,7 +39,7 @@ const std::vector<Row>& rows() {
          {{"tripple_pos_1", 0}, {"tripple_pos_2", 0}, {"tripple_pos_3", 7}, {"next_draw_time1", "18:09:00"},
           {"tripple_history_bonus", {1, 2}}}},
         {"Zorla_Pakkojoker", "86", 6, false, "joker_time_left", "joker_time_remaining", "pakkoJoker_timer", 70, 100,
-         kAdmin, "history", {{"joker_win_position", 7}, {"joker_game_count", 1234}, {"next_draw_time2", "18:09"}}},
+         kAdmin, "history", {{"joker_win_position", 41}, {"joker_game_count", 1234}, {"next_draw_time2", "18:09"}}},
         {"Zorla_sixteenCard", "87", 7, false, "ace_time_left", "ace_time_remaining", "pakkoace_timer", 70, 100,
          kAdmin, "history", {{"ace_win_position", 7}, {"ace_history_time", {"10:00", "10:01"}},
                              {"next_draw_time3", "18:09:00"}}},
@@ -74,7 +74,7 @@ TEST_P(Launch, RequestMappingAndClock) {
     EXPECT_EQ(Terminal::fieldOf(req, "dev"), "<absent>");
     EXPECT_EQ(req.at("fields").size(), row.printer ? 3u : 2u);
 
-    t.reply(startReply());
+    t.reply(startReply(row.gameId));
     ASSERT_EQ(t.screen(), row.screen);
     EXPECT_EQ(t.field("game_balance"), 250.5);
     EXPECT_EQ(t.field("game_time"), row.gameTime);
@@ -99,7 +99,7 @@ TEST_P(Launch, RefusalsAndFailures) {
         int screen;
         std::string shown;
     };
-    Json unreadable = startReply();
+    Json unreadable = startReply(row.gameId);
     unreadable[row.badKey] = "not a list or a number";
     const std::vector<Case> cases = {
         {R"({"status":false,"message":"Game blocked"})", kLobbyScreen, row.blocked},
@@ -158,7 +158,7 @@ TEST_P(Launch, EveryKeyTheGameReadsIsRequiredAndNoOther) {
     const Row& row = GetParam();
     const std::vector<std::string>& keys = keysRead().at(row.gameId);
     Json exact{{"status", true}};
-    const Json full = startReply();
+    const Json full = startReply(row.gameId);
     for (const auto& k : keys) exact[k] = full.at(k);
     auto launch = [&row](const Json& reply, Terminal& t) {
         t.login();
@@ -207,12 +207,12 @@ TEST_P(Launch, NumbersOutOfRangeMakeTheReplyUnreadable) {
         cases.push_back({"game_time", Json::parse("18446744073709551617")});
     }
     const std::map<std::string, int> pastTheLast = {{"85", 10}, {"88", 100}, {"40", 1000}, {"87", 53},
-                                                    {"96", 52}, {"16", 38},  {"37", 38}};
+                                                    {"96", 52}, {"16", 38},  {"37", 38}, {"86", 44}};
     if (auto it = pastTheLast.find(id); it != pastTheLast.end())
         for (Json v : {Json(it->second), Json(-1), Json(2.5)}) cases.push_back({"win_position", v});
     for (const auto& [key, value] : cases) {
         SCOPED_TRACE(key + " = " + value.dump());
-        Json reply = startReply();
+        Json reply = startReply(row.gameId);
         reply[key] = value;
         Terminal t;
         t.login();

@@ -2,6 +2,8 @@
 // Good replies of the server (a login, and a start reply with a key for
 // every game) and the two refusal texts a blocked game shows: shared by the
 // in-process fixtures and tests and the terminal-sim scenarios.
+#include <string>
+
 #include "core/json.h"
 
 namespace shell::testing {
@@ -12,8 +14,11 @@ inline core::Json goodLogin(const core::Json& version = "4.0", int uid = 17, con
                       {"api_token", "tok"}, {"name", "agent7"},   {"stocke", "s1"}, {"welcome_message", "hello"}};
 }
 
-inline core::Json startReply() {
-    return core::Json{{"status", true},
+// One start reply with a key for every game; a game whose values the
+// shared ones do not fit (card codes, histories of ten draws) gets its own
+// values of those keys when its server id is given.
+inline core::Json startReply(const std::string& gameId = {}) {
+    core::Json r{{"status", true},
                       {"credit", 250.5},
                       {"win_position", 7},
                       {"history", {3, 1}},
@@ -40,6 +45,13 @@ inline core::Json startReply() {
                       {"roulette_won_amount", 0},
                       {"roulette_history", {37, 5}},
                       {"roulette_time", 15}};
+    if (gameId == "86") {
+        r["win_position"] = 41;
+        r["history"] = {31, 12, 41, 11, 43, 22, 33, 13, 21, 42};
+        r["bonus_history"] = {1, 2, 1, 1, 3, 1, 1, 1, 1, 1};
+        r["time_history"] = {"10:00", "09:58", "09:57", "09:55", "09:54", "09:52", "09:51", "09:49", "09:48", "09:46"};
+    }
+    return r;
 }
 
 inline constexpr const char* kAdmin = "Please Contact Admin.";

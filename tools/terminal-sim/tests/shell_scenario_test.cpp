@@ -396,7 +396,7 @@ TEST_P(Launch, RequestRefusalsAndEntry) {
     // Signed in again, a good reply enters the game.
     sim.login("op1", "pw", 17);
     press();
-    Exchange in = sim.answer("start", startReply());
+    Exchange in = sim.answer("start", startReply(row.gameId ? row.gameId : ""));
     EXPECT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", row.screen}})) << in.dump();
     EXPECT_EQ(sim.screen(), row.screen);
     EXPECT_EQ(sim.field("game_balance"), 250.5);
