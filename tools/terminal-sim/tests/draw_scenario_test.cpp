@@ -14,34 +14,6 @@ using namespace sim_driver;
 using sc_test::startReply;
 using sc_test::winReply;
 
-// Advances the clock and notes, per operation, the seconds left shown when
-// each request went out.
-class Replay {
-public:
-    explicit Replay(Sim& sim) : sim_(sim) {}
-    Exchange advance(std::int64_t ms) {
-        Exchange ex = sim_.advance(ms);
-        left_ = sim_.field("fortune_time_remaining").get<double>();
-        for (const auto& e : ex.events)
-            if (e.value("event", "") == "request") sentAt[opOf(e)].push_back(left_);
-        return ex;
-    }
-    // One second at a time until the clock shows `left`; the events of the
-    // last second.
-    Exchange until(double left) {
-        Exchange last;
-        for (int guard = 0; left_ > left && guard < 200; ++guard) last = advance(1000);
-        EXPECT_EQ(left_, left);
-        return last;
-    }
-    double left() const { return left_; }
-    std::map<std::string, std::vector<double>> sentAt;
-
-private:
-    Sim& sim_;
-    double left_ = 0;
-};
-
 TEST(Scenario, WholeDrawSecondBySecond) {
     Sim sim;
     ASSERT_TRUE(sim.started());
@@ -61,7 +33,7 @@ TEST(Scenario, WholeDrawSecondBySecond) {
     EXPECT_EQ(sim.text("fortune_total_bet_txt"), "7");
     EXPECT_EQ(sim.text("fortuneBalance_txt"), "993.00");
 
-    Replay r(sim);
+    Replay r(sim, "fortune_time_remaining");
     r.advance(1000);
     EXPECT_EQ(r.left(), 89);
     EXPECT_EQ(sim.text("fortune_time_txt"), "01 : 29");
@@ -208,7 +180,7 @@ TEST(Scenario, AutoBuyAtTheCloseNeedsABoardOfTwo) {
         sim.enterSingleChance(78);  // 12 s left: the board is open
         sim.tap(c.chip);
         sim.tap("fortune_bet5");
-        Replay r(sim);
+        Replay r(sim, "fortune_time_remaining");
         r.advance(1000);
         Exchange close = r.advance(1000);
         ASSERT_EQ(r.left(), 10);

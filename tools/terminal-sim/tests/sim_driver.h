@@ -172,11 +172,13 @@ public:
 
     // Logs in and enters the 0-9 wheel game with the clock of its start
     // reply running, secondsGone into the draw.
-    void enterSingleChance(double secondsGone) {
+    void enterSingleChance(double secondsGone) { enter("Zorla_SingleChance", sc_test::startReply(secondsGone), 3); }
+    // Logs in and enters a game from its lobby button with this start reply.
+    void enter(const std::string& button, const Json& startReply, int screen) {
         login("counter1", "secret", 17, 1000);
-        tap("Lobby_Pannel.Zorla_SingleChance");
-        Exchange in = answer("start", sc_test::startReply(secondsGone));
-        ASSERT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", 3}})) << in.dump();
+        tap("Lobby_Pannel." + button);
+        Exchange in = answer("start", startReply);
+        ASSERT_TRUE(in.hasEvent(Json{{"event", "screen"}, {"screen", screen}})) << in.dump();
     }
 
     // Closes stdin (or not) and waits for the exit; returns the status.
@@ -202,6 +204,35 @@ private:
     bool started_ = false;
     std::vector<Json> log_;
     std::map<std::uint64_t, Json> requests_;
+};
+
+// Advances the clock and notes, per operation, the seconds left shown when
+// each request went out (read from the game's field of the seconds left).
+class Replay {
+public:
+    Replay(Sim& sim, std::string remainingField) : sim_(sim), field_(std::move(remainingField)) {}
+    Exchange advance(std::int64_t ms) {
+        Exchange ex = sim_.advance(ms);
+        left_ = sim_.field(field_).get<double>();
+        for (const auto& e : ex.events)
+            if (e.value("event", "") == "request") sentAt[opOf(e)].push_back(left_);
+        return ex;
+    }
+    // One second at a time until the clock shows `left`; the events of the
+    // last second.
+    Exchange until(double left) {
+        Exchange last;
+        for (int guard = 0; left_ > left && guard < 200; ++guard) last = advance(1000);
+        EXPECT_EQ(left_, left);
+        return last;
+    }
+    double left() const { return left_; }
+    std::map<std::string, std::vector<double>> sentAt;
+
+private:
+    Sim& sim_;
+    std::string field_;
+    double left_ = 0;
 };
 
 }  // namespace sim_driver
