@@ -37,10 +37,49 @@ GameTable singleChance() {
     return g;
 }
 
+GameTable doubleChance() {
+    GameTable g;
+    g.name = "Double Chance";
+    g.gameId = "88";
+    g.screen = 5;
+    g.lobbyButton = "Zorla_DoubleChance";
+
+    g.balanceText = "double_balance_txt";
+    g.boardTotalField = "double_total_bet";
+    g.bettingOpenField = "double_bettingOpen";
+    g.clockField = "double_time_remaining";
+    g.busyFields = {"double_win_recieved", "double_game_rotation_wait", "double_buy_send"};
+    g.messageText = "double_info_txt";
+    g.acceptedText = "Bet Accepted with id : ";
+
+    g.exits = {"double_closeGame"};
+    for (int v : {1, 2, 5, 10, 20, 50, 100, 500, 1000}) g.chips.push_back("double_fun_coin_" + std::to_string(v));
+    for (const char* board : {"single_window.Asingle_", "single_window.Bsingle_"})
+        for (int d = 0; d < 10; ++d) g.positions.push_back(board + std::to_string(d));
+    for (int n = 0; n < 100; ++n) g.positions.push_back("double_window.point_" + std::to_string(n));
+    for (int d = 0; d < 10; d += 3) {
+        g.boardTools.push_back("double_window.double_row_" + std::to_string(d));
+        g.boardTools.push_back("double_window.double_column_" + std::to_string(d));
+    }
+    for (int n : {5, 25, 75}) g.boardTools.push_back("double_window.doublRand_" + std::to_string(n));
+    for (const char* tool : {"double_double_btn", "double_tripple_btn", "double_clear_btn", "double_remove_btn",
+                             "singleBar", "doubleBar", "single_window.doubleBar"})
+        g.boardTools.push_back(tool);
+    g.buy = "double_buy_btn";
+    g.repeat = "double_previous_btn";
+    g.toggles = {"triple_print_enable_btn", "dbl_autoclaim_enable_btn"};
+    g.infoButton = "double_info_btn";
+    g.infoPage = "double_info_page";
+    g.betDetails = "double_betdetails_window";
+    g.claimInput = "double_claim_txt";
+    g.claimButton = "double_claim_btn";
+    return g;
+}
+
 }  // namespace
 
 const std::vector<GameTable>& gameTables() {
-    static const std::vector<GameTable> tables = {singleChance()};
+    static const std::vector<GameTable> tables = {singleChance(), doubleChance()};
     return tables;
 }
 
