@@ -36,7 +36,12 @@ AmericanRouletteGame::AmericanRouletteGame(shell::TerminalApp& app)
     auto& s = shared();
     startReply_.number("game_play", &roulette_gamePlay)
         .whole("win_position", 0, 37, &s.roulette_win_position)
-        .number("bot_rotation_value", &s.bot_rotation_value)
+        // Kept for Fun Roulette's wheel, which shares the field; this game never
+        // reads it, so a reply without it is still read (the field stays).
+        .step([&s](core::ReplyReader& r) -> std::function<void()> {
+            const double rotation = r.numberOr("bot_rotation_value", s.bot_rotation_value);
+            return [&s, rotation] { s.bot_rotation_value = rotation; };
+        })
         .list("history", &s.roulette_history)
         .list("history_bonus", &roulette_historyBonus)
         .list("history_time", &s.roulette_history_time)

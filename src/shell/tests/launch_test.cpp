@@ -49,7 +49,7 @@ const std::vector<Row>& rows() {
         {"Zorla_American_Roulette", "37", 12, true, "roulette_time_left", "roulette_time_remaining",
          "am_roulette_timer", 70, 100, kNoServer, "history_bonus",
          {{"roulette_gamePlay", 1234}, {"x_variables", 2}, {"next_draw_time", "18:09:00"},
-          {"roulette_historyBonus", {1}}}},
+          {"roulette_historyBonus", {1}}, {"bot_rotation_value", 45}}},
         {"Zorla_HorseRace", "95", 8, false, "hrs_timeLeft", "hrs_remTime", "hrs_gameTimer", 70, 100, kNoServer,
          "history_time", {{"hrs_game_count", 1234}, {"next_draw_time", "2026-03-05 18:09:00"}}},
         {"Zorla_52Cards", "96", 13, false, "card52_time_left", "card52_time_remaining", "card52_timer", 90, 120,
@@ -141,8 +141,8 @@ const std::map<std::string, std::vector<std::string>>& keysRead() {
         {"16", {"credit", "roulette_total_bet", "roulette_won_amount", "game_play", "win_position",
                 "bot_rotation_value", "roulette_history", "roulette_time"}},
         {"77", {"credit"}},
-        {"37", {"credit", "game_play", "win_position", "bot_rotation_value", "history", "history_bonus",
-                "history_time", "bonus", "game_time", "time", "next_draw"}},
+        {"37", {"credit", "game_play", "win_position", "history", "history_bonus", "history_time", "bonus",
+                "game_time", "time", "next_draw"}},
         {"95", {"credit", "history", "history_bonus", "history_time", "game_time", "time", "game_play",
                 "next_draw"}},
         {"96", {"credit", "win_position", "history", "times", "history_bonus", "time", "game_play", "next_draw"}},
@@ -225,6 +225,20 @@ TEST_P(Launch, NumbersOutOfRangeMakeTheReplyUnreadable) {
 
 INSTANTIATE_TEST_SUITE_P(Lobby, Launch, ::testing::ValuesIn(rows()),
                          [](const auto& info) { return std::string(info.param.button); });
+
+// Dazuvezu Dudurodo writes the wheel angle it shares with Fun Roulette when
+// the reply carries it, and never needs it: without it the field stays.
+TEST(Launch, DazuvezuDudurodoLeavesTheSharedWheelAngleWhenTheReplyHasNone) {
+    Json reply = startReply();
+    reply.erase("bot_rotation_value");
+    Terminal t;
+    t.login();
+    t.app->game<games::fun_roulette::FunRouletteGame>().bot_rotation_value = 30;
+    t.tap("Lobby_Pannel.Zorla_American_Roulette");
+    t.reply(reply);
+    EXPECT_EQ(t.screen(), 12);
+    EXPECT_EQ(t.field("bot_rotation_value"), 30);
+}
 
 TEST(Launch, LiveWheelShowsAtOnceAndDropsAPendingStart) {
     Terminal t;
