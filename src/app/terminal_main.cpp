@@ -1,7 +1,9 @@
 #include "terminal_main.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <random>
 #include <string>
@@ -34,9 +36,38 @@ std::uint64_t systemSeed() {
     return (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
 }
 
+// The login screen's artwork is drawn from rasters kept on disk (by the
+// artwork's content and size) from the second start on: what the first
+// start draws before its first paint is kept there, and nothing after it
+// (the rest is rasterised on first use, in memory only).
+class StartUpArt final : public QObject {
+public:
+    StartUpArt() {
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        ui::qt::setArtDiskCache(dir.isEmpty() ? QString() : dir + QStringLiteral("/art"));
+        ui::qt::setArtDiskWrites(true);
+    }
+    void watch(QWidget* viewport) {
+        viewport_ = viewport;
+        viewport->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == viewport_ && e->type() == QEvent::Paint) {
+            viewport_->removeEventFilter(this);
+            // After this paint has drawn (and kept) what it needed.
+            QTimer::singleShot(0, this, [] { ui::qt::setArtDiskWrites(false); });
+        }
+        return false;
+    }
+
+private:
+    QWidget* viewport_ = nullptr;
+};
+
 }  // namespace
 
 struct Terminal::Parts {
+    StartUpArt startUpArt;
     platform::qt::QtPlatform qt;
     PortRedirectHttp http;
     PortRedirectSockets sockets;
@@ -63,6 +94,7 @@ struct Terminal::Parts {
           app(runtime, bundle),
           view(app.stage) {
         view.setWindowTitle(QStringLiteral("Terminal"));
+        startUpArt.watch(view.viewport());
         // The dates the terminal takes (the start-up day, the info pages'
         // today) follow the device's clock, also when it is set right later.
         runtime.setWallClock(localNow);

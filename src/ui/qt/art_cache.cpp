@@ -45,6 +45,7 @@ constexpr char kRasterMagic[8] = {'A', 'R', 'T', 'R', 'G', 'B', '1', '\n'};
 struct Cache {
     QString dir = QString::fromUtf8(build::kAssetDir) + QStringLiteral("/art");
     QString diskDir;
+    bool diskWrites = true;
     std::map<QString, std::unique_ptr<File>> files;
     std::map<std::pair<std::string, int>, Ref> resolved;
     // Rasters by content, element, size and tint; cost in bytes.
@@ -184,7 +185,7 @@ std::unique_ptr<QImage> readRaster(const QByteArray& key, int w, int h) {
 }
 
 void writeRaster(const QByteArray& key, const QImage& img) {
-    if (cache().diskDir.isEmpty()) return;
+    if (cache().diskDir.isEmpty() || !cache().diskWrites) return;
     QDir().mkpath(cache().diskDir);
     QSaveFile out(rasterPath(key));
     if (!out.open(QIODevice::WriteOnly)) return;
@@ -316,6 +317,8 @@ void setDiskCache(const QString& dir) {
     // Rasters are the SVG reader's: one folder per Qt version.
     cache().diskDir = dir.isEmpty() ? QString() : dir + QStringLiteral("/qt") + QStringLiteral(QT_VERSION_STR);
 }
+
+void setDiskWrites(bool on) { cache().diskWrites = on; }
 
 void clear() {
     auto& c = cache();

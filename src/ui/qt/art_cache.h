@@ -54,6 +54,9 @@ QString directory();
 // Keeps what is learnt of the artwork and its rasters under dir as well
 // (empty: in memory only). Made when first written.
 void setDiskCache(const QString& dir);
+// Whether rasters made from now on are written to the disk cache as well
+// (true by default; those already there are read either way).
+void setDiskWrites(bool on);
 // Drops everything kept in memory (after artwork changed).
 void clear();
 

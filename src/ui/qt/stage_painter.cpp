@@ -137,6 +137,8 @@ void setArtDirectory(const QString& dir) { art::setDirectory(dir); }
 
 void setArtDiskCache(const QString& dir) { art::setDiskCache(dir); }
 
+void setArtDiskWrites(bool on) { art::setDiskWrites(on); }
+
 QString artFile(const std::string& skin) {
     return art::directory() + QLatin1Char('/') + QString::fromStdString(skin) + QStringLiteral(".svg");
 }
@@ -205,6 +207,14 @@ std::pair<double, double> deviceScale(const QPainter& p) {
     return {std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())};
 }
 
+// The largest singular value of the transform's linear part: how far it
+// stretches a length at most, whatever its direction.
+double largestStretch(const QTransform& t) {
+    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+    const double sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
+    return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+}
+
 // The artwork in rect. Where the painter only moves and scales, it is drawn
 // pixel for pixel at the whole-pixel rectangle nearest to rect (its raster
 // made at that size); turned or flipped, its raster is drawn transformed.
@@ -224,7 +234,13 @@ void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* t
         p.restore();
         return;
     }
+    // Turned, the raster is made at the transform's largest stretch both
+    // ways: a size that stays the same whatever the angle (under a view
+    // stretched unevenly the scale along each turned axis changes with it,
+    // and every frame of a spin would rasterise anew). Only flipped, each
+    // axis keeps its own scale.
     auto [sx, sy] = deviceScale(p);
+    if (t.type() > QTransform::TxScale) sx = sy = largestStretch(t);
     const int dw = std::clamp(static_cast<int>(std::ceil(rect.width() * sx)), 1, 4096);
     const int dh = std::clamp(static_cast<int>(std::ceil(rect.height() * sy)), 1, 4096);
     const QImage* img = art::raster(a, dw, dh, tint);
@@ -243,7 +259,10 @@ void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* t
     Turned& last = turned[img];
     const bool same = last.transform == t && last.rect == rect && last.source == img->cacheKey();
     if (!same) {
-        last = Turned{t, rect, img->cacheKey()};
+        last = Turned{};
+        last.transform = t;
+        last.rect = rect;
+        last.source = img->cacheKey();
         if (turned.size() > 64) turned.clear();  // pictures gone from the raster cache
         p.drawImage(rect, *img);
         return;

@@ -52,6 +52,9 @@ void setArtDirectory(const QString& dir);
 // dir, so that a later start draws it without rasterising it again (empty:
 // in memory only, the default).
 void setArtDiskCache(const QString& dir);
+// Whether rasters made from now on go to that disk cache too (by default
+// they do); those on it are read either way.
+void setArtDiskWrites(bool on);
 // The file a skin is drawn from (whether or not it exists).
 QString artFile(const std::string& skin);
 // Drops every cached SVG renderer and rendered image (after artwork changed).

@@ -204,8 +204,13 @@ struct StageView::Impl {
     struct Hider {
         int order;
         const std::vector<QRectF>* areas;
+        const Control* control;
     };
     std::vector<Hider> hiders;
+    // What fully opaque artwork covered at the last refresh, by the control
+    // that drew it: there the plain background is not filled under it.
+    std::vector<std::pair<std::weak_ptr<const Control>, QRectF>> opaque;
+    void fillBackground(QPainter& p, const QRectF& exposed);
     int coverableWidgets = 0;   // visible grids, drop-downs and steppers met
     std::vector<QRectF> dirty;  // stage areas to draw again, this refresh
     bool syncAll = true;        // every widget is synced at the next refresh
@@ -356,6 +361,7 @@ public:
                 if (ov->kind == Kind::Grid && ov->proxy->isVisible() &&
                     ov->proxy->sceneBoundingRect().contains(exposed))
                     return;
+        impl_.fillBackground(*p, exposed.isEmpty() ? boundingRect() : exposed);
         if (!exposed.isEmpty() && !exposed.contains(boundingRect())) {
             o.exposed = &exposed;
             o.areaOf = [this](const Control& c) -> const QRectF* {
@@ -437,6 +443,26 @@ void StageView::Impl::refresh() {
         syncOverlays();
     }
     syncAll = false;
+    opaque.clear();
+    for (const Hider& h : hiders)
+        for (const QRectF& a : *h.areas)
+            opaque.emplace_back(std::static_pointer_cast<const Control>(hold(const_cast<Control*>(h.control))), a);
+}
+
+// The background colour where no opaque artwork will be drawn over it. While
+// a change waits for its refresh, what covers what is not known: all of it.
+void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
+    const QRect all = exposed.toAlignedRect();
+    QRegion left(all);
+    if (!refreshQueued)
+        for (const auto& [control, area] : opaque) {
+            if (!area.intersects(exposed)) continue;
+            const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
+            if (!alive || !alive->effectivelyVisible()) continue;
+            left -= area.toRect();
+            if (left.isEmpty()) return;
+        }
+    for (const QRect& r : left) p.fillRect(r, kNightBlue);
 }
 
 bool StageView::Impl::hidden(const Changed& ch) const {
@@ -515,7 +541,7 @@ const QRectF& StageView::Impl::compare(const Control& c, const QTransform* paren
         const auto [opacity, inPane] = opacityAbove(c);
         learnCover(c, look, stageTransform(c), opacity, inPane);
     }
-    if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers});
+    if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c});
     // The subtree's area grows with what its children cover now.
     for (const auto& ch : c.children()) look.area |= compare(*ch, nullptr);
     return look.area;
@@ -564,7 +590,7 @@ QRectF StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage
     const QTransform onStage = localTransform(c) * parentOnStage;
     look.area = onStage.mapRect(drawnRect(c));
     learnCover(c, look, onStage, opacity, inPane);
-    if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers});
+    if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c});
     QTransform inner = onStage;
     if (c.kind() == Kind::ScrollPane) inner = QTransform::fromTranslate(-c.scrollX, -c.scrollY) * onStage;
     // (A reference into the map stays valid while the children are added.)
@@ -939,7 +965,11 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::DontAdjustForAntialiasing);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    setBackgroundBrush(kNightBlue);
+    // The stage fills its own background where no opaque artwork covers it
+    // (see fillBackground): neither the viewport nor the view fills it first.
+    setBackgroundBrush(Qt::NoBrush);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setContextMenuPolicy(Qt::NoContextMenu);
     viewport()->setContextMenuPolicy(Qt::NoContextMenu);

@@ -11,6 +11,7 @@
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSvgRenderer>
 
 #include <stdexcept>
@@ -552,6 +553,17 @@ TEST_F(UiQt, RastersAreKeptOnDiskByTheArtworksContent) {
     }
     clearArtCache();
     EXPECT_TRUE(sameColour(colour(), QColor(0, 255, 0)));
+
+    // With writes stopped, what is on disk is still read and nothing new goes there.
+    setArtDiskWrites(false);
+    struct Writes {
+        ~Writes() { setArtDiskWrites(true); }
+    } writes;
+    clearArtCache();
+    EXPECT_TRUE(sameColour(colour(), QColor(0, 255, 0)));
+    bg.width = 80;
+    EXPECT_TRUE(sameColour(colour(), QColor(0, 255, 0)));
+    EXPECT_EQ(QDir(disk.path() + "/qt" QT_VERSION_STR).entryList({"*.argb"}), now);
     (void)header;
 }
 
@@ -685,6 +697,55 @@ TEST_F(ViewTest, OnlyWhatChangedIsDrawnAgain) {
     settle();
     EXPECT_TRUE(paints.region.contains(QPoint(375, 112)));  // where the button under it now shows
     vp()->removeEventFilter(&paints);
+}
+
+// The view fills the background only where no opaque artwork covers it: on
+// the screen as shown (its kept picture, not a fresh rendering), what an
+// opaque picture covered turns to the background when the picture goes.
+TEST_F(ViewTest, TheBackgroundShowsWhereNoOpaqueArtworkCovers) {
+    svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    Control& panel = place(root(), Kind::Clip, "panel", 200, 100, 600, 400);
+    panel.skin = "t/red";
+    auto shown = [&] {
+        view->refresh();
+        QTest::qWait(30);
+        return view->screen()->grabWindow(view->winId()).toImage();
+    };
+    shown();
+    QImage shot = shown();  // the panel's opacity is known from here on
+    // At half size: inside the panel, and left of it.
+    EXPECT_TRUE(sameColour(shot.pixel(250, 150), QColor(255, 0, 0)));
+    EXPECT_TRUE(sameColour(shot.pixel(50, 150), kNightBlue));
+    panel.visible = false;
+    shot = shown();
+    EXPECT_TRUE(sameColour(shot.pixel(250, 150), kNightBlue)) << QColor(shot.pixel(250, 150)).name().toStdString();
+    panel.visible = true;
+    panel.x = 400;
+    shot = shown();
+    EXPECT_TRUE(sameColour(shot.pixel(150, 150), kNightBlue));
+    EXPECT_TRUE(sameColour(shot.pixel(250, 150), QColor(255, 0, 0)));
+}
+
+// A turned picture is rasterised once whatever its angle, also where the
+// view stretches the stage unevenly.
+TEST_F(UiQt, ATurnedPictureIsRasterisedOnceAtAnyAngle) {
+    QTemporaryDir disk;
+    setArtDiskCache(disk.path());
+    struct Reset {
+        ~Reset() { setArtDiskCache({}); }
+    } reset;
+    svg(QStringLiteral("t/wheel.svg"), QStringLiteral("<circle cx='50' cy='50' r='50' fill='#ff0000'/>"));
+    Control& wheel = place(root(), Kind::Clip, "wheel", 300, 200, 200, 200);
+    wheel.skin = "t/wheel";
+    wheel.originX = wheel.originY = 100;
+    QImage img(1024, 768, QImage::Format_ARGB32_Premultiplied);
+    for (double angle : {10.0, 33.0, 71.0, 145.0}) {
+        wheel.rotation = angle;
+        QPainter p(&img);
+        p.scale(1024 / stage::kDesignWidth, 768 / stage::kDesignHeight);
+        paintScreen(p, root(), PaintOptions{});
+    }
+    EXPECT_EQ(QDir(disk.path() + "/qt" QT_VERSION_STR).entryList({"*.argb"}).size(), 1);
 }
 
 }  // namespace
