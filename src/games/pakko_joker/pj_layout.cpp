@@ -1,4 +1,5 @@
 // The controls of screen 6 and their artwork (assets/art/pakko_joker).
+#include "games/common/screen_layout.h"
 #include "games/pakko_joker/pakko_joker.h"
 #include "games/pakko_joker/pj_rules.h"
 #include "games/pakko_joker/pj_table.h"
@@ -9,19 +10,17 @@ namespace t = table;
 
 namespace {
 
-constexpr std::uint32_t kGold = 0xF2C14E;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kSoft = 0xA9BCD6;
+constexpr std::uint32_t kGold = common::kTextGold;
+constexpr std::uint32_t kWhite = common::kTextWhite;
+constexpr std::uint32_t kSoft = common::kTextSoft;
 const std::string kArt = "pakko_joker/";
 
 stage::Control& place(stage::Control& parent, stage::Kind kind, const std::string& name, double x, double y,
                       double w, double h, const std::string& skin = {}, int poses = 1) {
-    auto& c = parent.add(kind, name).setBounds(x, y, w, h);
-    if (!skin.empty()) c.skin = kArt + skin;
-    if (poses > 1) c.setPoseCount(poses);
-    return c;
+    return common::place(parent, kind, name, x, y, w, h, skin.empty() ? skin : kArt + skin, poses);
 }
 
+// Artwork that lets presses through.
 stage::Control& art(stage::Control& parent, const std::string& name, double x, double y, double w, double h,
                     const std::string& skin, int poses = 1) {
     auto& c = place(parent, stage::Kind::Clip, name, x, y, w, h, skin, poses);
@@ -29,23 +28,10 @@ stage::Control& art(stage::Control& parent, const std::string& name, double x, d
     return c;
 }
 
-stage::Control& text(stage::Control& parent, const std::string& name, double x, double y, double w, double h,
-                     double size, bool bold, bool centred, std::uint32_t color, const std::string& initial = {}) {
-    auto& c = place(parent, stage::Kind::Text, name, x, y, w, h);
-    c.style.size = size;
-    c.style.bold = bold;
-    c.style.centred = centred;
-    c.color = color;
-    c.text = initial;
-    c.armed = false;  // labels let presses through to what is under them
-    c.handCursor = false;
-    return c;
-}
-
 stage::Control& button(stage::Control& parent, const std::string& name, double x, double y, double w, double h,
                        const std::string& label, const std::string& skin = "button", int poses = 1) {
     auto& c = place(parent, stage::Kind::Clip, name, x, y, w, h, skin, poses);
-    text(c, "label", 0, 0, w, h, h > 44 ? 17 : 14, true, true, kWhite, label);
+    common::label(c, "label", 0, 0, w, h, h > 44 ? 17 : 14, true, true, kWhite, label);
     return c;
 }
 
@@ -62,12 +48,12 @@ stage::Control& cardFace(stage::Control& parent, const std::string& name, double
 void PakkoJokerGame::buildScreen(stage::Control& r) {
     // ---- backdrop and header
     art(r, "joker_bg", 0, 0, 1280, 720, "background");
-    text(r, "joker_player_txt", 24, 8, 250, 24, 17, true, false, kGold);
-    text(r, "joker_unique_id_txt", 24, 36, 250, 22, 14, false, false, kWhite, "Game ID: 0");
-    text(r, "balance_lbl", 300, 6, 180, 18, 11, true, false, kSoft, "BALANCE");
-    text(r, "joker_balance_txt", 300, 24, 190, 32, 24, true, false, kWhite, "0.00");
-    text(r, "next_lbl", 510, 6, 200, 18, 11, true, false, kSoft, "NEXT DRAW");
-    text(r, "jokerDrawTime", 510, 26, 200, 30, 22, true, false, kWhite);
+    common::label(r, "joker_player_txt", 24, 8, 250, 24, 17, true, false, kGold);
+    common::label(r, "joker_unique_id_txt", 24, 36, 250, 22, 14, false, false, kWhite, "Game ID: 0");
+    common::label(r, "balance_lbl", 300, 6, 180, 18, 11, true, false, kSoft, "BALANCE");
+    common::label(r, "joker_balance_txt", 300, 24, 190, 32, 24, true, false, kWhite, "0.00");
+    common::label(r, "next_lbl", 510, 6, 200, 18, 11, true, false, kSoft, "NEXT DRAW");
+    common::label(r, "jokerDrawTime", 510, 26, 200, 30, 22, true, false, kWhite);
     button(r, "joker_closeGame", 1226, 10, 44, 40, "X");
 
     // ---- wheel (centre 300, 330) and the clock face beside it
@@ -82,7 +68,7 @@ void PakkoJokerGame::buildScreen(stage::Control& r) {
     art(r, "joker_clock_bg", 560, 70, 150, 150, "clock");
     auto& needle = art(r, "jokerTimer_needle", 635, 145, 0, 0, "");
     needle.visible = false;
-    text(r, "jokerTimer_txt", 585, 120, 100, 50, 36, true, true, kWhite);
+    common::label(r, "jokerTimer_txt", 585, 120, 100, 50, 36, true, true, kWhite);
 
     // ---- win popup and coin showers
     for (int k = 1; k <= 4; ++k) {
@@ -91,16 +77,16 @@ void PakkoJokerGame::buildScreen(stage::Control& r) {
     }
     auto& popup = art(r, "jokerwin_popup", cx - 160, cy + 60, 320, 90, "win_popup");
     popup.visible = false;
-    text(popup, "win_txt", 0, 36, 320, 46, 32, true, true, kGold, "0");
+    common::label(popup, "win_txt", 0, 36, 320, 46, 32, true, true, kGold, "0");
 
     // ---- history strip: the large cell, then nine small ones
-    text(r, "history_lbl", 20, 568, 300, 16, 11, true, false, kSoft, "LAST RESULTS");
+    common::label(r, "history_lbl", 20, 568, 300, 16, 11, true, false, kSoft, "LAST RESULTS");
     cardFace(r, "BHst", 20, 588, 72, 98);
-    text(r, "BHst_t", 20, 690, 72, 20, 11, false, true, kSoft);
+    common::label(r, "BHst_t", 20, 690, 72, 20, 11, false, true, kSoft);
     for (int k = 1; k < t::kHistoryCells; ++k) {
         const double x = 100 + (k - 1) * 54;
         cardFace(r, "SHst" + std::to_string(k), x, 616, 48, 66);
-        text(r, "hst_t_" + std::to_string(k), x - 3, 690, 54, 20, 10, false, true, kSoft);
+        common::label(r, "hst_t_" + std::to_string(k), x - 3, 690, 54, 20, 10, false, true, kSoft);
     }
 
     // ---- board: the suit lines on the left of each row, the rank lines
@@ -119,9 +105,9 @@ void PakkoJokerGame::buildScreen(stage::Control& r) {
             const int i = s * 3 + k;
             auto& spot = place(r, stage::Kind::Clip, t::kSpots[static_cast<std::size_t>(i)], 850 + k * 134, y, 124,
                                70, "spot", 2);
-            text(spot, "card_lbl", 8, 8, 60, 54, 30, true, false, kWhite, std::string(rankLetters[k]));
+            common::label(spot, "card_lbl", 8, 8, 60, 54, 30, true, false, kWhite, std::string(rankLetters[k]));
             art(spot, "suit", 60, 14, 40, 40, "suit_" + std::to_string(s + 1));
-            text(spot, "value_txt", 60, 46, 60, 20, 14, true, false, kGold);
+            common::label(spot, "value_txt", 60, 46, 60, 20, 14, true, false, kGold);
             spot.values["value"] = 0;
             spot.values["rebet"] = 0;
             spot.values["maxValue"] = t::kCap;
@@ -141,11 +127,11 @@ void PakkoJokerGame::buildScreen(stage::Control& r) {
     button(r, "jokerRepeat", 736, 570, 140, 50, "REPEAT");
     button(r, "jokerBuy_btn", 882, 570, 376, 50, "BUY TICKET", "buy");
 
-    text(r, "total_lbl", 736, 626, 120, 16, 11, true, false, kSoft, "TOTAL BET");
-    text(r, "joker_total_bet_txt", 736, 642, 120, 28, 22, true, false, kWhite, "0");
-    text(r, "win_lbl", 860, 626, 120, 16, 11, true, false, kSoft, "WIN");
-    text(r, "joker_total_win_txt", 860, 642, 120, 28, 22, true, false, kGold);
-    text(r, "joker_info_txt", 440, 528, 290, 30, 16, true, true, kGold);
+    common::label(r, "total_lbl", 736, 626, 120, 16, 11, true, false, kSoft, "TOTAL BET");
+    common::label(r, "joker_total_bet_txt", 736, 642, 120, 28, 22, true, false, kWhite, "0");
+    common::label(r, "win_lbl", 860, 626, 120, 16, 11, true, false, kSoft, "WIN");
+    common::label(r, "joker_total_win_txt", 860, 642, 120, 28, 22, true, false, kGold);
+    common::label(r, "joker_info_txt", 440, 528, 290, 30, 16, true, true, kGold);
 
     auto& claim = place(r, stage::Kind::Input, "jokerClaim_txt", 440, 580, 180, 40);
     claim.style.size = 18;  // any text: the id is claimed as typed

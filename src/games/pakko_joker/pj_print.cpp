@@ -39,8 +39,6 @@ const common::CancelTicketLayout& cancelLayout() {
     static const common::CancelTicketLayout layout = [] {
         common::CancelTicketLayout l;
         ticketHead(l, kCasino, "Agent : ", "Draw Time : ", "Ticket Time : ");
-        l.total = "Total Point : ";
-        l.cancelTime = "Cancel Time ";
         return l;
     }();
     return layout;
@@ -50,7 +48,6 @@ const common::ClaimTicketLayout& claimLayout() {
     static const common::ClaimTicketLayout layout = [] {
         common::ClaimTicketLayout l;
         ticketHead(l, kCasino, "Agent : ", "Draw Time:", "Ticket Time:");
-        l.win = "Win Point";
         return l;
     }();
     return layout;
@@ -61,14 +58,7 @@ const common::SalesReportLayout& reportLayout() {
         common::SalesReportLayout l;
         l.casino = kCasino;
         l.notice = kNotice;
-        l.agent = "Agent       : ";
         l.gameName = std::string("Game Name   : Pakko Joker \n ");
-        l.from = "From Date        : ";
-        l.to = "To Date        : ";
-        l.sale = "Sale Point  : ";
-        l.win = "Win Point   : ";
-        l.commission = "Commi Point : ";
-        l.ntp = "NTP Point   :";
         return l;
     }();
     return layout;

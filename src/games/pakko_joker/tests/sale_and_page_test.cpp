@@ -9,12 +9,6 @@ namespace {
 const std::string kPage = "joker_info_page.";
 const std::string kHistory = kPage + "info_gamehistory.";
 
-std::vector<std::string> texts(const Json& printed) {
-    std::vector<std::string> out;
-    for (const auto& l : printed) out.push_back(l.value("text", ""));
-    return out;
-}
-
 TEST(PakkoJokerSale, PurchaseMinimumExpiryAndPrintedTicket) {
     {
         Terminal t;
@@ -52,8 +46,8 @@ TEST(PakkoJokerSale, PurchaseMinimumExpiryAndPrintedTicket) {
                         {"total_bet", "14.00"}});
     EXPECT_EQ(t.field("joker_bettingOpen"), true);  // 30 s left: an empty board opens again
     EXPECT_EQ(t.field("jokerTotal_bet"), 0);
-    ASSERT_EQ(t.prints.size(), 1u);
-    EXPECT_EQ(texts(t.prints[0]), std::vector<std::string>({"Velmor Casino ", "For Amusement Only ", " Agent     : agent7",
+    ASSERT_EQ(t.prints().size(), 1u);
+    EXPECT_EQ(t.prints()[0], std::vector<std::string>({"Velmor Casino ", "For Amusement Only ", " Agent     : agent7",
                                   " Game ID   : 812", " Game Name : Pakko Joker ", " Draw Time :2026-03-05 10:01:30",
                                   " Ticket Time : 2026-03-05 10:01:02", " Total Point : 14",
                                   " Item\tPoint\tItem\tPoint", "\tHrt J\t10\tSpd Q\t2", "\tClb K\t2"}));
@@ -109,7 +103,7 @@ TEST(PakkoJokerSale, TakeClaimAllCancelReprintAndDetails) {
     t.reply("cancelbet", Json{{"status", true}, {"credit", 950}});
     EXPECT_EQ(t.c(kPage + "info.info_txt").text, "Ticket Cancelled Successfully");
     EXPECT_EQ(t.c("joker_balance_txt").text, "930.00");
-    EXPECT_EQ(t.prints.size(), 0u);
+    EXPECT_EQ(t.prints().size(), 0u);
 
     t.tap(kHistory + "reprint");
     t.tap(kHistory + "reprint");  // one at a time
