@@ -112,6 +112,10 @@ void InfoPage::setup() {
     p.bindPickerButtons({"displayCalendar", "select_summary_fromDate", "select_summary_toDate", "select_fromDate",
                          "select_toDate"});
     p.resultPanel().at("view_result").on(stage::Event::Press, "select_game_result_fn", [this] {
+        if (!rules_.resultPage.empty()) {
+            if (link_.openPage) link_.openPage(rules_.resultPage);
+            return;
+        }
         sound(rules_.sounds.view);
         viewResult();
     });
@@ -162,7 +166,7 @@ void InfoPage::openHistory() {
     p.show();
     p.showTab(shell::InfoTab::History);
     p.clearMessage();
-    p.setHistoryDates(link_.startupDate ? link_.startupDate() : std::string());
+    if (!rules_.historyTabKeepsDates) p.setHistoryDates(link_.startupDate ? link_.startupDate() : std::string());
     setClaimButtonsArmed(true);
     link_.totals.clear();
     p.setHistoryColumns();
@@ -202,6 +206,7 @@ void InfoPage::openResult() {
     link_.totals.clear();
     if (rules_.resultTabEmptiesGrid) panels_.resultGrid().emptyRows();
     panels_.clearMessage();
+    if (rules_.resultTabLists) requestResults(panels_.selectDate().text);
 }
 
 void InfoPage::openOnResult() {

@@ -116,6 +116,11 @@ struct InfoPageRules {
     bool resultTabEmptiesGrid = false;    // the result tab empties its grid
     bool loadValuesAtSetUp = false;       // the load button is armed by the set-up (else by the history tab)
     bool datesAtSetUp = false;            // the set-up puts the start-up day in the history and report dates
+    bool resultTabLists = false;          // the result tab asks for the results of the day in its date field
+    bool historyTabKeepsDates = false;    // the history tab lists the days as they stand (else the start-up day)
+    // A page of the server host (a path) that the result panel's view button
+    // opens in the browser instead of listing the day ("" none).
+    std::string resultPage;
     InfoSounds sounds{};
 };
 
@@ -133,6 +138,7 @@ struct InfoPageLink {
     std::function<void(const std::string&)> gameMessage;    // the game screen's message line
     std::function<void(const std::string& soundField)> playSound;
     SalesTotalsRef totals;
+    std::function<void(const std::string& path)> openPage;  // a page of the server host in the browser
 };
 
 inline constexpr const char* kNoDataText = "No data found !!!";

@@ -151,6 +151,7 @@ void TicketGame::buildInfo(stage::Control& root) {
     pageLink.gameMessage = [this](const std::string& t) { setInfo(t); };
     pageLink.playSound = [this](const std::string& sound) { playSound(sound); };
     pageLink.totals = SalesTotalsRef::of(app);
+    pageLink.openPage = [this](const std::string& path) { app.platform.browser.open(app.server.pageUrl(path)); };
     info_->page = std::make_unique<InfoPage>(info_->panels, rules_.info.page, pageLink);
 
     AfterSaleLink saleLink;

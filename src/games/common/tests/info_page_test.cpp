@@ -21,6 +21,7 @@ struct Page : desk::PanelDesk {
     std::unique_ptr<InfoPage> page;
     int reprints = 0, claims = 0, cancels = 0, reportPrints = 0;
     std::string lastTicket;
+    std::vector<std::string> pages;
 
     explicit Page(InfoPageRules rules = sc::scInfoRules()) {
         InfoPageLink link;
@@ -28,6 +29,7 @@ struct Page : desk::PanelDesk {
         link.startupDate = [] { return std::string("05/03/2026"); };
         link.gameMessage = [this](const std::string& t) { gameLine.push_back(t); };
         link.totals = {&from, &to, &sale, &win, &comn, &ntp};
+        link.openPage = [this](const std::string& path) { pages.push_back(path); };
         page = std::make_unique<InfoPage>(panels, std::move(rules), link);
         page->actions.reprint = [this](const std::string& id) { ++reprints, lastTicket = id; };
         page->actions.claim = [this](const std::string& id) { ++claims, lastTicket = id; };
@@ -388,6 +390,29 @@ TEST(InfoPageRulesOfOtherGames, RecordsSlashDateOwnResultTextAndResultOpener) {
     p.history("reprint").dispatch(stage::Event::Press);
     EXPECT_EQ(p.claims + p.cancels + p.reprints, 3);
     EXPECT_TRUE(p.panels.notice().visible);
+}
+
+// A page whose result tab lists its day, whose history tab keeps the days
+// picked, and whose result view opens the server's result page.
+TEST(InfoPageRulesOfOtherGames, ResultTabListsHistoryKeepsDaysResultViewOpensThePage) {
+    InfoPageRules rules = sc::scInfoRules();
+    rules.resultTabLists = true;
+    rules.historyTabKeepsDates = true;
+    rules.resultPage = "/resulthistory";
+    Page p(rules);
+    p.panels.show();
+    p.panels.selectDate().text = "04/03/2026";
+    p.page->openResult();
+    ASSERT_EQ(p.sent.size(), 1u);
+    EXPECT_EQ(p.sent.back().op, "drawtime");
+    EXPECT_EQ(p.field(0, "dt"), "2026-03-04");
+    p.panels.resultPanel().at("view_result").dispatch(stage::Event::Press);
+    EXPECT_EQ(p.pages, (std::vector<std::string>{"/resulthistory"}));
+    EXPECT_EQ(p.sent.size(), 1u);
+    p.history("fromDate").text = "01/03/2026";
+    p.page->openHistory();
+    EXPECT_EQ(p.history("fromDate").text, "01/03/2026");
+    EXPECT_EQ(p.field(1, "dt1"), "2026-03-01");
 }
 
 }  // namespace
