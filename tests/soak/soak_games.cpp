@@ -76,10 +76,49 @@ GameTable doubleChance() {
     return g;
 }
 
+GameTable pakkoJoker() {
+    GameTable g;
+    g.name = "Pakko Joker";
+    g.gameId = "86";
+    g.screen = 6;
+    g.lobbyButton = "Zorla_Pakkojoker";
+
+    g.balanceText = "joker_balance_txt";
+    g.boardTotalField = "jokerTotal_bet";
+    g.bettingOpenField = "joker_bettingOpen";
+    g.clockField = "joker_time_remaining";
+    g.busyFields = {"joker_win_recieved", "joker_rotation_wait", "joker_buy_send"};
+    g.messageText = "joker_info_txt";
+    g.acceptedText = "Your Bet has been Accepted and id is : ";
+
+    g.exits = {"joker_closeGame", "joker_closeGame1", "joker_closeGame2"};
+    for (int v : {1, 2, 5, 10, 50, 100, 500}) g.chips.push_back("jokerCoin_" + std::to_string(v));
+    for (const char* suit : {"hearts", "spades", "diamonds", "clubs"})
+        for (const char* rank : {"jack", "queen", "king"}) g.positions.push_back(std::string(suit) + "_" + rank);
+    const std::vector<std::string> lines = {"hearts", "spades", "diamonds", "clubs", "jacks", "queens", "kings"};
+    g.boardTools = lines;
+    for (const char* tool : {"random4", "random6", "random8", "random10", "jokerDoubleUp", "jokerClear"})
+        g.boardTools.push_back(tool);
+    g.buy = "jokerBuy_btn";
+    g.repeat = "jokerRepeat";
+    g.toggles = {"joker_print_enable_btn", "card12_autoclaim_enable_btn"};
+    g.infoButton = "joker_info_btn";
+    g.infoPage = "joker_info_page";
+    g.betDetails = "pakkho_betdetails_window";
+    g.claimInput = "jokerClaim_txt";
+    g.claimButton = "jokerClaim_btn";
+    // A long press gives a card's or a line's stakes back.
+    g.extra = {{"remove a card's stakes", 2,
+                [positions = g.positions](Operator& op) { op.secondary(positions[op.below(positions.size())]); }},
+               {"remove a line's stakes", 1,
+                [lines](Operator& op) { op.secondary(lines[op.below(lines.size())]); }}};
+    return g;
+}
+
 }  // namespace
 
 const std::vector<GameTable>& gameTables() {
-    static const std::vector<GameTable> tables = {singleChance(), doubleChance()};
+    static const std::vector<GameTable> tables = {singleChance(), doubleChance(), pakkoJoker()};
     return tables;
 }
 
