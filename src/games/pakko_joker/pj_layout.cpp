@@ -80,7 +80,7 @@ void PakkoJokerGame::buildScreen(stage::Control& r) {
     common::label(popup, "win_txt", 0, 36, 320, 46, 32, true, true, kGold, "0");
 
     // ---- history strip: the large cell, then nine small ones
-    common::label(r, "history_lbl", 20, 568, 300, 16, 11, true, false, kSoft, "LAST RESULTS");
+    common::label(r, "history_lbl", 20, 570, 120, 16, 11, true, false, kSoft, "LAST RESULTS");
     cardFace(r, "BHst", 20, 588, 72, 98);
     common::label(r, "BHst_t", 20, 690, 72, 20, 11, false, true, kSoft);
     for (int k = 1; k < t::kHistoryCells; ++k) {
@@ -131,17 +131,17 @@ void PakkoJokerGame::buildScreen(stage::Control& r) {
     common::label(r, "joker_total_bet_txt", 736, 642, 120, 28, 22, true, false, kWhite, "0");
     common::label(r, "win_lbl", 860, 626, 120, 16, 11, true, false, kSoft, "WIN");
     common::label(r, "joker_total_win_txt", 860, 642, 120, 28, 22, true, false, kGold);
-    common::label(r, "joker_info_txt", 440, 528, 290, 30, 16, true, true, kGold);
+    common::label(r, "joker_info_txt", 150, 556, 430, 28, 16, true, true, kGold);
 
-    auto& claim = place(r, stage::Kind::Input, "jokerClaim_txt", 440, 580, 180, 40);
+    auto& claim = place(r, stage::Kind::Input, "jokerClaim_txt", 560, 250, 150, 40);
     claim.style.size = 18;  // any text: the id is claimed as typed
     claim.color = 0x0B1F3A;
-    button(r, "jokerClaim_btn", 626, 576, 96, 48, "CLAIM");
+    button(r, "jokerClaim_btn", 560, 296, 150, 44, "CLAIM");
     button(r, "joker_info_btn", 984, 640, 70, 44, "INFO");
     place(r, stage::Kind::Clip, "joker_print_enable_btn", 1060, 640, 64, 44, "print", 2);
     place(r, stage::Kind::Clip, "card12_autoclaim_enable_btn", 1130, 640, 64, 44, "autoclaim", 2);
     button(r, "joker_closeGame1", 1200, 640, 60, 44, "EXIT");
-    button(r, "joker_closeGame2", 440, 636, 120, 44, "LOBBY");
+    button(r, "joker_closeGame2", 560, 470, 150, 44, "LOBBY");
 
     // The information page and the bet-details window are the frame's.
     cards_.bind(r, boardBindings_,
