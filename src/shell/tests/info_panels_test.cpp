@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/scheduler.h"
+#include "games/double_chance/dc_rules.h"
 #include "games/single_chance/sc_info.h"
 #include "shell/terminal_app.h"
 #include "stage/control.h"
@@ -20,25 +21,9 @@ using stage::Control;
 using stage::Event;
 using stage::Kind;
 
-// Two games' pages: the single-chance game's own, and one stated here.
+// Two games' pages: each game's own.
 InfoPageLayout singleChanceLayout() { return games::single_chance::scInfoLayout(); }
-
-InfoPageLayout doubleChanceLayout() {
-    InfoPageLayout l;
-    l.page = "double_info_page";
-    l.betDetailsWindow = "double_betdetails_window";
-    l.rulesPose = 3;
-    l.resultKeys = {"doubleresult_drawTime", "doubleresult_result"};
-    l.historyKeys = {"double_history_TicketID", "doublehistory_id",         "doublehistory_play",
-                     "double_history_Win",      "double_history_Claim",     "double_historyresult",
-                     "double_history_draw_Time", "double_history_Ticket_Time"};
-    l.reportKeys = {"double_report_date1", "double_report_date2", "double_report_sale",
-                    "double_report_win",   "double_report_comi",  "double_report_ntp"};
-    l.betDetailsKeys = {"double_betposition", "double_betamount"};
-    l.pageGrids = {GridText::Format2, GridText::Format2};
-    l.betDetailsGrid = {GridText::Format2, GridText::Format2};
-    return l;
-}
+InfoPageLayout doubleChanceLayout() { return games::double_chance::dcInfoLayout(); }
 
 using Cols = std::vector<std::pair<std::string, std::string>>;  // header, key
 

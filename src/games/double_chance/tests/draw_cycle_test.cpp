@@ -80,6 +80,10 @@ TEST(DoubleChanceDraw, WholeDrawFromLaunchToRestart) {
     ASSERT_TRUE(t.game().spin().spinning());
     EXPECT_FALSE(t.c("wheel_arrow").visible);
     EXPECT_EQ(t.info(), "For Amusement Only No Cash Value");
+    // The tick sound played on the ticks that left 9 down to 0.
+    int ticks = 0;
+    for (const auto& e : t.events) ticks += e.value("event", "") == "sound" && e.value("name", "") == "tripple_sound";
+    EXPECT_EQ(ticks, 10);
     t.advance(kSpinMs);
     EXPECT_FALSE(t.game().spin().spinning());
     EXPECT_EQ(t.field("double_spinFrames"), 121);

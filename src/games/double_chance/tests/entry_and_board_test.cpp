@@ -34,6 +34,12 @@ TEST(DoubleChanceEntry, EntryAtEveryThreshold) {
         // With the board closed the chips take no click.
         t.chip(100);
         EXPECT_EQ(t.field("double_fun_coin_value"), c.open ? 100 : 1);
+        // A clock made with exactly 11 s left: its first tick closes the board.
+        if (c.left == 11) {
+            t.seconds(1);
+            EXPECT_EQ(t.field("double_bettingOpen"), false);
+            EXPECT_EQ(t.info(), "Bet must be 1 or more !");
+        }
     }
 }
 

@@ -200,11 +200,13 @@ TEST(DoubleChanceAfterSale, ClaimCancelReprintAndDetails) {
     t.reply("reprint", reprintReply("T-8", stakes(10), stakes(10), stakes(100), 0));
     EXPECT_EQ(t.c("double_info_page.info_txt").text, "Ticket Reprint Cancelled");  // nothing printed
 
-    // A cancel sets the balance as sent; a refused claim shows the server's words.
+    // A cancel takes off the stakes standing on the board as a claim does;
+    // a refused claim shows the server's words.
+    t.press(t.andar(5));
     t.tap("double_info_page.info_gamehistory.cancel");
     t.reply("cancelbet", Json{{"status", true}, {"credit", 1000}, {"unique_id", "T-8"}, {"draw_time", "D"},
                               {"cancel_time", "C"}, {"ticket_time", "T"}, {"total_bet", 30}});
-    EXPECT_EQ(t.balance(), "1000");
+    EXPECT_EQ(t.balance(), "990");
     // The list's reload empties the message line; the notice keeps the text.
     EXPECT_EQ(t.c("double_info_page.info.info_txt").text, "Ticket Cancelled Successfully");
     EXPECT_EQ(t.count("gamesummary"), 1);
