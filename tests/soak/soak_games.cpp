@@ -115,10 +115,49 @@ GameTable pakkoJoker() {
     return g;
 }
 
+GameTable cards52() {
+    GameTable g;
+    g.name = "Dizur-idi Zoza";
+    g.gameId = "96";
+    g.screen = 13;
+    g.lobbyButton = "Zorla_52Cards";
+
+    g.balanceText = "card52_balance_txt";
+    g.boardTotalField = "card52Total_bet";
+    g.bettingOpenField = "card52_bettingOpen";
+    g.clockField = "card52_time_remaining";
+    g.busyFields = {"card52_win_recieved", "card52_rotation_wait", "card52_buy_send"};
+    g.messageText = "card52_info_txt";
+    g.acceptedText = "Your Bet has been Accepted. Id: ";
+
+    g.exits = {"close_card52", "close_card52_small"};
+    for (int v : {1, 2, 5, 10, 50, 100, 500}) g.chips.push_back("card52Coin_" + std::to_string(v));
+    const char* suits[] = {"hrt_", "spd_", "dce_", "clb_"};
+    const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    std::vector<std::string> lines = {"row_hrt", "row_spd", "row_dce", "row_clb"};
+    for (const char* r : ranks) lines.push_back(std::string("clm_") + r);
+    for (const char* s : suits)
+        for (const char* r : ranks) g.positions.push_back(std::string(s) + r);
+    g.boardTools = {"row_hrt", "row_clb", "clm_7", "clm_A", "LP_btn", "card52_DoubleUp", "card52_Clear"};
+    g.buy = "card52_Buy_btn";
+    g.repeat = "card52_Repeat";
+    g.toggles = {"card52_print_enable_btn", "card52_autoclaim_enable_btn"};
+    g.infoButton = "card52_info_btn";
+    g.infoPage = "card52_info_page";
+    g.betDetails = "card52_betdetails_window";
+    g.claimInput = "card52Claim_txt";
+    g.claimButton = "card52_Claim_btn";
+    // A long press takes a card's or a line's stakes back.
+    const std::vector<std::string> cards = g.positions;
+    g.extra.push_back({"take a card back", 2, [cards](Operator& o) { o.secondary(cards[o.below(cards.size())]); }});
+    g.extra.push_back({"take a line back", 1, [lines](Operator& o) { o.secondary(lines[o.below(lines.size())]); }});
+    return g;
+}
+
 }  // namespace
 
 const std::vector<GameTable>& gameTables() {
-    static const std::vector<GameTable> tables = {singleChance(), doubleChance(), pakkoJoker()};
+    static const std::vector<GameTable> tables = {singleChance(), doubleChance(), pakkoJoker(), cards52()};
     return tables;
 }
 
