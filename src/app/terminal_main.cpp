@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <random>
@@ -43,6 +44,10 @@ std::uint64_t systemSeed() {
 class StartUpArt final : public QObject {
 public:
     StartUpArt() {
+        // The painter splits large transformed pictures (a turning wheel)
+        // over the application's thread pool: with one thread the frame
+        // takes as long and wakes no other core for it.
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         ui::qt::setArtDiskCache(dir.isEmpty() ? QString() : dir + QStringLiteral("/art"));
         ui::qt::setArtDiskWrites(true);

@@ -153,6 +153,15 @@ Ref find(const std::string& skin, int pose) {
     return {};
 }
 
+bool opaque(const QImage& img) {
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
 QByteArray rasterKey(const Ref& r, int w, int h, const QColor* tint) {
     QByteArray k = r.file->hash + '#' + r.element.toUtf8() + '@' + QByteArray::number(w) + 'x' + QByteArray::number(h);
     if (tint) k += '~' + tint->name().toLatin1();
@@ -180,8 +189,10 @@ std::unique_ptr<QImage> readRaster(const QByteArray& key, int w, int h) {
     if (std::memcmp(data, kRasterMagic, sizeof kRasterMagic) != 0 || size[0] != w || size[1] != h) return nullptr;
     // The image owns the file (and with it the mapping) from here on.
     QFile* owner = in.release();
-    return std::make_unique<QImage>(data + header, w, h, w * 4, QImage::Format_ARGB32_Premultiplied,
-                                    [](void* f) { delete static_cast<QFile*>(f); }, owner);
+    auto img = std::make_unique<QImage>(data + header, w, h, w * 4, QImage::Format_ARGB32_Premultiplied,
+                                        [](void* f) { delete static_cast<QFile*>(f); }, owner);
+    if (opaque(*img)) img->reinterpretAsFormat(QImage::Format_RGB32);
+    return img;
 }
 
 void writeRaster(const QByteArray& key, const QImage& img) {
@@ -300,6 +311,12 @@ const QImage* raster(const Ref& r, int w, int h, const QColor* tint) {
         writeRaster(key, *made);
     }
     r.file->lastRaster[r.element] = key;
+    // Fully opaque artwork (a background) is kept without an alpha channel:
+    // drawn as it stands, it is copied rather than blended.
+    if (made->format() == QImage::Format_ARGB32_Premultiplied && opaque(*made)) {
+        if (!made->reinterpretAsFormat(QImage::Format_RGB32))
+            made = std::make_unique<QImage>(made->convertToFormat(QImage::Format_RGB32));
+    }
     const qsizetype cost = std::max<qsizetype>(1, made->sizeInBytes());
     // Larger than the whole cache: insert() deletes it and nothing is drawn.
     if (!ac.images.insert(key, made.release(), cost)) return nullptr;

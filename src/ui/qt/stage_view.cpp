@@ -454,13 +454,21 @@ void StageView::Impl::refresh() {
 void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
     const QRect all = exposed.toAlignedRect();
     QRegion left(all);
+    // Filling more than needed is harmless: a few of the pictures that reach
+    // the area are enough to leave out (most often one holds it all).
+    int cut = 0;
     if (!refreshQueued)
         for (const auto& [control, area] : opaque) {
             if (!area.intersects(exposed)) continue;
             const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
             if (!alive || !alive->effectivelyVisible()) continue;
-            left -= area.toRect();
-            if (left.isEmpty()) return;
+            const QRect a = area.toRect();
+            if (a.contains(all)) return;
+            if (cut < 8) {
+                left -= a;
+                ++cut;
+                if (left.isEmpty()) return;
+            }
         }
     for (const QRect& r : left) p.fillRect(r, kNightBlue);
 }
