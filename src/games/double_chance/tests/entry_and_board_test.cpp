@@ -278,3 +278,53 @@ TEST(DoubleChanceShortcuts, TheRepeatPutsTheLastTicketBack) {
 
 }  // namespace
 }  // namespace dc_test
+
+namespace dc_test {
+namespace {
+
+TEST(DoubleChanceWindows, TheBarsSlideOneWindowAtATimeWhileBettingIsOpen) {
+    Terminal t;
+    t.launchWithLeft(20);
+    auto& single = t.c("single_window");
+    auto& numbers = t.c("double_window");
+    auto& copy = t.c("single_window.doubleBar");
+    t.tap("singleBar");
+    t.advance(1100);
+    EXPECT_EQ(single.x, 180);
+    EXPECT_EQ(single.y, 385.75);
+    EXPECT_EQ(t.c("singleBar").pose(), 2);
+    EXPECT_TRUE(copy.visible);
+    EXPECT_FALSE(t.c("doubleBar").visible);
+    // The copy bar swaps the digit window for the number window and stays.
+    t.tap("single_window.doubleBar");
+    t.advance(1100);
+    EXPECT_EQ(single.x, -363);
+    EXPECT_EQ(numbers.x, 500);
+    EXPECT_TRUE(copy.visible);
+    EXPECT_EQ(t.c("doubleBar").pose(), 2);
+    // A purchase closes both, and the reopened board leaves them closed.
+    t.press(t.point(1));
+    t.tap("double_buy_btn");
+    t.advance(500);
+    EXPECT_GT(numbers.x, -626);
+    EXPECT_LT(numbers.x, 500);
+    t.reply("bet", betAccepted("T-1", stakes(10), stakes(10), stakes(100, {{1, 1}}), 1));
+    t.advance(600);
+    EXPECT_EQ(numbers.x, -626);
+    EXPECT_FALSE(copy.visible);
+    EXPECT_EQ(t.c("doubleBar").pose(), 1);
+    // Open again, then the close second slides it shut within a second.
+    t.tap("doubleBar");
+    t.advance(1100);
+    EXPECT_EQ(numbers.x, 500);
+    while (t.field("double_bettingOpen") == true) t.advance(100);
+    t.advance(1000);
+    EXPECT_EQ(numbers.x, -626);
+    // With betting closed the bars do nothing.
+    EXPECT_EQ(t.tap("singleBar"), 0);
+    t.advance(1100);
+    EXPECT_EQ(single.x, -363);
+}
+
+}  // namespace
+}  // namespace dc_test
