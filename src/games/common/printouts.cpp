@@ -1,8 +1,20 @@
 #include "games/common/printouts.h"
 
+#include <utility>
+
 #include "core/dates.h"
 
 namespace games::common {
+
+void setTicketHead(TicketHeadLayout& l, std::string casino, std::string notice, std::string agent,
+                   std::string gameName, std::string drawTime, std::string ticketTime) {
+    l.casino = std::move(casino);
+    l.notice = std::move(notice);
+    l.agent = std::move(agent);
+    l.gameName = std::move(gameName);
+    l.drawTime = std::move(drawTime);
+    l.ticketTime = std::move(ticketTime);
+}
 
 namespace {
 

@@ -38,6 +38,10 @@ struct TicketHeadLayout : PrintoutHeadLayout {
     std::string ticketTime;  // label
 };
 
+// Fills a ticket's head in one call.
+void setTicketHead(TicketHeadLayout& layout, std::string casino, std::string notice, std::string agent,
+                   std::string gameName, std::string drawTime, std::string ticketTime);
+
 // ------------------------------------------------------------------ purchase ticket
 
 struct PurchaseTicketLayout : TicketHeadLayout {

@@ -17,12 +17,7 @@ std::vector<std::string> labels(int count, bool twoDigits) {
 }
 
 void ticketHead(common::TicketHeadLayout& l, const char* casino, const char* drawTime, const char* ticketTime) {
-    l.casino = casino;
-    l.notice = kNotice;
-    l.agent = "Agent : ";
-    l.gameName = kGameName;
-    l.drawTime = drawTime;
-    l.ticketTime = ticketTime;
+    common::setTicketHead(l, casino, kNotice, "Agent : ", kGameName, drawTime, ticketTime);
 }
 
 }  // namespace

@@ -23,12 +23,7 @@ namespace {
 // The lines every ticket of the game shares; only their labels differ.
 void ticketHead(common::TicketHeadLayout& l, const char* casino, const char* agent, const char* drawTime,
                 const char* ticketTime) {
-    l.casino = casino;
-    l.notice = kNotice;
-    l.agent = agent;
-    l.gameName = kGameName;
-    l.drawTime = drawTime;
-    l.ticketTime = ticketTime;
+    common::setTicketHead(l, casino, kNotice, agent, kGameName, drawTime, ticketTime);
 }
 
 }  // namespace
