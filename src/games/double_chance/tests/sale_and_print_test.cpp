@@ -242,3 +242,28 @@ TEST(DoubleChanceInfo, TheFirstDrawOpensTheResultTabWithTheListBehindIt) {
 
 }  // namespace
 }  // namespace dc_test
+
+namespace dc_test {
+namespace {
+
+TEST(DoubleChanceToggles, PrintingIsOffAtEveryEntryAndAutoClaimIsTheTerminals) {
+    Terminal t;
+    t.launchWithLeft(60);
+    t.tap("triple_print_enable_btn");
+    t.tap("dbl_autoclaim_enable_btn");
+    EXPECT_EQ(t.c("triple_print_enable_btn").pose(), 2);
+    EXPECT_EQ(t.c("dbl_autoclaim_enable_btn").pose(), 1);
+    t.tap("double_closeGame");
+    ASSERT_EQ(t.app.currentScreen(), shell::kLobbyScreen);
+    t.launchWithLeft(60);
+    EXPECT_EQ(t.c("triple_print_enable_btn").pose(), 1);
+    EXPECT_EQ(t.c("dbl_autoclaim_enable_btn").pose(), 1);
+    t.press(t.andar(2));
+    t.tap("double_buy_btn");
+    EXPECT_EQ(t.take("bet").fields.at("print_stat"), "1");
+    t.reply("bet", betAccepted("T-1", stakes(10, {{2, 1}}), stakes(10), stakes(100), 1));
+    for (auto& e : t.events) EXPECT_NE(e.value("event", ""), "print");
+}
+
+}  // namespace
+}  // namespace dc_test
