@@ -182,5 +182,30 @@ TEST(PakkoJokerPage, ResultsTogglesAndTheClosingText) {
     EXPECT_EQ(t.c("joker_print_enable_btn").pose(), 1);
 }
 
+// The report tab: the start-up day in both dates, the request, the grid,
+// and the report printed whatever the print toggle.
+TEST(PakkoJokerPage, ReportLoadsAndPrintsWithPrintingOff) {
+    Terminal t;
+    t.launchWithLeft(60);
+    t.tap("joker_info_btn");
+    t.reply("gamesummary", Json{{"status", false}});
+    t.tap(kPage + "report_btn");
+    const std::string report = kPage + "info_report.";
+    EXPECT_EQ(t.c(report + "fromDate").text, "05/03/2026");
+    t.tap(report + "view_result");
+    auto req = t.take("report");
+    EXPECT_EQ(req.fields.at("dt1"), "2026-03-05");
+    EXPECT_EQ(req.fields.at("game_id"), "86");
+    t.reply("report", Json{{"status", true}, {"from", "2026-03-05"}, {"to", "2026-03-05 23:59:59"},
+                           {"sale_point", "120.00"}, {"win_point", 12.5}, {"commi_point", 3}, {"ntp_point", 104.5}});
+    auto& grid = t.c(report + "report_grid");
+    ASSERT_EQ(grid.rows.size(), 1u);
+    EXPECT_EQ(grid.rows[0]["joker_report_date2"], "05/03/2026 23:59:59");
+    t.tap(report + "reportPrint");
+    ASSERT_EQ(t.prints().size(), 1u);
+    EXPECT_EQ(t.prints()[0][5], " To Date        : 05/03/2026 23:59:59");
+    EXPECT_EQ(t.prints()[0][6], " Sale Point  : 120");
+}
+
 }  // namespace
 }  // namespace pj_test
