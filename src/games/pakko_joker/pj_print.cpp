@@ -11,14 +11,10 @@ const char* const kCasino = "    Velmor Casino \n";
 const char* const kNotice = "For Amusement Only \n ";
 const char* const kGameName = "Game Name : Pakko Joker \n ";
 
+// The lines every ticket of the game shares; only their labels differ.
 void ticketHead(common::TicketHeadLayout& l, const char* casino, const char* agent, const char* drawTime,
                 const char* ticketTime) {
-    l.casino = casino;
-    l.notice = kNotice;
-    l.agent = agent;
-    l.gameName = kGameName;
-    l.drawTime = drawTime;
-    l.ticketTime = ticketTime;
+    common::setTicketHead(l, casino, kNotice, agent, kGameName, drawTime, ticketTime);
 }
 
 const common::PurchaseTicketLayout& purchaseLayout() {

@@ -76,15 +76,9 @@ TEST(PakkoJokerScenario, WholeDrawSecondBySecond) {
     EXPECT_EQ(sentAt["win"], (std::vector<int>{5, 4}));
 
     // The spin: 121 frames from 50 onto 61, the king of spades; then the restart.
-    int elapsed = 0;
-    Exchange stop;
-    for (; elapsed < 8000; elapsed += 100) {
-        stop = sim.advance(100);
-        if (!requestsOf(stop, "start").empty()) break;
-    }
-    elapsed += 100;
-    EXPECT_GT(elapsed, 4000) << "121 frames at 30 a second";
-    EXPECT_LE(elapsed, 4200);
+    const Waited spin = untilRequest(sim, "start");
+    EXPECT_GT(spin.ms, 4000) << "121 frames at 30 a second";
+    EXPECT_LE(spin.ms, 4200);
     EXPECT_EQ(sim.field("joker_spinFrames"), 121);
     EXPECT_EQ(sim.get("jokerWheel")["rotation"], 61);
     EXPECT_EQ(sim.get("joker_inner_result")["pose"], 6);

@@ -235,4 +235,20 @@ private:
     double left_ = 0;
 };
 
+// Advances 100 ms at a time until a request of op goes out (at most
+// maxMs): the time it took, rounded up to the step, and the last events.
+struct Waited {
+    int ms = 0;
+    Exchange last;
+};
+inline Waited untilRequest(Sim& sim, const std::string& op, int maxMs = 8000) {
+    Waited w;
+    for (; w.ms < maxMs; w.ms += 100) {
+        w.last = sim.advance(100);
+        if (!requestsOf(w.last, op).empty()) break;
+    }
+    w.ms += 100;
+    return w;
+}
+
 }  // namespace sim_driver
