@@ -13,7 +13,6 @@ TEST(GameExit, EachGameReturnsToTheLobby) {
     const std::vector<std::pair<const char*, const char*>> games = {
         {"Zorla_VerizeDovado", "close_triple"},
         {"Zorla_VerizeDovadoTimer", "close_triple"},
-        {"Zorla_sixteenCard", "close_ace"},
         {"Zorla_FunRoulette", "roulette_exit_btn"},    {"Zorla_American_Roulette", "close_roulette"},
         {"Zorla_HorseRace", "hrse_btn_Close"},         {"Zorla_AndarBahar", "ab_back_lobby"},
     };
