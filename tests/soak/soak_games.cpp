@@ -115,6 +115,45 @@ GameTable pakkoJoker() {
     return g;
 }
 
+GameTable sixteenCard() {
+    GameTable g;
+    g.name = "Zevivav Izez";
+    g.gameId = "87";
+    g.screen = 7;
+    g.lobbyButton = "Zorla_sixteenCard";
+
+    g.balanceText = "ace_balance_txt";
+    g.boardTotalField = "aceTotal_bet";
+    g.bettingOpenField = "ace_bettingOpen";
+    g.clockField = "ace_time_remaining";
+    g.busyFields = {"ace_win_recieved", "ace_rotation_wait", "ace_buy_send"};
+    g.messageText = "ace_info_txt";
+    g.acceptedText = "Your Bet has been Accepted. Id: ";
+
+    g.exits = {"close_ace", "close_ace1", "close_ace2"};
+    for (int v : {1, 2, 5, 10, 50, 100, 500}) g.chips.push_back("aceCoin_" + std::to_string(v));
+    for (const char* suit : {"hearts", "spades", "diamonds", "clubs"})
+        for (const char* rank : {"Aace", "Ajack", "Aqueen", "Aking"})
+            g.positions.push_back(std::string(suit) + "_" + rank);
+    g.boardTools = {"clm_hearts",  "clm_spades",  "clm_diamonds", "clm_clubs",    "row_jacks",    "row_queens",
+                    "row_kings",   "row_ace",     "randomPick4",  "randomPick8",  "randomPick10", "randomPick12",
+                    "ace_DoubleUp", "ace_Clear"};
+    g.buy = "ace_Buy_btn";
+    g.repeat = "ace_Repeat";
+    g.toggles = {"ace_print_enable_btn", "card16_autoclaim_enable_btn"};
+    g.infoButton = "ace_info_btn";
+    g.infoPage = "ace_info_page";
+    g.betDetails = "pakkho_betdetails_window";
+    g.claimInput = "aceClaim_txt";
+    g.claimButton = "ace_Claim_btn";
+    // A long press gives a card's or a line's stakes back.
+    const std::vector<std::string> cards = g.positions;
+    const std::vector<std::string> lines(g.boardTools.begin(), g.boardTools.begin() + 8);
+    g.extra = {{"remove a card's stakes", 2, [cards](Operator& op) { op.secondary(cards[op.below(cards.size())]); }},
+               {"remove a line's stakes", 1, [lines](Operator& op) { op.secondary(lines[op.below(lines.size())]); }}};
+    return g;
+}
+
 GameTable cards52() {
     GameTable g;
     g.name = "Dizur-idi Zoza";
@@ -157,7 +196,7 @@ GameTable cards52() {
 }  // namespace
 
 const std::vector<GameTable>& gameTables() {
-    static const std::vector<GameTable> tables = {singleChance(), doubleChance(), pakkoJoker(), cards52()};
+    static const std::vector<GameTable> tables = {singleChance(), doubleChance(), pakkoJoker(), cards52(), sixteenCard()};
     return tables;
 }
 
