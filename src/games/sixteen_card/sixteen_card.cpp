@@ -90,8 +90,6 @@ SixteenCardGame::SixteenCardGame(shell::TerminalApp& a)
         .keep("aceNum", &spin_.step)
         .show("aceTotal_bet", [this] { return core::Json(board_.total()); })
         .show("ace_previous_total", [this] { return core::Json(board_.previousTotal()); })
-        .show("rotationtime_setter",
-              [this] { return core::Json(t::kPhaseCounter - std::min(spin_.frames, t::kLeadFrames)); })
         .show("ace_spinFrames", [this] { return core::Json(spin_.frames); });
 }
 

@@ -54,7 +54,6 @@ inline constexpr double kDoubleLimit = 2500;
 // Wheel: 96 frames of 15 degrees, then 15 less 0.1 a frame down to 1.
 inline constexpr int kLeadFrames = 96;
 inline constexpr double kStep = 15;
-inline constexpr int kPhaseCounter = 100;
 inline constexpr int kHistoryCells = 10;
 inline constexpr int kBonusPoses = 10;  // the bonus part's pose n: a bonus of n
 

@@ -145,7 +145,6 @@ TEST(SixteenCardDraw, WholeDrawFromLaunchToRestart) {
     EXPECT_EQ(t.c("aceDrawTime").text, "");
     t.spinTo(96);
     EXPECT_EQ(t.field("ace_spinFrames"), 96);
-    EXPECT_EQ(t.field("rotationtime_setter"), 4);
     EXPECT_DOUBLE_EQ(t.c("aceWheel").rotation, 15);
     t.spinTo(97);
     EXPECT_DOUBLE_EQ(t.c("aceWheel").rotation, 135.5);
