@@ -10,13 +10,9 @@ const char* const kCasino = "    Velmor Casino \n";
 const char* const kNotice = "For Amusement Only \n ";
 const char* const kGameName = "Game Name : ace 16 \n ";
 
+// Every ticket shares its casino, notice and game lines.
 void ticketHead(common::TicketHeadLayout& l, const char* agent, const char* drawTime, const char* ticketTime) {
-    l.casino = kCasino;
-    l.notice = kNotice;
-    l.agent = agent;
-    l.gameName = kGameName;
-    l.drawTime = drawTime;
-    l.ticketTime = ticketTime;
+    common::setTicketHead(l, kCasino, kNotice, agent, kGameName, drawTime, ticketTime);
 }
 
 const common::PurchaseTicketLayout& purchaseLayout() {
