@@ -2,8 +2,6 @@
 // the terminal-sim binary: the entry, the time fixes, the close with its
 // automatic purchase and its printout, the fetch with a "wait", the spin's
 // 237 frames onto the card's rest angle, the draw's end and the restart.
-#include <map>
-
 #include "games/sixteen_card/tests/zi_replies.h"
 #include "sim_driver.h"
 
@@ -30,22 +28,15 @@ TEST(SixteenCardScenario, WholeDrawSecondBySecond) {
     EXPECT_EQ(sim.text("ace_total_bet_txt"), "18");
 
     // Second by second, noting the seconds left when each request went out.
-    std::map<std::string, std::vector<double>> sentAt;
-    double left = 90;
-    auto second = [&] {
-        Exchange ex = sim.advance(1000);
-        left = sim.field("ace_time_remaining").get<double>();
-        for (const auto& e : ex.events)
-            if (e.value("event", "") == "request") sentAt[opOf(e)].push_back(left);
-        return ex;
-    };
-    Exchange ex;
-    while (left > 60) ex = second();
+    Replay r(sim, "ace_time_remaining");
+    r.advance(1000);
+    EXPECT_EQ(sim.text("aceTimer_txt"), "01:29");
+    r.until(60);
     EXPECT_EQ(sim.text("aceTimer_txt"), "01:00");
     sim.answer("time", R"({"status":true,"seconds":30})");
-    while (left > 30) second();
+    r.until(30);
     sim.answer("time", R"({"status":true,"seconds":60})");
-    while (left > 10) ex = second();
+    Exchange ex = r.until(10);
     auto bets = requestsOf(ex, "bet");
     ASSERT_EQ(bets.size(), 1u) << ex.dump();
     EXPECT_EQ(fieldOf(bets[0], "bet_values"), "[10,0,0,2,0,0,0,2,0,0,0,2,0,0,0,2]");
@@ -68,25 +59,19 @@ TEST(SixteenCardScenario, WholeDrawSecondBySecond) {
     EXPECT_TRUE(printed) << sold.dump();
     EXPECT_EQ(requestsOf(sold, "time").size(), 1u) << "the time fix after the print job started";
     sim.answer("time", R"({"status":true,"seconds":80})");
-    second();
+    r.advance(1000);
     EXPECT_EQ(sim.text("ace_info_txt"), "No more bets.");
     EXPECT_EQ(sim.get("aceTimer_txt")["color"], "#FF0000");
-    while (left > 5) second();
+    r.until(5);
     sim.answer("win", R"({"status":"wait"})");
-    second();
+    r.advance(1000);
     sim.answer("win", zi_test::winReply(50, 36, 2, 1018));
-    while (left > 0) second();
+    r.until(0);
 
     // The spin: 237 frames at 30 a second, then the restart.
-    int elapsed = 0;
-    Exchange stop;
-    for (; elapsed < 12000; elapsed += 100) {
-        stop = sim.advance(100);
-        if (!requestsOf(stop, "start").empty()) break;
-    }
-    elapsed += 100;
-    EXPECT_GT(elapsed, 7800) << "237 frames";
-    EXPECT_LE(elapsed, 8100);
+    const Waited spin = untilRequest(sim, "start", 12000);
+    EXPECT_GT(spin.ms, 7800) << "237 frames";
+    EXPECT_LE(spin.ms, 8100);
     EXPECT_EQ(sim.field("ace_spinFrames"), 237);
     EXPECT_EQ(sim.get("aceWheel")["rotation"], 11.25);  // the jack of clubs
     EXPECT_EQ(sim.get("aceCenter")["pose"], 50);
@@ -98,9 +83,9 @@ TEST(SixteenCardScenario, WholeDrawSecondBySecond) {
     EXPECT_EQ(sim.text("ace_info_txt"), "Place your bets.");
     EXPECT_EQ(sim.field("ace_time_left"), 88);
 
-    EXPECT_EQ(sentAt["time"], (std::vector<double>{60, 30}));
-    EXPECT_EQ(sentAt["bet"], (std::vector<double>{10}));
-    EXPECT_EQ(sentAt["win"], (std::vector<double>{5, 4}));
+    EXPECT_EQ(r.sentAt["time"], (std::vector<double>{60, 30}));
+    EXPECT_EQ(r.sentAt["bet"], (std::vector<double>{10}));
+    EXPECT_EQ(r.sentAt["win"], (std::vector<double>{5, 4}));
 }
 
 }  // namespace
