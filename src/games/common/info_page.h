@@ -85,9 +85,10 @@ struct TicketButtons {
 };
 
 // The sounds of the page's presses ("" none): the opening of the page as
-// found, the tab buttons, the result view and report load buttons, the
-// grid's reprint, claim and cancel (first, with or without a selected row)
-// and the report print with a report loaded (whether or not it prints).
+// found, the tab buttons, the result view, ticket reload and report load
+// buttons, the grid's reprint, claim and cancel (first, with or without a
+// selected row) and the report print with a report loaded (whether or not
+// it prints).
 struct InfoSounds {
     std::string opener{}, tab{}, view{}, ticketButton{}, reportPrint{};
 };

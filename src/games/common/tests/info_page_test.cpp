@@ -21,7 +21,7 @@ struct Page : desk::PanelDesk {
     std::unique_ptr<InfoPage> page;
     int reprints = 0, claims = 0, cancels = 0, reportPrints = 0;
     std::string lastTicket;
-    std::vector<std::string> pages;
+    std::vector<std::string> pages, played;
 
     explicit Page(InfoPageRules rules = sc::scInfoRules()) {
         InfoPageLink link;
@@ -30,6 +30,7 @@ struct Page : desk::PanelDesk {
         link.gameMessage = [this](const std::string& t) { gameLine.push_back(t); };
         link.totals = {&from, &to, &sale, &win, &comn, &ntp};
         link.openPage = [this](const std::string& path) { pages.push_back(path); };
+        link.playSound = [this](const std::string& sound) { played.push_back(sound); };
         page = std::make_unique<InfoPage>(panels, std::move(rules), link);
         page->actions.reprint = [this](const std::string& id) { ++reprints, lastTicket = id; };
         page->actions.claim = [this](const std::string& id) { ++claims, lastTicket = id; };
@@ -413,6 +414,20 @@ TEST(InfoPageRulesOfOtherGames, ResultTabListsHistoryKeepsDaysResultViewOpensThe
     p.page->openHistory();
     EXPECT_EQ(p.history("fromDate").text, "01/03/2026");
     EXPECT_EQ(p.field(1, "dt1"), "2026-03-01");
+}
+
+// The view sound of a page that has one: the ticket reload plays it too.
+TEST(InfoPageButtons, TheTicketReloadPlaysTheViewSound) {
+    InfoPageRules rules = sc::scInfoRules();
+    rules.sounds.view = "selectSnd";
+    rules.loadValuesAtSetUp = true;
+    Page p(rules);
+    p.panels.show();
+    p.panels.showTab(shell::InfoTab::History);
+    p.history("loadvalues_btn").dispatch(stage::Event::Press);
+    EXPECT_EQ(p.played, std::vector<std::string>{"selectSnd"});
+    ASSERT_EQ(p.sent.size(), 1u);
+    EXPECT_EQ(p.sent.back().op, "gamesummary");
 }
 
 }  // namespace
