@@ -68,10 +68,10 @@ private:
     void onSpinEnd();
     void showNextDraw();
 
-    common::CardTable cards_;
-    common::CardBoard cardBoard_;
     common::WheelSpin spin_;
     common::HistoryStrip strip_;
+    common::CardTable cards_;
+    common::CardBoard cardBoard_;
 };
 
 }  // namespace games::cards_52

@@ -256,7 +256,9 @@ TEST(Cards52Draw, TimeFixes) {
         t.seconds(1);
         t.reply("time", Json{{"seconds", cs.secondsGone}});
         EXPECT_EQ(t.app.currentScreen(), cs.leaves ? shell::kLobbyScreen : shell::kCards52Screen);
-        if (!cs.leaves) EXPECT_EQ(t.field("card52_time_remaining"), cs.leftAfter);
+        if (!cs.leaves) {
+            EXPECT_EQ(t.field("card52_time_remaining"), cs.leftAfter);
+        }
     }
     // A fix that skips the 10-s and 5-s marks runs them at once, in order.
     Terminal t;
