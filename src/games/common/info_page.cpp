@@ -341,6 +341,20 @@ void InfoPage::onSummary(const std::string& body, bool unclaimedOnly) {
     auto reply = listReply(panels_, body, &grid);
     if (!reply) return;
     summary_ = summaryOf(*reply, rules_);
+    if (rules_.summaryResultIsText) {
+        bool texts = true;
+        if (rules_.summaryShape == SummaryShape::Records) {
+            if (const auto& data = key(*reply, "data"); data.is_array())
+                for (const auto& d : data) texts = texts && key(d, "result").is_string();
+        } else if (const auto& results = key(*reply, "result"); results.is_array()) {
+            for (const auto& r : results) texts = texts && r.is_string();
+        }
+        if (!texts) {
+            summary_.clear();
+            grid.touch();
+            return;
+        }
+    }
     const auto& k = rules_.layout.historyKeys;
     for (const auto& r : summary_) {
         if (unclaimedOnly && !unclaimedWin(r, rules_.unclaimedMarkers)) continue;

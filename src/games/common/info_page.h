@@ -117,6 +117,9 @@ struct InfoPageRules {
     bool resultTabEmptiesGrid = false;    // the result tab empties its grid
     bool loadValuesAtSetUp = false;       // the load button is armed by the set-up (else by the history tab)
     bool datesAtSetUp = false;            // the set-up puts the start-up day in the history and report dates
+    // A ticket whose result is not a text ends the list's handling: the
+    // ticket grid stays empty, with no message.
+    bool summaryResultIsText = false;
     bool resultTabLists = false;          // the result tab asks for the results of the day in its date field
     bool historyTabKeepsDates = false;    // the history tab lists the days as they stand (else the start-up day)
     // A page of the server host (a path) that the result panel's view button
