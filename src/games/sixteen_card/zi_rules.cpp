@@ -63,6 +63,7 @@ common::InfoPageRules infoRules() {
     r.resultTabEmptiesGrid = true;
     r.loadValuesAtSetUp = true;
     r.datesAtSetUp = true;
+    r.summaryResultIsText = true;
     r.sounds = {.opener = t::kClickSound,
                 .tab = t::kSelectSound,
                 .view = t::kSelectSound,

@@ -54,6 +54,23 @@ TEST(SixteenCardPage, OpensWithItsDatesAsLeftAndTheResultDayPreset) {
     EXPECT_EQ(grid.rows[1].at("aceresult_result"), "");
 }
 
+TEST(SixteenCardPage, ATicketWhoseResultIsNoTextLeavesTheListEmpty) {
+    Terminal t;
+    t.launchWithLeft(60);
+    t.event("ace_info_btn", stage::Event::Press);
+    auto row = [](const Json& result) {
+        return Json{{"game_id", "Z-1"}, {"game_play", 811}, {"play", 12},  {"win", "0"}, {"claim", "No"},
+                    {"result", result}, {"double_bonus", 1}, {"draw_time", "2026-03-05 09:58:30"},
+                    {"ticket_time", "2026-03-05 09:57:10"}};
+    };
+    t.reply("gamesummary", Json{{"status", true}, {"data", {row("13"), row(13)}}});
+    EXPECT_TRUE(t.c("ace_info_page.info_gamehistory.history_grid").rows.empty());
+    EXPECT_EQ(t.c("ace_info_page.info_txt").text, "");
+    t.press("ace_info_page.info_gamehistory.view_result");
+    t.reply("gamesummary", Json{{"status", true}, {"data", {row("13"), row("")}}});
+    EXPECT_EQ(t.c("ace_info_page.info_gamehistory.history_grid").rows.size(), 2u);
+}
+
 TEST(SixteenCardPage, ResultLabelsOfTheSixteenCodes) {
     EXPECT_EQ(zi::historyResultText("13", 2), "KH - 2X");
     EXPECT_EQ(zi::historyResultText("1", 1), "AH - 1X");
