@@ -278,7 +278,7 @@ void InfoPage::onResults(const std::string& body) {
 
 void InfoPage::viewHistory() {
     teardownPickers();
-    sound(rules_.sounds.view);
+    if (!rules_.sounds.reloadSilent) sound(rules_.sounds.view);
     requestSummary(false, "tickets");
     panels_.clearMessage();
 }

@@ -91,6 +91,7 @@ struct TicketButtons {
 // it prints).
 struct InfoSounds {
     std::string opener{}, tab{}, view{}, ticketButton{}, reportPrint{};
+    bool reloadSilent = false;  // the ticket reload plays no sound, whatever the view's
 };
 
 // What differs between the games' pages.
