@@ -68,7 +68,8 @@ common::InfoPageRules infoRules() {
                 .tab = t::kSelectSound,
                 .view = t::kSelectSound,
                 .ticketButton = t::kSelectSound,
-                .reportPrint = t::kTicketSound};
+                .reportPrint = t::kTicketSound,
+                .reloadSilent = true};
     return r;
 }
 

@@ -35,9 +35,11 @@ TEST(SixteenCardPage, OpensWithItsDatesAsLeftAndTheResultDayPreset) {
     EXPECT_EQ(t.sounds().back(), "selectSound");
     EXPECT_EQ(t.sentField("gamesummary", "dt1"), "2026-03-05");
     t.reply("gamesummary", Json{{"status", true}, {"data", Json::array()}});
-    // Both reload buttons work from the set-up on.
+    // Both reload buttons work from the set-up on, and play nothing.
     for (const char* b : {"view_result", "loadvalues_btn"}) {
+        const auto sounds = t.sounds().size();
         t.press(h + b);
+        EXPECT_EQ(t.sounds().size(), sounds) << b;
         EXPECT_EQ(t.count("gamesummary"), 1) << b;
         t.reply("gamesummary", Json{{"status", true}, {"data", Json::array()}});
     }
