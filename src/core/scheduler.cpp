@@ -11,8 +11,20 @@ TaskId Scheduler::at(std::int64_t dueMs, std::function<void()> fn) {
     const TaskId id = ++seq_;
     const Key key{dueMs, id};
     const bool earliest = queue_.empty() || key < queue_.begin()->first;
-    queue_.emplace(key, std::make_pair(id, std::move(fn)));
-    index_.emplace(id, key);
+    if (spareTask_) {
+        spareTask_.key() = key;
+        spareTask_.mapped() = std::make_pair(id, std::move(fn));
+        queue_.insert(std::move(spareTask_));
+    } else {
+        queue_.emplace(key, std::make_pair(id, std::move(fn)));
+    }
+    if (spareIndex_) {
+        spareIndex_.key() = id;
+        spareIndex_.mapped() = key;
+        index_.insert(std::move(spareIndex_));
+    } else {
+        index_.emplace(id, key);
+    }
     if (earliest && wake_ && !running_) wake_();
     return id;
 }
@@ -52,8 +64,8 @@ void Scheduler::runUntil(std::int64_t untilMs) {
         if (it->first.due > untilMs) break;
         const std::int64_t due = it->first.due;
         auto fn = std::move(it->second.second);
-        index_.erase(it->second.first);
-        queue_.erase(it);
+        if (auto i = index_.find(it->second.first); i != index_.end()) spareIndex_ = index_.extract(i);
+        spareTask_ = queue_.extract(it);
         now_ = std::max(now_, due);
         if (!fn) continue;
         if (!error_) {

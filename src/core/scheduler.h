@@ -67,8 +67,14 @@ private:
     };
     std::int64_t now_;
     std::uint64_t seq_ = 0;
-    std::map<Key, std::pair<TaskId, std::function<void()>>> queue_;
-    std::map<TaskId, Key> index_;
+    using Queue = std::map<Key, std::pair<TaskId, std::function<void()>>>;
+    using Index = std::map<TaskId, Key>;
+    Queue queue_;
+    Index index_;
+    // The nodes of the task that ran last, kept for the next one booked (a
+    // frame books the next as it runs): no allocation for either.
+    Queue::node_type spareTask_;
+    Index::node_type spareIndex_;
     std::function<void()> wake_;
     std::function<void(const std::string&)> error_;
     bool running_ = false;  // inside runUntil: the wake hook waits for its end
