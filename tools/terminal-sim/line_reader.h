@@ -14,6 +14,8 @@ public:
 
     // True when a whole line waits in the buffer: next() will not block.
     bool lineWaiting() const { return buf_.find('\n', pos_) != std::string::npos; }
+    // True once the input has ended: next() reads no more.
+    bool ended() const { return eof_; }
 
     // The next line without its end; the last one may lack it. False at
     // the end of input.

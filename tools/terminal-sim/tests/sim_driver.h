@@ -105,6 +105,11 @@ public:
         }
     }
     Exchange send(const Json& cmd) { return send(cmd.dump()); }
+    // Writes raw input (no end of line added) and reads nothing back.
+    void write(const std::string& raw) {
+        proc_.write(QByteArray::fromStdString(raw));
+        proc_.waitForBytesWritten(5000);
+    }
     Exchange send(const char* line) { return send(std::string(line)); }
 
     // ---- short forms; each expects its command to be accepted

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
+
 #include "core/build_config.h"
 #include "games/single_chance/tests/sc_replies.h"
 #include "sim_driver.h"
@@ -103,6 +106,30 @@ TEST(TerminalSim, BadLinesAreRefusedAndTheProgramGoesOn) {
     EXPECT_EQ(sim.send(R"({"cmd":"quit"})").reply["ok"], true);
     EXPECT_EQ(sim.finish(false), 0);
     EXPECT_TRUE(sim.rest().isEmpty());
+}
+
+// Commands sent at once after each reply, after a pause, and again at once
+// are each answered; a last line without its end is read when the input ends.
+TEST(TerminalSim, AnswersCommandsThatComeAtOnceOrAfterAPause) {
+    Sim sim;
+    ASSERT_TRUE(sim.started());
+    std::int64_t now = 0;
+    auto step = [&](int ms) {
+        now += ms;
+        EXPECT_EQ(sim.send(Json{{"cmd", "advance"}, {"ms", ms}}).reply["now_ms"], now);
+    };
+    for (int i = 0; i < 50; ++i) step(10);
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        step(100);
+    }
+    for (int i = 0; i < 50; ++i) step(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    sim.write(R"({"cmd":"screen"})");
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    EXPECT_EQ(sim.finish(), 0);
+    const std::string rest = sim.rest().toStdString();
+    EXPECT_EQ(rest, "{\"ok\":true,\"screen\":1}\n");
 }
 
 TEST(TerminalSim, AdvanceMovesTheVirtualClockAndRunsTimers) {
