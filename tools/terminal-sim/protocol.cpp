@@ -161,24 +161,36 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
 }
 
 std::string outputLine(const Json& line) {
-    auto text = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
-    if (!line.is_object()) return text(line);
+    std::string out;
+    // One serializer for the whole line (it reads the locale and sets up its
+    // buffers when made), writing each value as dump() would.
+    nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                                                  Json::error_handler_t::replace);
+    auto text = [&](const Json& v) { serializer.dump(v, false, false, 0); };
+    if (!line.is_object()) {
+        text(line);
+        return out;
+    }
     static const char* const kLeading[] = {"event", "ok", "error"};
     auto leads = [](const std::string& key) {
         for (const char* k : kLeading)
             if (key == k) return true;
         return false;
     };
-    std::string out = "{";
+    out += '{';
     auto put = [&](const std::string& key, const Json& value) {
         if (out.size() > 1) out += ',';
-        out += text(Json(key));
+        text(Json(key));
         out += ':';
-        out += text(value);
+        text(value);
     };
     for (const char* key : kLeading)
         if (auto it = line.find(key); it != line.end()) put(key, *it);
-    if (out.size() == 1) return text(line);
+    if (out.size() == 1) {
+        out.clear();
+        text(line);
+        return out;
+    }
     // The other keys in the object's own order.
     for (auto it = line.begin(); it != line.end(); ++it)
         if (!leads(it.key())) put(it.key(), it.value());
@@ -270,9 +282,14 @@ void Session::start() {
 bool Session::finished() const { return quit_ || sim_->quitRequested(); }
 
 Json Session::handleLine(const std::string& line) {
+    // A driver sends the same line again and again (a second advanced at a
+    // time): the command read last is kept with its line.
+    if (!lastLine_.empty() && line == lastLine_) return handle(lastCommand_);
     auto parsed = core::parseJson(line);
     if (!parsed) return failure("malformed JSON");
-    return handle(*parsed);
+    lastLine_ = line;
+    lastCommand_ = std::move(*parsed);
+    return handle(lastCommand_);
 }
 
 Json Session::handle(const Json& command) {

@@ -50,6 +50,8 @@ private:
     std::unique_ptr<platform::sim::SimPlatform> sim_;
     std::unique_ptr<shell::TerminalApp> app_;
     bool quit_ = false;
+    std::string lastLine_;  // the last line read as a command, and that command
+    core::Json lastCommand_;
 };
 
 // The state of one control as the get command gives it.
