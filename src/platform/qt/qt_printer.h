@@ -12,6 +12,10 @@ namespace platform::qt {
 // job's tab stops (measured from the line's x). Boxes wrap at the page's
 // right edge. A job of pages > 1 prints slice k of the laid-out block (the
 // band from k x pageHeight) on page k.
+//
+// The printing itself lives in the printing module (Qt Print Support),
+// loaded at the first print or page measure. A module that cannot be loaded
+// is reported once; then jobs are not started and the page is receipt paper.
 class QtPrinter final : public Printer {
 public:
     QtPrinter();  // the system's default printer

@@ -1,21 +1,20 @@
 #pragma once
 // Sound over Qt Multimedia: assets/sounds/<library sound>.wav.
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
-
-class QSoundEffect;
-class QObject;
 
 namespace platform::qt {
 
 // Each play gets an effect of its own (taken from a per-sound pool of idle
 // ones), so plays of one sound overlap. A sound whose file is missing plays
 // nothing and gives channel 0.
+//
+// The effects live in the sound module (Qt Multimedia and its audio back
+// end), loaded at the first play: a terminal that has played nothing has
+// loaded none of it. A module that cannot be loaded is reported once and
+// every play gives channel 0.
 class QtSound final : public Sound {
 public:
     explicit QtSound(std::string soundDir = {});  // default: <asset dir>/sounds
@@ -27,14 +26,11 @@ public:
     void stopAll() override;
 
 private:
-    QSoundEffect* effectFor(const std::string& name);
+    Sound* effects();  // loads the module on the first call
 
     std::string dir_;
-    std::unique_ptr<QObject> owner_;
-    std::map<std::string, std::vector<QSoundEffect*>> pool_;  // every effect made, by sound
-    std::map<SoundChannel, QSoundEffect*> channels_;
-    std::set<std::string> missing_;  // said once each
-    SoundChannel last_ = 0;
+    std::unique_ptr<Sound> effects_;
+    bool failed_ = false;
 };
 
 }  // namespace platform::qt
