@@ -123,12 +123,33 @@ std::string serverCut(const std::string& serverDateTime, int from, int to) {
 
 std::string gridDateTime(const std::string& s) {
     if (s.empty()) return {};
-    std::string out = cut(s, 8, 2) + "/" + cut(s, 5, 2) + "/" + cut(s, 0, 4);
+    // Written into one text (a history reply holds two of these a ticket).
+    auto put = [&s](std::string& out, std::size_t from, std::size_t count) {
+        if (from < s.size()) out.append(s, from, count);
+    };
+    std::string out;
+    out.reserve(s.size() + 4);
+    put(out, 8, 2);
+    out += '/';
+    put(out, 5, 2);
+    out += '/';
+    put(out, 0, 4);
     int h = 0;
     // A date without a time shows alone: no AM or PM.
-    if (!digitsAt(s, 11, 2, h)) return out + cut(s, 10, 10);
-    if (h > 12) return out + " " + std::to_string(h - 12) + cut(s, 13, 10) + "PM";
-    return out + cut(s, 10, 10) + (h == 12 ? "PM" : "AM");
+    if (!digitsAt(s, 11, 2, h)) {
+        put(out, 10, 10);
+        return out;
+    }
+    if (h > 12) {
+        out += ' ';
+        out += std::to_string(h - 12);
+        put(out, 13, 10);
+        out += "PM";
+        return out;
+    }
+    put(out, 10, 10);
+    out += h == 12 ? "PM" : "AM";
+    return out;
 }
 
 std::string twoDigits(int n) {

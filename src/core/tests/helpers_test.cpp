@@ -110,6 +110,8 @@ TEST(Dates, GridDateTime) {
         {"2026-12-31 23:59:59", "31/12/2026 11:59:59PM"},
         {"2026-03-05", "05/03/2026"},  // no time: the date alone
         {"2026-03-05 ", "05/03/2026 "},
+        {"2026-03-05 14:00:00.5", "05/03/2026 2:00:00.5PM"},  // what follows the seconds kept
+        {"2026-3", "/3/2026"},                                 // short: what there is of each part
         {"", ""},
     };
     for (const auto& [in, want] : table) EXPECT_EQ(gridDateTime(in), want) << in;

@@ -320,14 +320,17 @@ std::vector<SummaryRow> InfoPage::summaryOf(const core::Json& reply, const InfoP
     if (rules.summaryShape == SummaryShape::ParallelLists) {
         const auto& ids = key(reply, "game_id");
         if (!ids.is_array()) return rows;
+        const auto &drawNos = key(reply, "game_play"), &plays = key(reply, "play"), &wins = key(reply, "win"),
+                   &claims = key(reply, "claim"), &results = key(reply, "result"), &bonuses = key(reply, bonusKey),
+                   &drawTimes = key(reply, "draw_time"), &ticketTimes = key(reply, "ticket_time");
+        rows.reserve(ids.size());
         for (std::size_t i = 0; i < ids.size(); ++i)
-            rows.push_back(make(ids[i], at(key(reply, "game_play"), i), at(key(reply, "play"), i),
-                                at(key(reply, "win"), i), at(key(reply, "claim"), i), at(key(reply, "result"), i),
-                                at(key(reply, bonusKey), i), at(key(reply, "draw_time"), i),
-                                at(key(reply, "ticket_time"), i)));
+            rows.push_back(make(ids[i], at(drawNos, i), at(plays, i), at(wins, i), at(claims, i), at(results, i),
+                                at(bonuses, i), at(drawTimes, i), at(ticketTimes, i)));
     } else {
         const auto& data = key(reply, "data");
         if (!data.is_array()) return rows;
+        rows.reserve(data.size());
         for (const auto& d : data)
             rows.push_back(make(key(d, "game_id"), key(d, "game_play"), key(d, "play"), key(d, "win"),
                                 key(d, "claim"), key(d, "result"), key(d, bonusKey), key(d, "draw_time"),
@@ -355,17 +358,26 @@ void InfoPage::onSummary(const std::string& body, bool unclaimedOnly) {
             return;
         }
     }
+    // Read to the end: the memory the reply held serves the grid's rows.
+    reply.reset();
     const auto& k = rules_.layout.historyKeys;
+    grid.rows.reserve(summary_.size());
     for (const auto& r : summary_) {
         if (unclaimedOnly && !unclaimedWin(r, rules_.unclaimedMarkers)) continue;
-        grid.rows.push_back({{k.ticketId, r.ticketId},
-                             {k.gameId, r.drawNumber},
-                             {k.play, r.play},
-                             {k.win, r.win},
-                             {k.claim, r.claim},
-                             {k.result, r.result},
-                             {k.drawTime, r.drawTime},
-                             {k.ticketTime, r.ticketTime}});
+        // Filled in place: a braced list of pairs copies each key and value
+        // twice, a cost that shows at thousands of tickets. A key the layout
+        // repeats keeps its first value, as a braced list keeps it.
+        core::Json row(core::Json::value_t::object);
+        auto& cells = row.get_ref<core::Json::object_t&>();
+        cells.emplace(k.ticketId, r.ticketId);
+        cells.emplace(k.gameId, r.drawNumber);
+        cells.emplace(k.play, r.play);
+        cells.emplace(k.win, r.win);
+        cells.emplace(k.claim, r.claim);
+        cells.emplace(k.result, r.result);
+        cells.emplace(k.drawTime, r.drawTime);
+        cells.emplace(k.ticketTime, r.ticketTime);
+        grid.rows.push_back(std::move(row));
     }
     grid.touch();
 }
