@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "core/build_config.h"
@@ -40,7 +41,7 @@ struct File {
 
 namespace {
 
-constexpr char kRasterMagic[8] = {'A', 'R', 'T', 'R', 'G', 'B', '1', '\n'};
+constexpr char kRasterMagic[8] = {'A', 'R', 'T', 'R', 'G', 'B', '2', '\n'};
 
 struct Cache {
     QString dir = QString::fromUtf8(build::kAssetDir) + QStringLiteral("/art");
@@ -173,29 +174,62 @@ QString rasterPath(const QByteArray& key) {
            QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()) + ".argb";
 }
 
-// The raster stored on disk: a header (magic, width, height) and the rows of
-// premultiplied ARGB32 pixels. It is drawn straight from the mapped file.
-std::unique_ptr<QImage> readRaster(const QByteArray& key, int w, int h) {
-    if (cache().diskDir.isEmpty()) return nullptr;
+// The fully opaque 16-pixel tiles of a raster, merged along rows and down
+// columns of equal runs, in fractions of its size; none for one under
+// 64 x 64 pixels (small artwork hides too little to be worth the scan).
+std::vector<QRectF> opaqueTiles(const QImage& img);
+
+// What the disk keeps beside a raster's pixels, so that a start that reads
+// it back need not scan them: whether it is fully opaque, and its opaque tiles.
+struct Opacity {
+    bool whole = false;
+    std::vector<QRectF> tiles;
+};
+
+Opacity opacityOf(const QImage& img) { return {opaque(img), opaqueTiles(img)}; }
+
+// The raster stored on disk: a header (magic, width, height), the rows of
+// premultiplied ARGB32 pixels, then its opacity (fully opaque or not, the
+// count of opaque tiles and each tile's x, y, width and height). It is drawn
+// straight from the mapped file.
+struct DiskRaster {
+    std::unique_ptr<QImage> image;
+    Opacity opacity;
+};
+
+DiskRaster readRaster(const QByteArray& key, int w, int h) {
+    if (cache().diskDir.isEmpty()) return {};
     auto in = std::make_unique<QFile>(rasterPath(key));
-    if (!in->open(QIODevice::ReadOnly)) return nullptr;
+    if (!in->open(QIODevice::ReadOnly)) return {};
     constexpr qint64 header = sizeof kRasterMagic + 2 * sizeof(qint32);
-    const qint64 bytes = header + static_cast<qint64>(w) * h * 4;
-    if (in->size() != bytes) return nullptr;
+    const qint64 pixels = static_cast<qint64>(w) * h * 4;
+    constexpr qint64 tile = 4 * sizeof(double);
+    const qint64 bytes = in->size();
+    if (bytes < header + pixels + 2 * qint64(sizeof(qint32))) return {};
     const uchar* data = in->map(0, bytes);
-    if (!data) return nullptr;
-    qint32 size[2];
+    if (!data) return {};
+    qint32 size[2], trailer[2];
     std::memcpy(size, data + sizeof kRasterMagic, sizeof size);
-    if (std::memcmp(data, kRasterMagic, sizeof kRasterMagic) != 0 || size[0] != w || size[1] != h) return nullptr;
+    std::memcpy(trailer, data + header + pixels, sizeof trailer);
+    if (std::memcmp(data, kRasterMagic, sizeof kRasterMagic) != 0 || size[0] != w || size[1] != h ||
+        trailer[1] < 0 || bytes != header + pixels + qint64(sizeof trailer) + trailer[1] * tile)
+        return {};
+    DiskRaster out;
+    out.opacity.whole = trailer[0] != 0;
+    const uchar* t = data + header + pixels + sizeof trailer;
+    for (qint32 i = 0; i < trailer[1]; ++i, t += tile) {
+        double r[4];
+        std::memcpy(r, t, sizeof r);
+        out.opacity.tiles.emplace_back(r[0], r[1], r[2], r[3]);
+    }
     // The image owns the file (and with it the mapping) from here on.
     QFile* owner = in.release();
-    auto img = std::make_unique<QImage>(data + header, w, h, w * 4, QImage::Format_ARGB32_Premultiplied,
-                                        [](void* f) { delete static_cast<QFile*>(f); }, owner);
-    if (opaque(*img)) img->reinterpretAsFormat(QImage::Format_RGB32);
-    return img;
+    out.image = std::make_unique<QImage>(data + header, w, h, w * 4, QImage::Format_ARGB32_Premultiplied,
+                                         [](void* f) { delete static_cast<QFile*>(f); }, owner);
+    return out;
 }
 
-void writeRaster(const QByteArray& key, const QImage& img) {
+void writeRaster(const QByteArray& key, const QImage& img, const Opacity& opacity) {
     if (cache().diskDir.isEmpty() || !cache().diskWrites) return;
     QDir().mkpath(cache().diskDir);
     QSaveFile out(rasterPath(key));
@@ -204,6 +238,12 @@ void writeRaster(const QByteArray& key, const QImage& img) {
     out.write(kRasterMagic, sizeof kRasterMagic);
     out.write(reinterpret_cast<const char*>(size), sizeof size);
     for (int y = 0; y < img.height(); ++y) out.write(reinterpret_cast<const char*>(img.constScanLine(y)), img.width() * 4);
+    const qint32 trailer[2] = {opacity.whole ? 1 : 0, static_cast<qint32>(opacity.tiles.size())};
+    out.write(reinterpret_cast<const char*>(trailer), sizeof trailer);
+    for (const QRectF& r : opacity.tiles) {
+        const double t[4] = {r.x(), r.y(), r.width(), r.height()};
+        out.write(reinterpret_cast<const char*>(t), sizeof t);
+    }
     out.commit();
 }
 
@@ -231,9 +271,8 @@ std::unique_ptr<QImage> render(File& f, const QString& element, int w, int h, co
     return img;
 }
 
-// The fully opaque 16-pixel tiles of a raster, merged along rows and down
-// columns of equal runs, in fractions of its size.
 std::vector<QRectF> opaqueTiles(const QImage& img) {
+    if (img.width() < 64 || img.height() < 64) return {};
     constexpr int kTile = 16;
     const int cols = img.width() / kTile, rows = img.height() / kTile;
     std::vector<QRect> runs;  // in tiles
@@ -280,9 +319,7 @@ const std::vector<QRectF>* opaqueAreas(const Ref& r) {
     if (last == f.lastRaster.end()) return nullptr;
     const QImage* img = cache().images.object(last->second);
     if (!img) return nullptr;
-    // Small artwork hides too little to be worth the scan.
-    const bool small = img->width() < 64 || img->height() < 64;
-    return &f.opaque.emplace(r.element, small ? std::vector<QRectF>() : opaqueTiles(*img)).first->second;
+    return &f.opaque.emplace(r.element, opaqueTiles(*img)).first->second;
 }
 
 Ref resolve(const stage::Control& c) {
@@ -304,16 +341,26 @@ const QImage* raster(const Ref& r, int w, int h, const QColor* tint) {
     auto& ac = cache();
     const QByteArray key = rasterKey(r, w, h, tint);
     if (QImage* img = ac.images.object(key)) return img;
-    std::unique_ptr<QImage> made = readRaster(key, w, h);
-    if (!made) {
+    // Read back from the disk with its opacity, or made (and its opacity
+    // worked out when it goes to the disk, else when first asked for).
+    DiskRaster read = readRaster(key, w, h);
+    std::unique_ptr<QImage> made = std::move(read.image);
+    std::optional<Opacity> opacity;
+    if (made) {
+        opacity = std::move(read.opacity);
+    } else {
         made = render(*r.file, r.element, w, h, tint);
         if (!made) return nullptr;
-        writeRaster(key, *made);
+        if (!cache().diskDir.isEmpty() && cache().diskWrites) {
+            opacity = opacityOf(*made);
+            writeRaster(key, *made, *opacity);
+        }
     }
     r.file->lastRaster[r.element] = key;
+    if (opacity) r.file->opaque.emplace(r.element, std::move(opacity->tiles));
     // Fully opaque artwork (a background) is kept without an alpha channel:
     // drawn as it stands, it is copied rather than blended.
-    if (made->format() == QImage::Format_ARGB32_Premultiplied && opaque(*made)) {
+    if (made->format() == QImage::Format_ARGB32_Premultiplied && (opacity ? opacity->whole : opaque(*made))) {
         if (!made->reinterpretAsFormat(QImage::Format_RGB32))
             made = std::make_unique<QImage>(made->convertToFormat(QImage::Format_RGB32));
     }

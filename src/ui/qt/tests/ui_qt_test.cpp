@@ -28,6 +28,7 @@
 #include "core/build_config.h"
 #include "stage/control.h"
 #include "stage/stage.h"
+#include "ui/qt/art_cache.h"
 #include "ui/qt/typing.h"
 #include "ui/qt/snapshot.h"
 #include "ui/qt/stage_painter.h"
@@ -565,6 +566,57 @@ TEST_F(UiQt, RastersAreKeptOnDiskByTheArtworksContent) {
     EXPECT_TRUE(sameColour(colour(), QColor(0, 255, 0)));
     EXPECT_EQ(QDir(disk.path() + "/qt" QT_VERSION_STR).entryList({"*.argb"}), now);
     (void)header;
+}
+
+// A raster read back from the disk keeps what was learnt of its opacity:
+// where it is see-through what lies under it still shows, and where it is
+// opaque is known without a scan of its pixels. A raster kept in an older
+// layout is made again.
+TEST_F(UiQt, ARasterReadBackFromDiskKeepsItsOpacity) {
+    QTemporaryDir disk;
+    setArtDiskCache(disk.path());
+    struct Reset {
+        ~Reset() { setArtDiskCache({}); }
+    } reset;
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    svg(QStringLiteral("t/half.svg"), QStringLiteral("<rect x='0' y='0' width='50' height='100' fill='#ff0000'/>"));
+    Control& bg = place(root(), Kind::Clip, "bg", 0, 0, 400, 400);
+    bg.skin = "t/green";
+    Control& half = place(root(), Kind::Clip, "half", 100, 100, 128, 128);
+    half.skin = "t/half";
+    const QString dir = disk.path() + "/qt" QT_VERSION_STR;
+    std::vector<QRectF> made;
+    for (const char* start : {"made", "read back", "made again"}) {
+        SCOPED_TRACE(start);
+        clearArtCache();
+        const QImage shot = renderToImage(st);
+        // Snapshots are at the design size.
+        EXPECT_TRUE(sameColour(shot.pixel(130, 160), QColor(255, 0, 0)));
+        EXPECT_TRUE(sameColour(shot.pixel(200, 160), QColor(0, 255, 0)));
+        const auto* areas = art::opaqueAreas(art::resolve(half));
+        ASSERT_NE(areas, nullptr);
+        ASSERT_FALSE(areas->empty());
+        for (const QRectF& r : *areas) EXPECT_LE(r.right(), 0.5 + 1e-9);
+        if (made.empty()) made = *areas;
+        EXPECT_EQ(*areas, made);
+        const auto* whole = art::opaqueAreas(art::resolve(bg));
+        ASSERT_TRUE(whole && whole->size() == 1);
+        EXPECT_EQ(whole->front(), QRectF(0, 0, 1, 1));
+        if (std::string(start) == "read back") {
+            // The layout before the opacity was kept: its magic ends in 1.
+            for (const QString& name : QDir(dir).entryList({"*.argb"})) {
+                QFile f(dir + "/" + name);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                f.seek(6);
+                f.write("1", 1);
+            }
+        }
+    }
+    for (const QString& name : QDir(dir).entryList({"*.argb"})) {
+        QFile f(dir + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(8), QByteArray("ARTRGB2\n")) << "made again in the current layout";
+    }
 }
 
 }  // namespace
