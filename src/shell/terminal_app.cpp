@@ -97,7 +97,9 @@ void TerminalApp::addGame(std::unique_ptr<Game> game) {
     Game* g = game.get();
     const int screen = g->screen();
     games_.push_back(std::move(game));
-    g->buildControls(stage.screen(screen));
+    // A game's controls are made when its screen is first asked for (most
+    // often when the game is first entered), not at start-up.
+    stage.buildOnFirstUse(screen, [g](stage::Control& root) { g->buildControls(root); });
     g->registerFields(fields);
     setScreenSetup(screen, [g] { g->screenSetup(); });
 }

@@ -20,7 +20,17 @@ Stage::Stage() {
 
 Control& Stage::screen(int n) {
     if (n < 1 || n > kScreenCount) throw std::out_of_range("no screen " + std::to_string(n));
+    if (auto& pending = builders_[n - 1]) {
+        auto build = std::move(pending);
+        pending = nullptr;  // the builder asks for its screen too
+        build(*screens_[n - 1]);
+    }
     return *screens_[n - 1];
+}
+
+void Stage::buildOnFirstUse(int n, std::function<void(Control&)> build) {
+    if (n < 1 || n > kScreenCount) throw std::out_of_range("no screen " + std::to_string(n));
+    builders_[n - 1] = std::move(build);
 }
 
 void Stage::setCurrent(int n) {

@@ -24,6 +24,10 @@ public:
     Stage();
 
     Control& screen(int n);              // 1..13
+    // Fills screen n on its first use: build runs once, on the screen's
+    // root, the first time the screen is asked for (screen(n), shown() and
+    // find() once it shows), before anything else sees it.
+    void buildOnFirstUse(int n, std::function<void(Control&)> build);
     int current() const { return current_; }
     void setCurrent(int n);              // only which root shows; the app runs the set-up
     Control& shown() { return screen(current_); }
@@ -53,6 +57,7 @@ public:
 
 private:
     std::array<ControlPtr, kScreenCount> screens_;
+    std::array<std::function<void(Control&)>, kScreenCount> builders_;  // screens not filled yet
     std::vector<Control*> playing_;  // advanceFrame's list, kept for its storage
     int current_ = 1;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

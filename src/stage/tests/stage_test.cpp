@@ -66,6 +66,30 @@ TEST(Tree, StageShowsOneScreen) {
     EXPECT_THROW(st.setCurrent(14), std::out_of_range);
 }
 
+// A screen filled on first use is filled once, before anything sees it:
+// when it is shown and looked into, or asked for while another shows.
+TEST(Tree, AScreenFilledOnFirstUseIsFilledOnceBeforeItIsSeen) {
+    Stage st;
+    std::vector<int> builds;
+    auto filler = [&](int n) {
+        return [&st, &builds, n](Control& root) {
+            builds.push_back(n);
+            EXPECT_EQ(&root, &st.screen(n));  // the builder may ask for its own screen
+            root.add(Kind::Text, "clock_txt");
+        };
+    };
+    st.buildOnFirstUse(3, filler(3));
+    st.buildOnFirstUse(4, filler(4));
+    EXPECT_TRUE(builds.empty());
+    st.setCurrent(4);
+    ASSERT_NE(st.find("clock_txt"), nullptr);
+    EXPECT_EQ(st.screen(4).children().size(), 1u);
+    EXPECT_EQ(builds, std::vector<int>{4});
+    EXPECT_NE(st.screen(3).child("clock_txt"), nullptr);  // asked for while another shows
+    EXPECT_EQ(builds, (std::vector<int>{4, 3}));
+    EXPECT_THROW(st.buildOnFirstUse(14, filler(14)), std::out_of_range);
+}
+
 TEST(Poses, GotoClampsPlayWrapsStopAndHidePoses) {
     auto c = Control::make(Kind::Clip, "popup");
     c->setPoseCount(15);
