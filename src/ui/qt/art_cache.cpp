@@ -12,6 +12,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@ struct File {
     std::map<QString, bool> elements;  // pose element ids asked about
     std::map<QString, std::vector<QRectF>> opaque;  // by element, worked out when first asked
     std::map<QString, QByteArray> lastRaster;       // by element: the key of the last raster made or read
+    std::map<QString, double> reach;                // by element, worked out when first asked
 };
 
 namespace {
@@ -308,7 +310,41 @@ std::vector<QRectF> opaqueTiles(const QImage& img) {
     return out;
 }
 
+// The farthest a painted (not fully transparent) pixel's corner lies from the
+// raster's centre, in halves of its width and height.
+double paintedReach(const QImage& img) {
+    const double w = img.width(), h = img.height();
+    double most = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        int first = 0, last = img.width() - 1;
+        while (first <= last && qAlpha(line[first]) == 0) ++first;
+        if (first > last) continue;
+        while (qAlpha(line[last]) == 0) --last;
+        // The row's farthest corners: its outermost painted pixels', on the
+        // edge of the row away from the centre.
+        const double v = (y + (y + 0.5 < h / 2 ? 0 : 1)) / h * 2 - 1;
+        for (const double x : {double(first), double(last + 1)}) {
+            const double u = x / w * 2 - 1;
+            most = std::max(most, u * u + v * v);
+        }
+    }
+    return std::sqrt(most);
+}
+
 }  // namespace
+
+double reach(const Ref& r) {
+    if (!r) return -1;
+    File& f = *r.file;
+    if (auto it = f.reach.find(r.element); it != f.reach.end()) return it->second;
+    auto last = f.lastRaster.find(r.element);
+    if (last == f.lastRaster.end()) return -1;
+    const QImage* img = cache().images.object(last->second);
+    if (!img) return -1;
+    const double k = img->hasAlphaChannel() ? paintedReach(*img) : std::sqrt(2.0);
+    return f.reach.emplace(r.element, k).first->second;
+}
 
 const std::vector<QRectF>* opaqueAreas(const Ref& r) {
     if (!r) return nullptr;
@@ -322,13 +358,19 @@ const std::vector<QRectF>* opaqueAreas(const Ref& r) {
     return &f.opaque.emplace(r.element, opaqueTiles(*img)).first->second;
 }
 
-Ref resolve(const stage::Control& c) {
-    if (c.skin.empty()) return {};
+Ref resolve(const stage::Control& c) { return resolve(c.skin, c.pose()); }
+
+Ref resolve(const std::string& skin, int pose) {
+    if (skin.empty()) return {};
     auto& ac = cache();
-    auto key = std::make_pair(c.skin, c.pose());
+    auto key = std::make_pair(skin, pose);
     auto it = ac.resolved.find(key);
-    if (it == ac.resolved.end()) it = ac.resolved.emplace(key, find(c.skin, c.pose())).first;
+    if (it == ac.resolved.end()) it = ac.resolved.emplace(key, find(skin, pose)).first;
     return it->second;
+}
+
+bool kept(const Ref& r, int w, int h, const QColor* tint) {
+    return r && w > 0 && h > 0 && cache().images.contains(rasterKey(r, w, h, tint));
 }
 
 QSizeF naturalSize(const Ref& r) {
@@ -336,7 +378,7 @@ QSizeF naturalSize(const Ref& r) {
     return r.file->natural;
 }
 
-const QImage* raster(const Ref& r, int w, int h, const QColor* tint) {
+const QImage* raster(const Ref& r, int w, int h, const QColor* tint, bool onDisk) {
     if (!r || w <= 0 || h <= 0) return nullptr;
     auto& ac = cache();
     const QByteArray key = rasterKey(r, w, h, tint);
@@ -351,7 +393,7 @@ const QImage* raster(const Ref& r, int w, int h, const QColor* tint) {
     } else {
         made = render(*r.file, r.element, w, h, tint);
         if (!made) return nullptr;
-        if (!cache().diskDir.isEmpty() && cache().diskWrites) {
+        if (onDisk && !cache().diskDir.isEmpty() && cache().diskWrites) {
             opacity = opacityOf(*made);
             writeRaster(key, *made, *opacity);
         }

@@ -34,6 +34,8 @@ struct Ref {
 // <skin>.svg when it has one, else <skin>_<k>.svg when it exists, else the
 // whole <skin>.svg. Remembered per skin and pose.
 Ref resolve(const stage::Control& c);
+// The same for a skin and a pose of one's choice.
+Ref resolve(const std::string& skin, int pose);
 
 // The artwork's own size: its view box, else its default size.
 QSizeF naturalSize(const Ref& r);
@@ -41,12 +43,25 @@ QSizeF naturalSize(const Ref& r);
 // A raster of the artwork (the element in its place in the document's
 // frame) at w x h pixels, tinted when tint is given; null when it cannot be
 // made. Valid until the next call.
-const QImage* raster(const Ref& r, int w, int h, const QColor* tint);
+// onDisk: whether a raster made goes to the disk cache too, while its
+// writes are on (one made ahead of its use stays in memory).
+const QImage* raster(const Ref& r, int w, int h, const QColor* tint, bool onDisk = true);
+
+// Whether that raster is kept in memory already (raster() then makes nothing).
+bool kept(const Ref& r, int w, int h, const QColor* tint);
 
 // Where the artwork is fully opaque, as rectangles in fractions of its
 // drawn area (0..1 both ways), worked out from the last raster of it made or
 // read (none for one under 64 x 64 pixels); null while there is none.
 const std::vector<QRectF>* opaqueAreas(const Ref& r);
+
+// How far from its centre the artwork's painted pixels reach, in halves of
+// its drawn area's width and height (1: to the middle of each side, the
+// square root of 2: to the corners; 0 for artwork with nothing painted),
+// worked out from the last raster of it made or read; negative while there
+// is none. The painted pixels lie inside the ellipse of these half axes
+// round the centre, whatever the artwork is turned by.
+double reach(const Ref& r);
 
 // Where skins are read from; drops everything resolved and kept in memory.
 void setDirectory(const QString& dir);

@@ -1,5 +1,9 @@
 #include "ui/qt/stage_painter.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainterPath>
@@ -147,11 +151,14 @@ void clearArtCache() { art::clear(); }
 
 // ------------------------------------------------------------------ geometry
 
-QRectF localRect(const Control& c) {
+namespace {
+
+// The control's area when it shows the artwork a (see localRect).
+QRectF areaWith(const Control& c, const art::Ref& a) {
     if (c.width != 0 || c.height != 0) {
         double w = c.width, h = c.height;
         if (w == 0 || h == 0) {
-            if (art::Ref a = art::resolve(c)) {
+            if (a) {
                 QSizeF n = art::naturalSize(a);
                 if (w == 0 && n.height() > 0) w = h * n.width() / n.height();
                 if (h == 0 && n.width() > 0) h = w * n.height() / n.width();
@@ -159,9 +166,13 @@ QRectF localRect(const Control& c) {
         }
         return QRectF(0, 0, w, h);
     }
-    if (art::Ref a = art::resolve(c)) return QRectF(QPointF(0, 0), art::naturalSize(a));
+    if (a) return QRectF(QPointF(0, 0), art::naturalSize(a));
     return {};
 }
+
+}  // namespace
+
+QRectF localRect(const Control& c) { return areaWith(c, art::resolve(c)); }
 
 QTransform localTransform(const Control& c) {
     QTransform t;
@@ -201,12 +212,6 @@ struct Ctx {
 
 QColor textColour(const Control& c, const Ctx& ctx) { return ctx.tint ? *ctx.tint : rgb(c.color); }
 
-// Scale factors of the painter's device transform along the local axes.
-std::pair<double, double> deviceScale(const QPainter& p) {
-    const QTransform& t = p.deviceTransform();
-    return {std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())};
-}
-
 // The largest singular value of the transform's linear part: how far it
 // stretches a length at most, whatever its direction.
 double largestStretch(const QTransform& t) {
@@ -215,73 +220,165 @@ double largestStretch(const QTransform& t) {
     return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
 }
 
+// Whether the artwork in rect is drawn pixel for pixel through t (it only
+// moves and scales).
+bool straight(const QTransform& t) { return t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0; }
+
+// The size of the raster the artwork in rect is drawn from through t (the
+// device transform): where t only moves and scales, the whole-pixel
+// rectangle nearest to rect. Turned, the raster is made at the transform's
+// largest stretch both ways: a size that stays the same whatever the angle
+// (under a view stretched unevenly the scale along each turned axis changes
+// with it, and every frame of a spin would rasterise anew). Only flipped,
+// each axis keeps its own scale.
+QSize rasterSize(const QTransform& t, const QRectF& rect, QPoint* from = nullptr) {
+    if (straight(t)) {
+        const QRectF d = t.mapRect(rect);
+        const QPoint at(static_cast<int>(std::lround(d.left())), static_cast<int>(std::lround(d.top())));
+        const QPoint to(static_cast<int>(std::lround(d.right())), static_cast<int>(std::lround(d.bottom())));
+        if (from) *from = at;
+        return {std::clamp(to.x() - at.x(), 1, 4096), std::clamp(to.y() - at.y(), 1, 4096)};
+    }
+    double sx = std::hypot(t.m11(), t.m12()), sy = std::hypot(t.m21(), t.m22());
+    if (t.type() > QTransform::TxScale) sx = sy = largestStretch(t);
+    return {std::clamp(static_cast<int>(std::ceil(rect.width() * sx)), 1, 4096),
+            std::clamp(static_cast<int>(std::ceil(rect.height() * sy)), 1, 4096)};
+}
+
+// Whether every pixel on the raster's edges is fully transparent
+// (remembered by the raster).
+bool clearEdges(const QImage& img) {
+    static std::map<qint64, bool> known;
+    if (auto it = known.find(img.cacheKey()); it != known.end()) return it->second;
+    bool clear = img.hasAlphaChannel() && img.format() == QImage::Format_ARGB32_Premultiplied;
+    const int w = img.width(), h = img.height();
+    for (int y = 0; clear && y < h; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        if (y == 0 || y == h - 1) {
+            for (int x = 0; clear && x < w; ++x) clear = qAlpha(line[x]) == 0;
+        } else {
+            clear = qAlpha(line[0]) == 0 && qAlpha(line[w - 1]) == 0;
+        }
+    }
+    if (known.size() > 256) known.clear();
+    return known.emplace(img.cacheKey(), clear).first->second;
+}
+
+// A picture whose outermost pixels are clear (a wheel in its square) looks
+// the same with its turned frame's edges left unsmoothed, and is drawn at
+// half the cost.
+void drawImageTurned(QPainter& p, const QImage& img, const QRectF& rect) {
+    if (clearEdges(img) && p.testRenderHint(QPainter::Antialiasing)) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawImage(rect, img);
+        p.setRenderHint(QPainter::Antialiasing, true);
+    } else {
+        p.drawImage(rect, img);
+    }
+}
+
+// A turned picture is drawn through its transform frame by frame while it
+// turns. Once it has stood still for kStillMs (a wheel at rest), it is kept
+// turned, between frames and never inside one, and drawn pixel for pixel
+// from then on.
+constexpr int kStillMs = 100;
+
+struct Turned {
+    QTransform transform;
+    QRectF rect;
+    QImage source;  // the raster (shared, not copied)
+    QPainter::RenderHints hints;
+    qint64 drawnAt = 0;
+    bool made = false;
+    QImage image;
+    QPoint at;
+};
+
+std::map<const QImage*, Turned>& turnedPictures() {
+    static std::map<const QImage*, Turned> pictures;
+    return pictures;
+}
+
+QElapsedTimer& turnClock() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock;
+}
+
+void keep(Turned& k) {
+    const QRect box = k.transform.mapRect(k.rect).toAlignedRect();
+    k.made = true;
+    k.at = box.topLeft();
+    k.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    k.image.fill(Qt::transparent);
+    QPainter ip(&k.image);
+    ip.setRenderHints(k.hints);
+    ip.setTransform(k.transform * QTransform::fromTranslate(-box.x(), -box.y()));
+    drawImageTurned(ip, k.source, k.rect);
+}
+
+// moved: the picture was drawn at another transform than the last time.
+void keepWhenStill(bool moved) {
+    if (!QCoreApplication::instance()) return;  // (no event loop: drawn turned each time)
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(kStillMs);
+        QObject::connect(timer, &QTimer::timeout, [] {
+            const qint64 now = turnClock().elapsed();
+            for (auto& [key, k] : turnedPictures())
+                if (!k.made && now - k.drawnAt < 10 * kStillMs) keep(k);
+        });
+    }
+    if (moved || !timer->isActive()) timer->start();
+}
+
+void drawTurned(QPainter& p, const QImage& img, const QRectF& rect) {
+    auto& turned = turnedPictures();
+    const QTransform& t = p.deviceTransform();
+    auto found = turned.find(&img);
+    const bool same = found != turned.end() && found->second.transform == t && found->second.rect == rect &&
+                      found->second.source.cacheKey() == img.cacheKey() && found->second.hints == p.renderHints();
+    if (same && found->second.made) {
+        p.save();
+        p.resetTransform();
+        p.drawImage(found->second.at, found->second.image);
+        p.restore();
+        return;
+    }
+    if (!same) {
+        if (turned.size() > 64) turned.clear();  // pictures gone from the raster cache
+        Turned& k = turned[&img];
+        k = Turned{};
+        k.transform = t;
+        k.rect = rect;
+        k.source = img;
+        k.hints = p.renderHints();
+    }
+    turned[&img].drawnAt = turnClock().elapsed();
+    keepWhenStill(!same);
+    drawImageTurned(p, img, rect);
+}
+
 // The artwork in rect. Where the painter only moves and scales, it is drawn
 // pixel for pixel at the whole-pixel rectangle nearest to rect (its raster
 // made at that size); turned or flipped, its raster is drawn transformed.
 void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* tint) {
     if (rect.isEmpty()) return;
     const QTransform& t = p.deviceTransform();
-    if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
-        const QRectF d = t.mapRect(rect);
-        const QPoint from(static_cast<int>(std::lround(d.left())), static_cast<int>(std::lround(d.top())));
-        const QPoint to(static_cast<int>(std::lround(d.right())), static_cast<int>(std::lround(d.bottom())));
-        const int w = std::clamp(to.x() - from.x(), 1, 4096), h = std::clamp(to.y() - from.y(), 1, 4096);
-        const QImage* img = art::raster(a, w, h, tint);
-        if (!img) return;
+    QPoint from;
+    const QSize size = rasterSize(t, rect, &from);
+    const QImage* img = art::raster(a, size.width(), size.height(), tint);
+    if (!img) return;
+    if (straight(t)) {
         p.save();
         p.resetTransform();
         p.drawImage(from, *img);
         p.restore();
         return;
     }
-    // Turned, the raster is made at the transform's largest stretch both
-    // ways: a size that stays the same whatever the angle (under a view
-    // stretched unevenly the scale along each turned axis changes with it,
-    // and every frame of a spin would rasterise anew). Only flipped, each
-    // axis keeps its own scale.
-    auto [sx, sy] = deviceScale(p);
-    if (t.type() > QTransform::TxScale) sx = sy = largestStretch(t);
-    const int dw = std::clamp(static_cast<int>(std::ceil(rect.width() * sx)), 1, 4096);
-    const int dh = std::clamp(static_cast<int>(std::ceil(rect.height() * sy)), 1, 4096);
-    const QImage* img = art::raster(a, dw, dh, tint);
-    if (!img) return;
-    // Drawn through the same transform twice in a row (a wheel at rest), the
-    // turned picture is kept and drawn pixel for pixel from then on.
-    struct Turned {
-        QTransform transform;
-        QRectF rect;
-        qint64 source = 0;
-        bool made = false;
-        QImage image;
-        QPoint at;
-    };
-    static std::map<const QImage*, Turned> turned;
-    Turned& last = turned[img];
-    const bool same = last.transform == t && last.rect == rect && last.source == img->cacheKey();
-    if (!same) {
-        last = Turned{};
-        last.transform = t;
-        last.rect = rect;
-        last.source = img->cacheKey();
-        if (turned.size() > 64) turned.clear();  // pictures gone from the raster cache
-        p.drawImage(rect, *img);
-        return;
-    }
-    if (!last.made) {
-        const QRect box = t.mapRect(rect).toAlignedRect();
-        last.made = true;
-        last.at = box.topLeft();
-        last.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
-        last.image.fill(Qt::transparent);
-        QPainter ip(&last.image);
-        ip.setRenderHints(p.renderHints());
-        ip.setTransform(t * QTransform::fromTranslate(-box.x(), -box.y()));
-        ip.drawImage(rect, *img);
-    }
-    p.save();
-    p.resetTransform();
-    p.drawImage(last.at, last.image);
-    p.restore();
+    drawTurned(p, *img, rect);
 }
 
 // Where a control's text goes and how: the rectangle and flags given to its layout.
@@ -595,6 +692,53 @@ void signRec(const Control& c, std::uint64_t& h) {
 
 }  // namespace
 
+namespace {
+
+struct Preparing {
+    QElapsedTimer clock;
+    double budgetMs;
+    bool left = false;  // something is left to make
+};
+
+// parent: the parent's coordinates onto the device; inAnimation: an
+// ancestor is a clip of several poses.
+void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, bool inAnimation, Preparing& run) {
+    if (run.left) return;
+    QColor own;
+    if (c.hasTint) {
+        own = rgb(c.tint);
+        tint = &own;
+    }
+    const QTransform t = localTransform(c) * parent;
+    const bool animated = inAnimation || c.poseCount() > 1;
+    if (animated && !c.skin.empty()) {
+        for (int pose = 1; pose <= c.poseCount(); ++pose) {
+            // (Resolving a pose the first time reads and parses its file.)
+            if (run.clock.elapsed() >= run.budgetMs) {
+                run.left = true;
+                return;
+            }
+            const art::Ref a = art::resolve(c.skin, pose);
+            const QRectF rect = areaWith(c, a);
+            if (!a || rect.isEmpty()) continue;
+            const QSize size = rasterSize(t, rect);
+            if (!art::kept(a, size.width(), size.height(), tint)) art::raster(a, size.width(), size.height(), tint, false);
+        }
+    }
+    const QTransform inner = c.kind() == Kind::ScrollPane ? QTransform::fromTranslate(-c.scrollX, -c.scrollY) * t : t;
+    for (const auto& ch : c.children()) prepareRec(*ch, inner, tint, animated, run);
+}
+
+}  // namespace
+
+bool prepareArt(const Control& root, const QTransform& view, double budgetMs) {
+    Preparing run;
+    run.budgetMs = budgetMs;
+    run.clock.start();
+    prepareRec(root, view, nullptr, false, run);
+    return !run.left;
+}
+
 void paintControl(QPainter& p, const Control& c, const PaintOptions& options) {
     Ctx ctx{options, nullptr};
     paintRec(p, c, ctx);
@@ -654,6 +798,21 @@ QRectF drawnRect(const Control& c) {
     if (r.isNull()) return {};
     // Antialiased edges and glyphs reach a little past.
     return r.adjusted(-2, -2, 2, 2);
+}
+
+QRectF drawnArea(const Control& c, const QTransform& onStage) {
+    const QRectF box = onStage.mapRect(drawnRect(c));
+    // Only a picture's own area counts (no text, lines or widget of its own).
+    if (box.isEmpty() || onStage.type() <= QTransform::TxScale || c.kind() != Kind::Clip) return box;
+    const double k = art::reach(art::resolve(c));
+    if (k < 0) return box;
+    const QRectF r = localRect(c);
+    // The ellipse of half axes a, b round the centre, turned: its bounds.
+    const double a = k * r.width() / 2 + 2, b = k * r.height() / 2 + 2;
+    const double hx = std::hypot(a * onStage.m11(), b * onStage.m21());
+    const double hy = std::hypot(a * onStage.m12(), b * onStage.m22());
+    const QPointF m = onStage.map(r.center());
+    return box & QRectF(m.x() - hx, m.y() - hy, 2 * hx, 2 * hy);
 }
 
 }  // namespace ui::qt

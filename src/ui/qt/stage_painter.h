@@ -96,6 +96,13 @@ void paintControl(QPainter& p, const stage::Control& c, const PaintOptions& opti
 // coordinates. The background is not cleared.
 void paintScreen(QPainter& p, const stage::Control& root, const PaintOptions& options);
 
+// Rasterises ahead of their first drawing the poses of the screen's
+// animations (every pose of each clip of more than one, and the artwork of
+// all such a clip holds, shown or hidden) at the size the screen draws them
+// through view (stage to device coordinates). Stops once budgetMs has gone
+// by (after one raster at least); true when it went through them all.
+bool prepareArt(const stage::Control& root, const QTransform& view, double budgetMs);
+
 // The topmost control under a stage point that takes input (visible and
 // armed with all its ancestors), the deepest one when they nest; null when
 // none. The screen root itself is never hit.
@@ -120,6 +127,10 @@ std::uint64_t ownLook(const stage::Control& c);
 // text where it reaches past it, a layer's lines; with a margin for
 // antialiasing. Empty for a hidden or fully transparent control.
 QRectF drawnRect(const stage::Control& c);
+// The same on the stage, through the control's transform onto it: turned
+// artwork reaches no farther than its painted pixels do from its centre
+// (a turning wheel covers its disc's square, not its turned frame's).
+QRectF drawnArea(const stage::Control& c, const QTransform& onStage);
 
 // Text as drawn: a password input's characters masked, carriage returns
 // as line breaks.

@@ -171,6 +171,11 @@ struct StageView::Impl {
     StageItem* item = nullptr;
     QTimer ticker;
     QTimer longPress;
+    // Once a screen has been drawn, the poses of its animations are
+    // rasterised a few at a time between the loop's other events, so that
+    // none is made inside a frame when it first shows.
+    QTimer prepare;
+    bool prepareDue = false;
     std::unique_ptr<QObject> coreWatch;  // queues a refresh after every event that may reach the core
     int lastScreen = 0;
     bool refreshQueued = false;
@@ -349,6 +354,10 @@ public:
     }
     QRectF boundingRect() const override { return {0, 0, stage::kDesignWidth, stage::kDesignHeight}; }
     void paint(QPainter* p, const QStyleOptionGraphicsItem* option, QWidget*) override {
+        if (impl_.prepareDue) {
+            impl_.prepareDue = false;
+            impl_.prepare.start(0);
+        }
         PaintOptions o;
         o.drawWidgetKinds = false;
         o.drawnWidgets = &impl_.drawnWidgets;
@@ -420,6 +429,7 @@ void StageView::Impl::refresh() {
         lastScreen = stage.current();
         looks.clear();
         item->update();
+        prepareDue = true;
         syncAll = true;
         redraw(r, QTransform(), 1, false);
     } else {
@@ -596,7 +606,7 @@ QRectF StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage
     if (!c.visible || c.alpha <= 0) return {};
     if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) ++coverableWidgets;
     const QTransform onStage = localTransform(c) * parentOnStage;
-    look.area = onStage.mapRect(drawnRect(c));
+    look.area = drawnArea(c, onStage);
     learnCover(c, look, onStage, opacity, inPane);
     if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c});
     QTransform inner = onStage;
@@ -994,7 +1004,7 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
         explicit CoreWatch(StageView& v) : view_(v) {}
         bool eventFilter(QObject* o, QEvent* e) override {
             if (o->isWidgetType() || o->isWindowType() || o == view_.scene() || o == &view_.impl_->ticker ||
-                o == &view_.impl_->longPress || e->type() == QEvent::DeferredDelete || qobject_cast<QGraphicsObject*>(o))
+                o == &view_.impl_->longPress || o == &view_.impl_->prepare || e->type() == QEvent::DeferredDelete || qobject_cast<QGraphicsObject*>(o))
                 return false;
             view_.impl_->queueRefresh();
             return false;
@@ -1010,6 +1020,9 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
     d.longPress.setSingleShot(true);
     QObject::connect(&d.longPress, &QTimer::timeout, this, [this] { impl_->onLongPress(); });
     QObject::connect(&d.ticker, &QTimer::timeout, this, [this] { impl_->refresh(); });
+    QObject::connect(&d.prepare, &QTimer::timeout, this, [this] {
+        if (prepareArt(impl_->root(), viewportTransform(), 2)) impl_->prepare.stop();
+    });
     d.ticker.start(kRefreshMs);
 
     // A change the stage reports is drawn at once (next turn of the loop).
@@ -1027,6 +1040,7 @@ StageView::~StageView() {
     impl_->coreWatch.reset();
     impl_->ticker.stop();
     impl_->longPress.stop();
+    impl_->prepare.stop();
     impl_->stage.onChange = impl_->previousOnChange;
     std::vector<QGraphicsProxyWidget*> proxies;
     for (auto& [k, o] : impl_->overlays) proxies.push_back(o->proxy);
@@ -1048,6 +1062,7 @@ void StageView::resizeEvent(QResizeEvent* event) {
     // Exact fit: the design size stretched in both directions independently.
     setTransform(QTransform::fromScale(vp.width() / stage::kDesignWidth, vp.height() / stage::kDesignHeight));
     for (auto& [k, o] : impl_->overlays) o->lastWidth = -1;
+    impl_->prepareDue = true;  // at the new size
     impl_->syncAll = true;
     impl_->queueRefresh();
 }

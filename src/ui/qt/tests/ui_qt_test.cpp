@@ -30,6 +30,7 @@
 #include "stage/stage.h"
 #include "ui/qt/art_cache.h"
 #include "ui/qt/typing.h"
+#include "ui/qt/art_cache.h"
 #include "ui/qt/snapshot.h"
 #include "ui/qt/stage_painter.h"
 #include "ui/qt/stage_view.h"
@@ -776,6 +777,110 @@ TEST_F(ViewTest, TheBackgroundShowsWhereNoOpaqueArtworkCovers) {
     shot = shown();
     EXPECT_TRUE(sameColour(shot.pixel(150, 150), kNightBlue));
     EXPECT_TRUE(sameColour(shot.pixel(250, 150), QColor(255, 0, 0)));
+}
+
+// A turning wheel is drawn again over the square its disc covers, not the
+// frame its turned picture would fill (where the picture's corners hold
+// nothing).
+TEST_F(ViewTest, ATurningWheelRedrawsOnlyItsDisc) {
+    svg(QStringLiteral("t/disc.svg"), QStringLiteral("<circle cx='50' cy='50' r='48' fill='#ff0000'/>"));
+    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 300, 300);
+    wheel.skin = "t/disc";
+    wheel.originX = wheel.originY = 150;
+    QRegion painted;
+    struct Paints : QObject {
+        QRegion& region;
+        explicit Paints(QRegion& r) : region(r) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } paints(painted);
+    vp()->installEventFilter(&paints);
+    auto turnTo = [&](double angle) {
+        wheel.rotation = angle;
+        view->refresh();
+        QTest::qWait(30);
+    };
+    turnTo(0);
+    turnTo(20);
+    for (double angle : {45.0, 62.5, 100.0}) {
+        painted = QRegion();
+        turnTo(angle);
+        // At half size the disc (radius 144 on the stage) spans 72 pixels
+        // each way from (300, 180), with a margin for its smoothed edge;
+        // its turned frame would reach past 100.
+        const QRect box = painted.boundingRect();
+        EXPECT_FALSE(box.isEmpty()) << angle;
+        EXPECT_TRUE(QRect(300 - 76, 180 - 76, 152, 152).contains(box))
+            << angle << ": " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    }
+    vp()->removeEventFilter(&paints);
+}
+
+// Once a screen has been drawn, the poses of its animations (a clip of
+// several poses, shown or hidden, and what it holds) are rasterised at the
+// size they will be drawn at before any of them shows; a still picture
+// waits for its first drawing.
+TEST_F(ViewTest, TheScreensAnimationsAreRasterisedBeforeTheyShow) {
+    for (int k = 1; k <= 3; ++k)
+        svg(QStringLiteral("t/glow_%1.svg").arg(k), QStringLiteral("<circle cx='50' cy='50' r='%1' fill='#ffcc00'/>").arg(20 + 10 * k));
+    svg(QStringLiteral("t/badge.svg"), QStringLiteral("<rect x='10' y='10' width='80' height='80' fill='#00ff00'/>"));
+    svg(QStringLiteral("t/still.svg"), QStringLiteral("<rect x='10' y='10' width='80' height='80' fill='#0000ff'/>"));
+    Control& glow = place(root(), Kind::Clip, "glow", 100, 100, 200, 100);
+    glow.skin = "t/glow";
+    glow.setPoseCount(3);
+    glow.visible = false;
+    Control& badge = place(glow, Kind::Clip, "badge", 20, 20, 60, 40);
+    badge.skin = "t/badge";
+    Control& still = place(root(), Kind::Clip, "still", 400, 100, 100, 100);
+    still.skin = "t/still";
+    still.visible = false;
+    view->refresh();
+    // At half size.
+    auto made = [](const char* skin, int pose, int w, int h) {
+        return art::kept(art::resolve(skin, pose), w, h, nullptr);
+    };
+    EXPECT_FALSE(made("t/glow", 2, 100, 50)) << "nothing before the screen is drawn";
+    QElapsedTimer waited;
+    waited.start();
+    while (!made("t/glow", 3, 100, 50) && waited.elapsed() < 2000) QTest::qWait(5);
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(made("t/glow", k, 100, 50)) << k;
+    EXPECT_TRUE(made("t/badge", 1, 30, 20));
+    EXPECT_FALSE(made("t/still", 1, 50, 50));
+}
+
+// A turned picture that stands still is kept turned between frames and drawn
+// from that from then on: it looks as it did while it turned, and it is
+// dropped as soon as the picture turns on.
+TEST_F(UiQt, AStillTurnedPictureIsKeptAsItLooksAndDroppedWhenItTurns) {
+    // Red on the left half, blue on the right, in a clear square.
+    svg(QStringLiteral("t/halves.svg"),
+        QStringLiteral("<path d='M50,2 A48,48 0 0 0 50,98 Z' fill='#ff0000'/><path d='M50,2 A48,48 0 0 1 50,98 Z' fill='#0000ff'/>"));
+    Control& wheel = place(root(), Kind::Clip, "wheel", 640, 360, 400, 400);
+    wheel.skin = "t/halves";
+    wheel.originX = wheel.originY = 200;
+    auto maxDifference = [](const QImage& a, const QImage& b) {
+        int most = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                 std::abs(qBlue(p) - qBlue(q))});
+            }
+        return most;
+    };
+    wheel.rotation = 90;  // red on top
+    const QImage turning = renderToImage(st);
+    renderToImage(st);
+    QTest::qWait(250);  // stood still: kept
+    const QImage kept = renderToImage(st);
+    EXPECT_LE(maxDifference(turning, kept), 8);
+    EXPECT_TRUE(sameColour(kept.pixel(640, 250), QColor(255, 0, 0)));
+    wheel.rotation = 270;  // turned on: blue on top
+    const QImage on = renderToImage(st);
+    EXPECT_TRUE(sameColour(on.pixel(640, 250), QColor(0, 0, 255)));
+    EXPECT_TRUE(sameColour(on.pixel(640, 470), QColor(255, 0, 0)));
 }
 
 // A turned picture is rasterised once whatever its angle, also where the
