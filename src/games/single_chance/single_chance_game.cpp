@@ -362,7 +362,6 @@ void SingleChanceGame::onSpinStop() {
             c.gotoAndPlay(1);
         }
     }
-    r.touch();
     drawAnimationEnded();
 }
 
