@@ -11,19 +11,22 @@ TaskId Scheduler::at(std::int64_t dueMs, std::function<void()> fn) {
     const TaskId id = ++seq_;
     const Key key{dueMs, id};
     const bool earliest = queue_.empty() || key < queue_.begin()->first;
+    // Hints: a task due before all others goes first, and ids only grow, so
+    // the index takes each new one at its end.
+    const auto place = earliest ? queue_.begin() : queue_.end();
     if (spareTask_) {
         spareTask_.key() = key;
         spareTask_.mapped() = std::make_pair(id, std::move(fn));
-        queue_.insert(std::move(spareTask_));
+        queue_.insert(place, std::move(spareTask_));
     } else {
-        queue_.emplace(key, std::make_pair(id, std::move(fn)));
+        queue_.emplace_hint(place, key, std::make_pair(id, std::move(fn)));
     }
     if (spareIndex_) {
         spareIndex_.key() = id;
         spareIndex_.mapped() = key;
-        index_.insert(std::move(spareIndex_));
+        index_.insert(index_.end(), std::move(spareIndex_));
     } else {
-        index_.emplace(id, key);
+        index_.emplace_hint(index_.end(), id, key);
     }
     if (earliest && wake_ && !running_) wake_();
     return id;

@@ -127,6 +127,7 @@ bool Tweener::running(const void* object, const std::string& property) const {
 }
 
 void Tweener::onFrame() {
+    if (tweens_.empty()) return;
     const std::int64_t now = sched_.now();
     // Advance in start order; callbacks may start, stop or replace tweens.
     std::vector<std::pair<std::uint64_t, std::pair<const void*, std::string>>> order;
