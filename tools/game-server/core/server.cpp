@@ -93,10 +93,10 @@ std::string fieldOr(const Fields& f, const std::string& key) {
   return it == f.end() ? std::string() : it->second;
 }
 
-Reply jsonReply(const Json& j) {
+Reply jsonReply(Json j) {
   Reply r;
-  r.json = j;
   r.body = jsonLine(j);
+  r.json = std::move(j);
   return r;
 }
 
@@ -170,7 +170,10 @@ bool GameServer::bettingOpen(const GameInfo& game, int64_t draw) const {
 DrawResult GameServer::resultOf(const GameInfo& game, int64_t draw) const {
   auto it = forced_.find({game.id, draw});
   if (it != forced_.end()) return it->second;
-  return drawResult(config_.seed, game, draw);
+  // Worked out once a draw: every ticket list that holds the draw asks for it again.
+  auto [known, fresh] = drawn_.try_emplace({game.id, draw});
+  if (fresh) known->second = drawResult(config_.seed, game, draw);
+  return known->second;
 }
 
 void GameServer::settle() {
@@ -871,31 +874,49 @@ Json GameServer::gameSummary(Account& a, const GameInfo& g, const Fields& f) {
   Json ids = Json::array(), plays = Json::array(), play = Json::array(), wins = Json::array(),
        claims = Json::array(), results = Json::array(), bonuses = Json::array(), drawTimes = Json::array(),
        ticketTimes = Json::array(), records = Json::array();
+  // A time's text is worked out once for all the tickets that share it.
+  std::map<int64_t, Json> timeTexts;
+  auto timeText = [&](int64_t at) -> const Json& {
+    auto found = timeTexts.find(at);
+    if (found == timeTexts.end()) found = timeTexts.emplace(at, formatDateTime(at)).first;
+    return found->second;
+  };
+  const int64_t now = nowSeconds();
   for (auto it = tickets_.rbegin(); it != tickets_.rend(); ++it) {
     const Ticket& t = *it;
     if (t.uid != a.uid || t.gameId != g.id || t.betTime < *from || t.betTime >= toEnd) continue;
-    ids.push_back(t.id);
-    plays.push_back(t.draw);
-    play.push_back(numberJson(t.total));
-    wins.push_back(numberJson(t.cancelled ? 0 : t.win));
-    claims.push_back(t.cancelled ? "Cancelled" : t.claimed ? "Yes" : "No");
-    bool drawn = t.drawTime <= nowSeconds();
-    DrawResult r = resultOf(g, t.draw);
-    results.push_back(drawn ? std::to_string(r.result) : std::string());
-    bonuses.push_back(drawn ? std::to_string(r.bonus) : std::string());
-    drawTimes.push_back(formatDateTime(t.drawTime));
-    ticketTimes.push_back(formatDateTime(t.betTime));
-    records.push_back({{"game_id", ids.back()}, {"game_play", plays.back()}, {"play", play.back()},
-                       {"win", wins.back()}, {"claim", claims.back()}, {"result", results.back()},
-                       {"double_bonus", bonuses.back()}, {"bonus", bonuses.back()},
-                       {"draw_time", drawTimes.back()}, {"ticket_time", ticketTimes.back()}});
+    bool drawn = t.drawTime <= now;
+    const DrawResult r = resultOf(g, t.draw);
+    Json record = Json::object();
+    auto& fields = record.get_ref<Json::object_t&>();
+    auto both = [&](Json& list, const char* key, Json value) {
+      list.push_back(value);
+      fields.emplace(key, std::move(value));
+    };
+    both(ids, "game_id", Json(t.id));
+    both(plays, "game_play", Json(t.draw));
+    both(play, "play", numberJson(t.total));
+    both(wins, "win", numberJson(t.cancelled ? 0 : t.win));
+    both(claims, "claim", Json(t.cancelled ? "Cancelled" : t.claimed ? "Yes" : "No"));
+    both(results, "result", Json(drawn ? std::to_string(r.result) : std::string()));
+    Json bonus = drawn ? std::to_string(r.bonus) : std::string();
+    fields.emplace("bonus", bonus);
+    both(bonuses, "double_bonus", std::move(bonus));
+    both(drawTimes, "draw_time", timeText(t.drawTime));
+    both(ticketTimes, "ticket_time", timeText(t.betTime));
+    records.push_back(std::move(record));
   }
   if (ids.empty()) return refuse("gamesummary", "No data found");
   // The tickets twice: as parallel lists (the 0-9 wheel game reads those) and
   // as a data list of one record per ticket (the other games).
-  return Json{{"status", true},  {"game_id", ids},     {"game_play", plays},  {"play", play},
-              {"win", wins},     {"claim", claims},    {"result", results},   {"double_bonus", bonuses},
-              {"draw_time", drawTimes}, {"ticket_time", ticketTimes}, {"data", records}};
+  Json reply = Json::object();
+  reply["status"] = true;
+  const std::pair<const char*, Json*> lists[] = {
+      {"game_id", &ids},   {"game_play", &plays},       {"play", &play},         {"win", &wins},
+      {"claim", &claims},  {"result", &results},        {"double_bonus", &bonuses}, {"draw_time", &drawTimes},
+      {"ticket_time", &ticketTimes}, {"data", &records}};
+  for (const auto& [key, list] : lists) reply[key] = std::move(*list);
+  return reply;
 }
 
 Json GameServer::report(Account& a, const GameInfo& g, const Fields& f) {

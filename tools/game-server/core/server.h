@@ -194,6 +194,7 @@ class GameServer {
   std::vector<Ticket> tickets_;
   std::set<std::string> ticketIds_;
   std::map<std::pair<std::string, int64_t>, DrawResult> forced_;  // (game, draw) -> result
+  mutable std::map<std::pair<std::string, int64_t>, DrawResult> drawn_;  // (game, draw) -> its seeded result
   std::set<std::string> blockedGames_;
   FaultScript faults_;
   uint64_t idCounter_ = 0;

@@ -410,6 +410,30 @@ TEST_F(ServerTest, VidadaZuradiRepliesCarryTheirKeys) {
   EXPECT_EQ(call("gamesummary", {{"game_id", "85"}, {"dt1", "--"}, {"dt2", "--"}}, token)["status"], false);
 }
 
+// A ticket list asked while the draw is open still gives the result set for
+// that draw afterwards, and the record of each ticket matches its lists.
+TEST_F(ServerTest, TicketListsGiveAResultSetAfterTheyWereFirstAsked) {
+  std::string token = login();
+  atSecond(20);
+  std::string id = bet(token, "[0,0,0,0,0,0,0,2,0,0]")["unique_id"];
+  std::string today = formatDate(kDrawStart + 20);
+  auto summary = [&] { return call("gamesummary", {{"game_id", "85"}, {"dt1", today}, {"dt2", today}}, token); };
+  Json open = summary();
+  EXPECT_EQ(open["result"][0], "");
+  admin("result", {{"game_id", "85"}, {"result", 7}, {"bonus", 3}});
+  atSecond(100);
+  Json drawn = summary();
+  ASSERT_EQ(drawn["status"], true);
+  EXPECT_EQ(drawn["result"][0], "7");
+  EXPECT_EQ(drawn["double_bonus"][0], "3");
+  EXPECT_EQ(drawn["data"][0], (Json{{"game_id", id}, {"game_play", drawn["game_play"][0]}, {"play", 2},
+                                    {"win", drawn["win"][0]}, {"claim", "No"}, {"result", "7"},
+                                    {"double_bonus", "3"}, {"bonus", "3"}, {"draw_time", drawn["draw_time"][0]},
+                                    {"ticket_time", drawn["ticket_time"][0]}}));
+  EXPECT_EQ(drawn["draw_time"][0], formatDateTime(kDrawStart + 90));
+  EXPECT_EQ(drawn["ticket_time"][0], formatDateTime(kDrawStart + 20));
+}
+
 TEST_F(ServerTest, ScriptedFaultsReplaceTheNextReplies) {
   std::string token = login();
   atSecond(20);
