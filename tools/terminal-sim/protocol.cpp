@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -180,7 +181,18 @@ std::string outputLine(const Json& line) {
     out += '{';
     auto put = [&](const std::string& key, const Json& value) {
         if (out.size() > 1) out += ',';
-        text(Json(key));
+        // A key of printable ASCII without quote or backslash is written as
+        // it stands, as the serializer would write it.
+        const bool plain = std::all_of(key.begin(), key.end(), [](unsigned char ch) {
+            return ch >= 0x20 && ch < 0x7f && ch != '"' && ch != '\\';
+        });
+        if (plain) {
+            out += '"';
+            out += key;
+            out += '"';
+        } else {
+            text(Json(key));
+        }
         out += ':';
         text(value);
     };
