@@ -342,7 +342,7 @@ void InfoPage::setHistoryColumns() {
 std::optional<core::Json> InfoPage::selectedHistoryRow() const {
     const auto& hg = historyGrid();
     if (hg.selectedRow < 0 || hg.selectedRow >= static_cast<int>(hg.rows.size())) return std::nullopt;
-    return hg.rows[static_cast<std::size_t>(hg.selectedRow)];
+    return hg.rows[static_cast<std::size_t>(hg.selectedRow)].json();
 }
 
 std::string InfoPage::selectedTicketId() const {

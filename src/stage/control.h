@@ -11,6 +11,7 @@
 
 #include "core/handlers.h"
 #include "core/json.h"
+#include "stage/grid_row.h"
 
 namespace stage {
 
@@ -136,7 +137,7 @@ public:
 
     // --- grid ---
     std::vector<GridColumn> columns;
-    std::vector<core::Json> rows;  // objects by data key
+    std::vector<GridRow> rows;  // values by data key
     int selectedRow = -1;
     // No rows and none selected.
     void emptyRows() {

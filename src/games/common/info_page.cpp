@@ -360,24 +360,25 @@ void InfoPage::onSummary(const std::string& body, bool unclaimedOnly) {
     }
     // Read to the end: the memory the reply held serves the grid's rows.
     reply.reset();
+    // Every row under the one list of keys: a value a cell, no object of
+    // keys a ticket.
     const auto& k = rules_.layout.historyKeys;
+    const auto keys = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{
+        k.ticketId, k.gameId, k.play, k.win, k.claim, k.result, k.drawTime, k.ticketTime});
     grid.rows.reserve(summary_.size());
     for (const auto& r : summary_) {
         if (unclaimedOnly && !unclaimedWin(r, rules_.unclaimedMarkers)) continue;
-        // Filled in place: a braced list of pairs copies each key and value
-        // twice, a cost that shows at thousands of tickets. A key the layout
-        // repeats keeps its first value, as a braced list keeps it.
-        core::Json row(core::Json::value_t::object);
-        auto& cells = row.get_ref<core::Json::object_t&>();
-        cells.emplace(k.ticketId, r.ticketId);
-        cells.emplace(k.gameId, r.drawNumber);
-        cells.emplace(k.play, r.play);
-        cells.emplace(k.win, r.win);
-        cells.emplace(k.claim, r.claim);
-        cells.emplace(k.result, r.result);
-        cells.emplace(k.drawTime, r.drawTime);
-        cells.emplace(k.ticketTime, r.ticketTime);
-        grid.rows.push_back(std::move(row));
+        std::vector<core::Json> cells;
+        cells.reserve(keys->size());
+        cells.emplace_back(r.ticketId);
+        cells.emplace_back(r.drawNumber);
+        cells.emplace_back(r.play);
+        cells.emplace_back(r.win);
+        cells.emplace_back(r.claim);
+        cells.emplace_back(r.result);
+        cells.emplace_back(r.drawTime);
+        cells.emplace_back(r.ticketTime);
+        grid.rows.emplace_back(keys, std::move(cells));
     }
     grid.touch();
 }

@@ -4,10 +4,9 @@
 
 namespace ui::qt {
 
-QString gridCellText(const core::Json& row, const std::string& key) {
-    if (!row.is_object()) return {};
-    auto it = row.find(key);
-    if (it == row.end() || it->is_null()) return {};
+QString gridCellText(const stage::GridRow& row, const std::string& key) {
+    const core::Json* it = row.find(key);
+    if (!it || it->is_null()) return {};
     if (it->is_boolean()) return it->get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     if (auto t = core::toText(*it)) return QString::fromStdString(*t);
     return QString::fromStdString(it->dump());

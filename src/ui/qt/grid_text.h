@@ -12,7 +12,7 @@ namespace ui::qt {
 
 // A grid cell's text: text as sent, numbers in their shortest decimal form,
 // nothing for a missing key or null.
-QString gridCellText(const core::Json& row, const std::string& key);
+QString gridCellText(const stage::GridRow& row, const std::string& key);
 
 // Column widths: a column's own width, and the rest of the grid's width
 // shared evenly by the columns without one.
