@@ -339,3 +339,29 @@ TEST(Values, NumbersAndTextsCarriedByAClip) {
     EXPECT_EQ(chip->textValue("rebet"), "10");
     EXPECT_EQ(chip->textValue("missing"), "");
 }
+
+// A row given beside shared keys reads, compares and writes out as the
+// same row given as a JSON object.
+TEST(GridRow, KeyedRowsReadAsTheirObject) {
+    auto keys = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"id", "win", "id", "note"});
+    stage::GridRow keyed(keys, {"T-1", 18, "T-2"});  // a value short: null
+    EXPECT_EQ(keyed["id"], "T-1");                   // a key listed twice keeps its first value
+    EXPECT_EQ(keyed.at("win"), 18);
+    EXPECT_TRUE(keyed["note"].is_null());
+    EXPECT_TRUE(keyed["absent"].is_null());
+    EXPECT_EQ(keyed.find("absent"), nullptr);
+    EXPECT_THROW(keyed.at("absent"), std::out_of_range);
+    const core::Json object{{"id", "T-1"}, {"win", 18}, {"note", nullptr}};
+    EXPECT_EQ(keyed.json(), object);
+    EXPECT_EQ(keyed, object);
+    EXPECT_EQ(keyed, stage::GridRow(object));
+
+    stage::GridRow given{{"id", "T-1"}, {"win", 18}};
+    EXPECT_EQ(given["win"], 18);
+    EXPECT_EQ(core::Json(std::vector<stage::GridRow>{given, keyed}),
+              core::Json::array({{{"id", "T-1"}, {"win", 18}}, object}));
+    // Not an object: kept as given, no cell in it.
+    stage::GridRow odd(core::Json::array({1, 2}));
+    EXPECT_EQ(odd.json(), core::Json::array({1, 2}));
+    EXPECT_EQ(odd.find("0"), nullptr);
+}
