@@ -1,6 +1,7 @@
 // terminal-sim: the whole terminal on the simulation platform, driven by
 // JSON Lines on standard input; events and replies on standard output.
 #include <poll.h>
+#include <sched.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -48,6 +49,9 @@ public:
             const std::int64_t until = monotonicMicros() + kLookMicros;
             do {
                 if (ready(0)) return;
+                // On a machine with more to run than cores, whatever waits
+                // (the driver among them) goes first.
+                sched_yield();
             } while (monotonicMicros() < until);
             looking_ = false;
         }
@@ -58,7 +62,7 @@ public:
     }
 
 private:
-    static constexpr std::int64_t kLookMicros = 200;
+    static constexpr std::int64_t kLookMicros = 100;
 
     // True when a read will not block (input, its end, or an error to read).
     bool ready(int timeoutMs) const {
