@@ -290,7 +290,8 @@ struct Turned {
     QPainter::RenderHints hints;
     qint64 drawnAt = 0;
     bool made = false;
-    QImage image;
+    QImage image;  // made row by row
+    int rows = 0;
     QPoint at;
 };
 
@@ -305,16 +306,27 @@ QElapsedTimer& turnClock() {
     return clock;
 }
 
-void keep(Turned& k) {
-    const QRect box = k.transform.mapRect(k.rect).toAlignedRect();
-    k.made = true;
-    k.at = box.topLeft();
-    k.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
-    k.image.fill(Qt::transparent);
+// Makes the next rows of the kept picture (a few at a time, so that no turn
+// of the loop takes long); made once the last are.
+void keepSome(Turned& k) {
+    constexpr int kRows = 48;
+    if (k.image.isNull()) {
+        const QRect box = k.transform.mapRect(k.rect).toAlignedRect();
+        k.at = box.topLeft();
+        k.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        k.rows = 0;
+    }
+    const QRect strip(0, k.rows, k.image.width(), std::min(kRows, k.image.height() - k.rows));
     QPainter ip(&k.image);
+    ip.setCompositionMode(QPainter::CompositionMode_Source);
+    ip.fillRect(strip, Qt::transparent);
+    ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    ip.setClipRect(strip);
     ip.setRenderHints(k.hints);
-    ip.setTransform(k.transform * QTransform::fromTranslate(-box.x(), -box.y()));
+    ip.setTransform(k.transform * QTransform::fromTranslate(-k.at.x(), -k.at.y()));
     drawImageTurned(ip, k.source, k.rect);
+    k.rows += strip.height();
+    k.made = k.rows >= k.image.height();
 }
 
 // moved: the picture was drawn at another transform than the last time.
@@ -324,14 +336,18 @@ void keepWhenStill(bool moved) {
     if (!timer) {
         timer = new QTimer(QCoreApplication::instance());
         timer->setSingleShot(true);
-        timer->setInterval(kStillMs);
-        QObject::connect(timer, &QTimer::timeout, [] {
+        QTimer* t = timer;
+        QObject::connect(timer, &QTimer::timeout, [t] {
             const qint64 now = turnClock().elapsed();
-            for (auto& [key, k] : turnedPictures())
-                if (!k.made && now - k.drawnAt < 10 * kStillMs) keep(k);
+            for (auto& [key, k] : turnedPictures()) {
+                if (k.made || now - k.drawnAt >= 10 * kStillMs) continue;
+                keepSome(k);
+                t->start(0);  // the next rows at the next turn of the loop
+                return;
+            }
         });
     }
-    if (moved || !timer->isActive()) timer->start();
+    if (moved || !timer->isActive()) timer->start(kStillMs);
 }
 
 void drawTurned(QPainter& p, const QImage& img, const QRectF& rect) {
