@@ -20,7 +20,9 @@
 #include <QRegion>
 #include <QTableView>
 #include <QTimer>
+#include <QPaintEngine>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -358,11 +360,44 @@ public:
             impl_.prepareDue = false;
             impl_.prepare.start(0);
         }
+        const QRectF exposed = option ? option->exposedRect : QRectF();
+        // Changes far apart (a text at the top, a wheel below) come as one
+        // region of several areas: each is drawn on its own, not all that
+        // lies between them.
+        const QRegion region = p->paintEngine() ? p->paintEngine()->systemClip() : QRegion();
+        bool ok = false;
+        const QTransform toStage = p->deviceTransform().inverted(&ok);
+        const std::vector<QRect> areas = region.rectCount() > 1 ? areasOf(region) : std::vector<QRect>();
+        if (exposed.isEmpty() || !ok || areas.size() < 2 || areas.size() > 24) {
+            paintArea(*p, exposed, false);
+            return;
+        }
+        for (const QRect& r : areas) {
+            const QRectF area = toStage.mapRect(QRectF(r)) & exposed;
+            if (!area.isEmpty()) paintArea(*p, area, true);
+        }
+    }
+
+    // A region's rectangles as the areas that made it: the bands a region
+    // cuts a rectangle into (where others start or end beside it) joined
+    // again.
+    static std::vector<QRect> areasOf(const QRegion& region) {
+        std::vector<QRect> areas;
+        for (const QRect& r : region) {
+            auto above = std::find_if(areas.begin(), areas.end(), [&](const QRect& a) {
+                return a.left() == r.left() && a.right() == r.right() && a.bottom() + 1 == r.top();
+            });
+            if (above != areas.end()) above->setBottom(r.bottom());
+            else areas.push_back(r);
+        }
+        return areas;
+    }
+
+    // Draws what reaches the exposed stage area (empty: all of it), clipped to it.
+    void paintArea(QPainter& p, const QRectF& exposed, bool clip) {
         PaintOptions o;
         o.drawWidgetKinds = false;
         o.drawnWidgets = &impl_.drawnWidgets;
-        // Only what reaches the exposed area is drawn.
-        const QRectF exposed = option ? option->exposedRect : QRectF();
         // A grid's table paints all of its area over the stage: under it
         // there is nothing to draw (a scrolled table exposes only itself).
         if (!exposed.isEmpty())
@@ -370,7 +405,12 @@ public:
                 if (ov->kind == Kind::Grid && ov->proxy->isVisible() &&
                     ov->proxy->sceneBoundingRect().contains(exposed))
                     return;
-        impl_.fillBackground(*p, exposed.isEmpty() ? boundingRect() : exposed);
+        if (clip) {
+            p.save();
+            p.setClipRect(exposed, Qt::IntersectClip);
+        }
+        impl_.fillBackground(p, exposed.isEmpty() ? boundingRect() : exposed);
+        // Only what reaches the exposed area is drawn.
         if (!exposed.isEmpty() && !exposed.contains(boundingRect())) {
             o.exposed = &exposed;
             o.areaOf = [this](const Control& c) -> const QRectF* {
@@ -378,7 +418,8 @@ public:
                 return it == impl_.looks.end() ? nullptr : &it->second.area;
             };
         }
-        paintScreen(*p, impl_.root(), o);
+        paintScreen(p, impl_.root(), o);
+        if (clip) p.restore();
     }
 
 protected:
@@ -437,7 +478,9 @@ void StageView::Impl::refresh() {
         // What changed under fully opaque artwork drawn after it is not seen.
         for (const Changed& ch : changes)
             if (!hidden(ch)) markDirty(ch.area);
-        for (const QRectF& d : dirty) item->update(d);
+        // Each area on its own (an item's updates would be merged into the
+        // rectangle round them all).
+        if (!dirty.empty()) view.updateScene(QList<QRectF>(dirty.begin(), dirty.end()));
     }
     // Controls gone from the screen leave their looks.
     for (auto it = looks.begin(); it != looks.end();) it = it->second.seen == refreshes ? std::next(it) : looks.erase(it);

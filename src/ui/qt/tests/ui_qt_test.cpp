@@ -883,6 +883,46 @@ TEST_F(UiQt, AStillTurnedPictureIsKeptAsItLooksAndDroppedWhenItTurns) {
     EXPECT_TRUE(sameColour(on.pixel(640, 470), QColor(255, 0, 0)));
 }
 
+// Changes far apart are drawn each on its own, not with all that lies
+// between them, and each shows as the stage draws it.
+TEST_F(ViewTest, ChangesFarApartAreDrawnEachOnItsOwn) {
+    svg(QStringLiteral("t/panel.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    Control& panel = place(root(), Kind::Clip, "panel", 0, 0, 1280, 720);
+    panel.skin = "t/panel";
+    Control& a = place(root(), Kind::Button, "a", 40, 40, 200, 60);
+    Control& b = place(root(), Kind::Button, "b", 1000, 600, 200, 60);
+    QRegion painted;
+    struct Paints : QObject {
+        QRegion& region;
+        explicit Paints(QRegion& r) : region(r) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } paints(painted);
+    auto settle = [&] {
+        view->refresh();
+        QTest::qWait(30);
+    };
+    settle();
+    settle();
+    vp()->installEventFilter(&paints);
+    a.color = 0x000000;
+    b.color = 0x000000;
+    a.text = "left";
+    b.text = "right";
+    settle();
+    vp()->removeEventFilter(&paints);
+    // At half size: both buttons, nothing of the middle.
+    EXPECT_TRUE(painted.contains(QPoint(70, 35)));
+    EXPECT_TRUE(painted.contains(QPoint(550, 315)));
+    EXPECT_FALSE(painted.contains(QPoint(320, 180)));
+    const QImage live = view->grab().toImage();
+    const QImage drawn = renderToImage(st, live.size());
+    for (const QPoint at : {QPoint(70, 35), QPoint(25, 25), QPoint(550, 315), QPoint(600, 345)})
+        EXPECT_TRUE(sameColour(live.pixel(at), QColor(drawn.pixel(at)), 12)) << at.x() << "," << at.y();
+}
+
 // A turned picture is rasterised once whatever its angle, also where the
 // view stretches the stage unevenly.
 TEST_F(UiQt, ATurnedPictureIsRasterisedOnceAtAnyAngle) {
