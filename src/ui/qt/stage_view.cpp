@@ -327,10 +327,13 @@ struct StageView::Impl {
         }
     }
 
+    // Posted to the view itself, which the watch of the core's events
+    // passes over (a zero timer is an event of a timer object of its own,
+    // which the watch would take for the core's).
     void queueRefresh() {
         if (refreshQueued) return;
         refreshQueued = true;
-        QTimer::singleShot(0, &view, [this] { refresh(); });
+        QMetaObject::invokeMethod(&view, [this] { refresh(); }, Qt::QueuedConnection);
     }
 
     void refresh();
