@@ -49,7 +49,12 @@ QByteArray postSync(const QString& url, const QByteArray& body, const QByteArray
     QNetworkReply* reply = nam.post(request, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    // A timer that goes with the call: one left behind would wake the
+    // terminal's event loop five seconds on, after each call.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(5000);
     loop.exec();
     QByteArray data = reply->isFinished() ? reply->readAll() : QByteArray();
     reply->deleteLater();
