@@ -16,7 +16,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QRegion>
 #include <QTableView>
 #include <QTimer>
@@ -147,6 +149,34 @@ public:
     }
 };
 
+// A grid's cells drawn straight in the table's colours: the styled drawing
+// of a cell costs most of a table's paint, and a scrolled table paints every
+// cell it shows. What the style adds to a cell it draws: the current cell
+// with the focus keeps the styled drawing for its focus frame.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QColor text, selectedText, selectedFill;
+    int margin = 3;  // the style's text margin, set with the colours
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        if (o.state & QStyle::State_HasFocus) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        const bool selected = o.state & QStyle::State_Selected;
+        if (selected) p->fillRect(o.rect, selectedFill);
+        if (o.text.isEmpty()) return;
+        const QRect r = o.rect.adjusted(margin, 0, -margin, 0);
+        p->setFont(o.font);
+        p->setPen(selected ? selectedText : text);
+        p->drawText(r, static_cast<int>(o.displayAlignment) | Qt::TextSingleLine,
+                    o.fontMetrics.elidedText(o.text, o.textElideMode, r.width()));
+    }
+};
+
 }  // namespace
 
 // ------------------------------------------------------------------ overlays
@@ -156,6 +186,7 @@ struct Overlay {
     QGraphicsProxyWidget* proxy = nullptr;
     QWidget* widget = nullptr;
     GridModel* model = nullptr;
+    GridDelegate* cells = nullptr;
     bool syncing = false;
     QString css;
     int lastWidth = -1;
@@ -769,6 +800,9 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
             auto* m = new GridModel;
             m->setParent(w);
             w->setModel(m);
+            auto* cells = new GridDelegate(w);
+            w->setItemDelegate(cells);
+            o->cells = cells;
             w->setSelectionBehavior(QAbstractItemView::SelectRows);
             w->setSelectionMode(QAbstractItemView::SingleSelection);
             w->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -840,6 +874,9 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
     o->widget->setAttribute(Qt::WA_TranslucentBackground, false);
     o->proxy = scene.addWidget(o->widget);
     o->proxy->setAcceptedMouseButtons(Qt::LeftButton);
+    // A table is drawn again when it changes itself (rows, selection, a
+    // scroll), not when the stage under or beside it repaints.
+    if (c.kind() == Kind::Grid) o->proxy->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     auto& ref = *o;
     overlays[&c] = o;
     return ref;
@@ -966,6 +1003,13 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
     if (css != o.css) {
         o.css = css;
         o.widget->setStyleSheet(css);
+        if (o.cells) {
+            const QPalette& pal = o.widget->palette();
+            o.cells->text = pal.color(QPalette::Text);
+            o.cells->selectedText = pal.color(QPalette::HighlightedText);
+            o.cells->selectedFill = pal.color(QPalette::Highlight);
+            o.cells->margin = o.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
+        }
     }
     if (!o.proxy->isVisible()) o.proxy->show();
     o.syncing = false;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QSvgRenderer>
 
 #include <stdexcept>
@@ -653,6 +654,72 @@ TEST_F(ViewTest, AGridUnderAWindowStaysDrawnUnderItAndGetsItsWidgetBack) {
     window.touch();
     view->refresh();
     EXPECT_TRUE(table->graphicsProxyWidget()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of a and b that differ by more than tol in a channel.
+int differingPixels(const QImage& a, const QImage& b, int tol = 0) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tol || std::abs(qGreen(p) - qGreen(q)) > tol ||
+                std::abs(qBlue(p) - qBlue(q)) > tol)
+                ++n;
+        }
+    return n;
+}
+
+// A grid's table draws its cells as the style draws them (texts, a long one
+// cut short, the selected row), and the view's picture of it follows each
+// change of its rows and of the selection.
+TEST_F(ViewTest, AGridsCellsDrawAsStyledAndFollowItsChanges) {
+    Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
+    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}, {"Note", "note", 60}};
+    for (const std::uint32_t colour : {0x000000u, 0xFFFFFFu}) {
+        SCOPED_TRACE(colour);
+        grid.color = colour;
+        grid.rows.clear();
+        for (int i = 0; i < 30; ++i)
+            grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i * 2}, {"note", "a long note"}});
+        grid.selectedRow = 2;
+        grid.touch();
+        view->refresh();
+        QTest::qWait(20);
+        auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
+        ASSERT_NE(table, nullptr);
+        QAbstractItemDelegate* cells = table->itemDelegate();
+        for (const bool enabled : {true, false}) {  // a grid that takes no input shows a disabled table
+            table->setEnabled(enabled);
+            QStyledItemDelegate styled;
+            table->setItemDelegate(&styled);
+            const QImage asStyled = table->grab().toImage();
+            table->setItemDelegate(cells);
+            const QImage drawn = table->grab().toImage();
+            EXPECT_LE(differingPixels(asStyled, drawn, 40), asStyled.width() * asStyled.height() / 500) << enabled;
+        }
+
+        // The view's picture, then a row's text and the selection changed.
+        const QRect cell = table->visualRect(table->model()->index(4, 0)).translated(table->viewport()->pos());
+        const QRect picked = table->visualRect(table->model()->index(2, 1)).translated(table->viewport()->pos());
+        // The table's top left on the view, at half the design size.
+        const QPoint topLeft = view->viewportPointOf(grid) - QPoint(200, 100);
+        auto part = [&](const QRect& r) {
+            return vp()->grab().toImage().copy(QRect(topLeft + r.topLeft() / 2, r.size() / 2));
+        };
+        const QImage before = part(cell), pickedBefore = part(picked);
+        grid.rows[4] = core::Json{{"id", "CHANGED WIDE TEXT"}, {"win", 1}};
+        grid.selectedRow = 5;
+        grid.touch();
+        view->refresh();
+        QTest::qWait(20);
+        EXPECT_GT(differingPixels(before, part(cell), 40), 0) << "the changed row";
+        EXPECT_GT(differingPixels(pickedBefore, part(picked), 40), 0) << "the row no longer selected";
+    }
 }
 
 }  // namespace
