@@ -208,6 +208,18 @@ TEST_F(UiQt, ArtworkPosesComeFromElementsThenFilesThenTheWholeFile) {
     EXPECT_EQ(localRect(c), QRectF(0, 0, 100, 100));
 }
 
+// The areas a widget's paints cover while it is watched.
+struct PaintedRegion : QObject {
+    QRegion region;
+    QWidget* watched;
+    explicit PaintedRegion(QWidget* w) : watched(w) { w->installEventFilter(this); }
+    ~PaintedRegion() override { watched->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
 class ViewTest : public UiQt {
 protected:
     void SetUp() override {
@@ -854,16 +866,8 @@ TEST_F(ViewTest, ATurningWheelRedrawsOnlyItsDisc) {
     Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 300, 300);
     wheel.skin = "t/disc";
     wheel.originX = wheel.originY = 150;
-    QRegion painted;
-    struct Paints : QObject {
-        QRegion& region;
-        explicit Paints(QRegion& r) : region(r) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } paints(painted);
-    vp()->installEventFilter(&paints);
+    PaintedRegion paints(vp());
+    QRegion& painted = paints.region;
     auto turnTo = [&](double angle) {
         wheel.rotation = angle;
         view->refresh();
@@ -882,7 +886,6 @@ TEST_F(ViewTest, ATurningWheelRedrawsOnlyItsDisc) {
         EXPECT_TRUE(QRect(300 - 76, 180 - 76, 152, 152).contains(box))
             << angle << ": " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
     }
-    vp()->removeEventFilter(&paints);
 }
 
 // Once a screen has been drawn, the poses of its animations (a clip of
@@ -958,28 +961,22 @@ TEST_F(ViewTest, ChangesFarApartAreDrawnEachOnItsOwn) {
     panel.skin = "t/panel";
     Control& a = place(root(), Kind::Button, "a", 40, 40, 200, 60);
     Control& b = place(root(), Kind::Button, "b", 1000, 600, 200, 60);
-    QRegion painted;
-    struct Paints : QObject {
-        QRegion& region;
-        explicit Paints(QRegion& r) : region(r) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } paints(painted);
     auto settle = [&] {
         view->refresh();
         QTest::qWait(30);
     };
     settle();
     settle();
-    vp()->installEventFilter(&paints);
-    a.color = 0x000000;
-    b.color = 0x000000;
-    a.text = "left";
-    b.text = "right";
-    settle();
-    vp()->removeEventFilter(&paints);
+    QRegion painted;
+    {
+        PaintedRegion paints(vp());
+        a.color = 0x000000;
+        b.color = 0x000000;
+        a.text = "left";
+        b.text = "right";
+        settle();
+        painted = paints.region;
+    }
     // At half size: both buttons, nothing of the middle.
     EXPECT_TRUE(painted.contains(QPoint(70, 35)));
     EXPECT_TRUE(painted.contains(QPoint(550, 315)));
