@@ -904,14 +904,27 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
     QString css;
     switch (c.kind()) {
         case Kind::Input: {
-            if (!c.skin.empty())  // the artwork under the widget is the field
-                css = QStringLiteral("QLineEdit { background:transparent; color:%1; border:none; padding:0 4px; %2 }")
-                          .arg(colour, font);
-            else
+            auto* w = static_cast<QLineEdit*>(o.widget);
+            if (!c.skin.empty()) {
+                // The artwork under the widget is the field: the widget draws
+                // its text alone, in the control's colour and font, 4 pixels
+                // in from either side (as a style sheet of a transparent
+                // background, no border and that padding would, without the
+                // style sheet machinery at start-up).
+                QPalette palette = w->palette();
+                palette.setColor(QPalette::Base, Qt::transparent);
+                palette.setColor(QPalette::Window, Qt::transparent);
+                palette.setColor(QPalette::Text, rgb(c.color));
+                if (palette != w->palette()) w->setPalette(palette);
+                const QFont& f = fontOf(c.style);
+                if (w->font() != f) w->setFont(f);
+                if (w->textMargins() != QMargins(4, 0, 4, 0)) w->setTextMargins(4, 0, 4, 0);
+            } else {
                 css = QStringLiteral("QLineEdit { background:%3; color:%1; border:2px solid #F2C14E; "
                                      "border-radius:4px; padding:0 4px; %2 }")
                           .arg(colour, font, fieldFill(c).name());
-            auto* w = static_cast<QLineEdit*>(o.widget);
+                if (w->textMargins() != QMargins()) w->setTextMargins(QMargins());
+            }
             w->setEchoMode(c.password ? QLineEdit::Password : QLineEdit::Normal);
             w->setReadOnly(!c.editable);
             w->setMaxLength(c.maxChars > 0 ? c.maxChars : 32767);

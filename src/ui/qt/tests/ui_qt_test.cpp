@@ -444,6 +444,56 @@ TEST_F(ViewTest, AnInputsArtworkShowsUnderItsWidget) {
     EXPECT_TRUE(sameColour(shot.pixel(230, 65), QColor(255, 0, 0))) << QColor(shot.pixel(230, 65)).name().toStdString();
 }
 
+// A field on artwork draws its text alone, exactly as a line edit styled
+// with a transparent background, no border and 4 pixels of padding on
+// either side draws it: plain and masked, enabled and not, and again after
+// its colour and font change.
+TEST_F(ViewTest, AFieldOnArtworkDrawsItsTextAsItsStyleSheetWould) {
+    svg(QStringLiteral("t/field.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    Control& in = place(root(), Kind::Input, "user", 100, 100, 440, 60);
+    in.skin = "t/field";
+    in.text = "op1 Wg";
+    struct Look {
+        std::uint32_t colour;
+        double size;
+        bool bold, password, enabled;
+    };
+    for (const Look& look : {Look{0x0B1F3A, 26, false, false, true}, Look{0x0B1F3A, 26, false, true, true},
+                             Look{0xF2C14E, 20, true, false, true}, Look{0x204060, 26, false, false, false}}) {
+        in.color = look.colour;
+        in.style.size = look.size;
+        in.style.bold = look.bold;
+        in.password = look.password;
+        in.editable = look.enabled;
+        in.armed = look.enabled;
+        in.touch();
+        view->refresh();
+        QTest::qWait(30);
+        auto* edit = dynamic_cast<QLineEdit*>(view->widgetOf(in));
+        ASSERT_NE(edit, nullptr);
+        QLineEdit styled;
+        styled.setFrame(false);
+        styled.setStyleSheet(QStringLiteral("QLineEdit { background:transparent; color:%1; border:none; padding:0 4px; "
+                                            "font-family:'%2'; font-size:%3px; font-weight:%4; }")
+                                 .arg(rgb(look.colour).name(), QString::fromStdString(in.style.font))
+                                 .arg(static_cast<int>(look.size))
+                                 .arg(look.bold ? QStringLiteral("bold") : QStringLiteral("normal")));
+        styled.setEchoMode(edit->echoMode());
+        styled.setEnabled(edit->isEnabled());
+        styled.setText(edit->text());
+        styled.resize(edit->size());
+        auto drawn = [](QWidget& w) {
+            QImage img(w.size(), QImage::Format_ARGB32_Premultiplied);
+            img.fill(QColor(255, 0, 0));
+            w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+            return img;
+        };
+        const QImage want = drawn(styled), got = drawn(*edit);
+        EXPECT_EQ(got, want) << "colour " << look.colour << " size " << look.size;
+        EXPECT_NE(got, QImage(want.size(), want.format())) << "the text is drawn";
+    }
+}
+
 }  // namespace
 
 namespace {
