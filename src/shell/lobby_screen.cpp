@@ -263,6 +263,9 @@ void LobbyScreen::changePassword() {
 // ------------------------------------------------------------------ launch
 
 void LobbyScreen::launch(Game& game) {
+    // The game's controls are made now, before its start request goes out,
+    // so that its start reply shows the screen as soon as it comes.
+    app_.stage.screen(game.screen());
     if (!game.hasStartRequest()) {
         app_.showScreen(game.screen());
         return;

@@ -34,7 +34,7 @@ void Stage::buildOnFirstUse(int n, std::function<void(Control&)> build) {
 }
 
 void Stage::setCurrent(int n) {
-    if (n < 1 || n > kScreenCount) throw std::out_of_range("no screen " + std::to_string(n));
+    screen(n);  // filled (when it waits for its first use) before the change is told
     current_ = n;
     if (onChange) onChange();
     if (onAnimate && shown().anyPlaying()) onAnimate();

@@ -81,7 +81,11 @@ TEST(Tree, AScreenFilledOnFirstUseIsFilledOnceBeforeItIsSeen) {
     st.buildOnFirstUse(3, filler(3));
     st.buildOnFirstUse(4, filler(4));
     EXPECT_TRUE(builds.empty());
+    bool filledWhenTold = false;
+    st.onChange = [&] { filledWhenTold = st.screen(4).child("clock_txt") != nullptr; };
     st.setCurrent(4);
+    EXPECT_TRUE(filledWhenTold);
+    st.onChange = nullptr;
     ASSERT_NE(st.find("clock_txt"), nullptr);
     EXPECT_EQ(st.screen(4).children().size(), 1u);
     EXPECT_EQ(builds, std::vector<int>{4});
