@@ -127,6 +127,9 @@ public:
     virtual SoundChannel playLooped(const std::string& librarySound, int loops) { return play(librarySound); }
     virtual void stop(SoundChannel channel) = 0;
     virtual void stopAll() = 0;
+    // Gets what playing needs ready, playing nothing, so that the first play
+    // starts at once. The default does nothing.
+    virtual void prepare() {}
 };
 
 // ---------------------------------------------------------------- browser and app host

@@ -192,6 +192,9 @@ void LoginScreen::loginPress() {
     a.server.post("login", core::QueryForm::Login,
                   {{"username", user}, {"password", password}, {"store_id", a.store_id}, {"dev", a.dev}},
                   std::move(h));
+    // The sounds are got ready while the login is out, so that the first
+    // sound of the lobby or a game starts at once.
+    a.platform.sound.prepare();
     // With the switch on, the name and password are remembered once the
     // login has succeeded (a refused password is never kept); with it off,
     // the record is forgotten at once.

@@ -41,4 +41,6 @@ void QtSound::stopAll() {
     if (effects_) effects_->stopAll();
 }
 
+void QtSound::prepare() { effects(); }
+
 }  // namespace platform::qt

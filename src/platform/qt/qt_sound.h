@@ -12,8 +12,8 @@ namespace platform::qt {
 // nothing and gives channel 0.
 //
 // The effects live in the sound module (Qt Multimedia and its audio back
-// end), loaded at the first play: a terminal that has played nothing has
-// loaded none of it. A module that cannot be loaded is reported once and
+// end), loaded at the first play or prepare(): a terminal that has played
+// nothing has loaded none of it. A module that cannot be loaded is reported once and
 // every play gives channel 0.
 class QtSound final : public Sound {
 public:
@@ -24,6 +24,7 @@ public:
     SoundChannel playLooped(const std::string& librarySound, int loops) override;
     void stop(SoundChannel channel) override;
     void stopAll() override;
+    void prepare() override;  // loads the module
 
 private:
     Sound* effects();  // loads the module on the first call
