@@ -1,6 +1,7 @@
 #include "terminal_main.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QEvent>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -71,7 +72,19 @@ private:
 
 }  // namespace
 
+// The widgets' own font, which a field's widget lays out with when it is
+// made (before its control's font is given), is the login fields' font: no
+// other family is looked up or loaded for it. Set before the view is made.
+struct WidgetFont {
+    WidgetFont() {
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(26);
+        QApplication::setFont(font);
+    }
+};
+
 struct Terminal::Parts {
+    WidgetFont widgetFont;
     StartUpArt startUpArt;
     platform::qt::QtPlatform qt;
     PortRedirectHttp http;
