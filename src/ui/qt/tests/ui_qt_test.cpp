@@ -637,11 +637,11 @@ TEST_F(UiQt, RastersAreKeptOnDiskByTheArtworksContent) {
 // opaque is known without a scan of its pixels. A raster kept in an older
 // layout is made again.
 TEST_F(UiQt, ARasterReadBackFromDiskKeepsItsOpacity) {
-    QTemporaryDir disk;
-    setArtDiskCache(disk.path());
-    struct Reset {
-        ~Reset() { setArtDiskCache({}); }
-    } reset;
+    // A disk cache of this test alone.
+    const struct Disk : QTemporaryDir {
+        Disk() { setArtDiskCache(path()); }
+        ~Disk() { setArtDiskCache({}); }
+    } disk;
     svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
     svg(QStringLiteral("t/half.svg"), QStringLiteral("<rect x='0' y='0' width='50' height='100' fill='#ff0000'/>"));
     Control& bg = place(root(), Kind::Clip, "bg", 0, 0, 400, 400);
