@@ -282,6 +282,7 @@ void drawImageTurned(QPainter& p, const QImage& img, const QRectF& rect) {
 // turned, between frames and never inside one, and drawn pixel for pixel
 // from then on.
 constexpr int kStillMs = 100;
+constexpr int kPauseMs = 2;
 
 struct Turned {
     QTransform transform;
@@ -342,7 +343,9 @@ void keepWhenStill(bool moved) {
             for (auto& [key, k] : turnedPictures()) {
                 if (k.made || now - k.drawnAt >= 10 * kStillMs) continue;
                 keepSome(k);
-                t->start(0);  // the next rows at the next turn of the loop
+                // The next rows after a pause, so that the loop is seen idle
+                // between them (what runs without a break counts as one frame).
+                t->start(kPauseMs);
                 return;
             }
         });
@@ -738,7 +741,9 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
             const QRectF rect = areaWith(c, a);
             if (!a || rect.isEmpty()) continue;
             const QSize size = rasterSize(t, rect);
-            if (!art::kept(a, size.width(), size.height(), tint)) art::raster(a, size.width(), size.height(), tint, false);
+            if (art::kept(a, size.width(), size.height(), tint)) continue;
+            art::raster(a, size.width(), size.height(), tint, false);
+            art::opaqueAreas(a);  // what it hides, worked out now rather than when it first shows
         }
     }
     const QTransform inner = c.kind() == Kind::ScrollPane ? QTransform::fromTranslate(-c.scrollX, -c.scrollY) * t : t;

@@ -392,7 +392,7 @@ public:
     void paint(QPainter* p, const QStyleOptionGraphicsItem* option, QWidget*) override {
         if (impl_.prepareDue) {
             impl_.prepareDue = false;
-            impl_.prepare.start(0);
+            impl_.prepare.start(2);  // a pause between two turns: the loop is seen idle between them
         }
         const QRectF exposed = option ? option->exposedRect : QRectF();
         // Changes far apart (a text at the top, a wheel below) come as one
