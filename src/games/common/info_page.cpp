@@ -8,6 +8,7 @@ namespace games::common {
 namespace {
 
 std::string textOf(const core::Json& v) {
+    if (v.is_string()) return v.get_ref<const std::string&>();  // most are: one copy
     if (v.is_null()) return {};
     return core::toText(v).value_or(std::string());
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QRegion>
 #include <QTableView>
@@ -153,6 +154,8 @@ public:
 // of a cell costs most of a table's paint, and a scrolled table paints every
 // cell it shows. What the style adds to a cell it draws: the current cell
 // with the focus keeps the styled drawing for its focus frame.
+// A cell's text is laid out once and kept while its text, font and width
+// stay (a scroll step shows mostly the cells of the step before).
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -170,11 +173,35 @@ public:
         if (selected) p->fillRect(o.rect, selectedFill);
         if (o.text.isEmpty()) return;
         const QRect r = o.rect.adjusted(margin, 0, -margin, 0);
+        if (laidOut_.size() > 4096) laidOut_.clear();  // kept for about the cells of a few screens
+        LaidOut& t = laidOut_[(static_cast<std::uint64_t>(index.row()) << 16) | (index.column() & 0xFFFF)];
+        if (t.width != r.width() || t.source != o.text || t.font != o.font) {
+            t.source = o.text;
+            t.width = r.width();
+            t.font = o.font;
+            t.shown.setTextFormat(Qt::PlainText);
+            t.shown.setText(o.fontMetrics.elidedText(o.text, o.textElideMode, r.width()));
+            t.shown.prepare(QTransform(), o.font);
+        }
+        // Placed as a text drawn into the cell's rectangle is placed.
+        const QSizeF size = t.shown.size();
+        qreal x = r.x();
+        if (o.displayAlignment & Qt::AlignHCenter) x += (r.width() - size.width()) / 2;
+        else if (o.displayAlignment & Qt::AlignRight) x += r.width() - size.width();
         p->setFont(o.font);
         p->setPen(selected ? selectedText : text);
-        p->drawText(r, static_cast<int>(o.displayAlignment) | Qt::TextSingleLine,
-                    o.fontMetrics.elidedText(o.text, o.textElideMode, r.width()));
+        // A line of the font's height, centred down the cell, an odd pixel left above it.
+        p->drawStaticText(QPointF(x, r.y() + (r.height() - o.fontMetrics.height() + 1) / 2), t.shown);
     }
+
+private:
+    struct LaidOut {
+        QString source;
+        QFont font;
+        int width = -1;
+        QStaticText shown;
+    };
+    mutable std::unordered_map<std::uint64_t, LaidOut> laidOut_;  // by row and column
 };
 
 }  // namespace

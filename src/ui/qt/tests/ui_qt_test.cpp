@@ -742,9 +742,17 @@ int differingPixels(const QImage& a, const QImage& b, int tol = 0) {
 TEST_F(ViewTest, AGridsCellsDrawAsStyledAndFollowItsChanges) {
     Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
     grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}, {"Note", "note", 60}};
-    for (const std::uint32_t colour : {0x000000u, 0xFFFFFFu}) {
-        SCOPED_TRACE(colour);
-        grid.color = colour;
+    struct Look {
+        std::uint32_t colour;
+        double rowHeight, size;
+        bool centred;
+    };
+    for (const Look look : {Look{0x000000u, 30, 15, false}, Look{0xFFFFFFu, 25, 13, true}, Look{0x000000u, 23, 17, true}}) {
+        SCOPED_TRACE(look.colour);
+        grid.color = look.colour;
+        grid.rowHeight = look.rowHeight;
+        grid.style.size = look.size;
+        grid.style.centred = look.centred;
         grid.rows.clear();
         for (int i = 0; i < 30; ++i)
             grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i * 2}, {"note", "a long note"}});
