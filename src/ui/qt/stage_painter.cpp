@@ -594,9 +594,15 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
 
 void paintRec(QPainter& p, const Control& c, const Ctx& parent) {
     if (!c.visible || c.alpha <= 0) return;
+    bool drawOwn = true;
     if (parent.opt.exposed && parent.opt.areaOf) {
         const QRectF* area = parent.opt.areaOf(c);
         if (area && !area->intersects(*parent.opt.exposed)) return;
+        if (parent.opt.hiddenBefore) {
+            const PaintOptions::Hidden h = parent.opt.hiddenBefore(c);
+            if (h == PaintOptions::Hidden::All) return;
+            drawOwn = h == PaintOptions::Hidden::No;
+        }
     }
     QColor own;
     Ctx ctx = parent;
@@ -607,7 +613,7 @@ void paintRec(QPainter& p, const Control& c, const Ctx& parent) {
     p.save();
     p.setTransform(localTransform(c), true);
     if (c.alpha < 1) p.setOpacity(p.opacity() * c.alpha);
-    drawSelf(p, c, ctx);
+    if (drawOwn) drawSelf(p, c, ctx);
     if (!c.children().empty()) {
         if (c.kind() == Kind::ScrollPane) {
             const QRectF r = localRect(c);
@@ -616,7 +622,7 @@ void paintRec(QPainter& p, const Control& c, const Ctx& parent) {
             p.translate(-c.scrollX, -c.scrollY);
             for (const auto& ch : c.children()) paintRec(p, *ch, ctx);
             p.restore();
-            drawScrollBars(p, c, r);
+            if (drawOwn) drawScrollBars(p, c, r);
         } else {
             for (const auto& ch : c.children()) paintRec(p, *ch, ctx);
         }
@@ -796,7 +802,10 @@ std::uint64_t ownLook(const Control& c) {
 
 QRectF drawnRect(const Control& c) {
     if (!c.visible || c.alpha <= 0) return {};
-    QRectF r = localRect(c);
+    // A clip or a text draws its area only with artwork (a bare clip holds
+    // its children, a bare text only its lines).
+    const bool bare = (c.kind() == Kind::Clip || c.kind() == Kind::Text) && !(!c.skin.empty() && art::resolve(c));
+    QRectF r = bare ? QRectF() : localRect(c);
     switch (c.kind()) {
         case Kind::Text:
         case Kind::Button: {
@@ -804,7 +813,7 @@ QRectF drawnRect(const Control& c) {
             if (t.isEmpty()) break;
             stage::TextStyle s = c.style;
             if (c.kind() == Kind::Button) s.centred = true;
-            r |= textOf(c, r, t, s, c.kind() == Kind::Button ? Qt::AlignVCenter : Qt::AlignTop).bounds;
+            r |= textOf(c, localRect(c), t, s, c.kind() == Kind::Button ? Qt::AlignVCenter : Qt::AlignTop).bounds;
             break;
         }
         case Kind::Layer:

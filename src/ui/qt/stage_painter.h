@@ -87,6 +87,11 @@ struct PaintOptions {
     // subtree's area on the stage (areaOf; null: unknown) misses it is left out.
     const QRectF* exposed = nullptr;
     std::function<const QRectF*(const stage::Control&)> areaOf;
+    // With exposed: what fully opaque artwork drawn later hides all over the
+    // exposed area, and need not be drawn there: the control and all below
+    // it, or only what it draws of its own (null: nothing is known).
+    enum class Hidden { No, Own, All };
+    std::function<Hidden(const stage::Control&)> hiddenBefore;
 };
 
 // Draws one control and its children with the painter set to the

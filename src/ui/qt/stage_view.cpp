@@ -251,6 +251,9 @@ struct StageView::Impl {
         QRectF area;
         std::uint64_t redrawn = 0;
         std::uint64_t seen = 0;
+        // Where it came in the drawing order at the last refresh, and the
+        // last place its subtree took.
+        int order = 0, last = 0;
         // Where it hides what is drawn before it (fully opaque artwork, on
         // the stage), once known.
         enum class Cover { Unknown, No, Yes } cover = Cover::Unknown;
@@ -274,7 +277,17 @@ struct StageView::Impl {
     std::vector<Hider> hiders;
     // What fully opaque artwork covered at the last refresh, by the control
     // that drew it: there the plain background is not filled under it.
-    std::vector<std::pair<std::weak_ptr<const Control>, QRectF>> opaque;
+    // With the place in the drawing order of the control that drew it.
+    struct Opaque {
+        std::weak_ptr<const Control> control;
+        QRectF area;
+        int order;
+    };
+    std::vector<Opaque> opaque;
+    // The place in the drawing order of the last picture that hides all of
+    // a stage area (0: none, or not known while a change waits for its
+    // refresh): what is drawn before it there is not seen.
+    int coverOf(const QRectF& area) const;
     void fillBackground(QPainter& p, const QRectF& exposed);
     int coverableWidgets = 0;   // visible grids, drop-downs and steppers met
     std::vector<QRectF> dirty;  // stage areas to draw again, this refresh
@@ -478,6 +491,17 @@ public:
                 auto it = impl_.looks.find(&c);
                 return it == impl_.looks.end() ? nullptr : &it->second.area;
             };
+            // What an opaque picture drawn later hides all over the area is
+            // left out (the background under a strip, a page under a window).
+            if (const int cover = impl_.coverOf(exposed)) {
+                o.hiddenBefore = [this, cover](const Control& c) {
+                    auto it = impl_.looks.find(&c);
+                    if (it == impl_.looks.end() || it->second.seen != impl_.refreshes || it->second.order <= 0)
+                        return PaintOptions::Hidden::No;
+                    if (it->second.last < cover) return PaintOptions::Hidden::All;
+                    return it->second.order < cover ? PaintOptions::Hidden::Own : PaintOptions::Hidden::No;
+                };
+            }
         }
         paintScreen(p, impl_.root(), o);
         if (clip) p.restore();
@@ -560,7 +584,7 @@ void StageView::Impl::refresh() {
     opaque.clear();
     for (const Hider& h : hiders)
         for (const QRectF& a : *h.areas)
-            opaque.emplace_back(std::static_pointer_cast<const Control>(hold(const_cast<Control*>(h.control))), a);
+            opaque.push_back({std::static_pointer_cast<const Control>(hold(const_cast<Control*>(h.control))), a, h.order});
 }
 
 // The background colour where no opaque artwork will be drawn over it. While
@@ -572,7 +596,7 @@ void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
     // the area are enough to leave out (most often one holds it all).
     int cut = 0;
     if (!refreshQueued)
-        for (const auto& [control, area] : opaque) {
+        for (const auto& [control, area, order] : opaque) {
             if (!area.intersects(exposed)) continue;
             const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
             if (!alive || !alive->effectivelyVisible()) continue;
@@ -585,6 +609,17 @@ void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
             }
         }
     for (const QRect& r : left) p.fillRect(r, kNightBlue);
+}
+
+int StageView::Impl::coverOf(const QRectF& area) const {
+    if (refreshQueued || area.isEmpty()) return 0;
+    int top = 0;
+    for (const auto& [control, a, order] : opaque) {
+        if (order <= top || !a.contains(area)) continue;
+        const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
+        if (alive && alive->effectivelyVisible()) top = order;
+    }
+    return top;
 }
 
 bool StageView::Impl::hidden(const Changed& ch) const {
@@ -656,7 +691,7 @@ const QRectF& StageView::Impl::compare(const Control& c, const QTransform* paren
     }
     Look& look = found->second;
     look.seen = refreshes;
-    ++order;
+    look.order = look.last = ++order;
     if (!c.visible) return look.area;
     if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) ++coverableWidgets;
     if (look.cover == Look::Cover::Unknown) {
@@ -666,6 +701,7 @@ const QRectF& StageView::Impl::compare(const Control& c, const QTransform* paren
     if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c});
     // The subtree's area grows with what its children cover now.
     for (const auto& ch : c.children()) look.area |= compare(*ch, nullptr);
+    look.last = order;
     return look.area;
 }
 
@@ -689,8 +725,16 @@ void StageView::Impl::learnCover(const Control& c, Look& look, const QTransform&
     for (const QRectF& f : *solid) {
         const QRectF part(r.x() + f.x() * r.width(), r.y() + f.y() * r.height(), f.width() * r.width(),
                           f.height() * r.height());
-        // A unit in from each side: the raster lands on whole pixels.
-        const QRectF on = onStage.mapRect(part).adjusted(1, 1, -1, -1);
+        // A unit in from each side: the raster lands on whole pixels. Past
+        // the stage's edges nothing shows: a picture that reaches one hides
+        // all beyond it.
+        const QRectF mapped = onStage.mapRect(part);
+        QRectF on = mapped.adjusted(1, 1, -1, -1);
+        constexpr double kBeyond = 1e4;
+        if (mapped.left() <= 0) on.setLeft(-kBeyond);
+        if (mapped.top() <= 0) on.setTop(-kBeyond);
+        if (mapped.right() >= stage::kDesignWidth) on.setRight(stage::kDesignWidth + kBeyond);
+        if (mapped.bottom() >= stage::kDesignHeight) on.setBottom(stage::kDesignHeight + kBeyond);
         if (!on.isEmpty()) look.covers.push_back(on);
     }
     if (!look.covers.empty()) look.cover = Look::Cover::Yes;
@@ -706,7 +750,7 @@ QRectF StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage
     look.redrawn = look.seen = refreshes;
     look.area = QRectF();
     look.cover = Look::Cover::Unknown;
-    ++order;
+    look.order = look.last = ++order;
     if (!c.visible || c.alpha <= 0) return {};
     if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) ++coverableWidgets;
     const QTransform onStage = localTransform(c) * parentOnStage;
@@ -718,6 +762,7 @@ QRectF StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage
     // (A reference into the map stays valid while the children are added.)
     for (const auto& ch : c.children())
         look.area |= redraw(*ch, inner, opacity * c.alpha, inPane || c.kind() == Kind::ScrollPane);
+    look.last = order;
     return look.area;
 }
 

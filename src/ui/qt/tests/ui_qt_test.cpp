@@ -1097,3 +1097,63 @@ TEST_F(ViewTest, AChangeFromOutsideTheViewShowsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an opaque picture drawn later hides all over a changed area is left
+// out of the paint, and the screen as shown is still the screen as drawn:
+// a text changing on a panel, a text running across a strip that reaches
+// the stage's edges, and a panel going away in the same turn as a change
+// over it (what it hid shows again at once).
+TEST_F(ViewTest, WhatOpaqueArtworkHidesIsLeftOutAndShowsWhenItGoes) {
+    svg(QStringLiteral("t/blue.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
+    svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/blue";
+    Control& panel = place(root(), Kind::Clip, "panel", 200, 100, 600, 400);
+    panel.skin = "t/red";
+    Control& label = place(panel, Kind::Text, "label", 100, 100, 300, 60);
+    label.style.size = 40;
+    label.text = "one";
+    place(root(), Kind::Clip, "strip", 0, 560, 1280, 80).skin = "t/green";
+    Control& runner = place(root(), Kind::Clip, "runner", 1100, 560, 600, 80);
+    Control& news = place(runner, Kind::Text, "news", 0, 10, 600, 60);
+    news.style.size = 40;
+    news.text = "NEWS OF THE DAY";
+
+    auto shown = [&] {
+        view->refresh();
+        QTest::qWait(30);
+        return view->screen()->grabWindow(view->winId()).toImage();
+    };
+    auto sameAsDrawn = [&](const QImage& shot) {
+        const QImage drawn = renderToImage(st, shot.size());
+        int off = 0;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                if (!sameColour(shot.pixel(x, y), QColor(drawn.pixel(x, y)), 40)) ++off;
+        return off;
+    };
+    shown();
+    shown();  // the pictures' opacity is known from here on
+
+    label.text = "two";
+    label.touch();
+    EXPECT_EQ(sameAsDrawn(shown()), 0);
+    for (double x : {700.0, 300.0, -100.0, -400.0}) {
+        runner.x = x;
+        runner.touch();
+        EXPECT_EQ(sameAsDrawn(shown()), 0) << x;
+    }
+
+    panel.visible = false;
+    panel.touch();
+    label.text = "three";
+    label.touch();
+    const QImage shot = shown();
+    // At half size: where the panel was, the background.
+    EXPECT_TRUE(sameColour(shot.pixel(150, 100), QColor(0, 0, 255))) << QColor(shot.pixel(150, 100)).name().toStdString();
+    EXPECT_EQ(sameAsDrawn(shot), 0);
+}
+
+}  // namespace
