@@ -254,6 +254,13 @@ struct StageView::Impl {
         // Where it came in the drawing order at the last refresh, and the
         // last place its subtree took.
         int order = 0, last = 0;
+        // Its children's looks, by their places among its children, as
+        // they were at the last refresh (each taken only for the same
+        // control): the walk over an unchanged tree looks nothing up.
+        std::vector<std::pair<const Control*, Look*>> kids;
+        // The paint after which its cover was last looked for while unknown
+        // (a raster that tells it is made by a paint).
+        std::uint64_t coverTried = 0;
         // Where it hides what is drawn before it (fully opaque artwork, on
         // the stage), once known.
         enum class Cover { Unknown, No, Yes } cover = Cover::Unknown;
@@ -261,6 +268,7 @@ struct StageView::Impl {
     };
     std::unordered_map<const Control*, Look> looks;
     std::uint64_t refreshes = 0;
+    std::uint64_t paints = 0;
     // This refresh: the drawing order reached, what changed (with the order
     // after the changed subtree) and what hides what.
     int order = 0;
@@ -408,8 +416,10 @@ struct StageView::Impl {
     }
 
     void refresh();
-    const QRectF& compare(const Control& c, const QTransform* parentOnStage);  // returns the subtree's area
-    QRectF redraw(const Control& c, const QTransform& parentOnStage, double opacity, bool inPane);
+    // Both return the control's look (its area: the subtree's); known: its
+    // look, when the caller holds it.
+    Look& compare(const Control& c, const QTransform* parentOnStage, Look* known = nullptr);
+    Look& redraw(const Control& c, const QTransform& parentOnStage, double opacity, bool inPane);
     void learnCover(const Control& c, Look& look, const QTransform& onStage, double opacity, bool inPane);
     bool hidden(const Changed& ch) const;
     void markDirty(const QRectF& r);
@@ -430,6 +440,7 @@ public:
     }
     QRectF boundingRect() const override { return {0, 0, stage::kDesignWidth, stage::kDesignHeight}; }
     void paint(QPainter* p, const QStyleOptionGraphicsItem* option, QWidget*) override {
+        ++impl_.paints;
         if (impl_.prepareDue) {
             impl_.prepareDue = false;
             impl_.prepare.start(2);  // a pause between two turns: the loop is seen idle between them
@@ -674,35 +685,50 @@ std::pair<double, bool> opacityAbove(const Control& c) {
 
 // An unchanged control: its children are compared in turn (the stage
 // transform is worked out only if one of them changed).
-const QRectF& StageView::Impl::compare(const Control& c, const QTransform* parentOnStage) {
-    auto found = looks.find(&c);
+StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransform* parentOnStage, Look* known) {
+    Look* found = known;
+    if (!found) {
+        auto it = looks.find(&c);
+        if (it != looks.end()) found = &it->second;
+    }
     const std::uint64_t own = ownLook(c);
-    if (found == looks.end() || found->second.own != own) {
-        const QRectF old = found == looks.end() ? QRectF() : found->second.area;
+    if (!found || found->own != own) {
+        const QRectF old = found ? found->area : QRectF();
         const QTransform parent = parentOnStage ? *parentOnStage : c.parent() ? stageTransform(*c.parent()) : QTransform();
         QTransform inner = parent;
         if (c.parent() && c.parent()->kind() == Kind::ScrollPane)
             inner = QTransform::fromTranslate(-c.parent()->scrollX, -c.parent()->scrollY) * parent;
         const auto [opacity, inPane] = opacityAbove(c);
-        const QRectF now = redraw(c, inner, opacity, inPane);
+        Look& now = redraw(c, inner, opacity, inPane);
         changes.push_back({old, order});
-        changes.push_back({now, order});
-        return looks[&c].area;
+        changes.push_back({now.area, order});
+        return now;
     }
-    Look& look = found->second;
+    Look& look = *found;
     look.seen = refreshes;
     look.order = look.last = ++order;
-    if (!c.visible) return look.area;
+    if (!c.visible) return look;
     if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) ++coverableWidgets;
-    if (look.cover == Look::Cover::Unknown) {
+    if (look.cover == Look::Cover::Unknown && look.coverTried != paints) {
+        look.coverTried = paints;
         const auto [opacity, inPane] = opacityAbove(c);
         learnCover(c, look, stageTransform(c), opacity, inPane);
     }
     if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c});
-    // The subtree's area grows with what its children cover now.
-    for (const auto& ch : c.children()) look.area |= compare(*ch, nullptr);
+    // The subtree's area grows with what its children cover now. (Each
+    // child was seen at the last refresh, as this control was, shown: the
+    // looks it held then are there still.)
+    const auto& children = c.children();
+    if (look.kids.size() != children.size()) look.kids.assign(children.size(), {nullptr, nullptr});
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Control* ch = children[i].get();
+        auto& kid = look.kids[i];
+        Look& l = compare(*ch, nullptr, kid.first == ch ? kid.second : nullptr);
+        kid = {ch, &l};
+        look.area |= l.area;
+    }
     look.last = order;
-    return look.area;
+    return look;
 }
 
 // Where c hides what is drawn before it: fully opaque artwork, shown whole
@@ -744,14 +770,17 @@ void StageView::Impl::learnCover(const Control& c, Look& look, const QTransform&
 // cover on the stage. parentOnStage maps c's parent's coordinates (inside a
 // scroll pane: its content's) onto the stage; opacity is what the controls
 // above let through.
-QRectF StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage, double opacity, bool inPane) {
+StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage, double opacity,
+                                               bool inPane) {
     Look& look = looks[&c];
+    look.kids.clear();
+    look.coverTried = paints;
     look.own = ownLook(c);
     look.redrawn = look.seen = refreshes;
     look.area = QRectF();
     look.cover = Look::Cover::Unknown;
     look.order = look.last = ++order;
-    if (!c.visible || c.alpha <= 0) return {};
+    if (!c.visible || c.alpha <= 0) return look;
     if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) ++coverableWidgets;
     const QTransform onStage = localTransform(c) * parentOnStage;
     look.area = drawnArea(c, onStage);
@@ -760,10 +789,14 @@ QRectF StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage
     QTransform inner = onStage;
     if (c.kind() == Kind::ScrollPane) inner = QTransform::fromTranslate(-c.scrollX, -c.scrollY) * onStage;
     // (A reference into the map stays valid while the children are added.)
-    for (const auto& ch : c.children())
-        look.area |= redraw(*ch, inner, opacity * c.alpha, inPane || c.kind() == Kind::ScrollPane);
+    look.kids.reserve(c.children().size());
+    for (const auto& ch : c.children()) {
+        Look& l = redraw(*ch, inner, opacity * c.alpha, inPane || c.kind() == Kind::ScrollPane);
+        look.kids.emplace_back(ch.get(), &l);
+        look.area |= l.area;
+    }
     look.last = order;
-    return look.area;
+    return look;
 }
 
 // A widget inside a scroll pane shows only while its centre is in the

@@ -1157,3 +1157,61 @@ TEST_F(ViewTest, WhatOpaqueArtworkHidesIsLeftOutAndShowsWhenItGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk over an unchanged tree takes each child's look by its place
+// among its parent's children, for the same control only: a child put in
+// another's place, children turned round, and children changed while their
+// clip was hidden all show as drawn.
+TEST_F(ViewTest, ChildrenPutInPlaceOfOthersShowAsDrawn) {
+    svg(QStringLiteral("t/blue.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
+    Control& box = place(root(), Kind::Clip, "box", 100, 100, 1000, 500);
+    auto text = [](Control& parent, const std::string& name, double y, const std::string& t) -> Control& {
+        Control& c = place(parent, Kind::Text, name, 50, y, 800, 60);
+        c.style.size = 40;
+        c.text = t;
+        return c;
+    };
+    text(box, "a", 0, "FIRST");
+    text(box, "b", 100, "SECOND");
+    auto shown = [&] {
+        view->refresh();
+        QTest::qWait(30);
+        return view->screen()->grabWindow(view->winId()).toImage();
+    };
+    auto offPixels = [&](const QImage& shot) {
+        const QImage drawn = renderToImage(st, shot.size());
+        int off = 0;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                if (!sameColour(shot.pixel(x, y), QColor(drawn.pixel(x, y)), 40)) ++off;
+        return off;
+    };
+    shown();
+    EXPECT_EQ(offPixels(shown()), 0);
+
+    // Another control in b's place, the count of children the same.
+    box.add(Control::make(Kind::Clip, "b")).setBounds(50, 200, 300, 200).skin = "t/blue";
+    EXPECT_EQ(offPixels(shown()), 0);
+
+    // The children turned round.
+    stage::ControlPtr a = stage::hold(box.child("a"));
+    stage::ControlPtr b = stage::hold(box.child("b"));
+    box.removeAll();
+    box.add(b);
+    box.add(a);
+    a->y = 400;
+    EXPECT_EQ(offPixels(shown()), 0);
+
+    // Changed while hidden, shown again.
+    box.visible = false;
+    shown();
+    a->text = "CHANGED WHILE HIDDEN";
+    a->y = 20;
+    b->x = 500;
+    box.visible = true;
+    EXPECT_EQ(offPixels(shown()), 0);
+}
+
+}  // namespace
