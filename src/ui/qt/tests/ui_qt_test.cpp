@@ -1100,6 +1100,25 @@ TEST_F(ViewTest, AChangeFromOutsideTheViewShowsAtOnce) {
 
 namespace {
 
+// The view refreshed and its screen as shown (its kept picture, not a fresh
+// rendering).
+QImage shownNow(StageView& view) {
+    view.refresh();
+    QTest::qWait(30);
+    return view.screen()->grabWindow(view.winId()).toImage();
+}
+
+// How many pixels (of every other row and column) of the screen as shown are
+// not as the stage draws them.
+int pixelsOffDrawn(stage::Stage& st, const QImage& shot) {
+    const QImage drawn = renderToImage(st, shot.size());
+    int off = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            if (!sameColour(shot.pixel(x, y), QColor(drawn.pixel(x, y)), 40)) ++off;
+    return off;
+}
+
 // What an opaque picture drawn later hides all over a changed area is left
 // out of the paint, and the screen as shown is still the screen as drawn:
 // a text changing on a panel, a text running across a strip that reaches
@@ -1121,19 +1140,8 @@ TEST_F(ViewTest, WhatOpaqueArtworkHidesIsLeftOutAndShowsWhenItGoes) {
     news.style.size = 40;
     news.text = "NEWS OF THE DAY";
 
-    auto shown = [&] {
-        view->refresh();
-        QTest::qWait(30);
-        return view->screen()->grabWindow(view->winId()).toImage();
-    };
-    auto sameAsDrawn = [&](const QImage& shot) {
-        const QImage drawn = renderToImage(st, shot.size());
-        int off = 0;
-        for (int y = 0; y < shot.height(); y += 2)
-            for (int x = 0; x < shot.width(); x += 2)
-                if (!sameColour(shot.pixel(x, y), QColor(drawn.pixel(x, y)), 40)) ++off;
-        return off;
-    };
+    auto shown = [&] { return shownNow(*view); };
+    auto sameAsDrawn = [&](const QImage& shot) { return pixelsOffDrawn(st, shot); };
     shown();
     shown();  // the pictures' opacity is known from here on
 
@@ -1175,19 +1183,8 @@ TEST_F(ViewTest, ChildrenPutInPlaceOfOthersShowAsDrawn) {
     };
     text(box, "a", 0, "FIRST");
     text(box, "b", 100, "SECOND");
-    auto shown = [&] {
-        view->refresh();
-        QTest::qWait(30);
-        return view->screen()->grabWindow(view->winId()).toImage();
-    };
-    auto offPixels = [&](const QImage& shot) {
-        const QImage drawn = renderToImage(st, shot.size());
-        int off = 0;
-        for (int y = 0; y < shot.height(); y += 2)
-            for (int x = 0; x < shot.width(); x += 2)
-                if (!sameColour(shot.pixel(x, y), QColor(drawn.pixel(x, y)), 40)) ++off;
-        return off;
-    };
+    auto shown = [&] { return shownNow(*view); };
+    auto offPixels = [&](const QImage& shot) { return pixelsOffDrawn(st, shot); };
     shown();
     EXPECT_EQ(offPixels(shown()), 0);
 
