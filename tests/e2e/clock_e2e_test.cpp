@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "e2e_harness.h"
@@ -74,15 +77,26 @@ TEST(ClockE2E, TheLastTickOfADrawFallsOnTimeCountedFromTheStartReply) {
     const double left = app.fields.get("fortune_time_left").value_or(Json()).get<double>();
     ASSERT_GE(left, 10);
 
+    // A bare timer due at the same moment on the same loop shows how late
+    // the loop itself runs on this machine just then: a loaded machine
+    // delays both alike, a clock counted from the wrong moment only the
+    // terminal's.
+    const double due = left * 1000;
+    std::int64_t bareAt = -1;
+    const auto bareIn = static_cast<int>(std::max<std::int64_t>(0, std::llround(due) - (driver.monotonicMs() - startReplyAt)));
+    QTimer::singleShot(bareIn, Qt::PreciseTimer, [&] { bareAt = driver.monotonicMs(); });
+
     std::int64_t lastTickAt = -1;
     ASSERT_TRUE(runLoopUntil(
         [&] {
             const Json remaining = app.fields.get("fortune_time_remaining").value_or(Json());
-            if (remaining.is_number() && remaining.get<double>() <= 0) lastTickAt = driver.monotonicMs();
-            return lastTickAt >= 0;
+            if (lastTickAt < 0 && remaining.is_number() && remaining.get<double>() <= 0) lastTickAt = driver.monotonicMs();
+            return lastTickAt >= 0 && bareAt >= 0;
         },
         (kDraw + 5) * 1000));
-    EXPECT_NEAR(static_cast<double>(lastTickAt - startReplyAt), left * 1000, 10);
+    const double loopLate = std::max(0.0, static_cast<double>(bareAt - startReplyAt) - due);
+    EXPECT_NEAR(static_cast<double>(lastTickAt - startReplyAt), due, 10 + loopLate)
+        << "a bare timer due then ran " << loopLate << " ms late";
 }
 
 // The lobby sat idle, nothing scheduled, before the game was entered: the
