@@ -25,7 +25,10 @@ bool isSecurityError(QNetworkReply::NetworkError e) {
 }
 }  // namespace
 
-QtHttp::QtHttp() : context_(std::make_unique<QObject>()), manager_(std::make_unique<QNetworkAccessManager>()) {}
+// The manager is made with the first request: the terminal starts without
+// the network stack (its proxy look-up, its threads), which the login screen
+// does not need.
+QtHttp::QtHttp() : context_(std::make_unique<QObject>()) {}
 
 QtHttp::~QtHttp() {
     for (auto& [id, p] : pending_) {
@@ -42,6 +45,7 @@ std::uint64_t QtHttp::post(const HttpRequest& request, std::function<void(const 
     QNetworkRequest req(QUrl(QString::fromStdString(request.url)));
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     const std::string body = core::formEncode(request.fields);
+    if (!manager_) manager_ = std::make_unique<QNetworkAccessManager>();
     QNetworkReply* reply = manager_->post(req, QByteArray(body.data(), static_cast<qsizetype>(body.size())));
     pending_[id] = Pending{reply, std::move(done), false};
     QObject::connect(reply, &QNetworkReply::sslErrors, context_.get(), [this, id](const QList<QSslError>&) {
