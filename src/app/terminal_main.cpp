@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QStandardPaths>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <random>
 #include <string>
@@ -40,8 +39,10 @@ std::uint64_t systemSeed() {
 
 // The login screen's artwork is drawn from rasters kept on disk (by the
 // artwork's content and size) from the second start on: what the first
-// start draws before its first paint is kept there, and nothing after it
-// (the rest is rasterised on first use, in memory only).
+// start rasterises while the login screen is all it has shown (what it
+// draws, and the poses of its animations made ahead) is kept there, and
+// nothing after it (the rest is rasterised on first use, in memory only). A
+// later start then parses no SVG file for the login screen.
 class StartUpArt final : public QObject {
 public:
     StartUpArt() {
@@ -53,21 +54,24 @@ public:
         ui::qt::setArtDiskCache(dir.isEmpty() ? QString() : dir + QStringLiteral("/art"));
         ui::qt::setArtDiskWrites(true);
     }
-    void watch(QWidget* viewport) {
+    // onLogin: whether the stage shows the login screen.
+    void watch(QWidget* viewport, std::function<bool()> onLogin) {
         viewport_ = viewport;
+        onLogin_ = std::move(onLogin);
         viewport->installEventFilter(this);
     }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == viewport_ && e->type() == QEvent::Paint) {
+        if (o == viewport_ && e->type() == QEvent::Paint && !onLogin_()) {
+            // The first paint of another screen: what it draws is not kept.
             viewport_->removeEventFilter(this);
-            // After this paint has drawn (and kept) what it needed.
-            QTimer::singleShot(0, this, [] { ui::qt::setArtDiskWrites(false); });
+            ui::qt::setArtDiskWrites(false);
         }
         return false;
     }
 
 private:
     QWidget* viewport_ = nullptr;
+    std::function<bool()> onLogin_;
 };
 
 }  // namespace
@@ -112,7 +116,7 @@ struct Terminal::Parts {
           app(runtime, bundle),
           view(app.stage) {
         view.setWindowTitle(QStringLiteral("Terminal"));
-        startUpArt.watch(view.viewport());
+        startUpArt.watch(view.viewport(), [this] { return app.stage.current() == 1; });
         // The dates the terminal takes (the start-up day, the info pages'
         // today) follow the device's clock, also when it is set right later.
         runtime.setWallClock(localNow);

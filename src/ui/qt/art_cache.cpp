@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QSaveFile>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,8 @@
 #include <set>
 
 #include "core/build_config.h"
+#include "platform/qt/qt_module.h"
+#include "ui/qt/modules/svg_document.h"
 
 namespace ui::qt::art {
 
@@ -29,7 +30,7 @@ struct File {
     QString path;
     bool exists = false;
     QByteArray hash;  // hex SHA-1 of the content
-    std::unique_ptr<QSvgRenderer> renderer;
+    std::unique_ptr<SvgDocument> renderer;
     bool parsed = false;
     // What the reader says: known once parsed or read back from the disk.
     bool known = false;
@@ -106,19 +107,30 @@ File& file(const QString& path) {
     return *c.files.emplace(path, std::move(f)).first->second;
 }
 
+// The SVG module's reader, loaded with the first file parsed; null (and
+// said once) when the module cannot be loaded.
+OpenSvg svgReader() {
+    static const OpenSvg open = [] {
+        std::string why;
+        auto fn = reinterpret_cast<OpenSvg>(platform::qt::moduleSymbol(kSvgModule, kOpenSvg, &why));
+        if (!fn) qWarning("artwork: the SVG module is not loaded, no artwork is drawn (%s)", why.c_str());
+        return fn;
+    }();
+    return open;
+}
+
 // The parsed document; null when the file is missing or not a valid SVG.
-QSvgRenderer* parse(File& f) {
+SvgDocument* parse(File& f) {
     if (!f.parsed) {
         f.parsed = true;
         if (f.exists) {
-            f.renderer = std::make_unique<QSvgRenderer>(f.path);
-            if (!f.renderer->isValid()) f.renderer.reset();
+            if (OpenSvg open = svgReader()) f.renderer.reset(open(f.path));
         }
         const bool wasKnown = f.known;
         f.known = true;
         f.valid = f.renderer != nullptr;
         if (f.renderer) {
-            const QRectF vb = f.renderer->viewBoxF();
+            const QRectF vb = f.renderer->viewBox();
             f.natural = vb.isValid() && !vb.isEmpty() ? vb.size() : QSizeF(f.renderer->defaultSize());
         }
         if (!wasKnown) saveMeta(f);
@@ -136,8 +148,8 @@ bool hasElement(File& f, const QString& id) {
     if (!valid(f)) return false;
     auto it = f.elements.find(id);
     if (it != f.elements.end()) return it->second;
-    QSvgRenderer* r = parse(f);
-    const bool has = r && r->elementExists(id);
+    SvgDocument* r = parse(f);
+    const bool has = r && r->hasElement(id);
     f.elements[id] = has;
     saveMeta(f);
     return has;
@@ -250,19 +262,19 @@ void writeRaster(const QByteArray& key, const QImage& img, const Opacity& opacit
 }
 
 std::unique_ptr<QImage> render(File& f, const QString& element, int w, int h, const QColor* tint) {
-    QSvgRenderer* r = parse(f);
+    SvgDocument* r = parse(f);
     if (!r) return nullptr;
     auto img = std::make_unique<QImage>(w, h, QImage::Format_ARGB32_Premultiplied);
     img->fill(Qt::transparent);
     QPainter ip(img.get());
     ip.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     if (element.isEmpty()) {
-        r->render(&ip, QRectF(0, 0, w, h));
+        r->render(&ip, {}, QRectF(0, 0, w, h));
     } else {
         // The element keeps its place in the document's frame.
-        QRectF vb = r->viewBoxF();
+        QRectF vb = r->viewBox();
         if (!vb.isValid() || vb.isEmpty()) vb = QRectF(QPointF(0, 0), QSizeF(r->defaultSize()));
-        const QRectF eb = r->transformForElement(element).mapRect(r->boundsOnElement(element));
+        const QRectF eb = r->elementBounds(element);
         const double kx = w / vb.width(), ky = h / vb.height();
         r->render(&ip, element, QRectF((eb.x() - vb.x()) * kx, (eb.y() - vb.y()) * ky, eb.width() * kx, eb.height() * ky));
     }
@@ -378,7 +390,7 @@ QSizeF naturalSize(const Ref& r) {
     return r.file->natural;
 }
 
-const QImage* raster(const Ref& r, int w, int h, const QColor* tint, bool onDisk) {
+const QImage* raster(const Ref& r, int w, int h, const QColor* tint) {
     if (!r || w <= 0 || h <= 0) return nullptr;
     auto& ac = cache();
     const QByteArray key = rasterKey(r, w, h, tint);
@@ -393,7 +405,7 @@ const QImage* raster(const Ref& r, int w, int h, const QColor* tint, bool onDisk
     } else {
         made = render(*r.file, r.element, w, h, tint);
         if (!made) return nullptr;
-        if (onDisk && !cache().diskDir.isEmpty() && cache().diskWrites) {
+        if (!cache().diskDir.isEmpty() && cache().diskWrites) {
             opacity = opacityOf(*made);
             writeRaster(key, *made, *opacity);
         }

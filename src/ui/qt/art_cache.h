@@ -42,10 +42,9 @@ QSizeF naturalSize(const Ref& r);
 
 // A raster of the artwork (the element in its place in the document's
 // frame) at w x h pixels, tinted when tint is given; null when it cannot be
-// made. Valid until the next call.
-// onDisk: whether a raster made goes to the disk cache too, while its
-// writes are on (one made ahead of its use stays in memory).
-const QImage* raster(const Ref& r, int w, int h, const QColor* tint, bool onDisk = true);
+// made. Valid until the next call. One made goes to the disk cache too
+// while its writes are on.
+const QImage* raster(const Ref& r, int w, int h, const QColor* tint);
 
 // Whether that raster is kept in memory already (raster() then makes nothing).
 bool kept(const Ref& r, int w, int h, const QColor* tint);

@@ -748,7 +748,7 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
             if (!a || rect.isEmpty()) continue;
             const QSize size = rasterSize(t, rect);
             if (art::kept(a, size.width(), size.height(), tint)) continue;
-            art::raster(a, size.width(), size.height(), tint, false);
+            art::raster(a, size.width(), size.height(), tint);
             art::opaqueAreas(a);  // what it hides, worked out now rather than when it first shows
         }
     }
