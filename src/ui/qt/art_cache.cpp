@@ -189,8 +189,10 @@ QString rasterPath(const QByteArray& key) {
 }
 
 // The fully opaque 16-pixel tiles of a raster, merged along rows and down
-// columns of equal runs, in fractions of its size; none for one under
-// 64 x 64 pixels (small artwork hides too little to be worth the scan).
+// columns of equal runs, in fractions of its size; a fully opaque raster of
+// at least 64 x 64 pixels' area (a strip as well as a panel) hides all of
+// its area; none for a smaller one (small artwork hides too little to be
+// worth the scan), nor tiles for one under 64 pixels either way.
 std::vector<QRectF> opaqueTiles(const QImage& img);
 
 // What the disk keeps beside a raster's pixels, so that a start that reads
@@ -286,6 +288,8 @@ std::unique_ptr<QImage> render(File& f, const QString& element, int w, int h, co
 }
 
 std::vector<QRectF> opaqueTiles(const QImage& img) {
+    if (qint64(img.width()) * img.height() < 64 * 64) return {};
+    if (opaque(img)) return {QRectF(0, 0, 1, 1)};
     if (img.width() < 64 || img.height() < 64) return {};
     constexpr int kTile = 16;
     const int cols = img.width() / kTile, rows = img.height() / kTile;
