@@ -72,7 +72,28 @@ struct TextBlock {
     int flags = 0;
     std::vector<std::pair<QPointF, QList<QGlyphRun>>> lines;  // where each line's glyphs go
     QRectF bounds;                                            // what the lines cover
+    // Drawn by the live view at one place after another (a text running
+    // across a strip): its glyphs kept as a picture at the device's scale
+    // and colour, moved to the whole pixel nearest to each place.
+    qreal sx = 0, sy = 0;  // the device's scale of the places counted
+    QPointF lastAt;        // where on the device its origin was drawn last
+    int moves = 0;         // how often it was drawn at another place
+    QImage picture;
+    QColor pictureColour;
+    QPoint pictureFrom;    // the picture's top left from the origin, in device pixels
 };
+
+// The bytes the moving texts' pictures hold together; past the bound a
+// moving text draws its glyphs.
+qint64 g_pictureBytes = 0;
+constexpr qint64 kPictureBytes = 16 << 20;
+
+void dropPicture(TextBlock& b) {
+    g_pictureBytes -= b.picture.sizeInBytes();
+    b.picture = QImage();
+    b.moves = 0;
+    b.sx = b.sy = 0;
+}
 
 // As the painter's own text drawing does it: lines at whole pixels, the
 // block aligned in the rectangle, each line aligned on its own.
@@ -118,14 +139,18 @@ void layOut(TextBlock& b) {
     }
 }
 
-const TextBlock& textBlock(const Control& owner, int slot, const QString& text, const QFont& font, const QRectF& r,
-                           int flags) {
+TextBlock& textBlock(const Control& owner, int slot, const QString& text, const QFont& font, const QRectF& r,
+                     int flags) {
     // By the control that draws it (and which of its texts); a control that
     // is gone leaves an entry that only the same inputs could match.
     static std::map<std::pair<const Control*, int>, TextBlock> blocks;
-    if (blocks.size() > 8192) blocks.clear();
+    if (blocks.size() > 8192) {
+        blocks.clear();
+        g_pictureBytes = 0;
+    }
     TextBlock& b = blocks[{&owner, slot}];
     if (b.text != text || b.font != font || b.rect != r || b.flags != flags || (b.lines.empty() && !text.isEmpty())) {
+        dropPicture(b);
         b.text = text;
         b.font = font;
         b.rect = r;
@@ -407,16 +432,68 @@ std::pair<QRectF, int> textPlace(const QRectF& r, const stage::TextStyle& style,
     return {r.adjusted(2, 2, -2, -2), h | vAlign | Qt::TextWordWrap | Qt::TextDontClip};
 }
 
-const TextBlock& textOf(const Control& owner, const QRectF& r, const QString& text, const stage::TextStyle& style,
-                        int vAlign) {
+TextBlock& textOf(const Control& owner, const QRectF& r, const QString& text, const stage::TextStyle& style,
+                  int vAlign) {
     const auto [place, flags] = textPlace(r, style, vAlign);
     return textBlock(owner, vAlign, text, cachedFont(style), place, flags);
 }
 
+// A text the live view draws at another place time after time is drawn from
+// a picture of its glyphs (made at the device's scale and the text's colour,
+// again when either changes, and when the text, its font or its box change),
+// put at the whole pixel nearest to its place: a copy, not every glyph
+// placed and blended anew. False: its glyphs are to be drawn.
+bool drawMoving(QPainter& p, TextBlock& b, const QColor& colour) {
+    const QTransform& t = p.deviceTransform();
+    if (!straight(t) || b.lines.empty()) return false;
+    const QPointF at(t.dx(), t.dy());
+    if (t.m11() != b.sx || t.m22() != b.sy) {
+        dropPicture(b);
+        b.sx = t.m11();
+        b.sy = t.m22();
+        b.lastAt = at;
+        return false;
+    }
+    if (at != b.lastAt) {
+        b.lastAt = at;
+        if (b.moves < 2) ++b.moves;
+    }
+    if (b.moves < 2) return false;
+    if (b.picture.isNull() || b.pictureColour != colour) {
+        // What the text draws (drawnRect's area of it), in device pixels from its origin.
+        const QRect d = QTransform::fromScale(b.sx, b.sy).mapRect(b.bounds.adjusted(-2, -2, 2, 2)).toAlignedRect();
+        const qint64 bytes = 4LL * d.width() * d.height();
+        g_pictureBytes -= b.picture.sizeInBytes();
+        b.picture = QImage();
+        if (d.isEmpty() || d.width() > 4096 || d.height() > 4096 || g_pictureBytes + bytes > kPictureBytes) return false;
+        QImage img(d.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter ip(&img);
+        ip.setRenderHints(p.renderHints());
+        ip.translate(-d.left(), -d.top());
+        ip.scale(b.sx, b.sy);
+        ip.setPen(colour);
+        for (const auto& [lineAt, runs] : b.lines)
+            for (const QGlyphRun& run : runs) ip.drawGlyphRun(lineAt, run);
+        ip.end();
+        b.picture = std::move(img);
+        b.pictureColour = colour;
+        b.pictureFrom = d.topLeft();
+        g_pictureBytes += b.picture.sizeInBytes();
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(QPoint(static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y()))) + b.pictureFrom,
+                b.picture);
+    p.restore();
+    return true;
+}
+
 void drawTextBlock(QPainter& p, const Control& owner, const QRectF& r, const QString& text,
-                   const stage::TextStyle& style, const QColor& colour, int vAlign) {
+                   const stage::TextStyle& style, const QColor& colour, int vAlign, bool moving = false) {
     if (text.isEmpty()) return;
-    const TextBlock& b = textOf(owner, r, text, style, vAlign);
+    TextBlock& b = textOf(owner, r, text, style, vAlign);
+    if (moving && drawMoving(p, b, colour)) return;
     p.setPen(colour);
     for (const auto& [at, runs] : b.lines)
         for (const QGlyphRun& run : runs) p.drawGlyphRun(at, run);
@@ -573,14 +650,14 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
     switch (c.kind()) {
         case Kind::Clip: break;
         case Kind::Text:
-            drawTextBlock(p, c, r, displayText(c), c.style, textColour(c, ctx), Qt::AlignTop);
+            drawTextBlock(p, c, r, displayText(c), c.style, textColour(c, ctx), Qt::AlignTop, ctx.opt.movingTextPictures);
             break;
         case Kind::Button: {
             if (!art)
                 drawPanel(p, r, ctx.tint ? *ctx.tint : buttonFill(c), buttonEdge(c), std::min(r.height() / 4, 16.0));
             stage::TextStyle s = c.style;
             s.centred = true;
-            drawTextBlock(p, c, r, displayText(c), s, textColour(c, ctx), Qt::AlignVCenter);
+            drawTextBlock(p, c, r, displayText(c), s, textColour(c, ctx), Qt::AlignVCenter, ctx.opt.movingTextPictures);
             break;
         }
         case Kind::Input: drawInput(p, c, r, ctx); break;

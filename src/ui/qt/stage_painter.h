@@ -92,6 +92,10 @@ struct PaintOptions {
     // it, or only what it draws of its own (null: nothing is known).
     enum class Hidden { No, Own, All };
     std::function<Hidden(const stage::Control&)> hiddenBefore;
+    // A text or button label drawn at one place after another (the live
+    // view's running strip) is drawn from a picture of its glyphs, put at
+    // whole pixels.
+    bool movingTextPictures = false;
 };
 
 // Draws one control and its children with the painter set to the

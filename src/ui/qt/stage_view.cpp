@@ -483,6 +483,7 @@ public:
         PaintOptions o;
         o.drawWidgetKinds = false;
         o.drawnWidgets = &impl_.drawnWidgets;
+        o.movingTextPictures = true;
         // A grid's table paints all of its area over the stage: under it
         // there is nothing to draw (a scrolled table exposes only itself).
         if (!exposed.isEmpty())

@@ -648,6 +648,9 @@ TEST_F(UiQt, ARasterReadBackFromDiskKeepsItsOpacity) {
     bg.skin = "t/green";
     Control& half = place(root(), Kind::Clip, "half", 100, 100, 128, 128);
     half.skin = "t/half";
+    svg(QStringLiteral("t/strip.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
+    Control& thin = place(root(), Kind::Clip, "thin", 0, 500, 1280, 52);
+    thin.skin = "t/strip";
     const QString dir = disk.path() + "/qt" QT_VERSION_STR;
     std::vector<QRectF> made;
     for (const char* start : {"made", "read back", "made again"}) {
@@ -666,6 +669,10 @@ TEST_F(UiQt, ARasterReadBackFromDiskKeepsItsOpacity) {
         const auto* whole = art::opaqueAreas(art::resolve(bg));
         ASSERT_TRUE(whole && whole->size() == 1);
         EXPECT_EQ(whole->front(), QRectF(0, 0, 1, 1));
+        // A strip thinner than a tile row hides its area when it is all opaque.
+        const auto* strip = art::opaqueAreas(art::resolve(thin));
+        ASSERT_TRUE(strip && strip->size() == 1);
+        EXPECT_EQ(strip->front(), QRectF(0, 0, 1, 1));
         if (std::string(start) == "read back") {
             // The layout before the opacity was kept: its magic ends in 1.
             for (const QString& name : QDir(dir).entryList({"*.argb"})) {
@@ -1162,6 +1169,43 @@ TEST_F(ViewTest, WhatOpaqueArtworkHidesIsLeftOutAndShowsWhenItGoes) {
     // At half size: where the panel was, the background.
     EXPECT_TRUE(sameColour(shot.pixel(150, 100), QColor(0, 0, 255))) << QColor(shot.pixel(150, 100)).name().toStdString();
     EXPECT_EQ(sameAsDrawn(shot), 0);
+}
+
+// A text drawn at one place after another (a message running across a
+// strip) is drawn from a picture of its glyphs; the picture follows every
+// change of what it shows: its text, its colour, its font, and the view's
+// scale.
+TEST_F(ViewTest, ARunningTextShowsAsDrawnThroughItsChanges) {
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    place(root(), Kind::Clip, "strip", 0, 300, 1280, 52).skin = "t/green";
+    Control& runner = place(root(), Kind::Clip, "runner", 1280, 300, 2400, 52);
+    Control& news = place(runner, Kind::Text, "news", 0, 4, 2400, 44);
+    news.style.size = 30;
+    news.style.bold = true;
+    news.text = "NEWS OF THE DAY";
+    auto run = [&](double x) {
+        runner.x = x;
+        runner.touch();
+        return pixelsOffDrawn(st, shownNow(*view));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"running", [] {}},
+        {"another text", [&] { news.text = "A LONGER PIECE OF NEWS OF THE DAY"; }},
+        {"another colour", [&] { news.color = 0xF2C14E; }},
+        {"another font", [&] { news.style.size = 22; }},
+        {"another scale", [&] { view->resize(1280, 720); }},
+    };
+    double x = 1000;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        news.touch();
+        for (int i = 0; i < 3; ++i, x -= 150) EXPECT_EQ(run(x), 0) << x;
+    }
 }
 
 }  // namespace
