@@ -981,7 +981,8 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
     o->proxy = scene.addWidget(o->widget);
     o->proxy->setAcceptedMouseButtons(Qt::LeftButton);
     // A table is drawn again when it changes itself (rows, selection, a
-    // scroll), not when the stage under or beside it repaints.
+    // scroll), not when the stage under or beside it repaints (the kind of
+    // picture kept is chosen as it is placed).
     if (c.kind() == Kind::Grid) o->proxy->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     auto& ref = *o;
     overlays[&c] = o;
@@ -1000,6 +1001,18 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
     if (r.isEmpty()) r = QRectF(0, 0, c.kind() == Kind::Grid ? 400 : 200, c.kind() == Kind::Grid ? 200 : 30);
     o.proxy->setZValue(1 + z);
     o.proxy->setTransform(QTransform::fromTranslate(r.x(), r.y()) * stageTransform(c));
+    if (c.kind() == Kind::Grid) {
+        // Placed on whole pixels at its own size, the table is kept as a
+        // picture of its own pixels, which a scroll moves in place so that
+        // only the rows it brings in are drawn; otherwise as the pixels it
+        // covers on the screen, drawn again whole on a scroll.
+        const QTransform device = o.proxy->deviceTransform(view.viewportTransform());
+        const bool whole = device.type() <= QTransform::TxTranslate && view.viewport()->devicePixelRatioF() == 1 &&
+                           device.dx() == std::round(device.dx()) &&
+                           device.dy() == std::round(device.dy());
+        const auto mode = whole ? QGraphicsItem::ItemCoordinateCache : QGraphicsItem::DeviceCoordinateCache;
+        if (o.proxy->cacheMode() != mode) o.proxy->setCacheMode(mode);
+    }
     const QSize size(std::max(1, static_cast<int>(std::lround(r.width()))),
                      std::max(1, static_cast<int>(std::lround(r.height()))));
     if (o.widget->size() != size) o.widget->resize(size);

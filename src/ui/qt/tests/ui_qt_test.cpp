@@ -11,6 +11,7 @@
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QSvgRenderer>
@@ -797,6 +798,62 @@ TEST_F(ViewTest, AGridsCellsDrawAsStyledAndFollowItsChanges) {
         EXPECT_GT(differingPixels(before, part(cell), 40), 0) << "the changed row";
         EXPECT_GT(differingPixels(pickedBefore, part(picked), 40), 0) << "the row no longer selected";
     }
+}
+
+// At the design size the table is kept as a picture of its own pixels that
+// a scroll moves in place: a step draws only the rows it brings in, and the
+// screen shows, after steps down and up, a jump and changes of its rows and
+// selection, exactly what the table draws.
+TEST_F(ViewTest, AScrolledGridShowsWhatItsTableDrawsDrawingOnlyTheRowsItBringsIn) {
+    view->resize(1280, 720);
+    Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
+    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}, {"Note", "note", 60}};
+    grid.rowHeight = 30;
+    for (int i = 0; i < 500; ++i)
+        grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i * 2}, {"note", "a long note"}});
+    view->refresh();
+    QTest::qWait(20);
+    auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->graphicsProxyWidget()->cacheMode(), QGraphicsItem::ItemCoordinateCache);
+    const QRect area(view->viewportPointOf(grid) - QPoint(400, 200), QSize(800, 400));
+    // The screen against the table drawn afresh on it, with no picture kept.
+    QGraphicsProxyWidget* proxy = table->graphicsProxyWidget();
+    auto same = [&](const char* what) {
+        QCoreApplication::processEvents();
+        const QImage shown = vp()->grab().toImage().copy(area);
+        proxy->setCacheMode(QGraphicsItem::NoCache);
+        const QImage drawn = vp()->grab().toImage().copy(area);
+        proxy->setCacheMode(QGraphicsItem::ItemCoordinateCache);
+        vp()->grab();  // the picture kept again
+        EXPECT_EQ(differingPixels(shown, drawn), 0) << what;
+    };
+    same("at the top");
+    QScrollBar* bar = table->verticalScrollBar();
+    {
+        vp()->grab();  // every pending paint done
+        PaintedRegion painted(table->viewport());
+        bar->setValue(bar->value() + 60);
+        vp()->grab();
+        EXPECT_FALSE(painted.region.isEmpty());
+        EXPECT_LE(painted.region.boundingRect().height(), 60 + 2 * 30) << "two rows brought in";
+    }
+    same("two rows down");
+    for (const int step : {37, 90, 90, -50, -13, 5000, -4990, 1})
+        bar->setValue(bar->value() + step);
+    same("after steps down, up and a jump");
+    grid.rows[bar->value() / 30 + 2] = core::Json{{"id", "CHANGED WIDE TEXT"}, {"win", 1}};
+    grid.selectedRow = bar->value() / 30 + 3;
+    grid.touch();
+    view->refresh();
+    same("a row and the selection changed");
+    bar->setValue(bar->value() - 45);
+    same("scrolled back over them");
+
+    view->resize(640, 360);  // off the table's own size: kept as the screen's pixels
+    QCoreApplication::processEvents();
+    view->refresh();
+    EXPECT_EQ(table->graphicsProxyWidget()->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
 }
 
 }  // namespace
