@@ -241,8 +241,11 @@ QColor textColour(const Control& c, const Ctx& ctx) { return ctx.tint ? *ctx.tin
 // stretches a length at most, whatever its direction.
 double largestStretch(const QTransform& t) {
     const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
-    const double sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
-    return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    const double sum = a * a + b * b + c * c + d * d;
+    // sum^2 - 4 det^2 as a product of two sums of squares: nothing cancels,
+    // and a turn (a = d, b = -c) gives exactly 0.
+    const double gap = ((a - d) * (a - d) + (b + c) * (b + c)) * ((a + d) * (a + d) + (b - c) * (b - c));
+    return std::sqrt((sum + std::sqrt(gap)) / 2);
 }
 
 // Whether the artwork in rect is drawn pixel for pixel through t (it only
@@ -266,8 +269,13 @@ QSize rasterSize(const QTransform& t, const QRectF& rect, QPoint* from = nullptr
     }
     double sx = std::hypot(t.m11(), t.m12()), sy = std::hypot(t.m21(), t.m22());
     if (t.type() > QTransform::TxScale) sx = sy = largestStretch(t);
-    return {std::clamp(static_cast<int>(std::ceil(rect.width() * sx)), 1, 4096),
-            std::clamp(static_cast<int>(std::ceil(rect.height() * sy)), 1, 4096)};
+    // The stretch of a turn comes out a hair off its true value (a cosine
+    // squared and a sine squared that sum to a little over 1): up to the
+    // next pixel only past that, or some angles would ask for a raster a
+    // pixel larger than the others and have it made inside a frame.
+    constexpr double kHair = 1e-6;
+    return {std::clamp(static_cast<int>(std::ceil(rect.width() * sx - kHair)), 1, 4096),
+            std::clamp(static_cast<int>(std::ceil(rect.height() * sy - kHair)), 1, 4096)};
 }
 
 // Whether every pixel on the raster's edges is fully transparent

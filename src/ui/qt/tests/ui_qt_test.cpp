@@ -1131,6 +1131,27 @@ TEST_F(UiQt, ATurnedPictureIsRasterisedOnceAtAnyAngle) {
     EXPECT_EQ(QDir(disk.path() + "/qt" QT_VERSION_STR).entryList({"*.argb"}).size(), 1);
 }
 
+// A spin draws a wheel at hundreds of angles: at the stage's own scale its
+// raster is the size of its area at every one of them (the rounding of a
+// turn's stretch never asks for a pixel more and a raster made anew inside
+// a frame).
+TEST_F(UiQt, ATurnedPictureAtTheStagesScaleIsRasterisedAtItsOwnSize) {
+    svg(QStringLiteral("t/wheel.svg"), QStringLiteral("<circle cx='50' cy='50' r='50' fill='#ff0000'/>"));
+    Control& wheel = place(root(), Kind::Clip, "wheel", 320, 370, 460, 460);
+    wheel.skin = "t/wheel";
+    wheel.originX = wheel.originY = 230;
+    QImage img(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    const art::Ref a = art::resolve(wheel);
+    for (int step = 1; step < 720; ++step) {
+        wheel.rotation = step * 0.5 + 0.1 * (step % 7);
+        QPainter p(&img);
+        paintScreen(p, root(), PaintOptions{});
+        p.end();
+        ASSERT_FALSE(art::kept(a, 461, 461, nullptr)) << wheel.rotation;
+    }
+    EXPECT_TRUE(art::kept(a, 460, 460, nullptr));
+}
+
 }  // namespace
 
 namespace {
