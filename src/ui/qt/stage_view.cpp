@@ -298,6 +298,11 @@ struct StageView::Impl {
     int coverOf(const QRectF& area) const;
     void fillBackground(QPainter& p, const QRectF& exposed);
     int coverableWidgets = 0;   // visible grids, drop-downs and steppers met
+    // Their looks, this refresh: what covers them is worked out again only
+    // when one of them was drawn anew, a control left the screen or a
+    // change is drawn over one of them.
+    std::vector<const Look*> coverable;
+    bool coverStale() const;
     std::vector<QRectF> dirty;  // stage areas to draw again, this refresh
     bool syncAll = true;        // every widget is synced at the next refresh
     std::map<const Control*, std::shared_ptr<Overlay>> overlays;
@@ -562,6 +567,7 @@ void StageView::Impl::refresh() {
     hiders.clear();
     order = 0;
     coverableWidgets = 0;
+    coverable.clear();
     Control& r = root();
     if (stage.current() != lastScreen) {
         lastScreen = stage.current();
@@ -580,15 +586,26 @@ void StageView::Impl::refresh() {
         if (!dirty.empty()) view.updateScene(QList<QRectF>(dirty.begin(), dirty.end()));
     }
     // Controls gone from the screen leave their looks.
-    for (auto it = looks.begin(); it != looks.end();) it = it->second.seen == refreshes ? std::next(it) : looks.erase(it);
+    bool left = false;
+    for (auto it = looks.begin(); it != looks.end();) {
+        if (it->second.seen == refreshes) {
+            ++it;
+        } else {
+            it = looks.erase(it);
+            left = true;
+        }
+    }
     if (syncAll || !dirty.empty()) {
         // Widget kinds that a control drawn later covers are drawn with the
         // stage; when that set changes the whole screen is drawn again.
-        auto covered = coverableWidgets ? coveredWidgets() : std::set<const Control*>();
-        if (covered != drawnWidgets) {
-            drawnWidgets = std::move(covered);
-            item->update();
-            syncAll = true;
+        // (What changed far from every one of them leaves the set as it is.)
+        if (syncAll || left || coverStale()) {
+            auto covered = coverableWidgets ? coveredWidgets() : std::set<const Control*>();
+            if (covered != drawnWidgets) {
+                drawnWidgets = std::move(covered);
+                item->update();
+                syncAll = true;
+            }
         }
         syncOverlays();
     }
@@ -654,6 +671,15 @@ bool StageView::Impl::hidden(const Changed& ch) const {
     return false;
 }
 
+bool StageView::Impl::coverStale() const {
+    for (const Look* w : coverable) {
+        if (w->redrawn == refreshes) return true;
+        for (const QRectF& d : dirty)
+            if (d.intersects(w->area)) return true;
+    }
+    return false;
+}
+
 bool StageView::Impl::changedOver(const Control& c) const {
     auto it = looks.find(&c);
     if (it == looks.end() || it->second.redrawn == refreshes) return true;
@@ -709,7 +735,10 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
     look.seen = refreshes;
     look.order = look.last = ++order;
     if (!c.visible) return look;
-    if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) ++coverableWidgets;
+    if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) {
+        ++coverableWidgets;
+        coverable.push_back(&look);
+    }
     if (look.cover == Look::Cover::Unknown && look.coverTried != paints) {
         look.coverTried = paints;
         const auto [opacity, inPane] = opacityAbove(c);
@@ -782,7 +811,10 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
     look.cover = Look::Cover::Unknown;
     look.order = look.last = ++order;
     if (!c.visible || c.alpha <= 0) return look;
-    if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) ++coverableWidgets;
+    if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) {
+        ++coverableWidgets;
+        coverable.push_back(&look);
+    }
     const QTransform onStage = localTransform(c) * parentOnStage;
     look.area = drawnArea(c, onStage);
     learnCover(c, look, onStage, opacity, inPane);

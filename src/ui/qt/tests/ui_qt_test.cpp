@@ -726,6 +726,52 @@ TEST_F(ViewTest, AGridUnderAWindowStaysDrawnUnderItAndGetsItsWidgetBack) {
     EXPECT_TRUE(table->graphicsProxyWidget()->isVisible());
 }
 
+
+// What covers a grid is worked out again whenever a change reaches it, also
+// while something far from it changes at every refresh: a window moved onto
+// it, one moved over it from another clip, and the window going.
+TEST_F(ViewTest, AGridIsDrawnUnderWhatComesOverItWhileOthersChangeFarFromIt) {
+    svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 500, 300);
+    grid.columns = {{"Ticket ID", "id", 0}};
+    for (int i = 0; i < 5; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}});
+    Control& far = place(root(), Kind::Button, "far", 1000, 600, 100, 40);
+    Control& side = place(root(), Kind::Clip, "side", 0, 0, 1280, 720);
+    Control& window = place(root(), Kind::Clip, "window", 900, 100, 200, 200);
+    window.skin = "t/window";
+    int step = 0;
+    auto settle = [&] {
+        far.text = "step " + std::to_string(++step);  // a change far from the grid at every refresh
+        view->refresh();
+    };
+    settle();
+    QTest::qWait(30);
+    QWidget* table = view->widgetOf(grid);
+    ASSERT_NE(table, nullptr);
+    auto shown = [&] { return table->graphicsProxyWidget()->isVisible(); };
+    settle();
+    EXPECT_TRUE(shown());
+
+    window.x = 400;  // onto the grid's right half
+    settle();
+    EXPECT_FALSE(shown());
+    window.x = 900;
+    settle();
+    EXPECT_TRUE(shown());
+
+    // Held by another clip, and over the grid there.
+    stage::ControlPtr held = stage::hold(&window);
+    side.add(held);
+    settle();
+    EXPECT_TRUE(shown());
+    auto& over = side.add(Kind::Clip, "over").setBounds(300, 300, 100, 100);
+    over.skin = "t/window";
+    settle();
+    EXPECT_FALSE(shown());
+    side.remove("over");
+    settle();
+    EXPECT_TRUE(shown());
+}
 }  // namespace
 
 namespace {
