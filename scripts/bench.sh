@@ -10,5 +10,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target \
-  bench_runner bench_bare_view bench_terminal bench_sim_day terminal-sim game-server
+  bench_runner bench_bare_view bench_terminal bench_terminal_start bench_sim_day terminal-sim game-server
 exec build/tests/bench/bench_runner build "$@"

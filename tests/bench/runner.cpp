@@ -216,6 +216,7 @@ int main(int argc, char** argv) {
     g_platform = "offscreen:configfile=" + screen;
     const std::string bare = bin("tests/bench/bench_bare_view");
     const std::string terminal = bin("tests/bench/bench_terminal");
+    const std::string terminalStart = bin("tests/bench/bench_terminal_start");
     const std::string simDay = bin("tests/bench/bench_sim_day");
     const std::string sim = bin("tools/terminal-sim/terminal-sim");
     bool failed = false;
@@ -229,11 +230,11 @@ int main(int argc, char** argv) {
     std::vector<Json> barePaint, termPaint;
     for (int i = 0; i < pairs; ++i) {
         if (i % 2) {
-            termPaint.push_back(need(runProgram({terminal, "paint"}, 60)));
+            termPaint.push_back(need(runProgram({terminalStart}, 60)));
             barePaint.push_back(need(runProgram({bare, "paint"}, 60)));
         } else {
             barePaint.push_back(need(runProgram({bare, "paint"}, 60)));
-            termPaint.push_back(need(runProgram({terminal, "paint"}, 60)));
+            termPaint.push_back(need(runProgram({terminalStart}, 60)));
         }
     }
     std::vector<Json> bareIdle, bareFrames, runsOut, days;

@@ -1,7 +1,6 @@
 // The terminal side of the benchmark: the real terminal built in this
 // process, as the end-to-end tests build it, and driven by their driver
-// against a game-server of its own.
-//   bench_terminal paint   start to the first paint of the login screen, peak memory
+// against a game-server of its own (its start-up is bench_terminal_start's).
 //   bench_terminal run [quick]  a shift: the login screen, the lobby, a draw of the
 //                          0-9 wheel game, its information page with 1,000 and
 //                          10,000 tickets, and another draw with them loaded
@@ -270,30 +269,15 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc > 1 ? argv[1] : "paint";
+    const std::string mode = argc > 1 ? argv[1] : "run";
     // Stored records of this run only, as in the end-to-end tests.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     ProbeApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("terminal-bench"));
-    Json f;
-    if (mode == "paint") {
-        // No server: the login screen asks nothing of it.
-        e2e::TerminalDriver driver(9);
-        app.watchPaints(driver.terminal().view().viewport());
-        bench::spin(10000, [&] { return app.paints() > 0; });
-        require(app.paints() > 0, "the login screen was never drawn");
-        f["first_paint_ms"] = app.firstPaintEnd() - bench::launchedAtMs();
-        bench::spin(500);
-        f["peak_mib"] = bench::peakMemoryMiB();
-        f["screen_ok"] = bench::screenIsDesignSize();
-    } else if (mode == "run") {
-        Run run(app, argc > 2 && std::string(argv[2]) == "quick" ? 0.1 : 1.0);
-        f = run.go();
-    } else {
-        return 2;
-    }
-    bench::report(f);
+    if (mode != "run") return 2;
+    Run run(app, argc > 2 && std::string(argv[2]) == "quick" ? 0.1 : 1.0);
+    bench::report(run.go());
     return 0;
 }
