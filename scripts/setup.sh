@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-multimedia-dev
   qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins
   nlohmann-json3-dev qtkeychain-qt6-dev libgtest-dev libgmock-dev
-  fonts-liberation2 fontconfig
+  fonts-liberation2 fontconfig libfontconfig-dev
   cups cups-client printer-driver-cups-pdf poppler-utils
   xvfb xauth
 )

@@ -6,6 +6,7 @@
 #include "terminal_main.h"
 
 int main(int, char** argv) {
+    app::loadFontsAhead();
     int argc = 1;
     char* args[] = {argv[0], nullptr};
     QApplication qapp(argc, args);

@@ -5,8 +5,12 @@
 #include <QEvent>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
+
+#include <fontconfig/fontconfig.h>
 
 #include <random>
+#include <thread>
 #include <string>
 
 #include "games/all_games.h"
@@ -74,7 +78,68 @@ private:
     std::function<bool()> onLogin_;
 };
 
+// Runs a call once the first paint of a widget is over (from the loop's
+// next turn), and never more.
+class AfterFirstPaint final : public QObject {
+public:
+    void watch(QWidget* w, std::function<void()> fn) {
+        widget_ = w;
+        fn_ = std::move(fn);
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == widget_ && e->type() == QEvent::Paint) {
+            widget_->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { fn_(); });
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_ = nullptr;
+    std::function<void()> fn_;
+};
+
+// The platform's start-up work that the login screen does not show (the
+// settings file written, keep-awake asked of the session bus) waits until
+// the screen is first drawn.
+struct HeldUntilShown {
+    explicit HeldUntilShown(platform::qt::QtPlatform& qt) { qt.hold(); }
+};
+
 }  // namespace
+
+namespace {
+
+// The font configuration read ahead (loadFontsAhead), joined when a
+// Terminal's view is about to be made, or at the end of the program.
+struct FontsAhead {
+    std::thread reading;
+    ~FontsAhead() { ready(); }
+    void ready() {
+        if (reading.joinable()) reading.join();
+    }
+};
+
+FontsAhead& fontsAhead() {
+    static FontsAhead f;
+    return f;
+}
+
+// Before the view: its first look lays out text, for which the fonts are
+// matched against the configuration.
+struct FontsReady {
+    FontsReady() { fontsAhead().ready(); }
+};
+
+}  // namespace
+
+void loadFontsAhead() {
+    auto& f = fontsAhead();
+    // The configuration fontconfig keeps as its current one, which the
+    // font database of Qt's platform then uses as it stands.
+    if (!f.reading.joinable()) f.reading = std::thread([] { FcInit(); });
+}
 
 // The widgets' own font, which a field's widget lays out with when it is
 // made (before its control's font is given), is the login fields' font: no
@@ -91,12 +156,15 @@ struct Terminal::Parts {
     WidgetFont widgetFont;
     StartUpArt startUpArt;
     platform::qt::QtPlatform qt;
+    HeldUntilShown held{qt};
+    AfterFirstPaint afterFirstPaint;
     PortRedirectHttp http;
     PortRedirectSockets sockets;
     platform::Platform bundle;
     core::Runtime runtime;
     platform::qt::QtLoopDriver loop;
     shell::TerminalApp app;
+    FontsReady fontsReady;
     ui::qt::StageView view;
 
     Parts(const ServerPorts& ports, std::function<std::int64_t()> monotonicMs)
@@ -117,6 +185,7 @@ struct Terminal::Parts {
           view(app.stage) {
         view.setWindowTitle(QStringLiteral("Terminal"));
         startUpArt.watch(view.viewport(), [this] { return app.stage.current() == 1; });
+        afterFirstPaint.watch(view.viewport(), [this] { qt.shown(); });
         // The dates the terminal takes (the start-up day, the info pages'
         // today) follow the device's clock, also when it is set right later.
         runtime.setWallClock(localNow);

@@ -52,6 +52,12 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
+// Starts reading the system's font configuration on a thread of its own,
+// so that it is ready by the time the login screen's first text is laid out
+// (a Terminal waits for it there, before its view is made). Called first
+// thing in main, before the QApplication is made; at most once.
+void loadFontsAhead();
+
 // Builds the terminal, starts it and runs the event loop until it quits;
 // returns the loop's exit status.
 int runTerminal(QApplication& qapp, int httpPort);

@@ -1,8 +1,9 @@
 // The terminal's start-up side of the benchmark, beside bench_bare_view's
 // paint mode: the terminal built in this process as its executable builds
-// it (app::Terminal), with nothing of the end-to-end tests' driver linked, so
-// that the libraries the driver needs for itself (Qt Test, Qt Network) are
-// neither loaded nor counted as the terminal's.
+// it (app::loadFontsAhead, then app::Terminal), with nothing of the
+// end-to-end tests' driver linked, so that the libraries the driver needs
+// for itself (Qt Test, Qt Network) are neither loaded nor counted as the
+// terminal's.
 //   bench_terminal_start   start to the first paint of the login screen, peak memory
 #include <QTemporaryDir>
 
@@ -12,6 +13,7 @@
 #include "terminal_main.h"
 
 int main(int argc, char** argv) {
+    app::loadFontsAhead();  // as the terminal's main does, first thing
     // Stored records of this run only, as in the end-to-end tests.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());

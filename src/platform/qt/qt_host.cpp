@@ -67,6 +67,19 @@ void QtAppHost::quit() {
 void QtAppHost::keepAwake(bool on) {
     if (on == awake_) return;
     awake_ = on;
+    if (!held_) askScreenSaver(on);
+}
+
+void QtAppHost::hold() { held_ = true; }
+
+void QtAppHost::release() {
+    if (!held_) return;
+    held_ = false;
+    if (awake_ != asked_) askScreenSaver(awake_);
+}
+
+void QtAppHost::askScreenSaver(bool on) {
+    asked_ = on;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         log_.line(on ? "keep awake: no session bus, the screen saver is left as it is" : "keep awake: released");

@@ -39,7 +39,14 @@ public:
     void setFullScreenHandler(std::function<void()> fn);
     bool quitRequested() const { return quitRequested_; }
 
+    // While held, keep-awake is only noted (the session bus is not asked);
+    // release() asks it for what was last asked.
+    void hold();
+    void release();
+
 private:
+    void askScreenSaver(bool on);
+
     Log& log_;
     std::unique_ptr<QObject> context_;
     std::unique_ptr<QObject> filter_;
@@ -48,6 +55,8 @@ private:
     bool active_ = true;
     bool quitRequested_ = false;
     bool awake_ = false;
+    bool held_ = false;
+    bool asked_ = false;  // what the screen saver was last asked (while held: not yet asked)
     unsigned inhibitCookie_ = 0;
 };
 

@@ -20,6 +20,13 @@ public:
     platform::Platform& platform() { return bundle_; }
     QtAppHost& host() { return host_; }  // setFullScreenHandler for the UI
 
+    // Start-up work that the first screen does not show waits, from hold()
+    // until shown(): the settings file's writes and the screen saver's
+    // keep-awake over the session bus. What is asked meanwhile is done at
+    // shown().
+    void hold();
+    void shown();
+
 private:
     QtLog log_;
     QtHttp http_;

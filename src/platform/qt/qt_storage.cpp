@@ -1,5 +1,6 @@
 #include "platform/qt/qt_storage.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QSettings>
 #include <QTimer>
@@ -32,11 +33,37 @@ std::optional<std::string> QtLocalStorage::get(const std::string& record, const 
 
 void QtLocalStorage::set(const std::string& record, const std::string& key, const std::string& value) {
     settings_->setValue(settingsKey(record, key), q(value));
+    if (holder_) changedWhileHeld_ = true;
 }
 
-void QtLocalStorage::remove(const std::string& record, const std::string& key) { settings_->remove(settingsKey(record, key)); }
+void QtLocalStorage::remove(const std::string& record, const std::string& key) {
+    settings_->remove(settingsKey(record, key));
+    if (holder_) changedWhileHeld_ = true;
+}
 
-void QtLocalStorage::flush(const std::string&) { settings_->sync(); }
+void QtLocalStorage::flush(const std::string&) {
+    if (!holder_) settings_->sync();
+}
+
+void QtLocalStorage::hold() {
+    if (holder_) return;
+    // The settings write their changes when the event loop hands them the
+    // update they post for themselves: held back here.
+    class Holder final : public QObject {
+    public:
+        bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::UpdateRequest; }
+    };
+    holder_ = std::make_unique<Holder>();
+    settings_->installEventFilter(holder_.get());
+}
+
+void QtLocalStorage::release() {
+    if (!holder_) return;
+    settings_->removeEventFilter(holder_.get());
+    holder_.reset();
+    if (changedWhileHeld_) settings_->sync();
+    changedWhileHeld_ = false;
+}
 
 std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> QtLocalStorage::dump() const {
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> out;

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 
 class QSettings;
+class QObject;
 
 namespace platform::qt {
 
@@ -24,8 +25,16 @@ public:
     void flush(const std::string& record) override;
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> dump() const override;
 
+    // While held, the file is not written (neither a flush nor the settings'
+    // own write from the event loop): reads see every change at once, and
+    // release() writes them. The destructor writes them too.
+    void hold();
+    void release();
+
 private:
     std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<QObject> holder_;  // the settings' event filter while held
+    bool changedWhileHeld_ = false;
 };
 
 // Secrets in the system keyring (Secret Service, KWallet ...) under the

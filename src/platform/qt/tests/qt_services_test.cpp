@@ -45,6 +45,28 @@ TEST(QtLocalStorage, RecordsSurviveReopening) {
     EXPECT_EQ(dump[0].second, (std::vector<std::pair<std::string, std::string>>{{"store_id", "K1767000000000Q42"}}));
 }
 
+// Held, the file is not written, neither by a flush nor by the settings'
+// own write from the loop, while reads see the changes; released, it is.
+TEST(QtLocalStorage, HeldChangesAreReadAtOnceAndWrittenOnRelease) {
+    qt_test::app();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("terminal.ini");
+    platform::qt::QtLocalStorage s(file.toStdString());
+    s.hold();
+    s.set("tamsk_lastlogin_remember001", "store_id", "K1767000000000Q42");
+    s.flush("tamsk_lastlogin_remember001");
+    qt_test::spin(50);
+    EXPECT_EQ(s.get("tamsk_lastlogin_remember001", "store_id"), "K1767000000000Q42");
+    EXPECT_FALSE(QFile::exists(file));
+    s.release();
+    EXPECT_EQ(platform::qt::QtLocalStorage(file.toStdString()).get("tamsk_lastlogin_remember001", "store_id"),
+              "K1767000000000Q42");
+    // Released, a change is written by the settings themselves from the loop.
+    s.set("velmor_remember", "user_name", "ann");
+    ASSERT_TRUE(qt_test::waitFor(
+        [&] { return platform::qt::QtLocalStorage(file.toStdString()).get("velmor_remember", "user_name") == "ann"; }));
+}
+
 bool anyFileHolds(const QString& root, const QByteArray& needle) {
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -189,6 +211,28 @@ TEST(QtAppHost, LockDownSwallowsContextMenusAndFullScreenWaitsForTheUi) {
     EXPECT_EQ(fits, 2);
     host.keepAwake(true);  // no session bus here: a log line, nothing else
     host.keepAwake(false);
+}
+
+// Held, keep-awake asks nothing of the session bus; released, it asks for
+// what was last wanted, once.
+TEST(QtAppHost, KeepAwakeWaitsWhileHeld) {
+    qt_test::app();
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "the ask is seen only without a session bus";
+    struct Lines final : platform::Log {
+        std::vector<std::string> lines;
+        void line(const std::string& text) override { lines.push_back(text); }
+    } log;
+    platform::qt::QtAppHost host(log);
+    host.hold();
+    host.keepAwake(true);
+    host.keepAwake(false);
+    host.keepAwake(true);
+    EXPECT_TRUE(log.lines.empty());
+    host.release();
+    // No session bus here: the ask is seen as its log line.
+    EXPECT_EQ(log.lines, std::vector<std::string>{"keep awake: no session bus, the screen saver is left as it is"});
+    host.release();
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(QtSound, OverlappingPlaysGetTheirOwnChannels) {
