@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
+#include <QDBusConnection>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -217,7 +218,7 @@ TEST(QtAppHost, LockDownSwallowsContextMenusAndFullScreenWaitsForTheUi) {
 // what was last wanted, once.
 TEST(QtAppHost, KeepAwakeWaitsWhileHeld) {
     qt_test::app();
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "the ask is seen only without a session bus";
+    if (QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "the ask is seen only without a session bus";
     struct Lines final : platform::Log {
         std::vector<std::string> lines;
         void line(const std::string& text) override { lines.push_back(text); }
