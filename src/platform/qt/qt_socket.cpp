@@ -1,15 +1,27 @@
 #include "platform/qt/qt_socket.h"
 
-#include <QTcpSocket>
-#include <QTimer>
+#include <QCoreApplication>
+#include <iostream>
 #include <memory>
 
 #include "core/frame_splitter.h"
+#include "platform/qt/modules/network.h"
 #include "platform/qt/qt_gate.h"
+#include "platform/qt/qt_module.h"
 
 namespace platform::qt {
 
 namespace {
+
+OpenConnection connector() {
+    static const OpenConnection open = [] {
+        std::string why;
+        auto fn = reinterpret_cast<OpenConnection>(moduleSymbol(kNetworkModule, kOpenConnection, &why));
+        if (!fn) std::cerr << "socket: the network module is not loaded, no connection is made (" << why << ")\n";
+        return fn;
+    }();
+    return open;
+}
 
 struct State {
     SocketHandlers handlers;
@@ -19,80 +31,60 @@ struct State {
 
 class QtSocket final : public Socket {
 public:
-    QtSocket(const std::string& host, int port, SocketHandlers handlers)
-        : socket_(new QTcpSocket), context_(new QObject), state_(std::make_shared<State>()) {
+    QtSocket(const std::string& host, int port, SocketHandlers handlers) : state_(std::make_shared<State>()) {
         state_->handlers = std::move(handlers);
         auto st = state_;
-        QTcpSocket* s = socket_;
-        QObject::connect(s, &QTcpSocket::connected, context_, [st] {
+        OpenConnection open = connector();
+        if (!open) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [st] { end(st, &SocketHandlers::ioError); },
+                                      Qt::QueuedConnection);
+            return;
+        }
+        ConnectionEvents events;
+        events.connected = [st] {
             EventGate::deliver([st] {
                 if (st->ended) return;
                 auto fn = st->handlers.connected;
                 if (fn) fn();
             });
-        }, Qt::QueuedConnection);
-        QObject::connect(s, &QTcpSocket::readyRead, context_, [st, s] { readAvailable(st, s); }, Qt::QueuedConnection);
-        QObject::connect(s, &QTcpSocket::errorOccurred, context_, [st, s](QAbstractSocket::SocketError e) {
-            readAvailable(st, s);  // what came before the end is still delivered
-            if (e == QAbstractSocket::RemoteHostClosedError) end(st, &SocketHandlers::closed);
-            else if (e == QAbstractSocket::SslHandshakeFailedError || e == QAbstractSocket::SocketAccessError ||
-                     e == QAbstractSocket::SslInvalidUserDataError || e == QAbstractSocket::SslInternalError)
-                end(st, &SocketHandlers::securityError);
-            else end(st, &SocketHandlers::ioError);
-        }, Qt::QueuedConnection);
-        QObject::connect(s, &QTcpSocket::disconnected, context_, [st, s] {
-            readAvailable(st, s);
-            end(st, &SocketHandlers::closed);
-        }, Qt::QueuedConnection);
-        s->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+        };
+        events.received = [st](std::string bytes) {
+            if (st->ended) return;
+            for (std::string& m : st->splitter.feed(std::move(bytes))) {
+                EventGate::deliver([st, m = std::move(m)] {
+                    if (st->ended) return;
+                    auto fn = st->handlers.message;
+                    if (fn) fn(m);
+                });
+            }
+        };
+        events.ended = [st](ConnectionEnd how) {
+            end(st, how == ConnectionEnd::Closed          ? &SocketHandlers::closed
+                    : how == ConnectionEnd::SecurityError ? &SocketHandlers::securityError
+                                                          : &SocketHandlers::ioError);
+        };
+        connection_.reset(open(host, port, std::move(events)));
     }
 
-    ~QtSocket() override {
-        close();
-        delete context_;
-        // Let a closing socket finish sending what was written, then go.
-        QTcpSocket* s = socket_;
-        if (s->state() == QAbstractSocket::UnconnectedState) {
-            s->deleteLater();
-        } else {
-            QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            QTimer::singleShot(5000, s, [s] { s->abort(); s->deleteLater(); });
-        }
-    }
+    ~QtSocket() override { close(); }
 
     void send(const std::string& message) override {
-        if (state_->ended) return;
-        QByteArray bytes(message.data(), static_cast<qsizetype>(message.size()));
-        bytes.append('\0');
-        socket_->write(bytes);
+        if (state_->ended || !connection_) return;
+        std::string bytes = message;
+        bytes.push_back('\0');
+        connection_->send(bytes);
     }
 
     void close() override {
         if (state_->ended) return;
         state_->ended = true;
         state_->handlers = {};
-        QObject::disconnect(socket_, nullptr, context_, nullptr);
-        socket_->disconnectFromHost();  // what was written still goes out
+        connection_.reset();  // what was written still goes out
     }
 
-    bool connected() const override {
-        return !state_->ended && socket_->state() == QAbstractSocket::ConnectedState;
-    }
+    bool connected() const override { return !state_->ended && connection_ && connection_->connected(); }
 
 private:
-    static void readAvailable(const std::shared_ptr<State>& st, QTcpSocket* s) {
-        if (st->ended) return;
-        const QByteArray bytes = s->readAll();
-        if (bytes.isEmpty()) return;
-        for (std::string& m : st->splitter.feed(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-            EventGate::deliver([st, m = std::move(m)] {
-                if (st->ended) return;
-                auto fn = st->handlers.message;
-                if (fn) fn(m);
-            });
-        }
-    }
-
     static void end(const std::shared_ptr<State>& st, std::function<void()> SocketHandlers::*which) {
         EventGate::deliver([st, which] {
             if (st->ended) return;
@@ -103,9 +95,8 @@ private:
         });
     }
 
-    QTcpSocket* socket_;
-    QObject* context_;
     std::shared_ptr<State> state_;
+    std::unique_ptr<Connection> connection_;
 };
 
 }  // namespace
