@@ -4,9 +4,11 @@
 #include <QEventLoop>
 #include <QSettings>
 #include <QTimer>
-#include <qt6keychain/keychain.h>
+#include <iostream>
 
+#include "platform/qt/modules/keyring.h"
 #include "platform/qt/qt_gate.h"
+#include "platform/qt/qt_module.h"
 
 namespace platform::qt {
 
@@ -82,34 +84,38 @@ namespace {
 
 struct Answer {
     bool answered = false;
-    QKeychain::Error error = QKeychain::OtherError;
+    KeyringAnswer answer = KeyringAnswer::Failed;
     QByteArray data;
 };
 
-// Runs the job and waits for its answer, with every callback into the
-// terminal held back meanwhile (EventGate) and touches left queued.
-Answer runJob(QKeychain::Job* job, int timeoutMs) {
+AskKeyring keyring() {
+    static const AskKeyring ask = [] {
+        std::string why;
+        auto fn = reinterpret_cast<AskKeyring>(moduleSymbol(kKeyringModule, kAskKeyring, &why));
+        if (!fn) std::cerr << "protected storage: the keyring module is not loaded (" << why << ")\n";
+        return fn;
+    }();
+    return ask;
+}
+
+// Asks the keyring and waits for its answer, with every callback into the
+// terminal held back meanwhile (EventGate) and touches left queued. Not
+// answered within timeoutMs: the request may still answer later, unheard.
+Answer ask(KeyringRequest request, const std::string& name, const QByteArray& secret, int timeoutMs) {
     Answer answer;
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);  // never a plain-text copy of a secret
+    AskKeyring start = keyring();
+    if (!start) return answer;
     QEventLoop loop;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* j) {
-        answer.answered = true;
-        answer.error = j->error();
-        if (auto* r = qobject_cast<QKeychain::ReadPasswordJob*>(j)) answer.data = r->binaryData();
-        loop.quit();
-    });
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     EventGate::Hold hold;
-    job->start();
+    start(request, QString::fromLatin1(QtProtectedStorage::kService), q(name), secret, &loop,
+          [&](KeyringAnswer a, const QByteArray& data) {
+              answer.answered = true;
+              answer.answer = a;
+              answer.data = data;
+              loop.quit();
+          });
     if (!answer.answered) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    QObject::disconnect(job, nullptr, &loop, nullptr);
-    if (answer.answered) {
-        delete job;
-    } else {
-        // The keyring may still answer later: the job goes then.
-        job->setAutoDelete(true);
-    }
     return answer;
 }
 
@@ -129,10 +135,8 @@ bool QtProtectedStorage::available() {
     if (!available_) {
         // A read of a name that is never written: "no such entry" is the
         // answer of a working keyring.
-        auto* job = new QKeychain::ReadPasswordJob(kService);
-        job->setKey("availability-probe");
-        const Answer a = runJob(job, timeoutMs_);
-        if (a.answered && (a.error == QKeychain::NoError || a.error == QKeychain::EntryNotFound)) available_ = true;
+        const Answer a = ask(KeyringRequest::Read, "availability-probe", {}, timeoutMs_);
+        if (a.answered && a.answer != KeyringAnswer::Failed) available_ = true;
         else unavailable();
     }
     return *available_;
@@ -140,14 +144,12 @@ bool QtProtectedStorage::available() {
 
 std::optional<std::string> QtProtectedStorage::read(const std::string& name) {
     if (!available()) return std::nullopt;
-    auto* job = new QKeychain::ReadPasswordJob(kService);
-    job->setKey(q(name));
-    const Answer a = runJob(job, timeoutMs_);
-    if (a.answered && a.error == QKeychain::NoError) {
+    const Answer a = ask(KeyringRequest::Read, name, {}, timeoutMs_);
+    if (a.answered && a.answer == KeyringAnswer::Done) {
         known_.insert(name);
         return std::string(a.data.constData(), static_cast<std::size_t>(a.data.size()));
     }
-    if (a.answered && a.error == QKeychain::EntryNotFound) {
+    if (a.answered && a.answer == KeyringAnswer::NoSuchEntry) {
         known_.erase(name);
         return std::nullopt;
     }
@@ -157,11 +159,9 @@ std::optional<std::string> QtProtectedStorage::read(const std::string& name) {
 
 bool QtProtectedStorage::write(const std::string& name, const std::string& secret) {
     if (!available()) return false;
-    auto* job = new QKeychain::WritePasswordJob(kService);
-    job->setKey(q(name));
-    job->setBinaryData(QByteArray(secret.data(), static_cast<qsizetype>(secret.size())));
-    const Answer a = runJob(job, timeoutMs_);
-    if (a.answered && a.error == QKeychain::NoError) {
+    const Answer a =
+        ask(KeyringRequest::Write, name, QByteArray(secret.data(), static_cast<qsizetype>(secret.size())), timeoutMs_);
+    if (a.answered && a.answer == KeyringAnswer::Done) {
         known_.insert(name);
         return true;
     }
@@ -171,9 +171,7 @@ bool QtProtectedStorage::write(const std::string& name, const std::string& secre
 
 void QtProtectedStorage::remove(const std::string& name) {
     if (!available()) return;
-    auto* job = new QKeychain::DeletePasswordJob(kService);
-    job->setKey(q(name));
-    const Answer a = runJob(job, timeoutMs_);
+    const Answer a = ask(KeyringRequest::Delete, name, {}, timeoutMs_);
     if (!a.answered) unavailable();
     known_.erase(name);
 }
