@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleOption>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QRegion>
@@ -202,6 +204,63 @@ private:
         QStaticText shown;
     };
     mutable std::unordered_map<std::uint64_t, LaidOut> laidOut_;  // by row and column
+};
+
+// A grid's table. A scroll moves what stays and draws the rows it brings
+// in. The table draws a cell's lines across the area it draws, and to the
+// painter a line no longer than a pixel is none: an area one pixel thin (a
+// step of a pixel) is drawn as two, clipped to the one.
+class GridTable : public QTableView {
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        bool thin = false;
+        for (const QRect& r : e->region()) thin = thin || r.width() == 1 || r.height() == 1;
+        if (!thin) return QTableView::paintEvent(e);
+        QRegion drawn;
+        for (const QRect& r : e->region())
+            drawn += r.adjusted(0, 0, r.width() == 1 ? 1 : 0, r.height() == 1 ? 1 : 0);
+        QPaintEvent wider(drawn);
+        QTableView::paintEvent(&wider);
+    }
+    // The cells have no look of their own under a resting pointer, so a
+    // scroll looks up no row under it (each such look draws two rows again).
+    void verticalScrollbarValueChanged(int value) override {
+        if (value == verticalScrollBar()->maximum() && model() && model()->canFetchMore(rootIndex()))
+            model()->fetchMore(rootIndex());
+    }
+};
+
+// A table's scroll bar, drawn again on a move only when what it shows
+// moves: its slider's place, or an end reached (a long list's slider moves a
+// pixel in many steps, and each step would draw the bar again). What it
+// drew last is kept at its paint, so a paint due draws the bar as it is.
+class GridScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change == SliderValueChange && shown() == drawn_) return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        drawn_ = shown();
+        QScrollBar::paintEvent(e);
+    }
+
+private:
+    struct Shown {
+        QRect slider;
+        bool atMinimum = false, atMaximum = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const {
+        QStyleOptionSlider o;
+        initStyleOption(&o);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+    Shown drawn_{QRect(-1, -1, 0, 0)};
 };
 
 }  // namespace
@@ -934,13 +993,20 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
             break;
         }
         case Kind::Grid: {
-            auto* w = new QTableView;
+            auto* w = new GridTable;
             auto* m = new GridModel;
             m->setParent(w);
             w->setModel(m);
             auto* cells = new GridDelegate(w);
             w->setItemDelegate(cells);
             o->cells = cells;
+            auto* bar = new GridScrollBar(Qt::Vertical);
+            w->setVerticalScrollBar(bar);
+            // The view's own handling of its bar's moves, on the bar that replaced its first.
+            QObject::connect(bar, SIGNAL(valueChanged(int)), w, SLOT(verticalScrollbarValueChanged(int)),
+                             Qt::UniqueConnection);
+            QObject::connect(bar, SIGNAL(actionTriggered(int)), w, SLOT(verticalScrollbarAction(int)),
+                             Qt::UniqueConnection);
             w->setSelectionBehavior(QAbstractItemView::SelectRows);
             w->setSelectionMode(QAbstractItemView::SingleSelection);
             w->setEditTriggers(QAbstractItemView::NoEditTriggers);

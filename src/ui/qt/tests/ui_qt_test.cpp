@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QCursor>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QSvgRenderer>
@@ -876,15 +877,56 @@ TEST_F(ViewTest, AScrolledGridShowsWhatItsTableDrawsDrawingOnlyTheRowsItBringsIn
     };
     same("at the top");
     QScrollBar* bar = table->verticalScrollBar();
+    auto areaOf = [](const QRegion& r) {
+        int a = 0;
+        for (const QRect& k : r) a += k.width() * k.height();
+        return a;
+    };
     {
+        // The pointer rests over the table, as it does after a touch on it.
+        QCursor::setPos(vp()->mapToGlobal(view->viewportPointOf(grid)));
+        QCoreApplication::processEvents();
         vp()->grab();  // every pending paint done
         PaintedRegion painted(table->viewport());
         bar->setValue(bar->value() + 60);
+        QCoreApplication::processEvents();  // the table's updates reach the view
         vp()->grab();
         EXPECT_FALSE(painted.region.isEmpty());
-        EXPECT_LE(painted.region.boundingRect().height(), 60 + 2 * 30) << "two rows brought in";
+        EXPECT_LE(areaOf(painted.region), (60 + 30) * table->viewport()->width()) << "two rows brought in";
     }
     same("two rows down");
+    {
+        // A step that moves the slider too: the rows it brings in and the
+        // bar are drawn, not all that lies between them.
+        PaintedRegion rows(table->viewport()), moved(bar);
+        bar->setValue(bar->value() + 150);
+        QCoreApplication::processEvents();
+        vp()->grab();
+        EXPECT_FALSE(moved.region.isEmpty());
+        EXPECT_LE(areaOf(rows.region), (150 + 30) * table->viewport()->width()) << "five rows brought in";
+    }
+    same("five rows down, the slider moved");
+    {
+        // Steps of a pixel or a few, down and up: each shows as drawn, and
+        // those that move its slider a pixel at most leave the bar as drawn.
+        PaintedRegion painted(bar);
+        int paints = 0;
+        for (const int step : {1, 1, 1, 2, 3, 1, -1, -1, -2, -1, 1}) {
+            painted.region = QRegion();
+            bar->setValue(bar->value() + step);
+            QCoreApplication::processEvents();  // the bar's updates reach the view
+            vp()->grab();
+            if (!painted.region.isEmpty()) ++paints;
+            same("a few pixels at a time");
+        }
+        EXPECT_LE(paints, 2);
+        painted.region = QRegion();
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        vp()->grab();
+        EXPECT_FALSE(painted.region.isEmpty()) << "the slider moved to the end";
+        same("at the end");
+    }
     for (const int step : {37, 90, 90, -50, -13, 5000, -4990, 1})
         bar->setValue(bar->value() + step);
     same("after steps down, up and a jump");
