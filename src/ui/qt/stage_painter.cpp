@@ -162,7 +162,14 @@ TextBlock& textBlock(const Control& owner, int slot, const QString& text, const 
 
 }  // namespace
 
-void setArtDirectory(const QString& dir) { art::setDirectory(dir); }
+namespace {
+void dropLayers();
+}  // namespace
+
+void setArtDirectory(const QString& dir) {
+    art::setDirectory(dir);
+    dropLayers();
+}
 
 void setArtDiskCache(const QString& dir) { art::setDiskCache(dir); }
 
@@ -172,7 +179,10 @@ QString artFile(const std::string& skin) {
     return art::directory() + QLatin1Char('/') + QString::fromStdString(skin) + QStringLiteral(".svg");
 }
 
-void clearArtCache() { art::clear(); }
+void clearArtCache() {
+    art::clear();
+    dropLayers();
+}
 
 // ------------------------------------------------------------------ geometry
 
@@ -677,6 +687,9 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
     }
 }
 
+std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bool drawOwn,
+                            const QTransform& onDevice);
+
 void paintRec(QPainter& p, const Control& c, const Ctx& parent) {
     if (!c.visible || c.alpha <= 0) return;
     bool drawOwn = true;
@@ -695,12 +708,20 @@ void paintRec(QPainter& p, const Control& c, const Ctx& parent) {
         own = rgb(c.tint);
         ctx.tint = &own;
     }
+    const QTransform onDevice = p.deviceTransform();
     p.save();
     p.setTransform(localTransform(c), true);
     if (c.alpha < 1) p.setOpacity(p.opacity() * c.alpha);
-    if (drawOwn) drawSelf(p, c, ctx);
+    // A screen's area under a turning picture: what lies under it may come
+    // composed already, its own look and its first children's.
+    std::size_t from = 0;
+    if (!c.parent() && ctx.opt.exposed && c.kind() != Kind::ScrollPane && c.alpha >= 1)
+        from = drawnFromLayers(p, c, ctx, drawOwn, onDevice);
+    if (drawOwn && from == 0) drawSelf(p, c, ctx);
     if (!c.children().empty()) {
-        if (c.kind() == Kind::ScrollPane) {
+        if (from > 0) {
+            for (std::size_t i = from; i < c.children().size(); ++i) paintRec(p, *c.children()[i], ctx);
+        } else if (c.kind() == Kind::ScrollPane) {
             const QRectF r = localRect(c);
             p.save();
             p.setClipRect(r, Qt::IntersectClip);
@@ -798,6 +819,93 @@ void signRec(const Control& c, std::uint64_t& h) {
     mixOwn(c, h);
     if (!c.visible) return;
     for (const auto& ch : c.children()) signRec(*ch, h);
+}
+
+// What a turning picture is drawn over (a wheel's background and the still
+// ornament round it) is drawn again at every frame of its turn, in the same
+// area: once it has looked the same at two paints running, it is composed
+// into one picture of that area, which the next paints copy. Made anew as
+// soon as any of it changes (its look, the area or the scale).
+struct Layers {
+    const Control* root = nullptr;
+    QRect device;
+    std::uint64_t look = 0;
+    QImage image;  // null until it looked the same twice
+};
+
+Layers& layers() {
+    static Layers l;
+    return l;
+}
+
+void dropLayers() { layers() = Layers{}; }
+
+bool turning(const Control& c) { return !c.skin.empty() && std::fmod(c.rotation, 90.0) != 0; }
+
+// Draws, through p set to the root's coordinates, the root's own look and
+// its children before the first turning picture that reaches the exposed
+// area, from their composed picture once there is one; returns how many of
+// the children it drew (0: none, nor the root's own look).
+std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bool drawOwn,
+                            const QTransform& onDevice) {
+    const PaintOptions& o = ctx.opt;
+    if (!straight(onDevice) || p.opacity() < 1) return 0;
+    const auto& kids = root.children();
+    std::size_t k = 0;
+    for (; k < kids.size(); ++k) {
+        const Control& ch = *kids[k];
+        if (!ch.visible || ch.alpha <= 0) continue;
+        if (o.areaOf) {
+            const QRectF* a = o.areaOf(ch);
+            if (a && !a->intersects(*o.exposed)) continue;
+        }
+        if (turning(ch)) break;
+    }
+    if (k == 0 || k == kids.size()) return 0;
+    const QRect device = onDevice.mapRect(*o.exposed).toAlignedRect();
+    if (device.isEmpty()) return 0;
+    std::uint64_t h = 1469598103934665603ULL;
+    mix(h, reinterpret_cast<std::uintptr_t>(&root));
+    mixOwn(root, h);
+    mix(h, (drawOwn ? 1 : 0) | (o.drawWidgetKinds ? 2 : 0));
+    mix(h, ctx.tint ? ctx.tint->rgba() + 1ULL : 0);
+    for (const double m : {onDevice.m11(), onDevice.m22(), onDevice.dx(), onDevice.dy()}) mixD(h, m);
+    if (o.drawnWidgets)
+        for (const Control* w : *o.drawnWidgets) mix(h, reinterpret_cast<std::uintptr_t>(w));
+    for (std::size_t i = 0; i < k; ++i) signRec(*kids[i], h);
+    Layers& l = layers();
+    if (l.root != &root || l.device != device || l.look != h) {
+        l = Layers{&root, device, h, QImage()};
+        return 0;
+    }
+    if (l.image.isNull()) {
+        QImage img(device.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter ip(&img);
+        ip.setRenderHints(p.renderHints());
+        ip.setTransform(onDevice * QTransform::fromTranslate(-device.x(), -device.y()));
+        ip.setTransform(localTransform(root), true);
+        // All of it, whatever is drawn over it later.
+        PaintOptions all = o;
+        all.hiddenBefore = nullptr;
+        const Ctx inner{all, ctx.tint};
+        if (drawOwn) drawSelf(ip, root, inner);
+        for (std::size_t i = 0; i < k; ++i) paintRec(ip, *kids[i], inner);
+        ip.end();
+        // Opaque all over (most often): copied when drawn, not blended.
+        bool opaque = true;
+        for (int y = 0; opaque && y < img.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; opaque && x < img.width(); ++x) opaque = qAlpha(line[x]) == 255;
+        }
+        if (opaque) img.reinterpretAsFormat(QImage::Format_RGB32);
+        l.image = std::move(img);
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(device.topLeft(), l.image);
+    p.restore();
+    return k;
 }
 
 }  // namespace

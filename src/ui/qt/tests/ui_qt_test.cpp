@@ -1421,4 +1421,49 @@ TEST_F(ViewTest, ChildrenPutInPlaceOfOthersShowAsDrawn) {
     EXPECT_EQ(offPixels(shown()), 0);
 }
 
+// What a turning wheel is drawn over is composed once it stays the same, and
+// composed anew as soon as any of it changes: the screen as shown is the
+// screen as drawn at every step of the turn.
+TEST_F(ViewTest, WhatATurningWheelIsDrawnOverShowsItsChangesAtOnce) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/ring.svg"), QStringLiteral("<circle cx='50' cy='50' r='49' fill='#00c000'/>"));
+    svg(QStringLiteral("t/ring_2.svg"), QStringLiteral("<circle cx='50' cy='50' r='49' fill='#c000c0'/>"));
+    svg(QStringLiteral("t/disc.svg"),
+        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+    Control& bg = place(root(), Kind::Clip, "bg", 0, 0, 1280, 720);
+    bg.skin = "t/bg";
+    Control& ring = place(root(), Kind::Clip, "ring", 600, 360, 400, 400);
+    ring.skin = "t/ring";
+    ring.setPoseCount(2);
+    ring.originX = ring.originY = 200;
+    Control& label = place(root(), Kind::Text, "label", 420, 180, 200, 40);
+    label.color = 0xFFFFFF;
+    label.style.size = 30;
+    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 400, 400);
+    wheel.skin = "t/disc";
+    wheel.originX = wheel.originY = 200;
+    int step = 0;
+    auto turnAndCompare = [&](const char* what) {
+        for (int k = 0; k < 4; ++k) {
+            wheel.rotation = 7 + 11 * ++step;
+            const QImage live = shownNow(*view);
+            const QImage drawn = renderToImage(st, live.size());
+            // In the square the wheel sweeps (at half size), outside its disc.
+            for (const QPoint at : {QPoint(208, 88), QPoint(390, 88), QPoint(215, 265), QPoint(385, 268),
+                                    QPoint(225, 100), QPoint(300, 82)})
+                ASSERT_TRUE(sameColour(live.pixel(at), QColor(drawn.pixel(at)), 12))
+                    << what << " at step " << step << ", " << at.x() << "," << at.y();
+        }
+    };
+    turnAndCompare("still under it");
+    ring.gotoAndStop(2);
+    turnAndCompare("its ring's pose");
+    label.text = "12";
+    turnAndCompare("a text under it");
+    bg.visible = false;
+    turnAndCompare("its background hidden");
+    ring.x = 590;
+    turnAndCompare("its ring moved");
+}
+
 }  // namespace
