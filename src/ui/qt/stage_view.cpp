@@ -641,8 +641,15 @@ void StageView::Impl::refresh() {
         for (const Changed& ch : changes)
             if (!hidden(ch)) markDirty(ch.area);
         // Each area on its own (an item's updates would be merged into the
-        // rectangle round them all).
-        if (!dirty.empty()) view.updateScene(QList<QRectF>(dirty.begin(), dirty.end()));
+        // rectangle round them all), marked on the view's pixels as the
+        // scene's updates would mark them.
+        if (!dirty.empty()) {
+            const QTransform toView = view.viewportTransform();
+            QRegion marked;
+            for (const QRectF& d : dirty) marked += toView.mapRect(d).toAlignedRect().adjusted(-1, -1, 1, 1);
+            marked &= view.viewport()->rect();
+            if (!marked.isEmpty()) view.viewport()->update(marked);
+        }
     }
     // Controls gone from the screen leave their looks.
     bool left = false;
