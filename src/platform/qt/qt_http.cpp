@@ -1,7 +1,5 @@
 #include "platform/qt/qt_http.h"
 
-#include <iostream>
-
 #include "core/form.h"
 #include "platform/qt/modules/network.h"
 #include "platform/qt/qt_gate.h"
@@ -21,13 +19,10 @@ QtHttp::~QtHttp() = default;
 
 HttpTransport* QtHttp::transport() {
     if (transport_ || failed_) return transport_.get();
-    std::string why;
-    auto make = reinterpret_cast<MakeHttpTransport>(moduleSymbol(kNetworkModule, kMakeHttpTransport, &why));
+    auto make = moduleFunction<MakeHttpTransport>(kNetworkModule, kMakeHttpTransport,
+                                                  "http: the network module is not loaded, no request goes out");
     if (make) transport_.reset(make());
-    if (!transport_) {
-        failed_ = true;
-        std::cerr << "http: the network module is not loaded, no request goes out (" << why << ")\n";
-    }
+    failed_ = !transport_;
     return transport_.get();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLibrary>
 #include <QString>
+#include <iostream>
 #include <map>
 #include <memory>
 
@@ -24,6 +25,13 @@ void* moduleSymbol(const std::string& module, const char* symbol, std::string* w
     }
     void* fn = reinterpret_cast<void*>(lib->resolve(symbol));
     if (!fn && why) *why = lib->errorString().toStdString();
+    return fn;
+}
+
+void* moduleSymbolOrSay(const std::string& module, const char* symbol, const char* failure) {
+    std::string why;
+    void* fn = moduleSymbol(module, symbol, &why);
+    if (!fn) std::cerr << failure << " (" << why << ")" << std::endl;
     return fn;
 }
 

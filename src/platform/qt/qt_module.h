@@ -13,4 +13,12 @@ namespace platform::qt {
 // symbol (why is then set).
 void* moduleSymbol(const std::string& module, const char* symbol, std::string* why = nullptr);
 
+// The same as a function of type Fn; when it is null, "<failure> (<why>)"
+// is said on the error stream.
+void* moduleSymbolOrSay(const std::string& module, const char* symbol, const char* failure);
+template <typename Fn>
+Fn moduleFunction(const std::string& module, const char* symbol, const char* failure) {
+    return reinterpret_cast<Fn>(moduleSymbolOrSay(module, symbol, failure));
+}
+
 }  // namespace platform::qt

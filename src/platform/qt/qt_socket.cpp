@@ -1,7 +1,6 @@
 #include "platform/qt/qt_socket.h"
 
 #include <QCoreApplication>
-#include <iostream>
 #include <memory>
 
 #include "core/frame_splitter.h"
@@ -14,12 +13,8 @@ namespace platform::qt {
 namespace {
 
 OpenConnection connector() {
-    static const OpenConnection open = [] {
-        std::string why;
-        auto fn = reinterpret_cast<OpenConnection>(moduleSymbol(kNetworkModule, kOpenConnection, &why));
-        if (!fn) std::cerr << "socket: the network module is not loaded, no connection is made (" << why << ")\n";
-        return fn;
-    }();
+    static const OpenConnection open = moduleFunction<OpenConnection>(
+        kNetworkModule, kOpenConnection, "socket: the network module is not loaded, no connection is made");
     return open;
 }
 

@@ -4,7 +4,6 @@
 #include <QEventLoop>
 #include <QSettings>
 #include <QTimer>
-#include <iostream>
 
 #include "platform/qt/modules/keyring.h"
 #include "platform/qt/qt_gate.h"
@@ -89,12 +88,8 @@ struct Answer {
 };
 
 AskKeyring keyring() {
-    static const AskKeyring ask = [] {
-        std::string why;
-        auto fn = reinterpret_cast<AskKeyring>(moduleSymbol(kKeyringModule, kAskKeyring, &why));
-        if (!fn) std::cerr << "protected storage: the keyring module is not loaded (" << why << ")\n";
-        return fn;
-    }();
+    static const AskKeyring ask =
+        moduleFunction<AskKeyring>(kKeyringModule, kAskKeyring, "protected storage: the keyring module is not loaded");
     return ask;
 }
 

@@ -110,12 +110,8 @@ File& file(const QString& path) {
 // The SVG module's reader, loaded with the first file parsed; null (and
 // said once) when the module cannot be loaded.
 OpenSvg svgReader() {
-    static const OpenSvg open = [] {
-        std::string why;
-        auto fn = reinterpret_cast<OpenSvg>(platform::qt::moduleSymbol(kSvgModule, kOpenSvg, &why));
-        if (!fn) qWarning("artwork: the SVG module is not loaded, no artwork is drawn (%s)", why.c_str());
-        return fn;
-    }();
+    static const OpenSvg open = platform::qt::moduleFunction<OpenSvg>(
+        kSvgModule, kOpenSvg, "artwork: the SVG module is not loaded, no artwork is drawn");
     return open;
 }
 
