@@ -132,6 +132,19 @@ struct FontsReady {
     FontsReady() { fontsAhead().ready(); }
 };
 
+// The terminal's logic, all set before its view is made (meanwhile the font
+// configuration may still be read): the dates it takes (the start-up day,
+// the info pages' today) follow the device's clock, also when it is set
+// right later; no exception leaves a handler (a timer or frame task that
+// throws is reported and the loop goes on with the next task); every game.
+struct LogicSet {
+    LogicSet(core::Runtime& runtime, shell::TerminalApp& app, platform::Log& log) {
+        runtime.setWallClock(localNow);
+        runtime.scheduler().setErrorHook([&log](const std::string& what) { log.line("task failed: " + what); });
+        games::registerAllGames(app);
+    }
+};
+
 }  // namespace
 
 void loadFontsAhead() {
@@ -164,6 +177,7 @@ struct Terminal::Parts {
     core::Runtime runtime;
     platform::qt::QtLoopDriver loop;
     shell::TerminalApp app;
+    LogicSet logicSet;
     FontsReady fontsReady;
     ui::qt::StageView view;
 
@@ -182,18 +196,11 @@ struct Terminal::Parts {
           runtime(localNow(), systemSeed(), 0),
           loop(runtime.scheduler(), std::move(monotonicMs)),
           app(runtime, bundle),
+          logicSet(runtime, app, qt.platform().log),
           view(app.stage) {
         view.setWindowTitle(QStringLiteral("Terminal"));
         startUpArt.watch(view.viewport(), [this] { return app.stage.current() == 1; });
         afterFirstPaint.watch(view.viewport(), [this] { qt.shown(); });
-        // The dates the terminal takes (the start-up day, the info pages'
-        // today) follow the device's clock, also when it is set right later.
-        runtime.setWallClock(localNow);
-        // No exception leaves a handler: a timer or frame task that throws
-        // is reported and the loop goes on with the next task.
-        runtime.scheduler().setErrorHook(
-            [this](const std::string& what) { qt.platform().log.line("task failed: " + what); });
-        games::registerAllGames(app);
         qt.host().setFullScreenHandler([this] { view.fillScreen(); });
     }
 };
