@@ -321,9 +321,9 @@ void drawImageTurned(QPainter& p, const QImage& img, const QRectF& rect) {
 }
 
 // A turned picture is drawn through its transform frame by frame while it
-// turns. Once it has stood still for kStillMs (a wheel at rest), it is kept
-// turned, between frames and never inside one, and drawn pixel for pixel
-// from then on.
+// turns. Once it has stood still for kStillMs, or been drawn again as it was
+// (a wheel at rest), it is kept turned, between frames and never inside one,
+// and drawn pixel for pixel from then on.
 constexpr int kStillMs = 100;
 constexpr int kPauseMs = 2;
 
@@ -333,6 +333,7 @@ struct Turned {
     QImage source;  // the raster (shared, not copied)
     QPainter::RenderHints hints;
     qint64 drawnAt = 0;
+    bool still = false;  // drawn again as it was
     bool made = false;
     QImage image;  // made row by row
     int rows = 0;
@@ -385,6 +386,7 @@ void keepWhenStill(bool moved) {
             const qint64 now = turnClock().elapsed();
             for (auto& [key, k] : turnedPictures()) {
                 if (k.made || now - k.drawnAt >= 10 * kStillMs) continue;
+                if (!k.still && now - k.drawnAt < kStillMs / 2) continue;  // turning still
                 keepSome(k);
                 // The next rows after a pause, so that the loop is seen idle
                 // between them (what runs without a break counts as one frame).
@@ -393,7 +395,10 @@ void keepWhenStill(bool moved) {
             }
         });
     }
-    if (moved || !timer->isActive()) timer->start(kStillMs);
+    // Drawn again as it was (a wheel at rest under an animation round it):
+    // it stands still, and is kept from the next pause on.
+    if (moved) timer->start(kStillMs);
+    else if (!timer->isActive() || timer->remainingTime() > kPauseMs) timer->start(kPauseMs);
 }
 
 void drawTurned(QPainter& p, const QImage& img, const QRectF& rect) {
@@ -417,6 +422,8 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect) {
         k.rect = rect;
         k.source = img;
         k.hints = p.renderHints();
+    } else {
+        found->second.still = true;
     }
     turned[&img].drawnAt = turnClock().elapsed();
     keepWhenStill(!same);
