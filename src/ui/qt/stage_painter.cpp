@@ -354,7 +354,7 @@ QElapsedTimer& turnClock() {
 // Makes the next rows of the kept picture (a few at a time, so that no turn
 // of the loop takes long); made once the last are.
 void keepSome(Turned& k) {
-    constexpr int kRows = 48;
+    constexpr int kRows = 128;  // a few tenths of a millisecond each for a wheel
     if (k.image.isNull()) {
         const QRect box = k.transform.mapRect(k.rect).toAlignedRect();
         k.at = box.topLeft();
