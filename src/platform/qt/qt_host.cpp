@@ -56,6 +56,7 @@ QtAppHost::QtAppHost(Log& log) : log_(log), context_(std::make_unique<QObject>()
 }
 
 QtAppHost::~QtAppHost() {
+    if (connecting_.joinable()) connecting_.join();
     if (filter_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(filter_.get());
 }
 
@@ -67,7 +68,7 @@ void QtAppHost::quit() {
 void QtAppHost::keepAwake(bool on) {
     if (on == awake_) return;
     awake_ = on;
-    if (!held_) askScreenSaver(on);
+    if (!held_ && !connecting_.joinable()) askScreenSaver(on);
 }
 
 void QtAppHost::hold() { held_ = true; }
@@ -75,7 +76,20 @@ void QtAppHost::hold() { held_ = true; }
 void QtAppHost::release() {
     if (!held_) return;
     held_ = false;
-    if (awake_ != asked_) askScreenSaver(awake_);
+    if (awake_ == asked_) return;
+    // The session bus's first connection starts the bus's thread and waits
+    // for its connect: made from a thread of its own, so that it never holds
+    // up the loop; the ask follows on the loop once it is made (or failed).
+    connecting_ = std::thread([this] {
+        QDBusConnection::sessionBus();
+        QMetaObject::invokeMethod(
+            context_.get(),
+            [this] {
+                connecting_.join();
+                if (awake_ != asked_) askScreenSaver(awake_);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void QtAppHost::askScreenSaver(bool on) {

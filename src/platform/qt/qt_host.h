@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -40,7 +41,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // While held, keep-awake is only noted (the session bus is not asked);
-    // release() asks it for what was last asked.
+    // release() asks it for what was last asked, from the loop once the bus
+    // is connected (off the loop).
     void hold();
     void release();
 
@@ -58,6 +60,7 @@ private:
     bool held_ = false;
     bool asked_ = false;  // what the screen saver was last asked (while held: not yet asked)
     unsigned inhibitCookie_ = 0;
+    std::thread connecting_;  // the session bus's connection, while it is made
 };
 
 }  // namespace platform::qt

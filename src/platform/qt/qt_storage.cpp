@@ -24,7 +24,10 @@ QtLocalStorage::QtLocalStorage()
 
 QtLocalStorage::QtLocalStorage(const std::string& iniFile) : settings_(std::make_unique<QSettings>(q(iniFile), QSettings::IniFormat)) {}
 
-QtLocalStorage::~QtLocalStorage() { settings_->sync(); }
+QtLocalStorage::~QtLocalStorage() {
+    if (writer_.joinable()) writer_.join();
+    settings_->sync();
+}
 
 std::optional<std::string> QtLocalStorage::get(const std::string& record, const std::string& key) const {
     const QString path = settingsKey(record, key);
@@ -62,8 +65,16 @@ void QtLocalStorage::release() {
     if (!holder_) return;
     settings_->removeEventFilter(holder_.get());
     holder_.reset();
-    if (changedWhileHeld_) settings_->sync();
+    if (!changedWhileHeld_) return;
     changedWhileHeld_ = false;
+    if (writer_.joinable()) writer_.join();
+    // Written from a thread of its own, so that the file's write and its
+    // sync to disk never hold up the loop. Settings objects of one file
+    // share its pending changes (and lock them while the file is written),
+    // so a second object's sync writes this one's changes: reads and
+    // writes of this object meanwhile stay as they are, a flush waits for
+    // the write under way and then writes what came since.
+    writer_ = std::thread([file = settings_->fileName(), format = settings_->format()] { QSettings(file, format).sync(); });
 }
 
 std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> QtLocalStorage::dump() const {

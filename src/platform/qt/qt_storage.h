@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -27,7 +28,8 @@ public:
 
     // While held, the file is not written (neither a flush nor the settings'
     // own write from the event loop): reads see every change at once, and
-    // release() writes them. The destructor writes them too.
+    // release() has them written off the loop, at once. The destructor
+    // writes them too.
     void hold();
     void release();
 
@@ -35,6 +37,7 @@ private:
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<QObject> holder_;  // the settings' event filter while held
     bool changedWhileHeld_ = false;
+    std::thread writer_;  // the write of what changed while held
 };
 
 // Secrets in the system keyring (Secret Service, KWallet ...) under the

@@ -60,6 +60,12 @@ TEST(QtLocalStorage, HeldChangesAreReadAtOnceAndWrittenOnRelease) {
     EXPECT_EQ(s.get("tamsk_lastlogin_remember001", "store_id"), "K1767000000000Q42");
     EXPECT_FALSE(QFile::exists(file));
     s.release();
+    // Released, the file is written off the loop.
+    const auto fileHolds = [&](const QByteArray& text) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
+    };
+    ASSERT_TRUE(qt_test::waitFor([&] { return fileHolds("K1767000000000Q42"); }));
     EXPECT_EQ(platform::qt::QtLocalStorage(file.toStdString()).get("tamsk_lastlogin_remember001", "store_id"),
               "K1767000000000Q42");
     // Released, a change is written by the settings themselves from the loop.
@@ -230,9 +236,12 @@ TEST(QtAppHost, KeepAwakeWaitsWhileHeld) {
     host.keepAwake(true);
     EXPECT_TRUE(log.lines.empty());
     host.release();
+    EXPECT_TRUE(log.lines.empty());  // asked from the loop once the bus is connected
     // No session bus here: the ask is seen as its log line.
+    ASSERT_TRUE(qt_test::waitFor([&] { return !log.lines.empty(); }));
     EXPECT_EQ(log.lines, std::vector<std::string>{"keep awake: no session bus, the screen saver is left as it is"});
     host.release();
+    qt_test::spin(50);
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
