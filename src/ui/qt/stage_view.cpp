@@ -521,7 +521,7 @@ public:
             paintArea(*p, exposed, false);
             return;
         }
-        for (const QRect& r : areas) {
+        for (const QRect& r : joined(areas)) {
             const QRectF area = toStage.mapRect(QRectF(r)) & exposed;
             if (!area.isEmpty()) paintArea(*p, area, true);
         }
@@ -538,6 +538,33 @@ public:
             });
             if (above != areas.end()) above->setBottom(r.bottom());
             else areas.push_back(r);
+        }
+        return areas;
+    }
+
+    // Areas close together (a row of like cells) joined where the rectangle
+    // round them is little larger than they are: each area costs a walk of
+    // the screen, and the painter's clip keeps what is drawn to the region.
+    static std::vector<QRect> joined(std::vector<QRect> areas) {
+        std::vector<qint64> pixels;
+        for (const QRect& a : areas) pixels.push_back(qint64(a.width()) * a.height());
+        for (bool again = true; again;) {
+            again = false;
+            for (std::size_t i = 0; i < areas.size() && !again; ++i)
+                for (std::size_t j = i + 1; j < areas.size() && !again; ++j) {
+                    const QRect both = areas[i] | areas[j];
+                    const qint64 held = pixels[i] + pixels[j];
+                    if (qint64(both.width()) * both.height() * 10 > held * 11) continue;
+                    bool overlaps = false;  // (no pixel is drawn twice)
+                    for (std::size_t k = 0; k < areas.size() && !overlaps; ++k)
+                        overlaps = k != i && k != j && both.intersects(areas[k]);
+                    if (overlaps) continue;
+                    areas[i] = both;
+                    pixels[i] = held;
+                    areas.erase(areas.begin() + j);
+                    pixels.erase(pixels.begin() + j);
+                    again = true;
+                }
         }
         return areas;
     }

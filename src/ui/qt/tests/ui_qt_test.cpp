@@ -1197,6 +1197,54 @@ TEST_F(ViewTest, ChangesFarApartAreDrawnEachOnItsOwn) {
         EXPECT_TRUE(sameColour(live.pixel(at), QColor(drawn.pixel(at)), 12)) << at.x() << "," << at.y();
 }
 
+// A row of like cells changed at once (a board emptied) is drawn in one
+// pass over the rectangle round it, and what that pass reaches between the
+// cells is left as it was: the live view shows what the stage draws, in the
+// cells, in the gaps between them and beside a change far from them.
+TEST_F(ViewTest, ARowOfCellsChangedAtOnceShowsAsTheStageDrawsIt) {
+    svg(QStringLiteral("t/stripes.svg"),
+        QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"
+                       "<rect x='0' y='0' width='3' height='100' fill='#c08020'/>"
+                       "<rect x='50' y='0' width='3' height='100' fill='#20c080'/>"));
+    Control& panel = place(root(), Kind::Clip, "panel", 0, 0, 1280, 720);
+    panel.skin = "t/stripes";
+    std::vector<Control*> cells;
+    for (int i = 0; i < 5; ++i) cells.push_back(&place(root(), Kind::Button, "cell" + std::to_string(i), 600 + i * 132, 100, 120, 120));
+    Control& far = place(root(), Kind::Button, "far", 40, 600, 200, 60);
+    auto settle = [&] {
+        view->refresh();
+        QTest::qWait(30);
+    };
+    settle();
+    settle();
+    QRegion painted;
+    {
+        PaintedRegion paints(vp());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            cells[i]->color = 0x000000;
+            cells[i]->text = std::to_string(i);
+        }
+        far.color = 0x000000;
+        far.text = "far";
+        settle();
+        painted = paints.region;
+    }
+    // At half size: the cells and the far button, not the gaps between the cells.
+    EXPECT_TRUE(painted.contains(QPoint(330, 80)));
+    EXPECT_TRUE(painted.contains(QPoint(60, 315)));
+    EXPECT_FALSE(painted.contains(QPoint(363, 80)));
+    const QImage live = view->grab().toImage();
+    const QImage drawn = renderToImage(st, live.size());
+    int differing = 0;
+    for (int y = 40; y < 120; ++y)
+        for (int x = 290; x < 640; ++x)
+            if (!sameColour(live.pixel(x, y), QColor(drawn.pixel(x, y)), 12)) ++differing;
+    for (int y = 290; y < 340; ++y)
+        for (int x = 10; x < 130; ++x)
+            if (!sameColour(live.pixel(x, y), QColor(drawn.pixel(x, y)), 12)) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
 // A turned picture is rasterised once whatever its angle, also where the
 // view stretches the stage unevenly.
 TEST_F(UiQt, ATurnedPictureIsRasterisedOnceAtAnyAngle) {
