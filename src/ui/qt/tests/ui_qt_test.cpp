@@ -233,6 +233,11 @@ protected:
     }
     void TearDown() override { view.reset(); }
     QWidget* vp() { return view->viewport(); }
+    // A refresh and the paints it asks for.
+    void settle() {
+        view->refresh();
+        QTest::qWait(30);
+    }
     std::unique_ptr<StageView> view;
 };
 
@@ -1013,10 +1018,6 @@ TEST_F(ViewTest, OnlyWhatChangedIsDrawnAgain) {
         }
     } paints;
     vp()->installEventFilter(&paints);
-    auto settle = [&] {
-        view->refresh();
-        QTest::qWait(30);
-    };
     settle();
     settle();  // the panel's raster is made: its opacity is known from here on
     paints.region = QRegion();
@@ -1171,10 +1172,6 @@ TEST_F(ViewTest, ChangesFarApartAreDrawnEachOnItsOwn) {
     panel.skin = "t/panel";
     Control& a = place(root(), Kind::Button, "a", 40, 40, 200, 60);
     Control& b = place(root(), Kind::Button, "b", 1000, 600, 200, 60);
-    auto settle = [&] {
-        view->refresh();
-        QTest::qWait(30);
-    };
     settle();
     settle();
     QRegion painted;
@@ -1211,10 +1208,6 @@ TEST_F(ViewTest, ARowOfCellsChangedAtOnceShowsAsTheStageDrawsIt) {
     std::vector<Control*> cells;
     for (int i = 0; i < 5; ++i) cells.push_back(&place(root(), Kind::Button, "cell" + std::to_string(i), 600 + i * 132, 100, 120, 120));
     Control& far = place(root(), Kind::Button, "far", 40, 600, 200, 60);
-    auto settle = [&] {
-        view->refresh();
-        QTest::qWait(30);
-    };
     settle();
     settle();
     QRegion painted;
