@@ -76,7 +76,8 @@ void QtAppHost::hold() { held_ = true; }
 void QtAppHost::release() {
     if (!held_) return;
     held_ = false;
-    if (awake_ == asked_) return;
+    // A connection under way asks, once made, for what is wanted then.
+    if (awake_ == asked_ || connecting_.joinable()) return;
     // The session bus's first connection starts the bus's thread and waits
     // for its connect: made from a thread of its own, so that it never holds
     // up the loop; the ask follows on the loop once it is made (or failed).

@@ -243,6 +243,20 @@ TEST(QtAppHost, KeepAwakeWaitsWhileHeld) {
     host.release();
     qt_test::spin(50);
     EXPECT_EQ(log.lines.size(), 1u);
+    // Held and released again while the bus's connection is still made:
+    // the one ask that follows is for what is wanted last.
+    platform::qt::QtAppHost again(log);
+    log.lines.clear();
+    again.hold();
+    again.keepAwake(true);
+    again.release();
+    again.hold();
+    again.keepAwake(false);
+    again.keepAwake(true);
+    again.release();
+    ASSERT_TRUE(qt_test::waitFor([&] { return !log.lines.empty(); }));
+    qt_test::spin(50);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"keep awake: no session bus, the screen saver is left as it is"});
 }
 
 TEST(QtSound, OverlappingPlaysGetTheirOwnChannels) {
