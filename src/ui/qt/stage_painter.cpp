@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -209,14 +210,20 @@ QRectF areaWith(const Control& c, const art::Ref& a) {
 
 QRectF localRect(const Control& c) { return areaWith(c, art::resolve(c)); }
 
-QTransform localTransform(const Control& c) {
+namespace {
+
+QTransform localTransformAt(const Control& c, double rotation) {
     QTransform t;
     t.translate(c.x, c.y);
-    if (c.rotation != 0) t.rotate(c.rotation);
+    if (rotation != 0) t.rotate(rotation);
     if (c.scaleX != 1 || c.scaleY != 1) t.scale(c.scaleX, c.scaleY);
     if (c.originX != 0 || c.originY != 0) t.translate(-c.originX, -c.originY);
     return t;
 }
+
+}  // namespace
+
+QTransform localTransform(const Control& c) { return localTransformAt(c, c.rotation); }
 
 QTransform stageTransform(const Control& c) {
     QTransform t = localTransform(c);
@@ -243,6 +250,7 @@ namespace {
 struct Ctx {
     const PaintOptions& opt;
     const QColor* tint;  // inherited colour transform, or null
+    const QTransform* parentOnDevice = nullptr;  // where the control drawn sits, when known
 };
 
 QColor textColour(const Control& c, const Ctx& ctx) { return ctx.tint ? *ctx.tint : rgb(c.color); }
@@ -321,22 +329,37 @@ void drawImageTurned(QPainter& p, const QImage& img, const QRectF& rect) {
 }
 
 // A turned picture is drawn through its transform frame by frame while it
-// turns. Once it has stood still for kStillMs, or been drawn again as it was
-// (a wheel at rest), it is kept turned, between frames and never inside one,
-// and drawn pixel for pixel from then on.
+// turns. It is also turned ahead, into a picture of its own, between frames
+// and never inside one: the next turn foreseen while it turns in a steady
+// way (a spin: its angles at the same or an evenly changing step), its place
+// as it stands once it stopped so (a wheel come to rest), or once it has
+// stood still for kStillMs or been drawn again as it was. A paint at the
+// transform turned ahead copies that picture, pixel for pixel the same as
+// the turned draw.
 constexpr int kStillMs = 100;
 constexpr int kPauseMs = 2;
 
 struct Turned {
-    QTransform transform;
     QRectF rect;
     QImage source;  // the raster (shared, not copied)
     QPainter::RenderHints hints;
+    // Drawn last: at this transform, then.
+    QTransform transform;
     qint64 drawnAt = 0;
-    bool still = false;  // drawn again as it was
-    bool made = false;
-    QImage image;  // made row by row
+    // Its control's last angles drawn one after another (the latest last),
+    // turned within the same parent transform.
+    QTransform parent;
+    double angles[3] = {0, 0, 0};
+    int count = 0;
+    bool foreseenLast = false;  // the latest was the turn foreseen
+    int guesses = 0;            // turns foreseen in a row that did not come
+    // The picture turned ahead, for one transform; made row by row.
+    bool ahead = false;
+    bool foreseen = false;  // for a turn to come (not the place it stands at)
+    QTransform aheadFor;
+    QImage image;
     int rows = 0;
+    bool made = false;
     QPoint at;
 };
 
@@ -351,12 +374,32 @@ QElapsedTimer& turnClock() {
     return clock;
 }
 
-// Makes the next rows of the kept picture (a few at a time, so that no turn
-// of the loop takes long); made once the last are.
+// Close enough that no pixel of a picture drawn through one differs from
+// the other's (sample places a ten-thousandth of a pixel apart at most).
+bool nearly(const QTransform& a, const QTransform& b) {
+    const auto close = [](double x, double y, double by) { return std::abs(x - y) <= by; };
+    return a.type() == b.type() && close(a.m11(), b.m11(), 1e-7) && close(a.m12(), b.m12(), 1e-7) &&
+           close(a.m21(), b.m21(), 1e-7) && close(a.m22(), b.m22(), 1e-7) && close(a.dx(), b.dx(), 1e-4) &&
+           close(a.dy(), b.dy(), 1e-4) && a.m13() == b.m13() && a.m23() == b.m23() && a.m33() == b.m33();
+}
+
+// The picture to turn ahead is the one for this transform from now on.
+void turnAheadFor(Turned& k, const QTransform& t, bool foreseen) {
+    k.foreseen = foreseen;
+    if (k.ahead && nearly(k.aheadFor, t)) return;
+    k.ahead = true;
+    k.aheadFor = t;
+    k.image = QImage();
+    k.rows = 0;
+    k.made = false;
+}
+
+// Makes the next rows of the picture turned ahead (a few at a time, so that
+// no turn of the loop takes long); made once the last are.
 void keepSome(Turned& k) {
     constexpr int kRows = 128;  // a few tenths of a millisecond each for a wheel
     if (k.image.isNull()) {
-        const QRect box = k.transform.mapRect(k.rect).toAlignedRect();
+        const QRect box = k.aheadFor.mapRect(k.rect).toAlignedRect();
         k.at = box.topLeft();
         k.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
         k.rows = 0;
@@ -368,14 +411,15 @@ void keepSome(Turned& k) {
     ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
     ip.setClipRect(strip);
     ip.setRenderHints(k.hints);
-    ip.setTransform(k.transform * QTransform::fromTranslate(-k.at.x(), -k.at.y()));
+    ip.setTransform(k.aheadFor * QTransform::fromTranslate(-k.at.x(), -k.at.y()));
     drawImageTurned(ip, k.source, k.rect);
     k.rows += strip.height();
     k.made = k.rows >= k.image.height();
 }
 
-// moved: the picture was drawn at another transform than the last time.
-void keepWhenStill(bool moved) {
+// Turns ahead, after a pause, what is to be; pictures that turn with no
+// turn foreseen are looked at again once they may have stood still.
+void turnAheadLater(int ms) {
     if (!QCoreApplication::instance()) return;  // (no event loop: drawn turned each time)
     static QPointer<QTimer> timer;
     if (!timer) {
@@ -384,70 +428,136 @@ void keepWhenStill(bool moved) {
         QTimer* t = timer;
         QObject::connect(timer, &QTimer::timeout, [t] {
             const qint64 now = turnClock().elapsed();
+            qint64 lookAgain = -1;
             for (auto& [key, k] : turnedPictures()) {
-                if (k.made || now - k.drawnAt >= 10 * kStillMs) continue;
-                if (!k.still && now - k.drawnAt < kStillMs / 2) continue;  // turning still
+                if (now - k.drawnAt >= 10 * kStillMs) continue;  // most likely gone from the screen
+                if (!k.ahead) {
+                    if (now - k.drawnAt < kStillMs / 2) {  // turning still
+                        const qint64 at = k.drawnAt + kStillMs - now;
+                        if (lookAgain < 0 || at < lookAgain) lookAgain = at;
+                        continue;
+                    }
+                    turnAheadFor(k, k.transform, false);  // it stood still
+                }
+                if (k.made) continue;
                 keepSome(k);
                 // The next rows after a pause, so that the loop is seen idle
                 // between them (what runs without a break counts as one frame).
                 t->start(kPauseMs);
                 return;
             }
+            if (lookAgain >= 0) t->start(static_cast<int>(std::max<qint64>(kPauseMs, lookAgain)));
         });
     }
-    // Drawn again as it was (a wheel at rest under an animation round it):
-    // it stands still, and is kept from the next pause on.
-    if (moved) timer->start(kStillMs);
-    else if (!timer->isActive() || timer->remainingTime() > kPauseMs) timer->start(kPauseMs);
+    if (!timer->isActive() || timer->remainingTime() > ms) timer->start(ms);
 }
 
-void drawTurned(QPainter& p, const QImage& img, const QRectF& rect) {
+// Draws img in rect turned through the painter's transform (as it stands
+// when straight: only moved and scaled), from the picture turned ahead when
+// that was for it. c: the control it draws, parent: its parent's transform
+// onto the device (both null: nothing of its turn is foreseen).
+void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straightNow, const Control* c,
+                const QTransform* parent, const QPoint& from) {
     auto& turned = turnedPictures();
     const QTransform& t = p.deviceTransform();
     auto found = turned.find(&img);
-    const bool same = found != turned.end() && found->second.transform == t && found->second.rect == rect &&
-                      found->second.source.cacheKey() == img.cacheKey() && found->second.hints == p.renderHints();
-    if (same && found->second.made) {
-        p.save();
-        p.resetTransform();
-        p.drawImage(found->second.at, found->second.image);
-        p.restore();
-        return;
-    }
-    if (!same) {
+    const bool known = found != turned.end() && found->second.rect == rect &&
+                       found->second.source.cacheKey() == img.cacheKey() && found->second.hints == p.renderHints();
+    if (!known) {
         if (turned.size() > 64) turned.clear();  // pictures gone from the raster cache
         Turned& k = turned[&img];
         k = Turned{};
-        k.transform = t;
         k.rect = rect;
         k.source = img;
         k.hints = p.renderHints();
-    } else {
-        found->second.still = true;
+        k.transform = t;
+        found = turned.find(&img);
     }
-    turned[&img].drawnAt = turnClock().elapsed();
-    keepWhenStill(!same);
-    drawImageTurned(p, img, rect);
+    Turned& k = found->second;
+    const bool same = known && k.transform == t;
+    if (straightNow) {
+        p.save();
+        p.resetTransform();
+        p.drawImage(from, img);
+        p.restore();
+    } else if (k.made && nearly(k.aheadFor, t)) {
+        p.save();
+        p.resetTransform();
+        p.drawImage(k.at, k.image);
+        p.restore();
+    } else {
+        drawImageTurned(p, img, rect);
+    }
+    k.drawnAt = turnClock().elapsed();
+    if (same) {
+        // Drawn again as it was (a wheel at rest under an animation round
+        // it): it stands still, and is kept from the next pause on.
+        k.guesses = 0;
+        turnAheadFor(k, t, false);
+        turnAheadLater(kPauseMs);
+        return;
+    }
+    const bool cameAsForeseen = k.ahead && k.foreseen && nearly(k.aheadFor, t);
+    k.transform = t;
+    if (!c || !parent || (k.count > 0 && k.parent != *parent)) k.count = 0;
+    if (parent) k.parent = *parent;
+    const bool stopped = k.foreseenLast && !cameAsForeseen;
+    k.foreseenLast = cameAsForeseen;
+    if (!c || !parent) {
+        k.ahead = false;
+        turnAheadLater(kStillMs);
+        return;
+    }
+    if (stopped) {
+        // A steady turn broke off (a spin come to its place): most likely it
+        // stands there now.
+        k.count = 0;
+        k.angles[k.count++] = c->rotation;
+        turnAheadFor(k, t, false);
+        turnAheadLater(kPauseMs);
+        return;
+    }
+    if (k.count == 3) {
+        k.angles[0] = k.angles[1];
+        k.angles[1] = k.angles[2];
+        k.count = 2;
+    }
+    k.angles[k.count++] = c->rotation;
+    if (cameAsForeseen) k.guesses = 0;
+    if (k.count == 3 && k.guesses < 2) {
+        // The next angle of a turn whose step changes evenly (or not at all).
+        if (!cameAsForeseen) ++k.guesses;
+        const double next = 3 * k.angles[2] - 3 * k.angles[1] + k.angles[0];
+        turnAheadFor(k, localTransformAt(*c, next) * *parent, true);
+        turnAheadLater(kPauseMs);
+        return;
+    }
+    k.ahead = false;
+    turnAheadLater(kStillMs);
 }
 
 // The artwork in rect. Where the painter only moves and scales, it is drawn
 // pixel for pixel at the whole-pixel rectangle nearest to rect (its raster
 // made at that size); turned or flipped, its raster is drawn transformed.
-void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* tint) {
+// c and parent as for drawTurned.
+void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* tint, const Control* c = nullptr,
+             const QTransform* parent = nullptr) {
     if (rect.isEmpty()) return;
     const QTransform& t = p.deviceTransform();
     QPoint from;
     const QSize size = rasterSize(t, rect, &from);
     const QImage* img = art::raster(a, size.width(), size.height(), tint);
     if (!img) return;
-    if (straight(t)) {
+    const bool straightNow = straight(t);
+    // (A turning picture that passes a quarter turn counts in its turn.)
+    if (straightNow && !(c && c->rotation != 0 && turnedPictures().count(img))) {
         p.save();
         p.resetTransform();
         p.drawImage(from, *img);
         p.restore();
         return;
     }
-    drawTurned(p, *img, rect);
+    drawTurned(p, *img, rect, straightNow, c, parent, from);
 }
 
 // Where a control's text goes and how: the rectangle and flags given to its layout.
@@ -667,7 +777,7 @@ void drawScrollBars(QPainter& p, const Control& c, const QRectF& r) {
 void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
     const QRectF r = localRect(c);
     const art::Ref art = art::resolve(c);
-    if (art) drawArt(p, art, r, ctx.tint);
+    if (art) drawArt(p, art, r, ctx.tint, &c, ctx.parentOnDevice);
     // The live view's widgets draw the rest of these over their artwork.
     if (isWidgetKind(c.kind()) && !ctx.opt.drawWidgetKinds &&
         !(ctx.opt.drawnWidgets && ctx.opt.drawnWidgets->count(&c)))
@@ -724,6 +834,7 @@ void paintRec(QPainter& p, const Control& c, const Ctx& parent) {
     std::size_t from = 0;
     if (!c.parent() && ctx.opt.exposed && c.kind() != Kind::ScrollPane && c.alpha >= 1)
         from = drawnFromLayers(p, c, ctx, drawOwn, onDevice);
+    ctx.parentOnDevice = &onDevice;
     if (drawOwn && from == 0) drawSelf(p, c, ctx);
     if (!c.children().empty()) {
         if (from > 0) {

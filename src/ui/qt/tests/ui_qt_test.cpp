@@ -1507,4 +1507,37 @@ TEST_F(ViewTest, WhatATurningWheelIsDrawnOverShowsItsChangesAtOnce) {
     turnAndCompare("its ring moved");
 }
 
+// A wheel is turned ahead of its frames (the next angle of a steady spin,
+// the place where a spin came to rest) between them: the screen as shown is
+// the screen as drawn at every step, whether the turn foreseen comes or not.
+TEST_F(ViewTest, AWheelTurnedAheadShowsAsDrawnAtEveryStep) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/disc.svg"),
+        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+    svg(QStringLiteral("t/disc_2.svg"),
+        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ffff00'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#00ffff'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 400, 400);
+    wheel.skin = "t/disc";
+    wheel.setPoseCount(2);
+    wheel.originX = wheel.originY = 200;
+    int frame = 0;
+    auto turnTo = [&](double angle, const char* what) {
+        wheel.rotation = angle;
+        ++frame;
+        ASSERT_EQ(pixelsOffDrawn(st, shownNow(*view)), 0) << what << ", frame " << frame << " at " << angle;
+    };
+    double angle = 10, step = 15;
+    for (int k = 0; k < 8; ++k) turnTo(angle += step -= 0.5, "a steady spin");
+    turnTo(angle + 31, "come to rest past where the spin led");
+    turnTo(angle + 31, "at rest");
+    turnTo(angle + 31, "at rest");
+    for (const double s : {5.0, 9.0, 2.0, 11.0, 3.0, 7.0}) turnTo(angle += s, "turned unevenly");
+    for (int k = 0; k < 5; ++k) turnTo(angle += 4 + 0.25 * k, "a spin that speeds up");
+    wheel.gotoAndStop(2);
+    for (int k = 0; k < 3; ++k) turnTo(angle += 5 + 0.25 * k, "another picture in the same spin");
+    turnTo(angle = 90, "a quarter turn");
+    for (int k = 0; k < 4; ++k) turnTo(angle += 3, "a spin on from a quarter turn");
+}
+
 }  // namespace
