@@ -167,7 +167,10 @@ void Control::setPoseCount(int n) {
 }
 
 void Control::gotoAndStop(int pose) {
-    pose_ = std::clamp(pose, 1, poseCount_);
+    const int to = std::clamp(pose, 1, poseCount_);
+    // A clip stopped at the pose it shows looks as it did.
+    if (to == pose_ && !playing_) return;
+    pose_ = to;
     playing_ = false;
     touch();
 }

@@ -1,6 +1,7 @@
 // The control tree, clip poses, input rules and handler bindings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -128,6 +129,33 @@ TEST(Poses, GotoClampsPlayWrapsStopAndHidePoses) {
     EXPECT_EQ(loop->pose(), 3);
     loop->setPoseCount(2);
     EXPECT_EQ(loop->pose(), 2);
+}
+
+// A clip stopped at the pose it already shows, not playing, looks as it did:
+// nothing asks for it to be drawn again. Any other stop does.
+TEST(Poses, AStopAtTheShownPoseLeavesTheClipAsItWas) {
+    auto c = Control::make(Kind::Clip, "cell");
+    c->setPoseCount(6);
+    struct Case {
+        const char* what;
+        int from;
+        bool playing;
+        int to;
+        bool redrawn;
+    };
+    const std::vector<Case> cases{{"same pose, still", 1, false, 1, false},
+                                  {"clamped to the shown pose", 6, false, 9, false},
+                                  {"another pose", 1, false, 6, true},
+                                  {"same pose, playing", 3, true, 3, true}};
+    for (const auto& k : cases) {
+        c->gotoAndStop(k.from);
+        if (k.playing) c->play();
+        const auto before = c->revision;
+        c->gotoAndStop(k.to);
+        EXPECT_EQ(c->revision != before, k.redrawn) << k.what;
+        EXPECT_FALSE(c->playing()) << k.what;
+        EXPECT_EQ(c->pose(), std::clamp(k.to, 1, 6)) << k.what;
+    }
 }
 
 TEST(Poses, ShownScreenClipsPlayOnAnimationFrames) {
