@@ -18,13 +18,15 @@ void CoinSelector::unselect() {
     for (auto* c : chips_) c->gotoAndStop(1);
 }
 
-void clearChipStack(stage::Control& p) {
+bool clearChipStack(stage::Control& p) {
+    bool removed = false;
     auto it = p.values.find("coins_array");
     if (it != p.values.end() && it->second.is_array())
         for (auto& name : it->second)
-            if (name.is_string()) p.remove(name.get<std::string>());
+            if (name.is_string() && p.remove(name.get<std::string>())) removed = true;
     p.values["coins_array"] = core::Json::array();
-    p.touch();
+    if (removed) p.touch();
+    return removed;
 }
 
 void drawChipStack(stage::Control& p, double stake, const ChipStackLook& look) {

@@ -43,7 +43,8 @@ struct ChipStackLook {
 // are removed, then the stack is added bottom first and its clip names are
 // kept in the position's `coins_array`. A stake of 0 leaves no chip.
 void drawChipStack(stage::Control& position, double stake, const ChipStackLook& look);
-// Removes the chips a position shows and empties its `coins_array`.
-void clearChipStack(stage::Control& position);
+// Removes the chips a position shows and empties its `coins_array`; true
+// when it showed any (a position that showed none is left to look as it did).
+bool clearChipStack(stage::Control& position);
 
 }  // namespace games::common

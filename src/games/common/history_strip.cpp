@@ -1,5 +1,7 @@
 #include "games/common/history_strip.h"
 
+#include "games/common/screen_layout.h"
+
 namespace games::common {
 
 namespace {
@@ -22,10 +24,7 @@ void HistoryStrip::draw(const std::vector<const core::Json*>& lists) const {
 
 void setChildText(stage::Control* cell, const std::string& child, const std::string& text) {
     if (!cell) return;
-    if (auto* t = cell->child(child)) {
-        t->text = text;
-        t->touch();
-    }
+    if (auto* t = cell->child(child)) setText(*t, text);
 }
 
 }  // namespace games::common

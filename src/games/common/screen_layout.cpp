@@ -31,4 +31,11 @@ stage::Control& centred(stage::Control& parent, stage::Kind kind, const std::str
     return c;
 }
 
+bool setText(stage::Control& c, const std::string& text) {
+    if (c.text == text) return false;
+    c.text = text;
+    c.touch();
+    return true;
+}
+
 }  // namespace games::common

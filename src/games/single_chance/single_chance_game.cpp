@@ -4,6 +4,7 @@
 
 #include "core/dates.h"
 #include "core/reply.h"
+#include "games/common/screen_layout.h"
 #include "games/single_chance/sc_info.h"
 #include "games/single_chance/sc_print.h"
 #include "games/single_chance/sc_rules.h"
@@ -65,16 +66,10 @@ SingleChanceGame::SingleChanceGame(shell::TerminalApp& a)
 }
 
 // ---------------------------------------------------------------- texts
-void SingleChanceGame::showBalance() {
-    auto& c = ctl("fortuneBalance_txt");
-    c.text = core::twoDecimals(app.game_balance);
-    c.touch();
-}
+void SingleChanceGame::showBalance() { common::setText(ctl("fortuneBalance_txt"), core::twoDecimals(app.game_balance)); }
 
 void SingleChanceGame::showTotals() {
-    auto& c = ctl("fortune_total_bet_txt");
-    c.text = num(board_.total());
-    c.touch();
+    common::setText(ctl("fortune_total_bet_txt"), num(board_.total()));
     showBalance();
 }
 
@@ -137,10 +132,7 @@ void SingleChanceGame::renderHistoryCell(int i, const common::HistoryStrip::Entr
     common::setChildText(cell, "Big_Num", big);
     common::setChildText(cell, "Small_Num", small);
     common::setChildText(cell, "bns", bonus);
-    if (time) {
-        time->text = when;
-        time->touch();
-    }
+    if (time) common::setText(*time, when);
 }
 
 // ---------------------------------------------------------------- exit
@@ -161,12 +153,16 @@ void SingleChanceGame::drawPosition(int i, common::BoardChange change) {
             p.gotoAndStop(t::kDoublePose);
             if (text) text->text = num(stake);
             break;
-        case common::BoardChange::Emptied:
+        case common::BoardChange::Emptied: {
+            // An empty position at rest (most of them, when the board is
+            // emptied) looks as it did: nothing of it is drawn again.
             p.values["position"] = i;
+            bool shown = p.pose() != t::kRestPose;
             p.gotoAndStop(t::kRestPose);
-            if (text) text->text.clear();
-            common::clearChipStack(p);
-            break;
+            if (text) shown = common::setText(*text, "") || shown;
+            if (common::clearChipStack(p) || shown) p.touch();
+            return;
+        }
         case common::BoardChange::Removed:
         case common::BoardChange::Placed:
         case common::BoardChange::Restored:

@@ -227,6 +227,17 @@ TEST(ChipStack, GreedyLargestFirst) {
         EXPECT_EQ(names, c.chips) << c.stake;
         EXPECT_EQ(p->children().size(), c.chips.size());
     }
+    // Cleared: a stack that showed chips is drawn anew; an empty one is left as it was.
+    auto p = stage::Control::make(stage::Kind::Clip, "p");
+    games::common::drawChipStack(*p, 27, look);
+    auto before = p->revision;
+    EXPECT_TRUE(games::common::clearChipStack(*p));
+    EXPECT_NE(p->revision, before);
+    EXPECT_TRUE(p->children().empty());
+    before = p->revision;
+    EXPECT_FALSE(games::common::clearChipStack(*p));
+    EXPECT_EQ(p->revision, before);
+    EXPECT_EQ(p->values.at("coins_array"), core::Json::array());
 }
 
 TEST(TicketFields, StakeFormsAndAutoClaim) {

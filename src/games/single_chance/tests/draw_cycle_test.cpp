@@ -208,5 +208,33 @@ TEST(SingleChanceDraw, LeavingDuringTheSpinStopsEverything) {
     EXPECT_EQ(t.sent("start"), 1);  // the launch only: no restart
 }
 
+// The stop empties the board: a position that held a stake shows none and
+// is drawn anew; the others look as they did, and nothing of them is drawn
+// again (the view redraws a control whose revision moved).
+TEST(SingleChanceDraw, TheStopRedrawsOnlyThePositionsThatHeldStakes) {
+    Terminal t;
+    t.launchWithLeft(14);
+    t.tap("fortune_coin_5");
+    t.tap("fortune_bet3");
+    ASSERT_EQ(t.c("fortune_bet3.bet_txt").text, "5");
+    ASSERT_GT(t.c("fortune_bet3").children().size(), 2u);
+    t.seconds(9);  // 5 left: the ticket is out, the result asked for
+    t.reply("win", winReply(4));
+    std::vector<std::uint64_t> revisions;
+    for (int d = 0; d < 10; ++d) revisions.push_back(t.c("fortune_bet" + std::to_string(d)).revision);
+    const auto totalRevision = t.c("fortune_total_bet_txt").revision;
+    t.seconds(5);
+    ASSERT_TRUE(t.game().spin().spinning());
+    t.advance(5000);
+    ASSERT_FALSE(t.game().spin().spinning());
+    EXPECT_EQ(t.c("fortune_bet3.bet_txt").text, "");
+    EXPECT_EQ(t.c("fortune_bet3").children().size(), 2u);  // its digit and stake texts
+    EXPECT_EQ(t.c("fortune_total_bet_txt").text, "0");
+    EXPECT_NE(t.c("fortune_total_bet_txt").revision, totalRevision);
+    for (int d = 0; d < 10; ++d)
+        EXPECT_EQ(t.c("fortune_bet" + std::to_string(d)).revision != revisions[static_cast<std::size_t>(d)], d == 3)
+            << d;
+}
+
 }  // namespace
 }  // namespace sc_test
