@@ -165,6 +165,7 @@ TextBlock& textBlock(const Control& owner, int slot, const QString& text, const 
 
 namespace {
 void dropLayers();
+bool layersSome();
 }  // namespace
 
 void setArtDirectory(const QString& dir) {
@@ -417,9 +418,11 @@ void keepSome(Turned& k) {
     k.made = k.rows >= k.image.height();
 }
 
-// Turns ahead, after a pause, what is to be; pictures that turn with no
-// turn foreseen are looked at again once they may have stood still.
-void turnAheadLater(int ms) {
+// After a pause, makes what is to be ready for the next frames, a little at
+// a time: the layers under a turning picture, then the pictures turned
+// ahead; pictures that turn with no turn foreseen are looked at again once
+// they may have stood still.
+void betweenFrames(int ms) {
     if (!QCoreApplication::instance()) return;  // (no event loop: drawn turned each time)
     static QPointer<QTimer> timer;
     if (!timer) {
@@ -427,6 +430,12 @@ void turnAheadLater(int ms) {
         timer->setSingleShot(true);
         QTimer* t = timer;
         QObject::connect(timer, &QTimer::timeout, [t] {
+            // The next part after a pause, so that the loop is seen idle
+            // between them (what runs without a break counts as one frame).
+            if (layersSome()) {
+                t->start(kPauseMs);
+                return;
+            }
             const qint64 now = turnClock().elapsed();
             qint64 lookAgain = -1;
             for (auto& [key, k] : turnedPictures()) {
@@ -441,8 +450,6 @@ void turnAheadLater(int ms) {
                 }
                 if (k.made) continue;
                 keepSome(k);
-                // The next rows after a pause, so that the loop is seen idle
-                // between them (what runs without a break counts as one frame).
                 t->start(kPauseMs);
                 return;
             }
@@ -494,7 +501,7 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
         // it): it stands still, and is kept from the next pause on.
         k.guesses = 0;
         turnAheadFor(k, t, false);
-        turnAheadLater(kPauseMs);
+        betweenFrames(kPauseMs);
         return;
     }
     const bool cameAsForeseen = k.ahead && k.foreseen && nearly(k.aheadFor, t);
@@ -505,7 +512,7 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
     k.foreseenLast = cameAsForeseen;
     if (!c || !parent) {
         k.ahead = false;
-        turnAheadLater(kStillMs);
+        betweenFrames(kStillMs);
         return;
     }
     if (stopped) {
@@ -514,7 +521,7 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
         k.count = 0;
         k.angles[k.count++] = c->rotation;
         turnAheadFor(k, t, false);
-        turnAheadLater(kPauseMs);
+        betweenFrames(kPauseMs);
         return;
     }
     if (k.count == 3) {
@@ -529,11 +536,11 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
         if (!cameAsForeseen) ++k.guesses;
         const double next = 3 * k.angles[2] - 3 * k.angles[1] + k.angles[0];
         turnAheadFor(k, localTransformAt(*c, next) * *parent, true);
-        turnAheadLater(kPauseMs);
+        betweenFrames(kPauseMs);
         return;
     }
     k.ahead = false;
-    turnAheadLater(kStillMs);
+    betweenFrames(kStillMs);
 }
 
 // The artwork in rect. Where the painter only moves and scales, it is drawn
@@ -940,15 +947,30 @@ void signRec(const Control& c, std::uint64_t& h) {
 }
 
 // What a turning picture is drawn over (a wheel's background and the still
-// ornament round it) is drawn again at every frame of its turn, in the same
-// area: once it has looked the same at two paints running, it is composed
-// into one picture of that area, which the next paints copy. Made anew as
-// soon as any of it changes (its look, the area or the scale).
+// ornament round it) is drawn again at every frame of its turn, in much the
+// same area: once it has looked the same at two paints running, it is
+// composed into one picture of all the turning picture can reach at any
+// angle (and of the areas painted), between frames and never inside one,
+// which the next paints copy from. Made anew as soon as any of it changes
+// (its look, the area or the scale).
 struct Layers {
-    const Control* root = nullptr;
-    QRect device;
+    const Control* rootAt = nullptr;
+    std::weak_ptr<const Control> root;
     std::uint64_t look = 0;
-    QImage image;  // null until it looked the same twice
+    QRect device;  // the area it holds
+    // What it is made of: the root's own look and its first children, those
+    // of them that reach the area counted in the look.
+    std::size_t count = 0;
+    std::vector<const Control*> counted;
+    bool drawOwn = true, widgetKinds = false, movingText = false, hasWidgets = false, hasTint = false;
+    std::set<const Control*> widgets;
+    QColor tint;
+    QTransform onDevice;  // the root's parent's coordinates onto the device
+    QPainter::RenderHints hints;
+    // Made row by row, between frames.
+    bool making = false, made = false, opaque = true;
+    int rows = 0;
+    QImage image;
 };
 
 Layers& layers() {
@@ -959,6 +981,93 @@ Layers& layers() {
 void dropLayers() { layers() = Layers{}; }
 
 bool turning(const Control& c) { return !c.skin.empty() && std::fmod(c.rotation, 90.0) != 0; }
+
+// The look of the root's own drawing and of its first count children that
+// counts holds for, as drawn through onDevice.
+std::uint64_t layersLook(const Control& root, std::size_t count, const std::function<bool(const Control&)>& counts,
+                         bool drawOwn, bool widgetKinds, const QColor* tint, const QTransform& onDevice,
+                         const std::set<const Control*>* widgets) {
+    std::uint64_t h = 1469598103934665603ULL;
+    mix(h, reinterpret_cast<std::uintptr_t>(&root));
+    mixOwn(root, h);
+    mix(h, (drawOwn ? 1 : 0) | (widgetKinds ? 2 : 0));
+    mix(h, tint ? tint->rgba() + 1ULL : 0);
+    for (const double m : {onDevice.m11(), onDevice.m22(), onDevice.dx(), onDevice.dy()}) mixD(h, m);
+    if (widgets)
+        for (const Control* w : *widgets) mix(h, reinterpret_cast<std::uintptr_t>(w));
+    const auto& kids = root.children();
+    for (std::size_t i = 0; i < count && i < kids.size(); ++i)
+        if (counts(*kids[i])) signRec(*kids[i], h);
+    return h;
+}
+
+// All the turning picture c can cover on the device at any angle, through
+// p set to its parent's coordinates.
+QRect sweepOf(const QPainter& p, const Control& c) {
+    const QRectF r = localRect(c);
+    if (r.isEmpty()) return {};
+    // Its painted pixels reach no farther than reach() (while not known: its
+    // corners), its area straight no farther than its sides and a margin.
+    const double k = art::reach(art::resolve(c));
+    const double half = std::max(r.width(), r.height()) / 2 * std::max(1.0, k < 0 ? std::sqrt(2.0) : k) + 2;
+    const QTransform t = localTransform(c) * p.deviceTransform();
+    const QPointF m = t.map(r.center());
+    const double reachOnDevice = half * largestStretch(t) + 2;
+    return QRectF(m.x() - reachOnDevice, m.y() - reachOnDevice, 2 * reachOnDevice, 2 * reachOnDevice).toAlignedRect();
+}
+
+// Makes the next rows of the layers' picture; false when there are none to
+// make. What changed since it was begun drops it.
+bool layersSome() {
+    Layers& l = layers();
+    if (!l.making) return false;
+    const std::shared_ptr<const Control> root = l.root.lock();
+    const auto counts = [&l](const Control& ch) {
+        return std::find(l.counted.begin(), l.counted.end(), &ch) != l.counted.end();
+    };
+    if (!root || layersLook(*root, l.count, counts, l.drawOwn, l.widgetKinds, l.hasTint ? &l.tint : nullptr,
+                            l.onDevice, l.hasWidgets ? &l.widgets : nullptr) != l.look) {
+        l = Layers{};
+        return false;
+    }
+    constexpr int kRows = 128;
+    if (l.image.isNull()) {
+        l.image = QImage(l.device.size(), QImage::Format_ARGB32_Premultiplied);
+        l.rows = 0;
+        l.opaque = true;
+    }
+    const QRect strip(0, l.rows, l.image.width(), std::min(kRows, l.image.height() - l.rows));
+    QPainter ip(&l.image);
+    ip.setCompositionMode(QPainter::CompositionMode_Source);
+    ip.fillRect(strip, Qt::transparent);
+    ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    ip.setClipRect(strip);
+    ip.setRenderHints(l.hints);
+    ip.setTransform(l.onDevice * QTransform::fromTranslate(-l.device.x(), -l.device.y()));
+    ip.setTransform(localTransform(*root), true);
+    // All of it, whatever is drawn over it later.
+    PaintOptions all;
+    all.drawWidgetKinds = l.widgetKinds;
+    all.drawnWidgets = l.hasWidgets ? &l.widgets : nullptr;
+    all.movingTextPictures = l.movingText;
+    const Ctx inner{all, l.hasTint ? &l.tint : nullptr};
+    if (l.drawOwn) drawSelf(ip, *root, inner);
+    const auto& kids = root->children();
+    for (std::size_t i = 0; i < l.count && i < kids.size(); ++i) paintRec(ip, *kids[i], inner);
+    ip.end();
+    // Opaque all over (most often): copied when drawn, not blended.
+    for (int y = strip.top(); l.opaque && y <= strip.bottom(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(l.image.constScanLine(y));
+        for (int x = 0; l.opaque && x < l.image.width(); ++x) l.opaque = qAlpha(line[x]) == 255;
+    }
+    l.rows += strip.height();
+    if (l.rows >= l.image.height()) {
+        l.making = false;
+        l.made = true;
+        if (l.opaque) l.image.reinterpretAsFormat(QImage::Format_RGB32);
+    }
+    return true;
+}
 
 // Draws, through p set to the root's coordinates, the root's own look and
 // its children before the first turning picture that reaches the exposed
@@ -982,48 +1091,58 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
     if (k == 0 || k == kids.size()) return 0;
     const QRect device = onDevice.mapRect(*o.exposed).toAlignedRect();
     if (device.isEmpty()) return 0;
-    std::uint64_t h = 1469598103934665603ULL;
-    mix(h, reinterpret_cast<std::uintptr_t>(&root));
-    mixOwn(root, h);
-    mix(h, (drawOwn ? 1 : 0) | (o.drawWidgetKinds ? 2 : 0));
-    mix(h, ctx.tint ? ctx.tint->rgba() + 1ULL : 0);
-    for (const double m : {onDevice.m11(), onDevice.m22(), onDevice.dx(), onDevice.dy()}) mixD(h, m);
-    if (o.drawnWidgets)
-        for (const Control* w : *o.drawnWidgets) mix(h, reinterpret_cast<std::uintptr_t>(w));
-    for (std::size_t i = 0; i < k; ++i) signRec(*kids[i], h);
     Layers& l = layers();
-    if (l.root != &root || l.device != device || l.look != h) {
-        l = Layers{&root, device, h, QImage()};
+    const bool known = l.rootAt == &root && !l.root.expired();
+    // The area a picture of them holds: the one there is, or all the
+    // turning picture may reach and what was painted.
+    QRect area = device;
+    if (known && l.device.contains(device)) {
+        area = l.device;
+    } else {
+        area |= sweepOf(p, *kids[k]);
+        if (const QPaintDevice* d = p.device()) area &= QRect(0, 0, d->width(), d->height());
+    }
+    const QRectF onStage = onDevice.inverted().mapRect(QRectF(area));
+    const auto counts = [&](const Control& ch) {
+        const QRectF* a = o.areaOf ? o.areaOf(ch) : nullptr;
+        return !a || a->intersects(onStage);
+    };
+    const std::uint64_t h =
+        layersLook(root, k, counts, drawOwn, o.drawWidgetKinds, ctx.tint, onDevice, o.drawnWidgets);
+    if (!known || l.device != area || l.look != h) {
+        // Seen once: made only if it looks the same at the next paint.
+        l = Layers{};
+        l.rootAt = &root;
+        l.root = root.weak_from_this();
+        l.look = h;
+        l.device = area;
         return 0;
     }
-    if (l.image.isNull()) {
-        QImage img(device.size(), QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter ip(&img);
-        ip.setRenderHints(p.renderHints());
-        ip.setTransform(onDevice * QTransform::fromTranslate(-device.x(), -device.y()));
-        ip.setTransform(localTransform(root), true);
-        // All of it, whatever is drawn over it later.
-        PaintOptions all = o;
-        all.hiddenBefore = nullptr;
-        const Ctx inner{all, ctx.tint};
-        if (drawOwn) drawSelf(ip, root, inner);
-        for (std::size_t i = 0; i < k; ++i) paintRec(ip, *kids[i], inner);
-        ip.end();
-        // Opaque all over (most often): copied when drawn, not blended.
-        bool opaque = true;
-        for (int y = 0; opaque && y < img.height(); ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-            for (int x = 0; opaque && x < img.width(); ++x) opaque = qAlpha(line[x]) == 255;
-        }
-        if (opaque) img.reinterpretAsFormat(QImage::Format_RGB32);
-        l.image = std::move(img);
+    if (l.made) {
+        p.save();
+        p.resetTransform();
+        p.drawImage(device.topLeft(), l.image, device.translated(-area.topLeft()));
+        p.restore();
+        return k;
     }
-    p.save();
-    p.resetTransform();
-    p.drawImage(device.topLeft(), l.image);
-    p.restore();
-    return k;
+    if (!l.making && QCoreApplication::instance()) {
+        l.making = true;
+        l.count = k;
+        l.counted.clear();
+        for (std::size_t i = 0; i < k; ++i)
+            if (counts(*kids[i])) l.counted.push_back(kids[i].get());
+        l.drawOwn = drawOwn;
+        l.widgetKinds = o.drawWidgetKinds;
+        l.movingText = o.movingTextPictures;
+        l.hasWidgets = o.drawnWidgets != nullptr;
+        l.widgets = o.drawnWidgets ? *o.drawnWidgets : std::set<const Control*>();
+        l.hasTint = ctx.tint != nullptr;
+        l.tint = ctx.tint ? *ctx.tint : QColor();
+        l.onDevice = onDevice;
+        l.hints = p.renderHints();
+        betweenFrames(kPauseMs);
+    }
+    return 0;
 }
 
 }  // namespace

@@ -1508,10 +1508,16 @@ TEST_F(ViewTest, WhatATurningWheelIsDrawnOverShowsItsChangesAtOnce) {
 }
 
 // A wheel is turned ahead of its frames (the next angle of a steady spin,
-// the place where a spin came to rest) between them: the screen as shown is
-// the screen as drawn at every step, whether the turn foreseen comes or not.
+// the place where a spin came to rest) between them, over the layers
+// composed under it: the screen as shown is the screen as drawn at every
+// step, whether the turn foreseen comes or not.
 TEST_F(ViewTest, AWheelTurnedAheadShowsAsDrawnAtEveryStep) {
-    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    QString stripes;
+    for (int i = 0; i < 20; ++i)
+        stripes += QStringLiteral("<rect x='%1' y='0' width='2.5' height='100' fill='#%2'/>")
+                       .arg(5 * i)
+                       .arg(i % 2 ? QStringLiteral("204060") : QStringLiteral("e0c020"));
+    svg(QStringLiteral("t/bg.svg"), stripes);
     svg(QStringLiteral("t/disc.svg"),
         QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
     svg(QStringLiteral("t/disc_2.svg"),
