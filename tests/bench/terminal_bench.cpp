@@ -4,6 +4,8 @@
 //   bench_terminal run [quick]  a shift: the login screen, the lobby, a draw of the
 //                          0-9 wheel game, its information page with 1,000 and
 //                          10,000 tickets, and another draw with them loaded
+//   bench_terminal lobby MS  the lobby's idle alone, MS milliseconds of it (the
+//                          figure of the run's lobby, measured as it measures it)
 #include <QAbstractItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/json.h"
@@ -68,7 +71,7 @@ public:
     // scale: of every stretch of time measured (a quick look: 0.1).
     Run(ProbeApp& app, double scale) : app_(app), scale_(scale) {}
 
-    Json go() {
+    Json go(int lobbyOnlyMs = 0) {
         require(server_.start({"--draw-seconds", "85=" + QString::number(kDraw), "--seed", "5"}), server_.error());
         driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
         auto& view = driver_->terminal().view();
@@ -84,6 +87,11 @@ public:
         driver_->tap("submit_btn");
         require(driver_->waitScreen(2), "no lobby: " + driver_->text("error_txt"));
         bench::spin(1000);
+        if (lobbyOnlyMs > 0) {
+            idle("lobby", lobbyOnlyMs);
+            app_.afterEvent = nullptr;
+            return f_;
+        }
         idle("lobby", 20000);
 
         // A draw of the game, entered with most of it to go.
@@ -276,6 +284,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     ProbeApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("terminal-bench"));
+    if (mode == "lobby") {
+        Run run(app, 1.0);
+        bench::report(run.go(argc > 2 ? std::max(100, std::atoi(argv[2])) : 20000));
+        return 0;
+    }
     if (mode != "run") return 2;
     Run run(app, argc > 2 && std::string(argv[2]) == "quick" ? 0.1 : 1.0);
     bench::report(run.go());

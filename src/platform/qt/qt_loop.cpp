@@ -74,6 +74,7 @@ void QtLoopDriver::fire() {
     }
     scheduler_.runUntil(nowMs());
     arm();
+    if (afterTasks_) afterTasks_();
 }
 
 }  // namespace platform::qt

@@ -38,6 +38,13 @@ public:
     // construction.
     std::int64_t nowMs() const;
 
+    // Runs after the tasks that a turn of the timer ran, inside the same
+    // event (the view draws what they changed before the loop sleeps again,
+    // without a wake-up of its own).
+    void setAfterTasks(std::function<void()> fn) { afterTasks_ = std::move(fn); }
+    // The timer whose events run the tasks.
+    const QObject* taskTimer() const { return &timer_; }
+
 private:
     void arm();
     void fire();
@@ -48,6 +55,7 @@ private:
     std::int64_t startMs_;
     QTimer timer_;
     std::unique_ptr<QObject> filter_;
+    std::function<void()> afterTasks_;
 };
 
 }  // namespace platform::qt

@@ -298,6 +298,10 @@ struct StageView::Impl {
     std::unique_ptr<QObject> coreWatch;  // queues a refresh after every event that may reach the core
     int lastScreen = 0;
     bool refreshQueued = false;
+    // A refresh that draws its changes before it returns (refreshNow), and
+    // the object whose events are followed by one.
+    bool paintNow = false;
+    const QObject* refreshedAfter = nullptr;
     bool screenWatched = false;
     // Widget kinds drawn with the stage instead of by their widgets (see
     // coveredWidgets), for the look they were found at.
@@ -648,6 +652,7 @@ private:
 void StageView::Impl::refresh() {
     refreshQueued = false;
     ++refreshes;
+    QRegion drawNow;  // painted at the end (refreshNow), once all is known
     dirty.clear();
     changes.clear();
     hiders.clear();
@@ -675,7 +680,8 @@ void StageView::Impl::refresh() {
             QRegion marked;
             for (const QRectF& d : dirty) marked += toView.mapRect(d).toAlignedRect().adjusted(-1, -1, 1, 1);
             marked &= view.viewport()->rect();
-            if (!marked.isEmpty()) view.viewport()->update(marked);
+            if (paintNow) drawNow = marked;
+            else if (!marked.isEmpty()) view.viewport()->update(marked);
         }
     }
     // Controls gone from the screen leave their looks.
@@ -707,6 +713,7 @@ void StageView::Impl::refresh() {
     for (const Hider& h : hiders)
         for (const QRectF& a : *h.areas)
             opaque.push_back({std::static_pointer_cast<const Control>(hold(const_cast<Control*>(h.control))), a, h.order});
+    if (!drawNow.isEmpty()) view.viewport()->repaint(drawNow);
 }
 
 // The background colour where no opaque artwork will be drawn over it. While
@@ -1360,6 +1367,7 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
             if (o->isWidgetType() || o->isWindowType() || o == view_.scene() || o == &view_.impl_->ticker ||
                 o == &view_.impl_->longPress || o == &view_.impl_->prepare || e->type() == QEvent::DeferredDelete || qobject_cast<QGraphicsObject*>(o))
                 return false;
+            if (o == view_.impl_->refreshedAfter && e->type() == QEvent::Timer) return false;  // its handler refreshes
             view_.impl_->queueRefresh();
             return false;
         }
@@ -1409,6 +1417,17 @@ StageView::~StageView() {
 stage::Stage& StageView::stage() { return impl_->stage; }
 
 void StageView::refresh() { impl_->refresh(); }
+
+void StageView::refreshNow() {
+    impl_->paintNow = true;
+    struct Reset {
+        bool& b;
+        ~Reset() { b = false; }
+    } reset{impl_->paintNow};
+    impl_->refresh();
+}
+
+void StageView::refreshAfterEventsOf(const QObject* source) { impl_->refreshedAfter = source; }
 
 void StageView::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);

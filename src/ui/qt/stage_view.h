@@ -64,6 +64,13 @@ public:
     // itself after whatever may change the stage (and every kRefreshMs);
     // tests call it to settle at once.
     void refresh();
+    // A refresh whose changes are drawn before it returns, inside the event
+    // that made them (no turn of the loop of its own for the paint).
+    void refreshNow();
+    // The events of source are each followed by a refreshNow() from their
+    // handler (the loop's timer that runs the terminal's tasks): no refresh
+    // is queued for them.
+    void refreshAfterEventsOf(const QObject* source);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -88,3 +88,39 @@ TEST(QtLoopDriver, EveryEntryFromQtFindsTheClockOnTheMonotonicNow) {
 }
 
 }  // namespace
+
+namespace {
+
+// What follows a turn's tasks runs once each turn, after every task due in
+// it, inside the event of the task timer.
+TEST(QtLoopDriver, WhatFollowsATurnsTasksRunsInItsEventAfterThemAll) {
+    qt_test::app();
+    core::Scheduler scheduler(0);
+    platform::qt::QtLoopDriver driver(scheduler);
+    struct TimerEvents : QObject {
+        const QObject* timer = nullptr;
+        bool inside = false;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == timer && e->type() == QEvent::Timer) inside = true;
+            return false;
+        }
+    } events;
+    events.timer = driver.taskTimer();
+    QCoreApplication::instance()->installEventFilter(&events);
+    int ran = 0;
+    std::vector<int> seen;  // the tasks run at each follow-up
+    driver.setAfterTasks([&] {
+        EXPECT_TRUE(events.inside) << "inside the task timer's event";
+        events.inside = false;
+        seen.push_back(ran);
+    });
+    for (int i = 0; i < 3; ++i) scheduler.after(5, [&] { ++ran; });
+    ASSERT_TRUE(qt_test::waitFor([&] { return !seen.empty(); }));
+    scheduler.after(5, [&] { ++ran; });
+    ASSERT_TRUE(qt_test::waitFor([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen, (std::vector<int>{3, 4}));
+    driver.setAfterTasks(nullptr);
+    QCoreApplication::instance()->removeEventFilter(&events);
+}
+
+}  // namespace

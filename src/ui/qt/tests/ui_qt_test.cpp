@@ -1547,3 +1547,55 @@ TEST_F(ViewTest, AWheelTurnedAheadShowsAsDrawnAtEveryStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A timer whose events the view leaves to their handler, which changes the
+// stage and refreshes now (the loop's task timer): each change is drawn
+// inside that timer's event, as the stage draws it, and nothing is drawn
+// again in the turns after it.
+TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    place(root(), Kind::Clip, "strip", 0, 300, 1280, 52).skin = "t/green";
+    Control& runner = place(root(), Kind::Clip, "runner", 1000, 300, 2400, 52);
+    Control& news = place(runner, Kind::Text, "news", 0, 4, 2400, 44);
+    news.style.size = 30;
+    news.text = "NEWS OF THE DAY";
+    shownNow(*view);
+    shownNow(*view);
+
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    vp()->installEventFilter(&paints);
+    QTimer frames;
+    frames.setSingleShot(true);
+    view->refreshAfterEventsOf(&frames);
+    int paintsInEvent = -1;
+    QObject::connect(&frames, &QTimer::timeout, [&] {
+        runner.x -= 150;
+        runner.touch();
+        const int before = paints.count;
+        view->refreshNow();
+        paintsInEvent = paints.count - before;
+    });
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        paints.count = 0;
+        frames.start(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paintsInEvent >= 0; }, 1000));
+        EXPECT_EQ(paintsInEvent, 1);
+        const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
+        EXPECT_EQ(pixelsOffDrawn(st, shot), 0);
+        QTest::qWait(20);
+        EXPECT_EQ(paints.count, 1) << "drawn once";
+        paintsInEvent = -1;
+    }
+    vp()->removeEventFilter(&paints);
+}
+
+}  // namespace
