@@ -3,6 +3,7 @@
 // renderer (src/ui/qt) draws it; the headless terminal reads it.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,6 +89,10 @@ public:
     // placed at (x, y) and that rotation and scale turn around.
     double originX = 0, originY = 0;
     double rotation = 0;  // degrees, clockwise
+    // Where a turn under way is known to end (degrees; NaN: not known), so
+    // that the view may turn the control's picture there ahead of time. It
+    // changes nothing drawn.
+    double turnEndsAt = std::numeric_limits<double>::quiet_NaN();
     double scaleX = 1, scaleY = 1;
     double alpha = 1;
     bool visible = true;

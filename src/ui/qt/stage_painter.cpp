@@ -334,11 +334,20 @@ void drawImageTurned(QPainter& p, const QImage& img, const QRectF& rect) {
 // and never inside one: the next turn foreseen while it turns in a steady
 // way (a spin: its angles at the same or an evenly changing step), its place
 // as it stands once it stopped so (a wheel come to rest), or once it has
-// stood still for kStillMs or been drawn again as it was. A paint at the
-// transform turned ahead copies that picture, pixel for pixel the same as
-// the turned draw.
+// stood still for kStillMs or been drawn again as it was; and where its
+// control's turn is known to end. A paint at a transform turned ahead copies
+// that picture, pixel for pixel the same as the turned draw.
 constexpr int kStillMs = 100;
 constexpr int kPauseMs = 2;
+
+// A picture turned ahead, for one transform; made row by row.
+struct Ahead {
+    QTransform turn;
+    QImage image;
+    int rows = 0;
+    bool made = false;
+    QPoint at;
+};
 
 struct Turned {
     QRectF rect;
@@ -354,14 +363,13 @@ struct Turned {
     int count = 0;
     bool foreseenLast = false;  // the latest was the turn foreseen
     int guesses = 0;            // turns foreseen in a row that did not come
-    // The picture turned ahead, for one transform; made row by row.
+    // Turned ahead for the next paint.
     bool ahead = false;
     bool foreseen = false;  // for a turn to come (not the place it stands at)
-    QTransform aheadFor;
-    QImage image;
-    int rows = 0;
-    bool made = false;
-    QPoint at;
+    Ahead next;
+    // Turned ahead for where the turn ends.
+    bool ending = false;
+    Ahead end;
 };
 
 std::map<const QImage*, Turned>& turnedPictures() {
@@ -384,38 +392,41 @@ bool nearly(const QTransform& a, const QTransform& b) {
            close(a.dy(), b.dy(), 1e-4) && a.m13() == b.m13() && a.m23() == b.m23() && a.m33() == b.m33();
 }
 
-// The picture to turn ahead is the one for this transform from now on.
+// The picture to turn ahead for the next paint is the one for this
+// transform from now on.
 void turnAheadFor(Turned& k, const QTransform& t, bool foreseen) {
     k.foreseen = foreseen;
-    if (k.ahead && nearly(k.aheadFor, t)) return;
+    if (k.ahead && nearly(k.next.turn, t)) return;
     k.ahead = true;
-    k.aheadFor = t;
-    k.image = QImage();
-    k.rows = 0;
-    k.made = false;
+    if (k.ending && k.end.made && nearly(k.end.turn, t)) {
+        k.next = k.end;  // (the turn came to its end: made already)
+        return;
+    }
+    k.next = Ahead{};
+    k.next.turn = t;
 }
 
-// Makes the next rows of the picture turned ahead (a few at a time, so that
-// no turn of the loop takes long); made once the last are.
-void keepSome(Turned& k) {
+// Makes the next rows of a picture of k turned ahead (a few at a time, so
+// that no turn of the loop takes long); made once the last are.
+void keepSome(const Turned& k, Ahead& a) {
     constexpr int kRows = 128;  // a few tenths of a millisecond each for a wheel
-    if (k.image.isNull()) {
-        const QRect box = k.aheadFor.mapRect(k.rect).toAlignedRect();
-        k.at = box.topLeft();
-        k.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
-        k.rows = 0;
+    if (a.image.isNull()) {
+        const QRect box = a.turn.mapRect(k.rect).toAlignedRect();
+        a.at = box.topLeft();
+        a.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        a.rows = 0;
     }
-    const QRect strip(0, k.rows, k.image.width(), std::min(kRows, k.image.height() - k.rows));
-    QPainter ip(&k.image);
+    const QRect strip(0, a.rows, a.image.width(), std::min(kRows, a.image.height() - a.rows));
+    QPainter ip(&a.image);
     ip.setCompositionMode(QPainter::CompositionMode_Source);
     ip.fillRect(strip, Qt::transparent);
     ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
     ip.setClipRect(strip);
     ip.setRenderHints(k.hints);
-    ip.setTransform(k.aheadFor * QTransform::fromTranslate(-k.at.x(), -k.at.y()));
+    ip.setTransform(a.turn * QTransform::fromTranslate(-a.at.x(), -a.at.y()));
     drawImageTurned(ip, k.source, k.rect);
-    k.rows += strip.height();
-    k.made = k.rows >= k.image.height();
+    a.rows += strip.height();
+    a.made = a.rows >= a.image.height();
 }
 
 // After a pause, makes what is to be ready for the next frames, a little at
@@ -448,8 +459,17 @@ void betweenFrames(int ms) {
                     }
                     turnAheadFor(k, k.transform, false);  // it stood still
                 }
-                if (k.made) continue;
-                keepSome(k);
+                if (k.next.made) continue;
+                keepSome(k, k.next);
+                t->start(kPauseMs);
+                return;
+            }
+            // Where turns end, early between two paints (then the loop is
+            // idle for long).
+            for (auto& [key, k] : turnedPictures()) {
+                if (!k.ending || k.end.made) continue;
+                if (now - k.drawnAt >= 20) continue;  // (the next paint asks again)
+                keepSome(k, k.end);
                 t->start(kPauseMs);
                 return;
             }
@@ -487,15 +507,27 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
         p.resetTransform();
         p.drawImage(from, img);
         p.restore();
-    } else if (k.made && nearly(k.aheadFor, t)) {
+    } else if (const Ahead* a = k.next.made && nearly(k.next.turn, t) ? &k.next
+                                : k.ending && k.end.made && nearly(k.end.turn, t) ? &k.end
+                                                                                   : nullptr) {
         p.save();
         p.resetTransform();
-        p.drawImage(k.at, k.image);
+        p.drawImage(a->at, a->image);
         p.restore();
     } else {
         drawImageTurned(p, img, rect);
     }
     k.drawnAt = turnClock().elapsed();
+    if (c && parent && std::isfinite(c->turnEndsAt)) {
+        const QTransform e = localTransformAt(*c, c->turnEndsAt) * *parent;
+        if (!k.ending || !nearly(k.end.turn, e)) {
+            k.ending = true;
+            k.end = Ahead{};
+            k.end.turn = e;
+        }
+    } else {
+        k.ending = false;
+    }
     if (same) {
         // Drawn again as it was (a wheel at rest under an animation round
         // it): it stands still, and is kept from the next pause on.
@@ -504,7 +536,7 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
         betweenFrames(kPauseMs);
         return;
     }
-    const bool cameAsForeseen = k.ahead && k.foreseen && nearly(k.aheadFor, t);
+    const bool cameAsForeseen = k.ahead && k.foreseen && nearly(k.next.turn, t);
     k.transform = t;
     if (!c || !parent || (k.count > 0 && k.parent != *parent)) k.count = 0;
     if (parent) k.parent = *parent;

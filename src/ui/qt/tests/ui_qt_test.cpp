@@ -1531,7 +1531,14 @@ TEST_F(ViewTest, AWheelTurnedAheadShowsAsDrawnAtEveryStep) {
     auto turnTo = [&](double angle, const char* what) {
         wheel.rotation = angle;
         ++frame;
-        ASSERT_EQ(pixelsOffDrawn(st, shownNow(*view)), 0) << what << ", frame " << frame << " at " << angle;
+        // A frame's time with the loop turning (a test's wait sleeps between
+        // its looks at the loop), then the screen as shown.
+        view->refresh();
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+        ASSERT_EQ(pixelsOffDrawn(st, shown), 0) << what << ", frame " << frame << " at " << angle;
     };
     double angle = 10, step = 15;
     for (int k = 0; k < 8; ++k) turnTo(angle += step -= 0.5, "a steady spin");
@@ -1544,6 +1551,17 @@ TEST_F(ViewTest, AWheelTurnedAheadShowsAsDrawnAtEveryStep) {
     for (int k = 0; k < 3; ++k) turnTo(angle += 5 + 0.25 * k, "another picture in the same spin");
     turnTo(angle = 90, "a quarter turn");
     for (int k = 0; k < 4; ++k) turnTo(angle += 3, "a spin on from a quarter turn");
+    // Where the spin ends is known (turned ahead there while it spins), and
+    // then known wrongly.
+    wheel.turnEndsAt = 200;
+    for (int k = 0; k < 5; ++k) turnTo(angle += 6 - 0.5 * k, "a spin with its end known");
+    turnTo(200, "at the end known");
+    turnTo(200, "at rest at the end known");
+    wheel.turnEndsAt = 17;
+    for (int k = 0; k < 5; ++k) turnTo(angle += 6 - 0.5 * k, "a spin with its end known wrongly");
+    turnTo(angle + 40, "stopped elsewhere");
+    wheel.gotoAndStop(1);
+    turnTo(17, "at the end known, in another picture");
 }
 
 }  // namespace
