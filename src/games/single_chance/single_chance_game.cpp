@@ -313,6 +313,9 @@ void SingleChanceGame::rotateWheel() {
     r.at("mid_singlewheel").gotoAndStop(1);
     r.at("mid_singlewheel.bonus").gotoAndStop(1);
     auto* wheel = &r.at("fortune_wheel");
+    // Where the stop will put it (see onSpinStop).
+    if (d < static_cast<int>(fortune_lastpositionArray.size()))
+        wheel->turnEndsAt = fortune_lastpositionArray[static_cast<std::size_t>(d)];
     spin_.start(
         fortune_wheelArray[static_cast<std::size_t>(d)],
         [wheel](double angle) {
