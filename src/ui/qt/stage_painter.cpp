@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 
 #include "ui/qt/art_cache.h"
@@ -1212,6 +1213,23 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
             if (art::kept(a, size.width(), size.height(), tint)) continue;
             art::raster(a, size.width(), size.height(), tint);
             art::opaqueAreas(a);  // what it hides, worked out now rather than when it first shows
+        }
+    }
+    if (c.kind() == Kind::Text || c.kind() == Kind::Button) {
+        // A font's first text loads it (a few tenths of a millisecond): a
+        // text that shows later (a wheel's result) is laid out without it.
+        static std::set<const QFont*> loaded;
+        const QFont& f = cachedFont(c.style);
+        if (loaded.insert(&f).second) {
+            if (run.clock.elapsed() >= run.budgetMs) {
+                loaded.erase(&f);
+                run.left = true;
+                return;
+            }
+            QTextLayout probe(QStringLiteral("0123456789"), f);
+            probe.beginLayout();
+            probe.createLine();
+            probe.endLayout();
         }
     }
     const QTransform inner = c.kind() == Kind::ScrollPane ? QTransform::fromTranslate(-c.scrollX, -c.scrollY) * t : t;

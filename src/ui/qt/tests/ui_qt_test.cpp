@@ -1131,6 +1131,21 @@ TEST_F(ViewTest, TheScreensAnimationsAreRasterisedBeforeTheyShow) {
     EXPECT_FALSE(made("t/still", 1, 50, 50));
 }
 
+// A screen's fonts are loaded in the pauses after it is drawn, each once: a
+// text that shows later (a wheel's result in a large font) finds its font
+// loaded, and a pass with everything made leaves nothing for the next.
+TEST_F(UiQt, AScreensFontsAreLoadedInItsPausesOnce) {
+    auto screen = Control::make(Kind::Clip, "screen");
+    Control& big = place(*screen, Kind::Text, "result", 10, 10, 150, 80);
+    big.style.size = 67;  // a size no other text here has
+    big.style.bold = true;
+    Control& small = place(*screen, Kind::Button, "ok", 10, 100, 80, 30);
+    small.style.size = 13;
+    EXPECT_FALSE(prepareArt(*screen, QTransform(), 0)) << "a font not loaded yet is left for a pass with time";
+    EXPECT_TRUE(prepareArt(*screen, QTransform(), 1000));
+    EXPECT_TRUE(prepareArt(*screen, QTransform(), 0)) << "nothing is left once every font is loaded";
+}
+
 // A turned picture that stands still is kept turned between frames and drawn
 // from that from then on: it looks as it did while it turned, and it is
 // dropped as soon as the picture turns on.
