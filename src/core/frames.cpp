@@ -1,5 +1,7 @@
 #include "core/frames.h"
 
+#include "core/logic_mark.h"
+
 namespace core {
 
 std::int64_t frameOffsetMs(std::int64_t n) {
@@ -49,7 +51,7 @@ void FrameTicker::ensureRunning() {
     running_ = true;
     origin_ = sched_.now();
     n_ = 0;
-    task_ = sched_.at(origin_ + frameOffsetMs(n_ + 1), [this] { onFrame(); });
+    task_ = sched_.atQuiet(origin_ + frameOffsetMs(n_ + 1), [this] { onFrame(); });
 }
 
 void FrameTicker::onFrame() {
@@ -64,8 +66,10 @@ void FrameTicker::onFrame() {
     } leave{inFrame_};
     // The next frame is booked first so that a throwing handler cannot
     // leave the ticker marked running with nothing booked.
-    task_ = sched_.at(origin_ + frameOffsetMs(n_ + 1), [this] { onFrame(); });
+    task_ = sched_.atQuiet(origin_ + frameOffsetMs(n_ + 1), [this] { onFrame(); });
     const bool busy = engine_ ? engine_() : false;
+    // The keyed handlers are the games' frame scripts: logic.
+    if (!handlers_.empty()) logicRan();
     handlers_.fire();
     if (!busy && !wokenInFrame_ && handlers_.empty()) {
         sched_.cancel(task_);

@@ -32,7 +32,8 @@ public:
 
     // Hooks that run every frame before the keyed handlers (the stage's clip
     // poses and the tweens); they keep the ticker running while they report
-    // true (busy).
+    // true (busy). The frame itself counts as no logic run: the hook and the
+    // handlers count what they run (see core/logic_mark.h).
     void setEngineHook(std::function<bool()> busy) { engine_ = std::move(busy); }
     void wake();  // call when the engine becomes busy
 

@@ -1,5 +1,7 @@
 #include "core/runtime.h"
 
+#include "core/logic_mark.h"
+
 namespace core {
 
 Runtime::Runtime(DateTime wallStart, std::uint64_t seed, std::int64_t startMs)
@@ -15,15 +17,17 @@ Runtime::Runtime(DateTime wallStart, std::uint64_t seed, std::int64_t startMs)
         // keeps the running one in place).
         for (std::size_t i = 0; i < engines_.size(); ++i) {
             const auto& engine = engines_[i];
-            if (engine && engine()) busy = true;
+            if (!engine.run) continue;
+            if (engine.logic) logicRan();
+            if (engine.run()) busy = true;
         }
         tweens_.onFrame();
         return busy || tweens_.busy();
     });
 }
 
-void Runtime::addFrameEngine(std::function<bool()> engine) {
-    engines_.push_back(std::move(engine));
+void Runtime::addFrameEngine(std::function<bool()> engine, bool logic) {
+    engines_.push_back({std::move(engine), logic});
     frames_.wake();
 }
 

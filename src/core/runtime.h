@@ -45,8 +45,10 @@ public:
 
     // Work done on every animation frame before the keyed frame handlers,
     // in the order added (the stage's clip poses); it reports true while
-    // it has more to do. The tweens run after these.
-    void addFrameEngine(std::function<bool()> engine);
+    // it has more to do. The tweens run after these. An engine counts as
+    // logic run at every frame (core/logic_mark.h) unless it runs none:
+    // logic false (the stage's own poses).
+    void addFrameEngine(std::function<bool()> engine, bool logic = true);
     // Starts the frames when an engine has new work (a clip starts playing).
     void wakeFrames() { frames_.wake(); }
 
@@ -59,7 +61,11 @@ private:
     DateTime wallStart_;
     std::int64_t startMs_;
     std::function<DateTime()> wallClock_;
-    std::deque<std::function<bool()>> engines_;  // one added while they run moves none
+    struct Engine {
+        std::function<bool()> run;
+        bool logic;
+    };
+    std::deque<Engine> engines_;  // one added while they run moves none
 };
 
 }  // namespace core

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/logic_mark.h"
+
 namespace core {
 
 Scheduler::Scheduler(std::int64_t startMs) : now_(startMs) {}
 
-TaskId Scheduler::at(std::int64_t dueMs, std::function<void()> fn) {
+TaskId Scheduler::book(std::int64_t dueMs, std::function<void()> fn, bool quiet) {
     const TaskId id = ++seq_;
-    const Key key{dueMs, id};
+    const Key key{dueMs, id, quiet};
     const bool earliest = queue_.empty() || key < queue_.begin()->first;
     // Hints: a task due before all others goes first, and ids only grow, so
     // the index takes each new one at its end.
@@ -66,11 +68,13 @@ void Scheduler::runUntil(std::int64_t untilMs) {
         auto it = queue_.begin();
         if (it->first.due > untilMs) break;
         const std::int64_t due = it->first.due;
+        const bool quiet = it->first.quiet;
         auto fn = std::move(it->second.second);
         if (auto i = index_.find(it->second.first); i != index_.end()) spareIndex_ = index_.extract(i);
         spareTask_ = queue_.extract(it);
         now_ = std::max(now_, due);
         if (!fn) continue;
+        if (!quiet) logicRan();
         if (!error_) {
             fn();
             continue;

@@ -27,8 +27,12 @@ public:
     // Runs fn once when the clock reaches dueMs (at once on the next run
     // when dueMs is already past). Tasks due at the same time run in the
     // order they were scheduled.
-    TaskId at(std::int64_t dueMs, std::function<void()> fn);
+    TaskId at(std::int64_t dueMs, std::function<void()> fn) { return book(dueMs, std::move(fn), false); }
     TaskId after(std::int64_t delayMs, std::function<void()> fn) { return at(now_ + delayMs, std::move(fn)); }
+    // A task that runs no logic by itself (the animation frames, which
+    // count what they run of it themselves): every other task counts as
+    // logic run (see core/logic_mark.h).
+    TaskId atQuiet(std::int64_t dueMs, std::function<void()> fn) { return book(dueMs, std::move(fn), true); }
     // Cancelling an unknown or finished task does nothing.
     void cancel(TaskId id);
     bool pending(TaskId id) const;
@@ -60,9 +64,11 @@ public:
     void setErrorHook(std::function<void(const std::string&)> hook) { error_ = std::move(hook); }
 
 private:
+    TaskId book(std::int64_t dueMs, std::function<void()> fn, bool quiet);
     struct Key {
         std::int64_t due;
         std::uint64_t seq;
+        bool quiet = false;  // not part of the order
         bool operator<(const Key& o) const { return due != o.due ? due < o.due : seq < o.seq; }
     };
     std::int64_t now_;

@@ -1,5 +1,7 @@
 #include "core/tween.h"
 
+#include "core/logic_mark.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -128,6 +130,11 @@ bool Tweener::running(const void* object, const std::string& property) const {
 
 void Tweener::onFrame() {
     if (tweens_.empty()) return;
+    // A tween's update is a callback of the logic, but for a plain one.
+    auto advanced = [this](const void* object, bool plain) {
+        if (plain && moved_) moved_(object);
+        else logicRan();
+    };
     const std::int64_t now = sched_.now();
     // Advance in start order; callbacks may start, stop or replace tweens.
     std::vector<std::pair<std::uint64_t, std::pair<const void*, std::string>>> order;
@@ -145,13 +152,20 @@ void Tweener::onFrame() {
             auto apply = std::move(r.motion.apply);
             auto done = std::move(r.motion.onDone);
             const double to = r.motion.to;
+            const void* object = r.motion.object;
+            const bool plain = r.motion.plain;
             drop(it);
+            advanced(object, plain);
             if (apply) apply(to);
-            if (done) done();
+            if (done) {
+                logicRan();
+                done();
+            }
             continue;
         }
         const double t = static_cast<double>(elapsed) / static_cast<double>(r.motion.durationMs);
         const double v = r.motion.from + (r.motion.to - r.motion.from) * ease(r.motion.ease, t);
+        advanced(r.motion.object, r.motion.plain);
         auto apply = r.motion.apply;
         if (apply) apply(v);
     }

@@ -48,6 +48,11 @@ public:
         std::function<void(double)> apply;
         std::function<void()> onDone;
         std::int64_t delayMs = 0;
+        // apply only sets the property of object, a stage control (and
+        // touches it), and runs no other logic: a frame that advances it
+        // counts as no logic run (core/logic_mark.h) and tells the moved
+        // hook instead. Its onDone is logic as ever.
+        bool plain = false;
     };
     void start(Motion motion);
     void stop(const void* object, const std::string& property);
@@ -57,6 +62,9 @@ public:
 
     // Called by the frame ticker each frame.
     void onFrame();
+    // Told the object of every plain motion a frame advances (the stage:
+    // the control that moved).
+    void setMovedHook(std::function<void(const void*)> hook) { moved_ = std::move(hook); }
 
 private:
     struct Running {
@@ -71,6 +79,7 @@ private:
     FrameTicker& frames_;
     VisitTracker* visits_;
     std::map<std::pair<const void*, std::string>, Running> tweens_;
+    std::function<void(const void*)> moved_;
 };
 
 }  // namespace core

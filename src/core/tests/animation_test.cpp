@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/logic_mark.h"
 #include "core/runtime.h"
 
 using namespace core;
@@ -199,4 +200,54 @@ TEST(Easing, EndsAndCurves) {
     EXPECT_LT(ease(Ease::BackIn, 0.2), 0);    // overshoots backwards
     EXPECT_GT(ease(Ease::BackOut, 0.8), 1);   // overshoots forwards
     EXPECT_DOUBLE_EQ(ease(Ease::BounceOut, 1 / 2.75), 1.0);
+}
+
+// What the renderer reads to know whether logic may have changed the stage:
+// every way into the logic counts, the frames' own work (an engine of no
+// logic, a plain tween's steps) does not.
+TEST(LogicMark, EveryWayIntoTheLogicCountsAndTheFramesOwnWorkDoesNot) {
+    Runtime rt(DateTime{}, 1);
+    auto counted = [](const std::function<void()>& step) {
+        const auto before = logicRuns();
+        step();
+        return logicRuns() != before;
+    };
+    auto frame = [&] { rt.scheduler().advance(34); };
+    int poses = 0;
+    rt.addFrameEngine([&] { return ++poses < 1000; }, false);
+    EXPECT_FALSE(counted(frame)) << "frames with an engine of no logic";
+    EXPECT_GT(poses, 0);
+
+    rt.delay(10, [] {});
+    EXPECT_TRUE(counted(frame)) << "a delay's callback";
+    auto timer = rt.makeTimer(20, 1);
+    timer->start();
+    EXPECT_TRUE(counted(frame)) << "a timer's tick";
+    rt.scheduler().after(5, [] {});
+    EXPECT_TRUE(counted(frame)) << "a task of the scheduler";
+    rt.frames().attach("script", [] {});
+    EXPECT_TRUE(counted(frame)) << "a frame handler";
+    rt.frames().detach("script");
+    EXPECT_FALSE(counted(frame));
+    Runtime other(DateTime{}, 1);
+    other.addFrameEngine([] { return true; });
+    EXPECT_TRUE(counted([&] { other.scheduler().advance(34); })) << "an engine of the logic";
+
+    std::vector<const void*> moved;
+    rt.tweens().setMovedHook([&](const void* o) { moved.push_back(o); });
+    const int strip = 0, panel = 0;
+    double x = 0;
+    rt.tweens().start({&strip, "x", 0, 100, 300, Ease::Linear, [&](double v) { x = v; }, nullptr, 0, true});
+    EXPECT_FALSE(counted(frame)) << "a plain tween's step";
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved.back(), &strip);
+    EXPECT_GT(x, 0);
+    bool done = false;
+    rt.tweens().start({&strip, "x", x, 0, 300, Ease::Linear, [&](double v) { x = v; }, [&] { done = true; }, 0, true});
+    EXPECT_FALSE(counted([&] { rt.scheduler().advance(250); }));
+    EXPECT_TRUE(counted([&] { rt.scheduler().advance(100); })) << "a plain tween's end callback";
+    EXPECT_TRUE(done);
+    EXPECT_EQ(x, 0);
+    rt.tweens().start({&panel, "x", 0, 100, 300, Ease::Linear, [&](double v) { x = v; }, nullptr});
+    EXPECT_TRUE(counted(frame)) << "a tween's update";
 }
