@@ -1,5 +1,6 @@
 #include "stage/stage.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/runtime.h"
@@ -43,24 +44,60 @@ void Stage::setCurrent(int n) {
 void Stage::bindFrames(core::Runtime& runtime) {
     onAnimate = [&runtime] { runtime.wakeFrames(); };
     std::weak_ptr<int> alive = alive_;
-    runtime.addFrameEngine([this, alive] { return !alive.expired() && advanceFrame(); });
+    // The poses move by themselves: no logic runs for them. A plain tween
+    // moves one control (see core::Tweener::Motion::plain).
+    runtime.addFrameEngine([this, alive] { return !alive.expired() && advanceFrame(); }, false);
+    runtime.tweens().setMovedHook([this, alive](const void* object) {
+        if (alive.expired()) return;
+        animated(static_cast<Control*>(const_cast<void*>(object)));
+        if (onChange) onChange();
+    });
 }
 
 Control* Stage::find(const std::string& path) { return shown().find(path); }
 
 bool Stage::advanceFrame() {
     Control& root = shown();
-    if (root.playing()) root.advancePose();
+    if (root.playing()) {
+        root.advancePose();
+        animated(&root);
+    }
     // Advancing a pose removes no control: the list needs no owners.
     std::vector<Control*>& playing = playing_;
     root.playingBelow(playing);
     bool busy = root.playing() && root.poseCount() > 1;
     for (Control* c : playing) {
         c->advancePose();
+        animated(c);
         if (c->playing() && c->poseCount() > 1) busy = true;
     }
     if (!playing.empty() && onChange) onChange();
     return busy;
+}
+
+void Stage::animated(Control* c) {
+    if (animatedOverflow_) return;
+    std::weak_ptr<Control> w = c->weak_from_this();
+    if (w.expired() || animated_.size() >= 256) {
+        animatedOverflow_ = true;
+        animated_.clear();
+        return;
+    }
+    // The same few clips move at every frame: the list holds each once.
+    for (const auto& a : animated_)
+        if (!a.owner_before(w) && !w.owner_before(a)) return;
+    animated_.push_back(std::move(w));
+}
+
+bool Stage::takeAnimated(std::vector<ControlPtr>& out) {
+    out.clear();
+    const bool all = animatedOverflow_;
+    animatedOverflow_ = false;
+    if (!all)
+        for (const auto& a : animated_)
+            if (ControlPtr c = a.lock()) out.push_back(std::move(c));
+    animated_.clear();
+    return !all;
 }
 
 }  // namespace stage

@@ -39,6 +39,13 @@ public:
     // true while any clip plays (keeps the frame ticker busy).
     bool advanceFrame();
 
+    // The controls whose poses advanceFrame moved since the last take, those
+    // still alive (into out, emptied first; the list is emptied too): with
+    // no logic run since (core/logic_mark.h) nothing else on the stage can
+    // have changed. False when more moved than the list keeps, or one that
+    // no shared pointer owns: anything may have.
+    bool takeAnimated(std::vector<ControlPtr>& out);
+
     // Called when anything on the stage changes (the renderer schedules a
     // repaint); optional.
     std::function<void()> onChange;
@@ -59,6 +66,9 @@ private:
     std::array<ControlPtr, kScreenCount> screens_;
     std::array<std::function<void(Control&)>, kScreenCount> builders_;  // screens not filled yet
     std::vector<Control*> playing_;  // advanceFrame's list, kept for its storage
+    std::vector<std::weak_ptr<Control>> animated_;  // see takeAnimated
+    bool animatedOverflow_ = false;
+    void animated(Control* c);
     int current_ = 1;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

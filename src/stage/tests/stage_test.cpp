@@ -189,6 +189,54 @@ TEST(Poses, ShownScreenClipsPlayOnAnimationFrames) {
     EXPECT_EQ(other.pose(), 4);
 }
 
+// What the frames moved by themselves, for the renderer: each clip whose pose
+// they advanced and each control a plain tween moved, once however many
+// frames went by, without those gone since; past what the list keeps, all.
+TEST(Poses, WhatTheFramesMovedIsTakenOnceEach) {
+    core::Runtime rt(core::DateTime{}, 1);
+    Stage st;
+    st.bindFrames(rt);
+    std::vector<ControlPtr> moved;
+    EXPECT_TRUE(st.takeAnimated(moved));
+    EXPECT_TRUE(moved.empty());
+    Control& glow = st.screen(1).add(Kind::Clip, "glow");
+    glow.setPoseCount(5);
+    glow.play();
+    Control& still = st.screen(1).add(Kind::Clip, "still");
+    still.setPoseCount(5);
+    Control& strip = st.screen(1).add(Kind::Text, "strip");
+    const ControlPtr keep[] = {hold(&still), hold(&strip)};  // the tweens outlive the screen's children
+    rt.tweens().start({&strip, "x", 0, 100, 1000, core::Ease::Linear, [&](double v) { strip.x = v; }, nullptr, 0, true});
+    rt.tweens().start({&still, "y", 0, 100, 1000, core::Ease::Linear, [&](double v) { still.y = v; }, nullptr});
+    rt.scheduler().advance(200);
+    ASSERT_TRUE(st.takeAnimated(moved));
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0].get(), &glow);
+    EXPECT_EQ(moved[1].get(), &strip);
+    EXPECT_TRUE(st.takeAnimated(moved));
+    EXPECT_TRUE(moved.empty()) << "taken";
+
+    rt.scheduler().advance(100);
+    st.screen(1).remove("glow");
+    ASSERT_TRUE(st.takeAnimated(moved));
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].get(), &strip);
+
+    for (int k = 0; k < 300; ++k) {
+        Control& c = st.screen(1).add(Kind::Clip, "clip" + std::to_string(k));
+        c.setPoseCount(3);
+        c.play();
+    }
+    rt.scheduler().advance(34);
+    EXPECT_FALSE(st.takeAnimated(moved)) << "more than the list keeps";
+    EXPECT_TRUE(moved.empty());
+    rt.scheduler().advance(34);
+    EXPECT_FALSE(st.takeAnimated(moved));
+    st.screen(1).removeAll();
+    rt.scheduler().advance(34);
+    EXPECT_TRUE(st.takeAnimated(moved));
+}
+
 // The stage keeps the clips that play as they start or join a screen, and
 // advances each of them once a frame wherever it went in the meantime.
 TEST(Poses, PlayingClipsAreFollowedWhereverTheyMove) {
