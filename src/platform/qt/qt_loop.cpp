@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <algorithm>
+#include <vector>
 
 #include "platform/qt/qt_gate.h"
 
@@ -30,7 +31,18 @@ private:
     std::function<void()> catchUp_;
 };
 
+// The drivers' timers (most often one).
+std::vector<const QObject*>& loopTimers() {
+    static std::vector<const QObject*> timers;
+    return timers;
+}
+
 }  // namespace
+
+bool QtLoopDriver::isLoopTimer(const QObject* o) {
+    const auto& timers = loopTimers();
+    return std::find(timers.begin(), timers.end(), o) != timers.end();
+}
 
 QtLoopDriver::QtLoopDriver(core::Scheduler& scheduler, Monotonic monotonic)
     : scheduler_(scheduler),
@@ -39,6 +51,7 @@ QtLoopDriver::QtLoopDriver(core::Scheduler& scheduler, Monotonic monotonic)
       startMs_(scheduler.now()) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
+    loopTimers().push_back(&timer_);
     QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });
     scheduler_.setWakeHook([this] { arm(); });
     if (auto* app = QCoreApplication::instance()) {
@@ -52,6 +65,8 @@ QtLoopDriver::~QtLoopDriver() {
     if (filter_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(filter_.get());
     scheduler_.setWakeHook(nullptr);
     timer_.stop();
+    auto& timers = loopTimers();
+    timers.erase(std::remove(timers.begin(), timers.end(), &timer_), timers.end());
 }
 
 std::int64_t QtLoopDriver::nowMs() const { return startMs_ + (monotonic_() - monotonicStart_); }

@@ -44,6 +44,10 @@ public:
     void setAfterTasks(std::function<void()> fn) { afterTasks_ = std::move(fn); }
     // The timer whose events run the tasks.
     const QObject* taskTimer() const { return &timer_; }
+    // True for the timer of a driver: its events run the scheduler's tasks
+    // and nothing else, and each task counts itself as logic run or not
+    // (core/logic_mark.h).
+    static bool isLoopTimer(const QObject* o);
 
 private:
     void arm();

@@ -36,6 +36,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/logic_mark.h"
+#include "platform/qt/qt_loop.h"
 #include "ui/qt/art_cache.h"
 #include "ui/qt/grid_text.h"
 #include "ui/qt/stage_painter.h"
@@ -76,8 +78,10 @@ int dispatchChain(Control* target, Event e) {
     return guarded("touch", [&] { return target->dispatchUp(e); });
 }
 
-// A widget's change: the control's change handlers.
+// A widget's change: the control's change handlers. The view wrote the
+// control before: counted as logic run, handlers or none.
 void changed(Control& c) {
+    core::logicRan();
     guarded("change", [&] { return c.dispatch(Event::Change); });
 }
 
@@ -302,6 +306,15 @@ struct StageView::Impl {
     // the object whose events are followed by one.
     bool paintNow = false;
     const QObject* refreshedAfter = nullptr;
+    QRegion drawNow;  // painted at the end (refreshNow), once all is known
+    // The next refresh walks the whole screen: set by whatever asks for a
+    // refresh but the animation frames and the loop's timer.
+    bool walkDue = true;
+    // The logic's count (core/logic_mark.h) when the screen was last walked
+    // whole: while it stays, only the controls the stage's animation moved
+    // can look otherwise.
+    std::uint64_t logicWalked = 0;
+    std::vector<ControlPtr> moved;
     bool screenWatched = false;
     // Widget kinds drawn with the stage instead of by their widgets (see
     // coveredWidgets), for the look they were found at.
@@ -330,7 +343,10 @@ struct StageView::Impl {
         std::vector<QRectF> covers;
     };
     std::unordered_map<const Control*, Look> looks;
+    // Walks of the whole screen (a look seen at the last is on the screen),
+    // and refreshes of any kind (a look drawn anew at this one).
     std::uint64_t refreshes = 0;
+    std::uint64_t passes = 0;
     std::uint64_t paints = 0;
     // This refresh: the drawing order reached, what changed (with the order
     // after the changed subtree) and what hides what.
@@ -477,13 +493,24 @@ struct StageView::Impl {
     // Posted to the view itself, which the watch of the core's events
     // passes over (a zero timer is an event of a timer object of its own,
     // which the watch would take for the core's).
-    void queueRefresh() {
+    // walk: the refresh walks the whole screen (the view's own events: a
+    // touch, a widget's change); false: it may look only at what the
+    // stage's animation moved, when no logic ran since the last walk.
+    void queueRefresh(bool walk = true) {
+        if (walk) walkDue = true;
         if (refreshQueued) return;
         refreshQueued = true;
-        QMetaObject::invokeMethod(&view, [this] { refresh(); }, Qt::QueuedConnection);
+        // (A refresh in between, the one after the loop's tasks most
+        // often, did what it was posted for.)
+        QMetaObject::invokeMethod(&view, [this] { if (refreshQueued) refresh(false); }, Qt::QueuedConnection);
     }
 
-    void refresh();
+    // walk: the whole screen whatever ran (a caller's refresh, the interval).
+    void refresh(bool walk = true);
+    void lookAtMoved();
+    void markChanges();
+    void syncWidgets(bool left);
+    void keepOpaque();
     // Both return the control's look (its area: the subtree's); known: its
     // look, when the caller holds it.
     Look& compare(const Control& c, const QTransform* parentOnStage, Look* known = nullptr);
@@ -649,12 +676,23 @@ private:
 // only the areas of what changed drawn again: a control whose own look
 // changed is drawn again with all it holds, over the area it covered and
 // the area it covers now. The widgets are synced only when something changed.
-void StageView::Impl::refresh() {
+void StageView::Impl::refresh(bool walk) {
     refreshQueued = false;
-    ++refreshes;
-    QRegion drawNow;  // painted at the end (refreshNow), once all is known
+    ++passes;
+    drawNow = QRegion();
     dirty.clear();
     changes.clear();
+    const std::uint64_t logic = core::logicRuns();
+    const bool onlyMoved = stage.takeAnimated(moved) && !walk && !walkDue && !syncAll && logic == logicWalked &&
+                           stage.current() == lastScreen;
+    walkDue = false;
+    if (onlyMoved) {
+        lookAtMoved();
+        if (!drawNow.isEmpty()) view.viewport()->repaint(drawNow);
+        return;
+    }
+    logicWalked = logic;
+    ++refreshes;
     hiders.clear();
     order = 0;
     coverableWidgets = 0;
@@ -669,20 +707,7 @@ void StageView::Impl::refresh() {
         redraw(r, QTransform(), 1, false);
     } else {
         compare(r, nullptr);
-        // What changed under fully opaque artwork drawn after it is not seen.
-        for (const Changed& ch : changes)
-            if (!hidden(ch)) markDirty(ch.area);
-        // Each area on its own (an item's updates would be merged into the
-        // rectangle round them all), marked on the view's pixels as the
-        // scene's updates would mark them.
-        if (!dirty.empty()) {
-            const QTransform toView = view.viewportTransform();
-            QRegion marked;
-            for (const QRectF& d : dirty) marked += toView.mapRect(d).toAlignedRect().adjusted(-1, -1, 1, 1);
-            marked &= view.viewport()->rect();
-            if (paintNow) drawNow = marked;
-            else if (!marked.isEmpty()) view.viewport()->update(marked);
-        }
+        markChanges();
     }
     // Controls gone from the screen leave their looks.
     bool left = false;
@@ -694,26 +719,98 @@ void StageView::Impl::refresh() {
             left = true;
         }
     }
-    if (syncAll || !dirty.empty()) {
-        // Widget kinds that a control drawn later covers are drawn with the
-        // stage; when that set changes the whole screen is drawn again.
-        // (What changed far from every one of them leaves the set as it is.)
-        if (syncAll || left || coverStale()) {
-            auto covered = coverableWidgets ? coveredWidgets() : std::set<const Control*>();
-            if (covered != drawnWidgets) {
-                drawnWidgets = std::move(covered);
-                item->update();
-                syncAll = true;
-            }
-        }
-        syncOverlays();
-    }
+    if (syncAll || !dirty.empty()) syncWidgets(left);
     syncAll = false;
+    keepOpaque();
+    if (!drawNow.isEmpty()) view.viewport()->repaint(drawNow);
+}
+
+// What changed under fully opaque artwork drawn after it is not seen. Each
+// area on its own (an item's updates would be merged into the rectangle
+// round them all), marked on the view's pixels as the scene's updates would
+// mark them.
+void StageView::Impl::markChanges() {
+    for (const Changed& ch : changes)
+        if (!hidden(ch)) markDirty(ch.area);
+    if (dirty.empty()) return;
+    const QTransform toView = view.viewportTransform();
+    QRegion marked;
+    for (const QRectF& d : dirty) marked += toView.mapRect(d).toAlignedRect().adjusted(-1, -1, 1, 1);
+    marked &= view.viewport()->rect();
+    if (paintNow) drawNow += marked;
+    else if (!marked.isEmpty()) view.viewport()->update(marked);
+}
+
+// Widget kinds that a control drawn later covers are drawn with the stage;
+// when that set changes the whole screen is drawn again. (What changed far
+// from every one of them leaves the set as it is.) left: a control left the
+// screen.
+void StageView::Impl::syncWidgets(bool left) {
+    if (syncAll || left || coverStale()) {
+        auto covered = coverableWidgets ? coveredWidgets() : std::set<const Control*>();
+        if (covered != drawnWidgets) {
+            drawnWidgets = std::move(covered);
+            item->update();
+            syncAll = true;
+        }
+    }
+    syncOverlays();
+}
+
+void StageView::Impl::keepOpaque() {
     opaque.clear();
     for (const Hider& h : hiders)
         for (const QRectF& a : *h.areas)
             opaque.push_back({std::static_pointer_cast<const Control>(hold(const_cast<Control*>(h.control))), a, h.order});
-    if (!drawNow.isEmpty()) view.viewport()->repaint(drawNow);
+}
+
+std::pair<double, bool> opacityAbove(const Control& c);
+
+// A refresh after turns in which no logic ran, only the stage's own
+// animation (clip poses): nothing else can look otherwise, so the controls it
+// moved are looked at alone. One that looks otherwise is drawn again with
+// all it holds, in its place in the drawing order, as a walk would have it
+// (no pose shows a control that was hidden: what it holds can only be fewer).
+void StageView::Impl::lookAtMoved() {
+    // What covers what stays as the last walk found it, but for what is
+    // drawn anew here.
+    const std::size_t coverableKept = coverable.size();
+    const int coverableCount = coverableWidgets;
+    for (const ControlPtr& held : moved) {
+        Control* c = held.get();
+        auto it = looks.find(c);
+        // Not drawn at the last walk (under a hidden clip): nothing of it shows.
+        if (it == looks.end() || it->second.seen != refreshes) continue;
+        Look& look = it->second;
+        if (ownLook(*c) == look.own) continue;
+        const QRectF old = look.area;
+        const int first = look.order, last = look.last;
+        hiders.erase(std::remove_if(hiders.begin(), hiders.end(),
+                                    [&](const Hider& h) { return h.order >= first && h.order <= last; }),
+                     hiders.end());
+        const QTransform parent = c->parent() ? stageTransform(*c->parent()) : QTransform();
+        QTransform inner = parent;
+        if (c->parent() && c->parent()->kind() == Kind::ScrollPane)
+            inner = QTransform::fromTranslate(-c->parent()->scrollX, -c->parent()->scrollY) * parent;
+        const auto [opacity, inPane] = opacityAbove(*c);
+        order = first - 1;
+        Look& now = redraw(*c, inner, opacity, inPane);
+        changes.push_back({old, last});
+        changes.push_back({now.area, last});
+        for (const Control* a = c->parent(); a; a = a->parent())
+            if (auto up = looks.find(a); up != looks.end()) up->second.area |= now.area;
+    }
+    coverable.resize(coverableKept);
+    coverableWidgets = coverableCount;
+    if (changes.empty()) return;
+    markChanges();
+    keepOpaque();
+    // The widgets: only where a change is drawn over one of them.
+    bool overWidget = false;
+    for (const auto& [k, o] : overlays) overWidget = overWidget || (o->seen && !o->control.expired() && changedOver(*k));
+    if (!overWidget) return;
+    syncWidgets(false);
+    syncAll = false;
 }
 
 // The background colour where no opaque artwork will be drawn over it. While
@@ -773,7 +870,7 @@ bool StageView::Impl::hidden(const Changed& ch) const {
 
 bool StageView::Impl::coverStale() const {
     for (const Look* w : coverable) {
-        if (w->redrawn == refreshes) return true;
+        if (w->redrawn == passes) return true;
         for (const QRectF& d : dirty)
             if (d.intersects(w->area)) return true;
     }
@@ -782,7 +879,7 @@ bool StageView::Impl::coverStale() const {
 
 bool StageView::Impl::changedOver(const Control& c) const {
     auto it = looks.find(&c);
-    if (it == looks.end() || it->second.redrawn == refreshes) return true;
+    if (it == looks.end() || it->second.redrawn == passes) return true;
     for (const QRectF& d : dirty)
         if (d.intersects(it->second.area)) return true;
     return false;
@@ -906,7 +1003,8 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
     look.kids.clear();
     look.coverTried = paints;
     look.own = ownLook(c);
-    look.redrawn = look.seen = refreshes;
+    look.redrawn = passes;
+    look.seen = refreshes;
     look.area = QRectF();
     look.cover = Look::Cover::Unknown;
     look.order = look.last = ++order;
@@ -1359,7 +1457,10 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
     // Whatever reaches the terminal's logic from outside the view (a timer
     // of the event loop, an HTTP reply, socket data) may change the stage:
     // the look is checked right after. The view's own events (its windows,
-    // widgets, scene and timers) change nothing by themselves.
+    // widgets, scene and timers) change nothing by themselves. An event of
+    // the loop's timer runs the scheduler's tasks, which count as logic run
+    // or not by themselves (an animation frame that moves only poses runs
+    // none); any other counts as logic run.
     class CoreWatch final : public QObject {
     public:
         explicit CoreWatch(StageView& v) : view_(v) {}
@@ -1367,8 +1468,11 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
             if (o->isWidgetType() || o->isWindowType() || o == view_.scene() || o == &view_.impl_->ticker ||
                 o == &view_.impl_->longPress || o == &view_.impl_->prepare || e->type() == QEvent::DeferredDelete || qobject_cast<QGraphicsObject*>(o))
                 return false;
+            // (The loop's timer runs the scheduler's tasks, which count
+            // themselves.)
+            if (!platform::qt::QtLoopDriver::isLoopTimer(o)) core::logicRan();
             if (o == view_.impl_->refreshedAfter && e->type() == QEvent::Timer) return false;  // its handler refreshes
-            view_.impl_->queueRefresh();
+            view_.impl_->queueRefresh(false);
             return false;
         }
 
@@ -1391,7 +1495,7 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
     d.previousOnChange = stage.onChange;
     stage.onChange = [this] {
         if (impl_->previousOnChange) impl_->previousOnChange();
-        impl_->queueRefresh();
+        impl_->queueRefresh(false);  // (what logic changed, the logic's count tells)
     };
     d.refresh();
 }
@@ -1424,7 +1528,7 @@ void StageView::refreshNow() {
         bool& b;
         ~Reset() { b = false; }
     } reset{impl_->paintNow};
-    impl_->refresh();
+    impl_->refresh(false);  // (what moved alone, when no logic ran)
 }
 
 void StageView::refreshAfterEventsOf(const QObject* source) { impl_->refreshedAfter = source; }

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "core/build_config.h"
+#include "core/runtime.h"
 #include "stage/control.h"
 #include "stage/stage.h"
 #include "ui/qt/art_cache.h"
@@ -1629,6 +1630,87 @@ TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
         paintsInEvent = -1;
     }
     vp()->removeEventFilter(&paints);
+}
+
+// After frames that moved only what the stage animates by itself (clip
+// poses, a plain tween), the view looks at what moved alone; whatever the
+// logic changed meanwhile (a delay's or a timer's callback, a reply from
+// outside the loop) shows at the next frame all the same, and so does what a
+// cover hid when the cover goes: after every step the screen as shown (not
+// refreshed by the test) is the screen as drawn.
+TEST_F(ViewTest, WhatTheLogicChangesBetweenAnimationFramesShowsAtTheNextFrame) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/cover.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#806020'/>"));
+    svg(QStringLiteral("t/chip.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00c0c0'/>"));
+    for (int k = 1; k <= 4; ++k)
+        svg(QStringLiteral("t/glow_%1.svg").arg(k),
+            QStringLiteral("<circle cx='50' cy='50' r='%1' fill='#ffcc00' fill-opacity='0.6'/>").arg(15 + 10 * k));
+    core::Runtime rt(core::DateTime{}, 1);
+    st.bindFrames(rt);
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& glow = place(root(), Kind::Clip, "glow", 100, 100, 300, 300);
+    glow.skin = "t/glow";
+    glow.setPoseCount(4);
+    Control& ring = place(glow, Kind::Clip, "ring", 100, 100, 100, 100);
+    ring.skin = "t/chip";
+    Control& strip = place(root(), Kind::Text, "strip", 100, 620, 400, 40);
+    strip.text = "RUNNING";
+    strip.style.size = 30;
+    Control& box = place(root(), Kind::Clip, "box", 500, 100, 700, 500);
+    Control& inner = place(box, Kind::Clip, "inner", 20, 20, 600, 400);
+    Control& label = place(inner, Kind::Text, "label", 10, 10, 500, 60);
+    label.style.size = 36;
+    label.text = "FIRST";
+    Control& other = place(root(), Kind::Clip, "other", 520, 480, 300, 200);
+    Control& cover = place(root(), Kind::Clip, "cover", 80, 80, 400, 400);
+    cover.skin = "t/cover";
+    cover.visible = false;
+    glow.play();
+    // (On whole pixels: the view draws a running text at whole pixels.)
+    rt.tweens().start({&strip, "x", 100, 700, 10000, core::Ease::Linear, [&](double v) {
+                           strip.x = 2 * std::round(v / 2);
+                           strip.touch();
+                       }, nullptr, 0, true});
+    shownNow(*view);
+    shownNow(*view);  // the pictures' opacity known
+
+    // A frame, and its repaint as the loop has it: no refresh of the test's.
+    auto frame = [&] {
+        rt.scheduler().advance(34);
+        QTest::qWait(40);
+        return view->screen()->grabWindow(view->winId()).toImage();
+    };
+    auto off = [&](const QImage& shot) { return pixelsOffDrawn(st, shot); };
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(off(frame()), 0) << "the animation alone, frame " << k;
+
+    rt.delay(10, [&] { label.text = "CHANGED DEEP DOWN"; });
+    EXPECT_EQ(off(frame()), 0) << "a delay's callback";
+    auto timer = rt.makeTimer(20, 1);
+    timer->tick().attach("t", [&](int) { label.color = 0xff4040; });
+    timer->start();
+    EXPECT_EQ(off(frame()), 0) << "a timer's tick";
+    rt.delay(10, [&] { other.add(stage::hold(&inner)).setBounds(0, 0, 300, 200); });
+    EXPECT_EQ(off(frame()), 0) << "moved to another parent";
+    EXPECT_EQ(inner.parent(), &other);
+
+    rt.delay(10, [&] { cover.visible = true; });
+    EXPECT_EQ(off(frame()), 0) << "a cover shown";
+    frame();
+    frame();  // the glow turns on under it
+    rt.delay(10, [&] { cover.visible = false; });
+    EXPECT_EQ(off(frame()), 0) << "the cover gone";
+
+    QObject outside;
+    QTimer::singleShot(0, &outside, [&] { ring.x = 20; });
+    QTest::qWait(5);
+    EXPECT_EQ(off(frame()), 0) << "a change from outside the loop";
+
+    glow.hideAtPose(glow.pose() == 4 ? 1 : glow.pose() + 1);
+    EXPECT_EQ(off(frame()), 0) << "hidden at its pose";
+    EXPECT_FALSE(glow.visible);
+    EXPECT_EQ(off(frame()), 0) << "the strip alone";
+    rt.tweens().stopAll(&strip);
+    st.onAnimate = nullptr;
 }
 
 }  // namespace
