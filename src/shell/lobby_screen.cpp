@@ -153,9 +153,10 @@ void LobbyScreen::startStrip() {
         markup.x = v;
         markup.touch();
     };
-    // Round and round for the whole visit (the visit's end stops it).
+    // Round and round for the whole visit (the visit's end stops it). Its
+    // steps move the strip's text alone: plain (the view looks at it alone).
     auto again = [this] { app_.runtime.delay(0, [this] { startStrip(); }); };
-    app_.runtime.tweens().start({&markup, "x", from, to, duration, core::Ease::Linear, apply, again});
+    app_.runtime.tweens().start({&markup, "x", from, to, duration, core::Ease::Linear, apply, again, 0, true});
 }
 
 // ------------------------------------------------------------------ paging
