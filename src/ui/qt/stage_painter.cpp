@@ -317,16 +317,37 @@ bool clearEdges(const QImage& img) {
     return known.emplace(img.cacheKey(), clear).first->second;
 }
 
+// A picture drawn through a turn, in bands of a few rows: the painter hands
+// a fill of more than about a hundred spans (a row each, more where its
+// edges are smoothed) to the application's thread pool and waits for it
+// there, and the other thread's wake-up comes late on a busy machine.
+void drawInBands(QPainter& p, const QImage& img, const QRectF& rect, int rows) {
+    const QTransform world = p.transform();
+    const QRect box = world.mapRect(rect).toAlignedRect();
+    if (box.height() <= rows) {
+        p.drawImage(rect, img);
+        return;
+    }
+    for (int y = box.top(); y <= box.bottom(); y += rows) {
+        p.save();
+        p.resetTransform();
+        p.setClipRect(QRect(box.left(), y, box.width(), rows), Qt::IntersectClip);
+        p.setTransform(world);
+        p.drawImage(rect, img);
+        p.restore();
+    }
+}
+
 // A picture whose outermost pixels are clear (a wheel in its square) looks
 // the same with its turned frame's edges left unsmoothed, and is drawn at
 // half the cost.
 void drawImageTurned(QPainter& p, const QImage& img, const QRectF& rect) {
     if (clearEdges(img) && p.testRenderHint(QPainter::Antialiasing)) {
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.drawImage(rect, img);
+        drawInBands(p, img, rect, 64);
         p.setRenderHint(QPainter::Antialiasing, true);
     } else {
-        p.drawImage(rect, img);
+        drawInBands(p, img, rect, p.testRenderHint(QPainter::Antialiasing) ? 16 : 64);
     }
 }
 
