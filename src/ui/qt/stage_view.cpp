@@ -692,6 +692,9 @@ void StageView::Impl::refresh(bool walk) {
         return;
     }
     logicWalked = logic;
+    // The interval counts from the last look at the whole screen (a frame's
+    // walk leaves the ticker nothing to do, and no wake-up of its own).
+    if (ticker.isActive()) ticker.start(kRefreshMs);
     ++refreshes;
     hiders.clear();
     order = 0;

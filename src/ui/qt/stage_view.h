@@ -34,7 +34,8 @@ public:
     static constexpr int kMoveSlopPx = 16;  // device pixels that still count as "not moving far"
     // The longest a change waits to be drawn when nothing reported it: the
     // look is checked after every touch, every change of a widget and every
-    // event that may reach the terminal's logic, and at this interval anyway.
+    // event that may reach the terminal's logic, and this long after the
+    // last look anyway.
     static constexpr int kRefreshMs = 250;
 
     explicit StageView(stage::Stage& stage, QWidget* parent = nullptr);

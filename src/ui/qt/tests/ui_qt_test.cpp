@@ -1714,3 +1714,26 @@ TEST_F(ViewTest, WhatTheLogicChangesBetweenAnimationFramesShowsAtTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change that nothing reports is drawn by the view's own look at the
+// latest the interval after its last one, however many looks came before.
+TEST_F(ViewTest, AChangeNothingReportsIsDrawnWithinTheIntervalOfTheLastLook) {
+    Control& label = place(root(), Kind::Text, "label", 100, 100, 400, 40);
+    label.text = "before";
+    settle();
+    for (int i = 0; i < 10; ++i) {  // looks taken as a frame takes them
+        view->refresh();
+        QTest::qWait(30);
+    }
+    PaintedRegion painted(vp());
+    QElapsedTimer since;
+    label.text = "after";
+    since.start();
+    while (painted.region.isEmpty() && since.elapsed() < 5 * StageView::kRefreshMs) QTest::qWait(5);
+    EXPECT_FALSE(painted.region.isEmpty());
+    EXPECT_LT(since.elapsed(), 2 * StageView::kRefreshMs);
+}
+
+}  // namespace
