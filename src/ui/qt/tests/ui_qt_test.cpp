@@ -30,6 +30,7 @@
 
 #include "core/build_config.h"
 #include "core/runtime.h"
+#include "platform/qt/qt_loop.h"
 #include "stage/control.h"
 #include "stage/stage.h"
 #include "ui/qt/art_cache.h"
@@ -1710,6 +1711,57 @@ TEST_F(ViewTest, WhatTheLogicChangesBetweenAnimationFramesShowsAtTheNextFrame) {
     EXPECT_FALSE(glow.visible);
     EXPECT_EQ(off(frame()), 0) << "the strip alone";
     rt.tweens().stopAll(&strip);
+    st.onAnimate = nullptr;
+}
+
+// The same through the real loop, wired as the terminal wires it (the loop's
+// timer runs the tasks, and the view refreshes after them): a delay's change
+// beside a playing animation shows within a frame or two, not at the
+// interval, and once the animation stops the screen is as drawn.
+TEST_F(ViewTest, ThroughTheLoopALogicChangeBesideAnAnimationShowsWithinFrames) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    for (int k = 1; k <= 8; ++k)
+        svg(QStringLiteral("t/glow_%1.svg").arg(k),
+            QStringLiteral("<circle cx='50' cy='50' r='%1' fill='#ffcc00' fill-opacity='0.6'/>").arg(10 + 5 * k));
+    core::Runtime rt(core::DateTime{}, 1);
+    platform::qt::QtLoopDriver loop(rt.scheduler());
+    view->refreshAfterEventsOf(loop.taskTimer());
+    loop.setAfterTasks([&] { view->refreshNow(); });
+    st.bindFrames(rt);
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& glow = place(root(), Kind::Clip, "glow", 100, 100, 300, 300);
+    glow.skin = "t/glow";
+    glow.setPoseCount(8);
+    Control& label = place(root(), Kind::Text, "label", 700, 100, 400, 60);
+    label.style.size = 36;
+    label.text = "FIRST";
+    shownNow(*view);
+    shownNow(*view);
+
+    // The label's part of the screen as shown, against the stage as drawn.
+    auto labelShown = [&] {
+        const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
+        const QImage drawn = renderToImage(st, shot.size());
+        for (int y = 50; y < 80; ++y)
+            for (int x = 350; x < 550; ++x)
+                if (!sameColour(shot.pixel(x, y), QColor(drawn.pixel(x, y)), 40)) return false;
+        return true;
+    };
+    glow.stopAtPose(8);
+    glow.play();
+    QElapsedTimer since;
+    rt.delay(100, [&] {
+        label.text = "CHANGED";
+        since.start();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return since.isValid(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(labelShown, 2000));
+    EXPECT_LT(since.elapsed(), StageView::kRefreshMs / 2) << "shown by a frame, not by the interval";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !glow.playing(); }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(pixelsOffDrawn(st, view->screen()->grabWindow(view->winId()).toImage()), 0);
+    loop.setAfterTasks(nullptr);
+    view->refreshAfterEventsOf(nullptr);
     st.onAnimate = nullptr;
 }
 
