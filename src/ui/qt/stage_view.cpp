@@ -341,6 +341,11 @@ struct StageView::Impl {
         // the stage), once known.
         enum class Cover { Unknown, No, Yes } cover = Cover::Unknown;
         std::vector<QRectF> covers;
+        // Its area is the whole turned frame of a picture looked at before
+        // any raster of it told how far its paint reaches (a wheel on a
+        // screen not drawn yet): worked out again after the next paint.
+        bool reachGuessed = false;
+        std::uint64_t reachTried = 0;
     };
     std::unordered_map<const Control*, Look> looks;
     // Walks of the whole screen (a look seen at the last is on the screen),
@@ -910,6 +915,13 @@ std::pair<double, bool> opacityAbove(const Control& c) {
     return {opacity, inPane};
 }
 
+// A turned picture whose area is its whole turned frame, how far its paint
+// reaches being unknown while no raster of it is made.
+bool reachUnknown(const Control& c, const QTransform& onStage, const QRectF& area) {
+    return c.kind() == Kind::Clip && !area.isEmpty() && onStage.type() > QTransform::TxScale && !c.skin.empty() &&
+           art::reach(art::resolve(c)) < 0;
+}
+
 // An unchanged control: its children are compared in turn (the stage
 // transform is worked out only if one of them changed).
 StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransform* parentOnStage, Look* known) {
@@ -945,6 +957,16 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
         learnCover(c, look, stageTransform(c), opacity, inPane);
     }
     if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c});
+    if (look.reachGuessed && look.reachTried != paints && c.children().empty()) {
+        // Its raster is made by now: the next change of it marks only what it paints.
+        look.reachTried = paints;
+        const QTransform onStage = stageTransform(c);
+        const QRectF area = drawnArea(c, onStage);
+        if (!reachUnknown(c, onStage, area)) {
+            look.reachGuessed = false;
+            look.area = area;
+        }
+    }
     // The subtree's area grows with what its children cover now. (Each
     // child was seen at the last refresh, as this control was, shown: the
     // looks it held then are there still.)
@@ -1018,6 +1040,8 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
     }
     const QTransform onStage = localTransform(c) * parentOnStage;
     look.area = drawnArea(c, onStage);
+    look.reachGuessed = reachUnknown(c, onStage, look.area);
+    look.reachTried = paints;
     learnCover(c, look, onStage, opacity, inPane);
     if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c});
     QTransform inner = onStage;

@@ -1101,6 +1101,29 @@ TEST_F(ViewTest, ATurningWheelRedrawsOnlyItsDisc) {
     }
 }
 
+// A wheel first looked at turned, before any raster of it was made (a game
+// screen entered with the wheel at its last rest), is known by its disc
+// once it has been drawn: its first turn redraws the disc, not its turned frame.
+TEST_F(ViewTest, AWheelFirstSeenTurnedRedrawsOnlyItsDiscOnceDrawn) {
+    svg(QStringLiteral("t/first_disc.svg"), QStringLiteral("<circle cx='50' cy='50' r='48' fill='#00ff00'/>"));
+    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 300, 300);
+    wheel.skin = "t/first_disc";
+    wheel.originX = wheel.originY = 150;
+    wheel.rotation = 30;
+    settle();  // looked at before its raster: its frame; drawn
+    settle();  // nothing changed
+    PaintedRegion paints(vp());
+    wheel.rotation = 50;
+    settle();
+    // At half size the disc spans 72 pixels each way from (300, 180) (and
+    // a margin for its smoothed edge); its turned frame would reach past 100.
+    const QRect box = paints.region.boundingRect();
+    EXPECT_FALSE(box.isEmpty());
+    EXPECT_TRUE(QRect(300 - 76, 180 - 76, 152, 152).contains(box))
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    EXPECT_TRUE(sameColour(view->grab().toImage().pixel(300, 180), QColor(0, 255, 0)));
+}
+
 // Once a screen has been drawn, the poses of its animations (a clip of
 // several poses, shown or hidden, and what it holds) are rasterised at the
 // size they will be drawn at before any of them shows; a still picture
