@@ -85,6 +85,7 @@ void QtLoopDriver::fire() {
     if (EventGate::held()) {
         // Inside a call that waits (the keyring): no task runs in it.
         timer_.start(5);
+        if (afterTasks_) afterTasks_();
         return;
     }
     scheduler_.runUntil(nowMs());

@@ -38,9 +38,9 @@ public:
     // construction.
     std::int64_t nowMs() const;
 
-    // Runs after the tasks that a turn of the timer ran, inside the same
-    // event (the view draws what they changed before the loop sleeps again,
-    // without a wake-up of its own).
+    // Runs after the tasks that a turn of the timer ran (or none, while a
+    // wait holds them), inside the same event: the view draws what they
+    // changed before the loop sleeps again, without a wake-up of its own.
     void setAfterTasks(std::function<void()> fn) { afterTasks_ = std::move(fn); }
     // The timer whose events run the tasks.
     const QObject* taskTimer() const { return &timer_; }

@@ -306,6 +306,8 @@ struct StageView::Impl {
     // the object whose events are followed by one.
     bool paintNow = false;
     const QObject* refreshedAfter = nullptr;
+    bool refreshComing = false;  // inside an event of refreshedAfter
+    bool refreshPosted = false;  // a refresh call waits in the loop
     QRegion drawNow;  // painted at the end (refreshNow), once all is known
     // The next refresh walks the whole screen: set by whatever asks for a
     // refresh but the animation frames and the loop's timer.
@@ -501,13 +503,23 @@ struct StageView::Impl {
     // walk: the refresh walks the whole screen (the view's own events: a
     // touch, a widget's change); false: it may look only at what the
     // stage's animation moved, when no logic ran since the last walk.
+    // Inside an event of refreshedAfter, whose handler refreshes at its
+    // end, a refresh is only marked due (the loop's tasks change the stage
+    // at every animation frame: no call is posted, nor a wake-up, for it).
     void queueRefresh(bool walk = true) {
         if (walk) walkDue = true;
-        if (refreshQueued) return;
         refreshQueued = true;
+        if (!refreshComing) postRefresh();
+    }
+    void postRefresh() {
+        if (refreshPosted || !refreshQueued) return;
+        refreshPosted = true;
         // (A refresh in between, the one after the loop's tasks most
         // often, did what it was posted for.)
-        QMetaObject::invokeMethod(&view, [this] { if (refreshQueued) refresh(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&view, [this] {
+            refreshPosted = false;
+            if (refreshQueued) refresh(false);
+        }, Qt::QueuedConnection);
     }
 
     // walk: the whole screen whatever ran (a caller's refresh, the interval).
@@ -1498,7 +1510,13 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
             // (The loop's timer runs the scheduler's tasks, which count
             // themselves.)
             if (!platform::qt::QtLoopDriver::isLoopTimer(o)) core::logicRan();
-            if (o == view_.impl_->refreshedAfter && e->type() == QEvent::Timer) return false;  // its handler refreshes
+            if (o == view_.impl_->refreshedAfter && e->type() == QEvent::Timer) {
+                view_.impl_->refreshComing = true;  // its handler refreshes
+                return false;
+            }
+            // (An event whose handler was to refresh and did not, or one
+            // sent from inside it: refreshed as any other.)
+            view_.impl_->refreshComing = false;
             view_.impl_->queueRefresh(false);
             return false;
         }
@@ -1556,6 +1574,9 @@ void StageView::refreshNow() {
         ~Reset() { b = false; }
     } reset{impl_->paintNow};
     impl_->refresh(false);  // (what moved alone, when no logic ran)
+    // What asked for a refresh while this one ran is posted.
+    impl_->refreshComing = false;
+    impl_->postRefresh();
 }
 
 void StageView::refreshAfterEventsOf(const QObject* source) { impl_->refreshedAfter = source; }

@@ -1610,8 +1610,8 @@ namespace {
 
 // A timer whose events the view leaves to their handler, which changes the
 // stage and refreshes now (the loop's task timer): each change is drawn
-// inside that timer's event, as the stage draws it, and nothing is drawn
-// again in the turns after it.
+// inside that timer's event, as the stage draws it, nothing is drawn again
+// in the turns after it, and no refresh is posted for what the stage told.
 TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
     svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
     place(root(), Kind::Clip, "strip", 0, 300, 1280, 52).skin = "t/green";
@@ -1630,6 +1630,14 @@ TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
         }
     } paints;
     vp()->installEventFilter(&paints);
+    struct Posted : QObject {  // calls posted to the view
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MetaCall) ++count;
+            return false;
+        }
+    } posted;
+    view->installEventFilter(&posted);
     QTimer frames;
     frames.setSingleShot(true);
     view->refreshAfterEventsOf(&frames);
@@ -1637,6 +1645,7 @@ TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
     QObject::connect(&frames, &QTimer::timeout, [&] {
         runner.x -= 150;
         runner.touch();
+        if (st.onChange) st.onChange();  // as the stage tells of an animation's step
         const int before = paints.count;
         view->refreshNow();
         paintsInEvent = paints.count - before;
@@ -1651,9 +1660,11 @@ TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
         EXPECT_EQ(pixelsOffDrawn(st, shot), 0);
         QTest::qWait(20);
         EXPECT_EQ(paints.count, 1) << "drawn once";
+        EXPECT_EQ(posted.count, 0) << "no refresh posted for it";
         paintsInEvent = -1;
     }
     vp()->removeEventFilter(&paints);
+    view->removeEventFilter(&posted);
 }
 
 // After frames that moved only what the stage animates by itself (clip
