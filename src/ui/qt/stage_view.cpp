@@ -796,6 +796,7 @@ void StageView::Impl::lookAtMoved() {
     // drawn anew here.
     const std::size_t coverableKept = coverable.size();
     const int coverableCount = coverableWidgets;
+    bool coversMoved = false;  // a picture that hides what is under it was drawn anew
     for (const ControlPtr& held : moved) {
         Control* c = held.get();
         auto it = looks.find(c);
@@ -805,9 +806,11 @@ void StageView::Impl::lookAtMoved() {
         if (ownLook(*c) == look.own) continue;
         const QRectF old = look.area;
         const int first = look.order, last = look.last;
-        hiders.erase(std::remove_if(hiders.begin(), hiders.end(),
-                                    [&](const Hider& h) { return h.order >= first && h.order <= last; }),
-                     hiders.end());
+        const auto kept = std::remove_if(hiders.begin(), hiders.end(),
+                                         [&](const Hider& h) { return h.order >= first && h.order <= last; });
+        coversMoved = coversMoved || kept != hiders.end();
+        hiders.erase(kept, hiders.end());
+        const std::size_t hidersBefore = hiders.size();
         const QTransform parent = c->parent() ? stageTransform(*c->parent()) : QTransform();
         QTransform inner = parent;
         if (c->parent() && c->parent()->kind() == Kind::ScrollPane)
@@ -815,6 +818,7 @@ void StageView::Impl::lookAtMoved() {
         const auto [opacity, inPane] = opacityAbove(*c);
         order = first - 1;
         Look& now = redraw(*c, inner, opacity, inPane);
+        coversMoved = coversMoved || hiders.size() != hidersBefore;
         changes.push_back({old, last});
         changes.push_back({now.area, last});
         for (const Control* a = c->parent(); a; a = a->parent())
@@ -824,7 +828,8 @@ void StageView::Impl::lookAtMoved() {
     coverableWidgets = coverableCount;
     if (changes.empty()) return;
     markChanges();
-    keepOpaque();
+    if (coversMoved) keepOpaque();
+    if (dirty.empty()) return;  // all of it hidden
     // The widgets: only where a change is drawn over one of them.
     bool overWidget = false;
     for (const auto& [k, o] : overlays) overWidget = overWidget || (o->seen && !o->control.expired() && changedOver(*k));
