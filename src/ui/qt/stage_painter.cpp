@@ -428,6 +428,18 @@ void turnAheadFor(Turned& k, const QTransform& t, bool foreseen) {
     k.next.turn = t;
 }
 
+// The next strip of a picture made a strip at a time (rows from row on, at
+// most rows of them), cleared, with ip clipped to it.
+QRect beginStrip(QPainter& ip, const QImage& img, int row, int rows, QPainter::RenderHints hints) {
+    const QRect strip(0, row, img.width(), std::min(rows, img.height() - row));
+    ip.setCompositionMode(QPainter::CompositionMode_Source);
+    ip.fillRect(strip, Qt::transparent);
+    ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    ip.setClipRect(strip);
+    ip.setRenderHints(hints);
+    return strip;
+}
+
 // Makes the next rows of a picture of k turned ahead (a few at a time, so
 // that no turn of the loop takes long); made once the last are.
 void keepSome(const Turned& k, Ahead& a) {
@@ -438,13 +450,8 @@ void keepSome(const Turned& k, Ahead& a) {
         a.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
         a.rows = 0;
     }
-    const QRect strip(0, a.rows, a.image.width(), std::min(kRows, a.image.height() - a.rows));
     QPainter ip(&a.image);
-    ip.setCompositionMode(QPainter::CompositionMode_Source);
-    ip.fillRect(strip, Qt::transparent);
-    ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    ip.setClipRect(strip);
-    ip.setRenderHints(k.hints);
+    const QRect strip = beginStrip(ip, a.image, a.rows, kRows, k.hints);
     ip.setTransform(a.turn * QTransform::fromTranslate(-a.at.x(), -a.at.y()));
     drawImageTurned(ip, k.source, k.rect);
     a.rows += strip.height();
@@ -1090,13 +1097,8 @@ bool layersSome() {
         l.rows = 0;
         l.opaque = true;
     }
-    const QRect strip(0, l.rows, l.image.width(), std::min(kRows, l.image.height() - l.rows));
     QPainter ip(&l.image);
-    ip.setCompositionMode(QPainter::CompositionMode_Source);
-    ip.fillRect(strip, Qt::transparent);
-    ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    ip.setClipRect(strip);
-    ip.setRenderHints(l.hints);
+    const QRect strip = beginStrip(ip, l.image, l.rows, kRows, l.hints);
     ip.setTransform(l.onDevice * QTransform::fromTranslate(-l.device.x(), -l.device.y()));
     ip.setTransform(localTransform(*root), true);
     // All of it, whatever is drawn over it later.
