@@ -317,6 +317,20 @@ bool clearEdges(const QImage& img) {
     return known.emplace(img.cacheKey(), clear).first->second;
 }
 
+// A picture copied pixel for pixel (the painter's transform reset), at at,
+// in bands of 64 rows: where the painter's clip is not one rectangle the
+// copy goes through its rows' spans, and the painter hands more than about a
+// hundred of them to the application's thread pool and waits for it there
+// (the other thread's wake-up comes late on a busy machine).
+void copyImage(QPainter& p, const QPoint& at, const QImage& img, const QRect& part) {
+    constexpr int kBand = 64;
+    for (int y = part.top(); y <= part.bottom(); y += kBand) {
+        const QRect band(part.left(), y, part.width(), std::min(kBand, part.bottom() + 1 - y));
+        p.drawImage(at + QPoint(0, y - part.top()), img, band);
+    }
+}
+void copyImage(QPainter& p, const QPoint& at, const QImage& img) { copyImage(p, at, img, img.rect()); }
+
 // A picture drawn through a turn, in bands of a few rows: the painter hands
 // a fill of more than about a hundred spans (a row each, more where its
 // edges are smoothed) to the application's thread pool and waits for it
@@ -534,14 +548,14 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
     if (straightNow) {
         p.save();
         p.resetTransform();
-        p.drawImage(from, img);
+        copyImage(p, from, img);
         p.restore();
     } else if (const Ahead* a = k.next.made && nearly(k.next.turn, t) ? &k.next
                                 : k.ending && k.end.made && nearly(k.end.turn, t) ? &k.end
                                                                                    : nullptr) {
         p.save();
         p.resetTransform();
-        p.drawImage(a->at, a->image);
+        copyImage(p, a->at, a->image);
         p.restore();
     } else {
         drawImageTurned(p, img, rect);
@@ -621,7 +635,7 @@ void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* t
     if (straightNow && !(c && c->rotation != 0 && turnedPictures().count(img))) {
         p.save();
         p.resetTransform();
-        p.drawImage(from, *img);
+        copyImage(p, from, *img);
         p.restore();
         return;
     }
@@ -1177,7 +1191,7 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
     if (l.made) {
         p.save();
         p.resetTransform();
-        p.drawImage(device.topLeft(), l.image, device.translated(-area.topLeft()));
+        copyImage(p, device.topLeft(), l.image, device.translated(-area.topLeft()));
         p.restore();
         return k;
     }
