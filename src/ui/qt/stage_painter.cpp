@@ -476,9 +476,14 @@ void keepSome(const Turned& k, Ahead& a) {
 // a time: the layers under a turning picture, then the pictures turned
 // ahead; pictures that turn with no turn foreseen are looked at again once
 // they may have stood still.
+QPointer<QTimer>& betweenFramesTimer() {
+    static QPointer<QTimer> timer;
+    return timer;
+}
+
 void betweenFrames(int ms) {
     if (!QCoreApplication::instance()) return;  // (no event loop: drawn turned each time)
-    static QPointer<QTimer> timer;
+    QPointer<QTimer>& timer = betweenFramesTimer();
     if (!timer) {
         timer = new QTimer(QCoreApplication::instance());
         timer->setSingleShot(true);
@@ -1274,6 +1279,8 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
 }
 
 }  // namespace
+
+bool isBetweenFramesTimer(const QObject* o) { return o && o == betweenFramesTimer().data(); }
 
 bool prepareArt(const Control& root, const QTransform& view, double budgetMs) {
     Preparing run;

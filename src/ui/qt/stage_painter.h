@@ -112,6 +112,11 @@ void paintScreen(QPainter& p, const stage::Control& root, const PaintOptions& op
 // by (after one raster at least); true when it went through them all.
 bool prepareArt(const stage::Control& root, const QTransform& view, double budgetMs);
 
+// True for the timer of the painter's own work between frames (pictures
+// turned ahead, layers composed): its events change neither the stage nor
+// anything the terminal's logic holds.
+bool isBetweenFramesTimer(const QObject* o);
+
 // The topmost control under a stage point that takes input (visible and
 // armed with all its ancestors), the deepest one when they nest; null when
 // none. The screen root itself is never hit.

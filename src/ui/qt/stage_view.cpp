@@ -1501,16 +1501,18 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
     // Whatever reaches the terminal's logic from outside the view (a timer
     // of the event loop, an HTTP reply, socket data) may change the stage:
     // the look is checked right after. The view's own events (its windows,
-    // widgets, scene and timers) change nothing by themselves. An event of
-    // the loop's timer runs the scheduler's tasks, which count as logic run
-    // or not by themselves (an animation frame that moves only poses runs
-    // none); any other counts as logic run.
+    // widgets, scene and timers, the painter's work between frames) change
+    // nothing by themselves. An event of the loop's timer runs the
+    // scheduler's tasks, which count as logic run or not by themselves (an
+    // animation frame that moves only poses runs none); any other counts as
+    // logic run.
     class CoreWatch final : public QObject {
     public:
         explicit CoreWatch(StageView& v) : view_(v) {}
         bool eventFilter(QObject* o, QEvent* e) override {
             if (o->isWidgetType() || o->isWindowType() || o == view_.scene() || o == &view_.impl_->ticker ||
-                o == &view_.impl_->longPress || o == &view_.impl_->prepare || e->type() == QEvent::DeferredDelete || qobject_cast<QGraphicsObject*>(o))
+                o == &view_.impl_->longPress || o == &view_.impl_->prepare || e->type() == QEvent::DeferredDelete || qobject_cast<QGraphicsObject*>(o) ||
+                isBetweenFramesTimer(o))
                 return false;
             // (The loop's timer runs the scheduler's tasks, which count
             // themselves.)

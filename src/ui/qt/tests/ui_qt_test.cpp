@@ -1667,6 +1667,56 @@ TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
     view->removeEventFilter(&posted);
 }
 
+// A wheel turned at each frame of a timer refreshed now (the loop's task
+// timer, as the terminal wires it), then at rest: the painter's work between
+// its frames (the wheel turned ahead, the layers under it composed) is the
+// view's own, not the logic's, so no refresh is posted for any of it (each
+// was a walk of the whole screen and a turn of the loop more, a few a frame).
+TEST_F(ViewTest, ThePaintersWorkBetweenFramesAsksForNoRefresh) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/disc.svg"),
+        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 400, 400);
+    wheel.skin = "t/disc";
+    wheel.originX = wheel.originY = 200;
+    shownNow(*view);
+    shownNow(*view);
+
+    struct Counts : QObject {
+        const QObject* view = nullptr;
+        int posted = 0, between = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == view && e->type() == QEvent::MetaCall) ++posted;
+            if (isBetweenFramesTimer(o) && e->type() == QEvent::Timer) ++between;
+            return false;
+        }
+    } counts;
+    counts.view = view.get();
+    QTimer frames;
+    view->refreshAfterEventsOf(&frames);
+    double angle = 10;
+    int frame = 0;
+    QObject::connect(&frames, &QTimer::timeout, [&] {
+        if (++frame <= 20) wheel.rotation = angle += 12 - 0.4 * frame;  // then at rest
+        wheel.touch();
+        if (st.onChange) st.onChange();
+        view->refreshNow();
+        // Counted from the second frame on (the painter's first turned
+        // picture makes its timer, a child of the application).
+        if (frame == 2) QCoreApplication::instance()->installEventFilter(&counts);
+    });
+    frames.start(33);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame >= 30; }, 5000));
+    frames.stop();
+    QTest::qWait(100);
+    QCoreApplication::instance()->removeEventFilter(&counts);
+    EXPECT_GT(counts.between, 0) << "the painter worked between the frames";
+    EXPECT_EQ(counts.posted, 0);
+    const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+    EXPECT_EQ(pixelsOffDrawn(st, shown), 0);
+}
+
 // After frames that moved only what the stage animates by itself (clip
 // poses, a plain tween), the view looks at what moved alone; whatever the
 // logic changed meanwhile (a delay's or a timer's callback, a reply from
