@@ -202,7 +202,12 @@ struct Terminal::Parts {
         startUpArt.watch(view.viewport(), [this] { return app.stage.current() == 1; });
         afterFirstPaint.watch(view.viewport(), [this] { qt.shown(); });
         qt.host().setFullScreenHandler([this] { view.fillScreen(); });
+        // What a turn of the terminal's tasks changed (an animation's frame)
+        // is drawn within that turn: one wake-up of the loop a frame.
+        view.refreshAfterEventsOf(loop.taskTimer());
+        loop.setAfterTasks([this] { view.refreshNow(); });
     }
+    ~Parts() { loop.setAfterTasks(nullptr); }  // the view goes first
 };
 
 Terminal::Terminal(int httpPort) : Terminal(ServerPorts::withHttp(httpPort)) {}

@@ -2,7 +2,10 @@
 // platform, loop, shell, games and view, pointed at a local server port.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScreen>
@@ -13,7 +16,9 @@
 #include <memory>
 #include <string>
 
+#include "core/runtime.h"
 #include "games/single_chance/tests/sc_fixture.h"
+#include "platform/qt/qt_loop.h"
 #include "stage/control.h"
 #include "platform/qt/tests/tiny_http_server.h"
 #include "terminal_main.h"
@@ -87,6 +92,61 @@ TEST(Terminal, LogsInThroughTheRenderedLoginScreenAgainstTheGivenPort) {
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(waitFor([&] { return !error->text.empty(); })) << "no message for the refused login";
     EXPECT_EQ(terminal.app().currentScreen(), 1);
+}
+
+// The loop as the terminal wires it, in real time: what an animation's frame
+// changes (a control moved by a plain tween, as the lobby's strip is) is
+// drawn inside the event of the timer that ran the frame, so a frame wakes
+// the loop once, with no refresh posted nor a paint request of its own
+// (three wake-ups a frame otherwise). Bounds wide enough for a loaded machine.
+TEST(TerminalLoop, AnAnimationFrameIsDrawnInTheTurnThatRanIt) {
+    qapp();
+    qt_test::TinyHttpServer server(200, R"({"status":false,"message":"Invalid login"})");
+    app::Terminal terminal(server.port());
+    terminal.start();
+    auto& view = terminal.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    stage::Control* moving = terminal.app().stage.find("submit_btn");
+    ASSERT_NE(moving, nullptr);
+    QTest::qWait(300);  // (the screen's start-up work)
+
+    struct Counts : QObject {
+        const QObject* view = nullptr;
+        const QObject* viewport = nullptr;
+        int frames = 0, paints = 0, posted = 0, wakes = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Timer && platform::qt::QtLoopDriver::isLoopTimer(o)) ++frames;
+            if (o == viewport && e->type() == QEvent::Paint) ++paints;
+            if (o == view && e->type() == QEvent::MetaCall) ++posted;
+            return false;
+        }
+    } counts;
+    counts.view = &view;
+    counts.viewport = view.viewport();
+    const double x = moving->x;
+    terminal.runtime().tweens().start({moving, "x", x, x + 400, 5000, core::Ease::Linear,
+                                       [moving](double v) {
+                                           moving->x = v;
+                                           moving->touch();
+                                       },
+                                       nullptr, 0, true});
+    QTest::qWait(100);
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    const auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++counts.wakes; });
+    QCoreApplication::instance()->installEventFilter(&counts);
+    QEventLoop loop;  // (a test's wait would wake the loop itself)
+    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::instance()->removeEventFilter(&counts);
+    QObject::disconnect(awake);
+    terminal.runtime().tweens().stop(moving, "x");
+
+    ASSERT_GE(counts.frames, 15) << "some 45 frames in the time";
+    EXPECT_GE(counts.paints, counts.frames * 3 / 4) << "the frames moved what shows";
+    // Besides the frames: the view's look at the interval, the caret's
+    // blinks and what a loaded machine adds.
+    EXPECT_LE(counts.wakes, counts.frames * 3 / 2 + 15) << counts.frames << " frames";
+    EXPECT_LE(counts.posted, 5) << counts.frames << " frames";
 }
 
 // Whatever the screen, the terminal fills it and the stage is stretched to
