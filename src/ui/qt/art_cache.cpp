@@ -54,6 +54,10 @@ struct Cache {
     std::map<std::pair<std::string, int>, Ref> resolved;
     // Rasters by content, element, size and tint; cost in bytes.
     QCache<QByteArray, QImage> images{256 * 1024 * 1024};
+    // Counts every change of images that can delete one (an insert, which
+    // may evict others, and a clear): a raster remembered at one count is
+    // alive while the count stays.
+    std::uint64_t imagesChanged = 0;
     std::set<std::string> warned;
 };
 
@@ -370,7 +374,52 @@ const std::vector<QRectF>* opaqueAreas(const Ref& r) {
     return &f.opaque.emplace(r.element, opaqueTiles(*img)).first->second;
 }
 
-Ref resolve(const stage::Control& c) { return resolve(c.skin, c.pose()); }
+namespace {
+
+// The lookups asked for over and over (the same controls at every frame),
+// remembered in slots picked by who asks, each checked against all its
+// inputs before use: a slot taken by another lookup is only a miss.
+template <typename Entry, std::size_t N = 1024>
+Entry& slotFor(const void* by, std::size_t salt = 0) {
+    static Entry kept[N];
+    const auto at = (reinterpret_cast<std::uintptr_t>(by) >> 4) * 0x9E3779B97F4A7C15ULL + salt * 0xC2B2AE3D27D4EB4FULL;
+    return kept[(at >> 40) % N];
+}
+
+// Counts the clears of what was resolved: a slot filled before one is stale.
+std::uint64_t g_resolvedClears = 1;
+
+struct ResolvedSlot {
+    std::uint64_t clears = 0;
+    const stage::Control* control = nullptr;
+    int pose = 0;
+    std::string skin;
+    Ref ref;
+};
+
+struct RasterSlot {
+    std::uint64_t changed = ~0ULL;
+    const File* file = nullptr;
+    QString element;
+    int w = 0, h = 0;
+    bool tinted = false;
+    QRgb tint = 0;
+    QImage* image = nullptr;
+};
+
+}  // namespace
+
+Ref resolve(const stage::Control& c) {
+    if (c.skin.empty()) return {};
+    ResolvedSlot& s = slotFor<ResolvedSlot>(&c);
+    if (s.clears == g_resolvedClears && s.control == &c && s.pose == c.pose() && s.skin == c.skin) return s.ref;
+    s.ref = resolve(c.skin, c.pose());
+    s.clears = g_resolvedClears;
+    s.control = &c;
+    s.pose = c.pose();
+    s.skin = c.skin;
+    return s.ref;
+}
 
 Ref resolve(const std::string& skin, int pose) {
     if (skin.empty()) return {};
@@ -393,8 +442,25 @@ QSizeF naturalSize(const Ref& r) {
 const QImage* raster(const Ref& r, int w, int h, const QColor* tint) {
     if (!r || w <= 0 || h <= 0) return nullptr;
     auto& ac = cache();
+    // The same raster asked for again (every frame of a screen): no key made.
+    RasterSlot& slot = slotFor<RasterSlot>(r.file, static_cast<std::size_t>(qHash(r.element)) ^ (std::size_t(w) << 20) ^ h);
+    const QRgb tintRgb = tint ? tint->rgba() : 0;
+    if (slot.changed == ac.imagesChanged && slot.file == r.file && slot.w == w && slot.h == h &&
+        slot.tinted == (tint != nullptr) && slot.tint == tintRgb && slot.element == r.element)
+        return slot.image;
+    const auto remember = [&](QImage* img) {
+        slot.changed = ac.imagesChanged;
+        slot.file = r.file;
+        slot.element = r.element;
+        slot.w = w;
+        slot.h = h;
+        slot.tinted = tint != nullptr;
+        slot.tint = tintRgb;
+        slot.image = img;
+        return img;
+    };
     const QByteArray key = rasterKey(r, w, h, tint);
-    if (QImage* img = ac.images.object(key)) return img;
+    if (QImage* img = ac.images.object(key)) return remember(img);
     // Read back from the disk with its opacity, or made (and its opacity
     // worked out when it goes to the disk, else when first asked for).
     DiskRaster read = readRaster(key, w, h);
@@ -420,8 +486,9 @@ const QImage* raster(const Ref& r, int w, int h, const QColor* tint) {
     }
     const qsizetype cost = std::max<qsizetype>(1, made->sizeInBytes());
     // Larger than the whole cache: insert() deletes it and nothing is drawn.
+    ++ac.imagesChanged;
     if (!ac.images.insert(key, made.release(), cost)) return nullptr;
-    return ac.images.object(key);
+    return remember(ac.images.object(key));
 }
 
 void setDirectory(const QString& dir) {
@@ -441,7 +508,9 @@ void setDiskWrites(bool on) { cache().diskWrites = on; }
 void clear() {
     auto& c = cache();
     c.resolved.clear();
+    ++g_resolvedClears;
     c.images.clear();
+    ++c.imagesChanged;
     c.files.clear();  // with what was learnt of their opacity
 }
 
