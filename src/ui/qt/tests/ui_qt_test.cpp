@@ -212,6 +212,48 @@ TEST_F(UiQt, ArtworkPosesComeFromElementsThenFilesThenTheWholeFile) {
     EXPECT_EQ(localRect(c), QRectF(0, 0, 100, 100));
 }
 
+// A control's artwork and its raster are looked up again at every frame
+// from what was remembered of them: whatever the control or the artwork
+// changes shows at the next drawing (its skin, pose, tint and size, a file
+// written anew and the cache cleared, another art folder).
+TEST_F(UiQt, ArtworkLookedUpAgainFollowsEveryChange) {
+    svg(QStringLiteral("t/a.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    svg(QStringLiteral("t/b.svg"), QStringLiteral("<rect id='pose1' x='0' y='0' width='100' height='100' fill='#0000ff'/>"
+                                                   "<rect id='pose2' x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    Control& c = place(root(), Kind::Clip, "c", 0, 0, 100, 100);
+    c.skin = "t/a";
+    c.setPoseCount(2);
+    auto at = [&](int x, int y) { return QColor(renderToImage(st).pixel(x, y)); };
+    EXPECT_TRUE(sameColour(at(50, 50).rgb(), QColor(255, 0, 0)));
+    c.skin = "t/b";
+    EXPECT_TRUE(sameColour(at(50, 50).rgb(), QColor(0, 0, 255)));
+    c.gotoAndStop(2);
+    EXPECT_TRUE(sameColour(at(50, 50).rgb(), QColor(0, 255, 0)));
+    c.hasTint = true;
+    c.tint = 0xFF00FF;
+    EXPECT_TRUE(sameColour(at(50, 50).rgb(), QColor(255, 0, 255)));
+    c.tint = 0x00FFFF;
+    EXPECT_TRUE(sameColour(at(50, 50).rgb(), QColor(0, 255, 255)));
+    c.hasTint = false;
+    c.width = 300;
+    EXPECT_TRUE(sameColour(at(250, 50).rgb(), QColor(0, 255, 0)));
+    c.skin = "t/a";
+    EXPECT_TRUE(sameColour(at(250, 50).rgb(), QColor(255, 0, 0)));
+    svg(QStringLiteral("t/a.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ffff00'/>"));
+    clearArtCache();
+    EXPECT_TRUE(sameColour(at(250, 50).rgb(), QColor(255, 255, 0)));
+    QTemporaryDir other;
+    QDir(other.path()).mkpath(QStringLiteral("t"));
+    QFile f(QDir(other.path()).filePath(QStringLiteral("t/a.svg")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>"
+            "<rect x='0' y='0' width='100' height='100' fill='#ffffff'/></svg>");
+    f.close();
+    setArtDirectory(other.path());
+    EXPECT_TRUE(sameColour(at(250, 50).rgb(), QColor(255, 255, 255)));
+    setArtDirectory(art.path());
+}
+
 // The areas a widget's paints cover while it is watched.
 struct PaintedRegion : QObject {
     QRegion region;
