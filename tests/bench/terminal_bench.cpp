@@ -6,6 +6,10 @@
 //                          10,000 tickets, and another draw with them loaded
 //   bench_terminal lobby MS  the lobby's idle alone, MS milliseconds of it (the
 //                          figure of the run's lobby, measured as it measures it)
+//   bench_terminal info     the information page's idles alone, with no ticket and
+//                          with 10,000, after a draw as in the run (each measured
+//                          as the run measures it; a line on stderr as each begins,
+//                          for a profiler to attach)
 #include <QAbstractItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -71,7 +75,8 @@ public:
     // scale: of every stretch of time measured (a quick look: 0.1).
     Run(ProbeApp& app, double scale) : app_(app), scale_(scale) {}
 
-    Json go(int lobbyOnlyMs = 0) {
+    Json go(int lobbyOnlyMs = 0, bool infoOnly = false) {
+        infoOnly_ = infoOnly;
         require(server_.start({"--draw-seconds", "85=" + QString::number(kDraw), "--seed", "5"}), server_.error());
         driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
         auto& view = driver_->terminal().view();
@@ -92,7 +97,7 @@ public:
             app_.afterEvent = nullptr;
             return f_;
         }
-        idle("lobby", 20000);
+        if (!infoOnly) idle("lobby", 20000);
 
         // A draw of the game, entered with most of it to go.
         require(server_.waitForSecondsLeft("85", kDraw, kDraw - 3), "the draw did not turn");
@@ -101,10 +106,10 @@ public:
         require(driver_->waitScreen(3), "no game screen: " + driver_->text("error_txt"));
         require(e2e::waitUntil([&] { return driver_->pressable("buy_btn"); }), "the board did not open");
         bench::spin(500);
-        idle("countdown", 8000);
+        if (!infoOnly) idle("countdown", 8000);
         require(e2e::waitUntil([&] { return lastTick_ > 0; }, (kDraw + 5) * 1000), "no last tick");
         f_["last_tick_error_ms"] = lastTick_ - (entry_ + leftAtEntry_ * 1000);
-        idle("spin", 4500);
+        if (!infoOnly) idle("spin", 4500);
         require(e2e::waitUntil([&] { return driver_->text("fortune_time_txt") != "00 : 00"; }, 15000),
                 "no next draw");
         require(e2e::waitUntil([&] { return driver_->pressable("buy_btn"); }, 15000), "the board did not reopen");
@@ -120,6 +125,10 @@ public:
         bench::spin(1000);
         idle("info_10000", 10000);
         f_["refresh_10000_ms"] = refreshCost();
+        if (infoOnly) {
+            app_.afterEvent = nullptr;
+            return f_;
+        }
         scrollGrid();
 
         // The game screen again, the 10,000 rows still in the page's grid.
@@ -197,6 +206,7 @@ private:
     }
 
     void idle(const std::string& name, int ms) {
+        if (infoOnly_) std::fprintf(stderr, "bench_terminal: %s begins\n", name.c_str());
         const auto r = bench::measureIdle(app_, std::max(100, static_cast<int>(ms * scale_)));
         f_[name + "_cpu"] = r.cpuPercent;
         f_[name + "_frame_ms"] = r.busiestMs;
@@ -265,6 +275,7 @@ private:
 
     ProbeApp& app_;
     double scale_;
+    bool infoOnly_ = false;
     e2e::ServerProcess server_;
     std::unique_ptr<e2e::TerminalDriver> driver_;
     Json f_;
@@ -287,6 +298,11 @@ int main(int argc, char** argv) {
     if (mode == "lobby") {
         Run run(app, 1.0);
         bench::report(run.go(argc > 2 ? std::max(100, std::atoi(argv[2])) : 20000));
+        return 0;
+    }
+    if (mode == "info") {
+        Run run(app, 1.0);
+        bench::report(run.go(0, true));
         return 0;
     }
     if (mode != "run") return 2;
