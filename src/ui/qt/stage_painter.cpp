@@ -169,7 +169,13 @@ void dropLayers();
 bool layersSome();
 }  // namespace
 
+namespace {
+// Counts the times the artwork changed (what was learnt of it before holds no more).
+std::uint64_t artGeneration_ = 0;
+}  // namespace
+
 void setArtDirectory(const QString& dir) {
+    ++artGeneration_;
     art::setDirectory(dir);
     dropLayers();
 }
@@ -183,6 +189,7 @@ QString artFile(const std::string& skin) {
 }
 
 void clearArtCache() {
+    ++artGeneration_;
     art::clear();
     dropLayers();
 }
@@ -1354,19 +1361,60 @@ QRectF drawnRect(const Control& c) {
     return r.adjusted(-2, -2, 2, 2);
 }
 
-QRectF drawnArea(const Control& c, const QTransform& onStage) {
-    const QRectF box = onStage.mapRect(drawnRect(c));
-    // Only a picture's own area counts (no text, lines or widget of its own).
-    if (box.isEmpty() || onStage.type() <= QTransform::TxScale || c.kind() != Kind::Clip) return box;
-    const double k = art::reach(art::resolve(c));
-    if (k < 0) return box;
-    const QRectF r = localRect(c);
+namespace {
+// A turned picture's area: what its painted pixels reach at most (k halves
+// of its area r from the centre), turned onto the stage, within its box.
+QRectF turnedArea(const QRectF& box, const QRectF& r, double k, const QTransform& onStage) {
     // The ellipse of half axes a, b round the centre, turned: its bounds.
     const double a = k * r.width() / 2 + 2, b = k * r.height() / 2 + 2;
     const double hx = std::hypot(a * onStage.m11(), b * onStage.m21());
     const double hy = std::hypot(a * onStage.m12(), b * onStage.m22());
     const QPointF m = onStage.map(r.center());
     return box & QRectF(m.x() - hx, m.y() - hy, 2 * hx, 2 * hy);
+}
+}  // namespace
+
+QRectF drawnArea(const Control& c, const QTransform& onStage) {
+    const QRectF box = onStage.mapRect(drawnRect(c));
+    // Only a picture's own area counts (no text, lines or widget of its own).
+    if (box.isEmpty() || onStage.type() <= QTransform::TxScale || c.kind() != Kind::Clip) return box;
+    const double k = art::reach(art::resolve(c));
+    if (k < 0) return box;
+    return turnedArea(box, localRect(c), k, onStage);
+}
+
+DrawnShape drawnShape(const Control& c) {
+    DrawnShape s;
+    s.drawn = drawnRect(c);
+    s.art = art::resolve(c);
+    s.local = areaWith(c, s.art);
+    if (c.kind() == Kind::Clip) s.reach = art::reach(s.art);
+    return s;
+}
+
+QRectF drawnArea(const Control& c, const QTransform& onStage, const DrawnShape& shape) {
+    const QRectF box = onStage.mapRect(shape.drawn);
+    if (box.isEmpty() || onStage.type() <= QTransform::TxScale || c.kind() != Kind::Clip || shape.reach < 0)
+        return box;
+    return turnedArea(box, shape.local, shape.reach, onStage);
+}
+
+std::uint64_t shapeLook(const Control& c) {
+    std::uint64_t h = 1469598103934665603ULL;
+    mix(h, static_cast<std::uint64_t>(c.kind()));
+    mix(h, artGeneration_);
+    mix(h, (c.visible ? 1 : 0) | (c.alpha > 0 ? 2 : 0) | (c.password ? 4 : 0) | (c.style.bold ? 8 : 0) |
+               (c.style.centred ? 16 : 0));
+    mixText(h, c.skin);
+    mix(h, static_cast<std::uint64_t>(c.pose()));
+    mixD(h, c.width);
+    mixD(h, c.height);
+    mixText(h, c.text);
+    mixText(h, c.style.font);
+    mixD(h, c.style.size);
+    // (A layer's lines: all of them count, as its changes touch it.)
+    if (c.kind() == Kind::Layer) mix(h, c.revision);
+    return h;
 }
 
 }  // namespace ui::qt

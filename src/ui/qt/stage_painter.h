@@ -22,6 +22,7 @@
 #include <set>
 
 #include "stage/control.h"
+#include "ui/qt/art_cache.h"
 #include "stage/stage.h"
 
 namespace ui::qt {
@@ -145,6 +146,21 @@ QRectF drawnRect(const stage::Control& c);
 // artwork reaches no farther than its painted pixels do from its centre
 // (a turning wheel covers its disc's square, not its turned frame's).
 QRectF drawnArea(const stage::Control& c, const QTransform& onStage);
+// What drawnArea works out for a control wherever it is placed: what it
+// draws in its local coordinates, its own area, and for a clip how far its
+// artwork's painted pixels reach (art::reach; negative: not known or none),
+// with the artwork it shows. shapeLook fingerprints all that these depend
+// on (not where the control is placed, turned or scaled, nor how opaque it
+// is but for none at all), so that a control drawn anew in another place or
+// pose it showed before need not work them out again.
+struct DrawnShape {
+    QRectF drawn, local;
+    double reach = -1;
+    art::Ref art;
+};
+DrawnShape drawnShape(const stage::Control& c);
+QRectF drawnArea(const stage::Control& c, const QTransform& onStage, const DrawnShape& shape);
+std::uint64_t shapeLook(const stage::Control& c);
 
 // Text as drawn: a password input's characters masked, carriage returns
 // as line breaks.

@@ -348,6 +348,23 @@ struct StageView::Impl {
         // screen not drawn yet): worked out again after the next paint.
         bool reachGuessed = false;
         std::uint64_t reachTried = 0;
+        // What it was drawn anew with last: where its parent's coordinates
+        // (a scroll pane's content's) lie on the stage, how much the
+        // controls above let through and whether a scroll pane holds it.
+        // They hold till it is drawn anew: no control above it changes
+        // without drawing it anew with all it holds.
+        QTransform parentOnStage;
+        double opacity = 1;
+        bool inPane = false;
+        // The shapes it was drawn anew in (see drawnShape), the latest
+        // last, each by its fingerprint: a clip's poses, a text put at one
+        // place after another work theirs out once.
+        struct Shaped {
+            std::uint64_t key;
+            DrawnShape shape;
+        };
+        std::vector<Shaped> shapes;
+        QRectF coverBounds;  // round its covers
     };
     std::unordered_map<const Control*, Look> looks;
     // Walks of the whole screen (a look seen at the last is on the screen),
@@ -367,7 +384,9 @@ struct StageView::Impl {
         int order;
         const std::vector<QRectF>* areas;
         const Control* control;
+        QRectF bounds;  // round the areas
     };
+    std::vector<const QRectF*> reaching;  // hidden()'s, kept for its storage
     std::vector<Hider> hiders;
     // What fully opaque artwork covered at the last refresh, by the control
     // that drew it: there the plain background is not filled under it.
@@ -532,8 +551,11 @@ struct StageView::Impl {
     // look, when the caller holds it.
     Look& compare(const Control& c, const QTransform* parentOnStage, Look* known = nullptr);
     Look& redraw(const Control& c, const QTransform& parentOnStage, double opacity, bool inPane);
-    void learnCover(const Control& c, Look& look, const QTransform& onStage, double opacity, bool inPane);
-    bool hidden(const Changed& ch) const;
+    void learnCover(const Control& c, Look& look, const QTransform& onStage, double opacity, bool inPane,
+                    const art::Ref* shown = nullptr);
+    const DrawnShape& shapeOf(const Control& c, Look& look, bool known);
+    DrawnShape loose;  // shapeOf's, when it keeps none
+    bool hidden(const Changed& ch);
     void markDirty(const QRectF& r);
     bool changedOver(const Control& c) const;
     void syncOverlays();
@@ -811,12 +833,11 @@ void StageView::Impl::lookAtMoved() {
         coversMoved = coversMoved || kept != hiders.end();
         hiders.erase(kept, hiders.end());
         const std::size_t hidersBefore = hiders.size();
-        const QTransform parent = c->parent() ? stageTransform(*c->parent()) : QTransform();
-        QTransform inner = parent;
-        if (c->parent() && c->parent()->kind() == Kind::ScrollPane)
-            inner = QTransform::fromTranslate(-c->parent()->scrollX, -c->parent()->scrollY) * parent;
-        const auto [opacity, inPane] = opacityAbove(*c);
         order = first - 1;
+        // (Copies: redraw sets them anew.)
+        const QTransform inner = look.parentOnStage;
+        const double opacity = look.opacity;
+        const bool inPane = look.inPane;
         Look& now = redraw(*c, inner, opacity, inPane);
         coversMoved = coversMoved || hiders.size() != hidersBefore;
         changes.push_back({old, last});
@@ -873,15 +894,27 @@ int StageView::Impl::coverOf(const QRectF& area) const {
     return top;
 }
 
-bool StageView::Impl::hidden(const Changed& ch) const {
+namespace {
+// For areas of a positive width and height (a cover's, a change's): a holds
+// all of b; a and b overlap.
+inline bool holds(const QRectF& a, const QRectF& b) {
+    return a.left() <= b.left() && a.top() <= b.top() && a.right() >= b.right() && a.bottom() >= b.bottom();
+}
+inline bool meets(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+}  // namespace
+
+bool StageView::Impl::hidden(const Changed& ch) {
     if (ch.area.isEmpty()) return true;
+    const QRectF area = ch.area.normalized();
     // Most often one opaque picture hides it all, or none reaches it.
-    std::vector<const QRectF*> reaching;
+    reaching.clear();
     for (const Hider& h : hiders) {
-        if (h.order <= ch.after) continue;  // drawn before, or inside, what changed
+        if (h.order <= ch.after || !meets(h.bounds, area)) continue;  // drawn before, or inside, what changed
         for (const QRectF& a : *h.areas) {
-            if (a.contains(ch.area)) return true;
-            if (a.intersects(ch.area)) reaching.push_back(&a);
+            if (holds(a, area)) return true;
+            if (meets(a, area)) reaching.push_back(&a);
         }
     }
     if (reaching.empty()) return false;
@@ -973,7 +1006,7 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
         const auto [opacity, inPane] = opacityAbove(c);
         learnCover(c, look, stageTransform(c), opacity, inPane);
     }
-    if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c});
+    if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c, look.coverBounds});
     if (look.reachGuessed && look.reachTried != paints && c.children().empty()) {
         // Its raster is made by now: the next change of it marks only what it paints.
         look.reachTried = paints;
@@ -1003,13 +1036,14 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
 // Where c hides what is drawn before it: fully opaque artwork, shown whole
 // (not faded, turned or held by a scroll pane).
 void StageView::Impl::learnCover(const Control& c, Look& look, const QTransform& onStage, double opacity,
-                                 bool inPane) {
+                                 bool inPane, const art::Ref* shown) {
     look.cover = Look::Cover::No;
     look.covers.clear();
+    look.coverBounds = QRectF();
     if (c.skin.empty() || inPane || opacity * c.alpha < 1 || onStage.type() > QTransform::TxScale ||
         onStage.m11() <= 0 || onStage.m22() <= 0)
         return;
-    const art::Ref a = art::resolve(c);
+    const art::Ref a = shown ? *shown : art::resolve(c);
     if (!a) return;
     const std::vector<QRectF>* solid = art::opaqueAreas(a);
     if (!solid) {
@@ -1030,9 +1064,31 @@ void StageView::Impl::learnCover(const Control& c, Look& look, const QTransform&
         if (mapped.top() <= 0) on.setTop(-kBeyond);
         if (mapped.right() >= stage::kDesignWidth) on.setRight(stage::kDesignWidth + kBeyond);
         if (mapped.bottom() >= stage::kDesignHeight) on.setBottom(stage::kDesignHeight + kBeyond);
-        if (!on.isEmpty()) look.covers.push_back(on);
+        if (!on.isEmpty()) {
+            look.covers.push_back(on);
+            look.coverBounds |= on;
+        }
     }
     if (!look.covers.empty()) look.cover = Look::Cover::Yes;
+}
+
+// The shape c shows (see drawnShape). known: c was drawn before, so its
+// shape may be one it showed then; the few it showed last are kept (a
+// fresh look keeps none: a screen first drawn works out each once anyway).
+const DrawnShape& StageView::Impl::shapeOf(const Control& c, Look& look, bool known) {
+    constexpr std::size_t kKept = 8;
+    auto& shapes = look.shapes;
+    const std::uint64_t key = known ? shapeLook(c) : 0;
+    if (known)
+        for (std::size_t i = shapes.size(); i-- > 0;)
+            if (shapes[i].key == key) return shapes[i].shape;
+    // Kept once all of it is known: a picture's reach is known only once a
+    // raster of it is made. (Used before the children are drawn anew.)
+    loose = drawnShape(c);
+    if (!known || (c.kind() == Kind::Clip && !c.skin.empty() && loose.reach < 0)) return loose;
+    if (shapes.size() >= kKept) shapes.erase(shapes.begin());
+    shapes.push_back({key, loose});
+    return shapes.back().shape;
 }
 
 // Takes the current look of c and all below it, and returns the area they
@@ -1041,7 +1097,11 @@ void StageView::Impl::learnCover(const Control& c, Look& look, const QTransform&
 // above let through.
 StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage, double opacity,
                                                bool inPane) {
-    Look& look = looks[&c];
+    auto [at, fresh] = looks.try_emplace(&c);
+    Look& look = at->second;
+    look.parentOnStage = parentOnStage;
+    look.opacity = opacity;
+    look.inPane = inPane;
     look.kids.clear();
     look.coverTried = paints;
     look.own = ownLook(c);
@@ -1056,11 +1116,13 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
         coverable.push_back(&look);
     }
     const QTransform onStage = localTransform(c) * parentOnStage;
-    look.area = drawnArea(c, onStage);
-    look.reachGuessed = reachUnknown(c, onStage, look.area);
+    const DrawnShape& shape = shapeOf(c, look, !fresh);
+    look.area = drawnArea(c, onStage, shape);
+    look.reachGuessed = c.kind() == Kind::Clip && !look.area.isEmpty() && onStage.type() > QTransform::TxScale &&
+                        !c.skin.empty() && shape.reach < 0;
     look.reachTried = paints;
-    learnCover(c, look, onStage, opacity, inPane);
-    if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c});
+    learnCover(c, look, onStage, opacity, inPane, &shape.art);
+    if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c, look.coverBounds});
     QTransform inner = onStage;
     if (c.kind() == Kind::ScrollPane) inner = QTransform::fromTranslate(-c.scrollX, -c.scrollY) * onStage;
     // (A reference into the map stays valid while the children are added.)

@@ -89,13 +89,15 @@ protected:
         qapp();
         setArtDirectory(art.path());
     }
-    void svg(const QString& name, const QString& body) {
+    // An SVG file of size x size units (its own size) holding body.
+    void svg(const QString& name, const QString& body, int size = 100) {
         QDir(art.path()).mkpath(QFileInfo(name).path());
         QFile f(QDir(art.path()).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>" + body +
-                 "</svg>")
-                    .toUtf8());
+        f.write(QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='%1' height='%1' viewBox='0 0 %1 %1'>")
+                    .arg(size)
+                    .toUtf8() +
+                body.toUtf8() + "</svg>");
     }
     QTemporaryDir art;
     stage::Stage st;
@@ -1837,6 +1839,53 @@ TEST_F(ViewTest, WhatTheLogicChangesBetweenAnimationFramesShowsAtTheNextFrame) {
     EXPECT_FALSE(glow.visible);
     EXPECT_EQ(off(frame()), 0) << "the strip alone";
     rt.tweens().stopAll(&strip);
+    st.onAnimate = nullptr;
+}
+
+// A control drawn anew in a shape it showed before (a clip's pose, a text
+// at another place) reuses what was worked out of that shape, and a control
+// moved by the animation alone is drawn anew where its parent puts it now:
+// poses of their own sizes, more of them than are kept, a text changed under
+// its running clip and a parent the logic moves all show as drawn.
+TEST_F(ViewTest, AControlDrawnAgainInAShapeItShowedBeforeShowsAsDrawn) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    constexpr int kPoses = 11;
+    for (int k = 1; k <= kPoses; ++k)
+        svg(QStringLiteral("t/spot_%1.svg").arg(k),
+            QStringLiteral("<rect x='0' y='0' width='%1' height='%1' fill='#ffcc00'/>").arg(20 + 15 * k),
+            20 + 15 * k);
+    core::Runtime rt(core::DateTime{}, 1);
+    st.bindFrames(rt);
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& holder = place(root(), Kind::Clip, "holder", 100, 100, 400, 400);
+    Control& spot = place(holder, Kind::Clip, "spot", 0, 0, 0, 0);  // the pose's own size
+    spot.skin = "t/spot";
+    spot.setPoseCount(kPoses);
+    Control& runner = place(root(), Kind::Clip, "runner", 600, 560, 600, 60);
+    Control& news = place(runner, Kind::Text, "news", 0, 0, 600, 60);
+    news.style.size = 30;
+    news.text = "SHORT";
+    spot.play();
+    rt.tweens().start({&runner, "x", 600, 100, 10000, core::Ease::Linear, [&](double v) {
+                           runner.x = 2 * std::round(v / 2);
+                           runner.touch();
+                       }, nullptr, 0, true});
+    shownNow(*view);
+    shownNow(*view);
+
+    auto frame = [&] {
+        rt.scheduler().advance(34);
+        QTest::qWait(40);
+        return pixelsOffDrawn(st, view->screen()->grabWindow(view->winId()).toImage());
+    };
+    for (int k = 0; k < 2 * kPoses + 3; ++k) EXPECT_EQ(frame(), 0) << "pose " << spot.pose();
+    rt.delay(10, [&] { news.text = "A MUCH LONGER PIECE OF NEWS"; });
+    EXPECT_EQ(frame(), 0) << "the text changed";
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(frame(), 0) << "the longer text running " << k;
+    rt.delay(10, [&] { holder.x = 500; });
+    EXPECT_EQ(frame(), 0) << "the parent moved";
+    for (int k = 0; k < kPoses; ++k) EXPECT_EQ(frame(), 0) << "at the parent's new place, pose " << spot.pose();
+    rt.tweens().stopAll(&runner);
     st.onAnimate = nullptr;
 }
 
