@@ -287,6 +287,10 @@ struct Overlay {
 
 class StageItem;
 
+// How close to the interval's end a frame takes its look (longer than a
+// frame, so that one of them always does).
+constexpr int kIntervalNearMs = 50;
+
 struct StageView::Impl {
     StageView& view;
     stage::Stage& stage;
@@ -722,8 +726,12 @@ void StageView::Impl::refresh(bool walk) {
     dirty.clear();
     changes.clear();
     const std::uint64_t logic = core::logicRuns();
+    // A frame drawn in its timer's event close to the interval's end takes
+    // the interval's look at the whole screen itself: while frames run, the
+    // interval's timer never wakes the loop.
+    const bool intervalNear = paintNow && ticker.isActive() && ticker.remainingTime() <= kIntervalNearMs;
     const bool onlyMoved = stage.takeAnimated(moved) && !walk && !walkDue && !syncAll && logic == logicWalked &&
-                           stage.current() == lastScreen;
+                           stage.current() == lastScreen && !intervalNear;
     walkDue = false;
     if (onlyMoved) {
         lookAtMoved();

@@ -1944,6 +1944,61 @@ TEST_F(ViewTest, ThroughTheLoopALogicChangeBesideAnAnimationShowsWithinFrames) {
 
 namespace {
 
+// Through the real loop, wired as the terminal wires it: while frames move a
+// text by a plain tween (the lobby's running message), the view's look at
+// the interval is taken by a frame near its end, so its own timer never
+// wakes the loop; a change nothing reports still shows by it.
+TEST_F(ViewTest, WhileFramesRunTheIntervalsLookIsTakenByAFrame) {
+    core::Runtime rt(core::DateTime{}, 1);
+    platform::qt::QtLoopDriver loop(rt.scheduler());
+    view->refreshAfterEventsOf(loop.taskTimer());
+    loop.setAfterTasks([&] { view->refreshNow(); });
+    st.bindFrames(rt);
+    Control& news = place(root(), Kind::Text, "news", 1280, 620, 600, 40);
+    news.style.size = 30;
+    news.text = "NEWS OF THE DAY";
+    Control& label = place(root(), Kind::Text, "label", 700, 100, 400, 60);
+    label.style.size = 36;
+    label.text = "FIRST";
+    shownNow(*view);
+    shownNow(*view);
+    rt.tweens().start({&news, "x", 1280, -600, 6000, core::Ease::Linear,
+                       [&news](double v) {
+                           news.x = v;
+                           news.touch();
+                       },
+                       nullptr, 0, true});
+    QTest::qWait(100);
+
+    struct Timers : QObject {
+        int frames = 0, others = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() != QEvent::Timer || !qobject_cast<QTimer*>(o) || isBetweenFramesTimer(o)) return false;
+            ++(platform::qt::QtLoopDriver::isLoopTimer(o) ? frames : others);
+            return false;
+        }
+    } timers;
+    QCoreApplication::instance()->installEventFilter(&timers);
+    label.text = "SILENT";  // told to no one
+    QEventLoop wait;  // (a test's wait would wake the loop itself)
+    QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+    wait.exec();
+    QCoreApplication::instance()->removeEventFilter(&timers);
+    rt.tweens().stopAll(&news);
+
+    EXPECT_GE(timers.frames, 10);
+    EXPECT_EQ(timers.others, 0) << "the interval's timer woke the loop";
+    const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
+    const QImage drawn = renderToImage(st, shot.size());
+    int off = 0;
+    for (int y = 50; y < 80; ++y)
+        for (int x = 350; x < 550; ++x) off += !sameColour(shot.pixel(x, y), QColor(drawn.pixel(x, y)), 40);
+    EXPECT_EQ(off, 0) << "the change told to no one shown";
+    loop.setAfterTasks(nullptr);
+    view->refreshAfterEventsOf(nullptr);
+    st.onAnimate = nullptr;
+}
+
 // A change that nothing reports is drawn by the view's own look at the
 // latest the interval after its last one, however many looks came before.
 TEST_F(ViewTest, AChangeNothingReportsIsDrawnWithinTheIntervalOfTheLastLook) {
