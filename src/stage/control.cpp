@@ -301,6 +301,11 @@ bool Control::hasHandler(Event e, const std::string& key) const {
     return it != handlers_.end() && it->second.has(key);
 }
 
+bool Control::handles(Event e) const {
+    auto it = handlers_.find(e);
+    return it != handlers_.end() && !it->second.empty();
+}
+
 void Control::offAll() {
     // Sets are emptied, never erased: a handler may be running from one.
     for (auto& [e, set] : handlers_) set.clear();

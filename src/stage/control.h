@@ -171,6 +171,8 @@ public:
     void on(Event e, const std::string& key, std::function<void()> fn);
     void off(Event e, const std::string& key);
     bool hasHandler(Event e, const std::string& key) const;
+    // True when a handler of e is bound here, whatever its key.
+    bool handles(Event e) const;
     void offAll();
     // Runs the handlers of e and returns how many ran. Pointer events reach
     // only a control that takes input; Change always.

@@ -23,12 +23,7 @@ TEST(Cards52E2E, ATicketOnTheDrawnCardIsPaidAndTheBalanceMatchesTheLedger) {
     ASSERT_EQ(forced["status"], true) << forced;
 
     // The lobby's panel slides forward until the game's button stands in view.
-    auto inView = [&] {
-        auto* panel = driver.find("Lobby_Pannel");
-        auto* button = driver.find("Lobby_Pannel.Zorla_52Cards");
-        const double x = panel->x + button->x;
-        return x >= 0 && x + button->width <= 1280;
-    };
+    auto inView = [&] { return driver.wholeInView("Lobby_Pannel.Zorla_52Cards"); };
     for (int k = 0; k < 4 && !inView(); ++k) {
         driver.tap("Btn_Next");
         waitUntil(inView, 1500);

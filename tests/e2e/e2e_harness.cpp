@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ui/qt/stage_painter.h"
+
 namespace e2e {
 
 ServerProcess::~ServerProcess() {
@@ -138,19 +140,41 @@ std::string TerminalDriver::text(const std::string& path) {
     return c ? c->text : std::string("<no control " + path + ">");
 }
 
-bool TerminalDriver::pressable(const std::string& path) {
+std::string TerminalDriver::whyNotPressable(const std::string& path) {
     stage::Control* c = find(path);
-    return c && c->takesInput();
+    if (!c) return "no control " + path + " on screen " + std::to_string(screen());
+    if (!c->takesInput()) return path + " does not take presses";
+    auto& view = terminal_->view();
+    const QPoint p = view.viewportPointOf(*c);
+    if (!view.viewport()->rect().contains(p)) return path + " is drawn off the view";
+    // The press goes where the view sends a finger at that point, and from
+    // there up through the clips that hold it.
+    stage::Control* hit = ui::qt::hitTest(terminal_->app().stage.shown(), view.stagePointAt(p));
+    bool within = false;
+    for (stage::Control* a = hit; a && !within; a = a->parent()) within = a == c;
+    if (!within) return path + " is under " + (hit ? hit->name() : std::string("nothing that takes presses"));
+    for (stage::Control* a = hit; a; a = a->parent())
+        if (a->handles(stage::Event::Press) || a->handles(stage::Event::Release) || a->handles(stage::Event::Click))
+            return {};
+    return "nothing answers a press on " + path + " now";
+}
+
+bool TerminalDriver::pressable(const std::string& path) { return whyNotPressable(path).empty(); }
+
+bool TerminalDriver::wholeInView(const std::string& path) {
+    stage::Control* c = find(path);
+    if (!c || !c->visible) return false;
+    auto& view = terminal_->view();
+    const QRectF onStage = ui::qt::stageTransform(*c).mapRect(ui::qt::localRect(*c));
+    return QRectF(view.viewport()->rect()).contains(view.mapFromScene(onStage).boundingRect());
 }
 
 void TerminalDriver::tap(const std::string& path, int holdMs) {
     auto& view = terminal_->view();
     view.refresh();
-    stage::Control* c = find(path);
-    ASSERT_NE(c, nullptr) << "no control " << path << " on screen " << screen();
-    ASSERT_TRUE(c->takesInput()) << path << " does not take presses";
-    const QPoint p = view.viewportPointOf(*c);
-    ASSERT_TRUE(view.viewport()->rect().contains(p)) << path << " is drawn off the view";
+    const std::string why = whyNotPressable(path);
+    ASSERT_TRUE(why.empty()) << "a tap on " << path << " would do nothing: " << why;
+    const QPoint p = view.viewportPointOf(*find(path));
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, p);
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, p, holdMs);
     QCoreApplication::processEvents();

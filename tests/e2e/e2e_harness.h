@@ -72,12 +72,24 @@ public:
     // A control of the shown screen by dotted path (null when absent).
     stage::Control* find(const std::string& path);
     std::string text(const std::string& path);
-    // True when the control exists, shows and takes presses.
+    // True when a tap on the control would reach the terminal now: it
+    // exists, shows and takes presses, its centre is drawn on the view with
+    // nothing that takes presses over it, and a press, release or click
+    // handler is bound on it or on a clip that holds it. A button armed
+    // with the board (the claim box, the buy button) is not pressable while
+    // the board is closed, though it is drawn the same.
     bool pressable(const std::string& path);
+    // Why a tap on the control would do nothing now ("" when it is pressable).
+    std::string whyNotPressable(const std::string& path);
+    // True when the whole control is drawn inside the view (a sliding panel
+    // that has brought it in).
+    bool wholeInView(const std::string& path);
 
     // A finger on the drawn centre of the control: press, then release
-    // holdMs later. Fails the test when the control is absent, does not
-    // take presses or is not on screen.
+    // holdMs later. Fails the test, before pressing, when the control is
+    // not pressable: a tap the terminal would not act on is the test's
+    // fault (it did not wait for what the operator sees first), and it
+    // fails here rather than as a reply that never comes.
     void tap(const std::string& path, int holdMs = 30);
     // Taps an input and types into its widget, replacing what it held.
     void type(const std::string& path, const std::string& text);

@@ -92,6 +92,10 @@ TEST_F(SingleChanceE2E, WithAutoClaimOffTheWinWaitsForTheClaimBox) {
     waitForSecondsLeft(22);
     ASSERT_EQ(server_.admin("result", {{"game_id", "85"}, {"result", 8}, {"bonus", 1}})["status"], true);
     enterGame();
+    // The next draw's start reply comes a second late, as from a busy
+    // server: the claim box waits for it.
+    ASSERT_EQ(server_.admin("script", {{"op", "start"}, {"replies", Json::parse(R"([{"delay_ms":1000}])")}})["status"],
+              true);
     driver_->tap("qrz_autoclaim_enable_btn");
     ASSERT_EQ(driver_->find("qrz_autoclaim_enable_btn")->pose(), 1);
     driver_->tap("fortune_bet8");
@@ -103,7 +107,11 @@ TEST_F(SingleChanceE2E, WithAutoClaimOffTheWinWaitsForTheClaimBox) {
 
     // After the draw the win (2 x 9) stays with the server until it is claimed.
     ASSERT_TRUE(driver_->waitText("mid_singlewheel.win_no_mc.txt", "8", (kDraw + 15) * 1000));
-    ASSERT_TRUE(waitUntil([&] { return driver_->pressable("claim_btn"); }, 15000)) << "the board did not reopen";
+    // The claim box opens with the board: the operator claims once the next
+    // draw's start reply has opened it and the message line says so.
+    ASSERT_TRUE(driver_->waitText("fortune_info_txt", "Game Over Press Prev Bet Button Or Make bet.", 15000))
+        << "the board did not reopen: " << driver_->text("fortune_info_txt");
+    ASSERT_TRUE(driver_->pressable("claim_btn")) << driver_->whyNotPressable("claim_btn");
     EXPECT_EQ(server_.credit("demo"), 4998);
     driver_->type("claim_txt", id);
     driver_->tap("claim_btn");

@@ -23,7 +23,8 @@ TEST(SixteenCardE2E, ADrawIsBoughtSpunAndPaidAsTheLedgerHoldsIt) {
 
     // The game's button is on the lobby's second page.
     driver.tap("Btn_Next");
-    runLoopUntil([] { return false; }, 1500);
+    ASSERT_TRUE(waitUntil([&] { return driver.wholeInView("Lobby_Pannel.Zorla_sixteenCard"); }))
+        << "the lobby's panel did not bring the game's button in";
     driver.tap("Lobby_Pannel.Zorla_sixteenCard");
     ASSERT_TRUE(driver.waitScreen(7)) << driver.text("error_txt");
     ASSERT_TRUE(waitUntil([&] { return driver.pressable("ace_Buy_btn"); })) << "the board did not open";

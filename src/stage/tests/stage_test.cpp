@@ -347,9 +347,12 @@ TEST(Handlers, IdempotentByEventAndKey) {
     btn->off(Event::Click, "absent");
     btn->off(Event::Over, "login");
     EXPECT_TRUE(btn->hasHandler(Event::Press, "login"));
+    EXPECT_TRUE(btn->handles(Event::Press));
+    EXPECT_FALSE(btn->handles(Event::Over));
     btn->off(Event::Press, "login");
     btn->off(Event::Press, "login");
     EXPECT_FALSE(btn->hasHandler(Event::Press, "login"));
+    EXPECT_FALSE(btn->handles(Event::Press));
     EXPECT_EQ(btn->dispatch(Event::Press), 0);
     btn->offAll();
     EXPECT_EQ(btn->dispatch(Event::Click), 0);
