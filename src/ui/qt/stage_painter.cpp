@@ -1388,7 +1388,6 @@ DrawnShape drawnShape(const Control& c) {
     s.drawn = drawnRect(c);
     s.art = art::resolve(c);
     s.local = areaWith(c, s.art);
-    if (c.kind() == Kind::Clip) s.reach = art::reach(s.art);
     return s;
 }
 

@@ -147,9 +147,9 @@ QRectF drawnRect(const stage::Control& c);
 // (a turning wheel covers its disc's square, not its turned frame's).
 QRectF drawnArea(const stage::Control& c, const QTransform& onStage);
 // What drawnArea works out for a control wherever it is placed: what it
-// draws in its local coordinates, its own area, and for a clip how far its
-// artwork's painted pixels reach (art::reach; negative: not known or none),
-// with the artwork it shows. shapeLook fingerprints all that these depend
+// draws in its local coordinates, its own area and the artwork it shows;
+// and how far a turned picture's painted pixels reach (art::reach, which
+// drawnShape leaves to its caller: negative, not looked up or not known). shapeLook fingerprints all that these depend
 // on (not where the control is placed, turned or scaled, nor how opaque it
 // is but for none at all), so that a control drawn anew in another place or
 // pose it showed before need not work them out again.

@@ -554,10 +554,11 @@ struct StageView::Impl {
     // Both return the control's look (its area: the subtree's); known: its
     // look, when the caller holds it.
     Look& compare(const Control& c, const QTransform* parentOnStage, Look* known = nullptr);
-    Look& redraw(const Control& c, const QTransform& parentOnStage, double opacity, bool inPane);
+    Look& redraw(const Control& c, const QTransform& parentOnStage, double opacity, bool inPane,
+                 Look* known = nullptr);
     void learnCover(const Control& c, Look& look, const QTransform& onStage, double opacity, bool inPane,
-                    const art::Ref* shown = nullptr);
-    const DrawnShape& shapeOf(const Control& c, Look& look, bool known);
+                    const DrawnShape* shown = nullptr);
+    DrawnShape& shapeOf(const Control& c, Look& look, bool known);
     DrawnShape loose;  // shapeOf's, when it keeps none
     bool hidden(const Changed& ch);
     void markDirty(const QRectF& r);
@@ -846,7 +847,7 @@ void StageView::Impl::lookAtMoved() {
         const QTransform inner = look.parentOnStage;
         const double opacity = look.opacity;
         const bool inPane = look.inPane;
-        Look& now = redraw(*c, inner, opacity, inPane);
+        Look& now = redraw(*c, inner, opacity, inPane, &look);
         coversMoved = coversMoved || hiders.size() != hidersBefore;
         changes.push_back({old, last});
         changes.push_back({now.area, last});
@@ -1044,21 +1045,21 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
 // Where c hides what is drawn before it: fully opaque artwork, shown whole
 // (not faded, turned or held by a scroll pane).
 void StageView::Impl::learnCover(const Control& c, Look& look, const QTransform& onStage, double opacity,
-                                 bool inPane, const art::Ref* shown) {
+                                 bool inPane, const DrawnShape* shown) {
     look.cover = Look::Cover::No;
     look.covers.clear();
     look.coverBounds = QRectF();
     if (c.skin.empty() || inPane || opacity * c.alpha < 1 || onStage.type() > QTransform::TxScale ||
         onStage.m11() <= 0 || onStage.m22() <= 0)
         return;
-    const art::Ref a = shown ? *shown : art::resolve(c);
+    const art::Ref a = shown ? shown->art : art::resolve(c);
     if (!a) return;
     const std::vector<QRectF>* solid = art::opaqueAreas(a);
     if (!solid) {
         look.cover = Look::Cover::Unknown;  // no raster of it yet
         return;
     }
-    const QRectF r = localRect(c);
+    const QRectF r = shown ? shown->local : localRect(c);
     for (const QRectF& f : *solid) {
         const QRectF part(r.x() + f.x() * r.width(), r.y() + f.y() * r.height(), f.width() * r.width(),
                           f.height() * r.height());
@@ -1083,17 +1084,16 @@ void StageView::Impl::learnCover(const Control& c, Look& look, const QTransform&
 // The shape c shows (see drawnShape). known: c was drawn before, so its
 // shape may be one it showed then; the few it showed last are kept (a
 // fresh look keeps none: a screen first drawn works out each once anyway).
-const DrawnShape& StageView::Impl::shapeOf(const Control& c, Look& look, bool known) {
+DrawnShape& StageView::Impl::shapeOf(const Control& c, Look& look, bool known) {
     constexpr std::size_t kKept = 8;
     auto& shapes = look.shapes;
     const std::uint64_t key = known ? shapeLook(c) : 0;
     if (known)
         for (std::size_t i = shapes.size(); i-- > 0;)
             if (shapes[i].key == key) return shapes[i].shape;
-    // Kept once all of it is known: a picture's reach is known only once a
-    // raster of it is made. (Used before the children are drawn anew.)
+    // (Used before the children are drawn anew.)
     loose = drawnShape(c);
-    if (!known || (c.kind() == Kind::Clip && !c.skin.empty() && loose.reach < 0)) return loose;
+    if (!known) return loose;
     if (shapes.size() >= kKept) shapes.erase(shapes.begin());
     shapes.push_back({key, loose});
     return shapes.back().shape;
@@ -1104,9 +1104,14 @@ const DrawnShape& StageView::Impl::shapeOf(const Control& c, Look& look, bool kn
 // scroll pane: its content's) onto the stage; opacity is what the controls
 // above let through.
 StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage, double opacity,
-                                               bool inPane) {
-    auto [at, fresh] = looks.try_emplace(&c);
-    Look& look = at->second;
+                                               bool inPane, Look* known) {
+    bool fresh = false;
+    if (!known) {
+        auto [at, made] = looks.try_emplace(&c);
+        known = &at->second;
+        fresh = made;
+    }
+    Look& look = *known;
     look.parentOnStage = parentOnStage;
     look.opacity = opacity;
     look.inPane = inPane;
@@ -1124,12 +1129,14 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
         coverable.push_back(&look);
     }
     const QTransform onStage = localTransform(c) * parentOnStage;
-    const DrawnShape& shape = shapeOf(c, look, !fresh);
+    DrawnShape& shape = shapeOf(c, look, !fresh);
+    // How far a turned picture reaches is known once a raster of it is made.
+    const bool turned = c.kind() == Kind::Clip && onStage.type() > QTransform::TxScale && !c.skin.empty();
+    if (turned && shape.reach < 0) shape.reach = art::reach(shape.art);
     look.area = drawnArea(c, onStage, shape);
-    look.reachGuessed = c.kind() == Kind::Clip && !look.area.isEmpty() && onStage.type() > QTransform::TxScale &&
-                        !c.skin.empty() && shape.reach < 0;
+    look.reachGuessed = turned && !look.area.isEmpty() && shape.reach < 0;
     look.reachTried = paints;
-    learnCover(c, look, onStage, opacity, inPane, &shape.art);
+    learnCover(c, look, onStage, opacity, inPane, &shape);
     if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c, look.coverBounds});
     QTransform inner = onStage;
     if (c.kind() == Kind::ScrollPane) inner = QTransform::fromTranslate(-c.scrollX, -c.scrollY) * onStage;
