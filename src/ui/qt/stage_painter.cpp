@@ -898,14 +898,18 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
     }
 }
 
-std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bool drawOwn,
-                            const QTransform& onDevice);
+// The areas on the stage of a screen's children (areaOf's), looked up once a paint.
+using Areas = std::vector<const QRectF*>;
 
-void paintRec(QPainter& p, const Control& c, const Ctx& parent) {
+std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bool drawOwn,
+                            const QTransform& onDevice, const Areas* areas);
+
+// known: the control's area as areaOf gives it, when looked up already.
+void paintRec(QPainter& p, const Control& c, const Ctx& parent, const QRectF* const* known = nullptr) {
     if (!c.visible || c.alpha <= 0) return;
     bool drawOwn = true;
     if (parent.opt.exposed && parent.opt.areaOf) {
-        const QRectF* area = parent.opt.areaOf(c);
+        const QRectF* area = known ? *known : parent.opt.areaOf(c);
         if (area && !area->intersects(*parent.opt.exposed)) return;
         if (parent.opt.hiddenBefore) {
             const PaintOptions::Hidden h = parent.opt.hiddenBefore(c);
@@ -923,15 +927,25 @@ void paintRec(QPainter& p, const Control& c, const Ctx& parent) {
     p.save();
     p.setTransform(localTransform(c), true);
     if (c.alpha < 1) p.setOpacity(p.opacity() * c.alpha);
+    // A screen's children: each one's area looked up once for all this
+    // paint asks of it.
+    Areas areas;
+    const bool screen = !c.parent() && ctx.opt.exposed && ctx.opt.areaOf && c.kind() != Kind::ScrollPane;
+    if (screen) {
+        areas.reserve(c.children().size());
+        for (const auto& ch : c.children()) areas.push_back(ctx.opt.areaOf(*ch));
+    }
     // A screen's area under a turning picture: what lies under it may come
     // composed already, its own look and its first children's.
     std::size_t from = 0;
     if (!c.parent() && ctx.opt.exposed && c.kind() != Kind::ScrollPane && c.alpha >= 1)
-        from = drawnFromLayers(p, c, ctx, drawOwn, onDevice);
+        from = drawnFromLayers(p, c, ctx, drawOwn, onDevice, screen ? &areas : nullptr);
     ctx.parentOnDevice = &onDevice;
     if (drawOwn && from == 0) drawSelf(p, c, ctx);
     if (!c.children().empty()) {
-        if (from > 0) {
+        if (screen) {
+            for (std::size_t i = from; i < c.children().size(); ++i) paintRec(p, *c.children()[i], ctx, &areas[i]);
+        } else if (from > 0) {
             for (std::size_t i = from; i < c.children().size(); ++i) paintRec(p, *c.children()[i], ctx);
         } else if (c.kind() == Kind::ScrollPane) {
             const QRectF r = localRect(c);
@@ -1071,7 +1085,8 @@ bool turning(const Control& c) { return !c.skin.empty() && std::fmod(c.rotation,
 
 // The look of the root's own drawing and of its first count children that
 // counts holds for, as drawn through onDevice.
-std::uint64_t layersLook(const Control& root, std::size_t count, const std::function<bool(const Control&)>& counts,
+std::uint64_t layersLook(const Control& root, std::size_t count,
+                         const std::function<bool(std::size_t, const Control&)>& counts,
                          bool drawOwn, bool widgetKinds, const QColor* tint, const QTransform& onDevice,
                          const std::set<const Control*>* widgets) {
     std::uint64_t h = 1469598103934665603ULL;
@@ -1084,7 +1099,7 @@ std::uint64_t layersLook(const Control& root, std::size_t count, const std::func
         for (const Control* w : *widgets) mix(h, reinterpret_cast<std::uintptr_t>(w));
     const auto& kids = root.children();
     for (std::size_t i = 0; i < count && i < kids.size(); ++i)
-        if (counts(*kids[i])) signRec(*kids[i], h);
+        if (counts(i, *kids[i])) signRec(*kids[i], h);
     return h;
 }
 
@@ -1109,7 +1124,7 @@ bool layersSome() {
     Layers& l = layers();
     if (!l.making) return false;
     const std::shared_ptr<const Control> root = l.root.lock();
-    const auto counts = [&l](const Control& ch) {
+    const auto counts = [&l](std::size_t, const Control& ch) {
         return std::find(l.counted.begin(), l.counted.end(), &ch) != l.counted.end();
     };
     if (!root || layersLook(*root, l.count, counts, l.drawOwn, l.widgetKinds, l.hasTint ? &l.tint : nullptr,
@@ -1156,18 +1171,19 @@ bool layersSome() {
 // area, from their composed picture once there is one; returns how many of
 // the children it drew (0: none, nor the root's own look).
 std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bool drawOwn,
-                            const QTransform& onDevice) {
+                            const QTransform& onDevice, const Areas* areas) {
     const PaintOptions& o = ctx.opt;
     if (!straight(onDevice) || p.opacity() < 1) return 0;
     const auto& kids = root.children();
+    const auto areaOf = [&](std::size_t i) -> const QRectF* {
+        return areas ? (*areas)[i] : o.areaOf ? o.areaOf(*kids[i]) : nullptr;
+    };
     std::size_t k = 0;
     for (; k < kids.size(); ++k) {
         const Control& ch = *kids[k];
         if (!ch.visible || ch.alpha <= 0) continue;
-        if (o.areaOf) {
-            const QRectF* a = o.areaOf(ch);
-            if (a && !a->intersects(*o.exposed)) continue;
-        }
+        const QRectF* a = areaOf(k);
+        if (a && !a->intersects(*o.exposed)) continue;
         if (turning(ch)) break;
     }
     if (k == 0 || k == kids.size()) return 0;
@@ -1185,8 +1201,8 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
         if (const QPaintDevice* d = p.device()) area &= QRect(0, 0, d->width(), d->height());
     }
     const QRectF onStage = onDevice.inverted().mapRect(QRectF(area));
-    const auto counts = [&](const Control& ch) {
-        const QRectF* a = o.areaOf ? o.areaOf(ch) : nullptr;
+    const auto counts = [&](std::size_t i, const Control&) {
+        const QRectF* a = areaOf(i);
         return !a || a->intersects(onStage);
     };
     const std::uint64_t h =
@@ -1212,7 +1228,7 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
         l.count = k;
         l.counted.clear();
         for (std::size_t i = 0; i < k; ++i)
-            if (counts(*kids[i])) l.counted.push_back(kids[i].get());
+            if (counts(i, *kids[i])) l.counted.push_back(kids[i].get());
         l.drawOwn = drawOwn;
         l.widgetKinds = o.drawWidgetKinds;
         l.movingText = o.movingTextPictures;
