@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QTextLayout>
 
@@ -83,6 +84,12 @@ struct TextBlock {
     QImage picture;
     QColor pictureColour;
     QPoint pictureFrom;    // the picture's top left from the origin, in device pixels
+    // The picture composed over the rows of a backdrop under it: for that
+    // picture, backdrop raster, first row and device format.
+    QImage composed;
+    qint64 composedOf = 0, composedOver = 0;
+    int composedRow = 0;
+    QImage::Format composedFormat = QImage::Format_Invalid;
 };
 
 // The bytes the moving texts' pictures hold together; past the bound a
@@ -91,8 +98,9 @@ qint64 g_pictureBytes = 0;
 constexpr qint64 kPictureBytes = 16 << 20;
 
 void dropPicture(TextBlock& b) {
-    g_pictureBytes -= b.picture.sizeInBytes();
+    g_pictureBytes -= b.picture.sizeInBytes() + b.composed.sizeInBytes();
     b.picture = QImage();
+    b.composed = QImage();
     b.moves = 0;
     b.sx = b.sy = 0;
 }
@@ -256,10 +264,23 @@ QString displayText(const Control& c) {
 // ------------------------------------------------------------------ drawing
 namespace {
 
+// A picture drawn straight whose rows are each of one colour and fully
+// opaque (a strip's background): drawn as fills of its rows, and drawn only
+// once what is drawn over it first is known, so that a text running across
+// it, composed over those rows, is copied in place and the rows filled only
+// around it (a copy a frame, not a fill and the text's blend).
+struct Backdrop {
+    bool pending = false;
+    const std::vector<QRgb>* rows = nullptr;  // each row's colour
+    QRect device;                             // where it goes on the device
+    qint64 key = 0;                           // the raster's
+};
+
 struct Ctx {
     const PaintOptions& opt;
     const QColor* tint;  // inherited colour transform, or null
     const QTransform* parentOnDevice = nullptr;  // where the control drawn sits, when known
+    Backdrop* backdrop = nullptr;                // the one not drawn yet, under the control
 };
 
 QColor textColour(const Control& c, const Ctx& ctx) { return ctx.tint ? *ctx.tint : rgb(c.color); }
@@ -322,6 +343,65 @@ bool clearEdges(const QImage& img) {
     }
     if (known.size() > 256) known.clear();
     return known.emplace(img.cacheKey(), clear).first->second;
+}
+
+// The colour of each row of a fully opaque raster whose rows are each of one
+// colour (remembered by the raster); null for any other.
+const std::vector<QRgb>* rowColours(const QImage& img) {
+    static std::map<qint64, std::vector<QRgb>> known;
+    if (auto it = known.find(img.cacheKey()); it != known.end()) return it->second.empty() ? nullptr : &it->second;
+    std::vector<QRgb> rows;
+    if (img.format() == QImage::Format_RGB32 && img.width() >= 64) {
+        for (int y = 0; y < img.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            if (std::any_of(line + 1, line + img.width(), [&](QRgb v) { return v != line[0]; })) {
+                rows.clear();
+                break;
+            }
+            rows.push_back(line[0] | 0xFF000000u);
+        }
+    }
+    if (known.size() > 256) known.clear();
+    const auto& kept = known.emplace(img.cacheKey(), std::move(rows)).first->second;
+    return kept.empty() ? nullptr : &kept;
+}
+
+// Fills the rows of a backdrop that lie in area (device pixels; the
+// painter's transform reset), a fill a run of rows of one colour.
+void fillRows(QPainter& p, const Backdrop& b, const QRect& area) {
+    const QRect a = area & b.device;
+    for (int y = a.top(); y <= a.bottom();) {
+        const QRgb colour = (*b.rows)[y - b.device.top()];
+        int to = y;  // (at most 64 rows a fill, as a copy's bands)
+        while (to < a.bottom() && to - y < 63 && (*b.rows)[to + 1 - b.device.top()] == colour) ++to;
+        p.fillRect(QRect(a.left(), y, a.width(), to + 1 - y), QColor::fromRgb(colour));
+        y = to + 1;
+    }
+}
+
+// Draws a backdrop not drawn yet, but where skip (device pixels) will be
+// drawn over it whole.
+void drawBackdrop(QPainter& p, Backdrop* b, const QRect& skip = {}) {
+    if (!b || !b->pending) return;
+    b->pending = false;
+    p.save();
+    p.resetTransform();
+    p.setOpacity(1);
+    p.setRenderHint(QPainter::Antialiasing, false);  // (whole pixels: the same fills)
+    // Only what the paint may reach is filled (the painter would walk the rest).
+    QRect reach = b->device;
+    if (const QPaintEngine* e = p.paintEngine()) {
+        if (const QPaintDevice* d = e->paintDevice()) reach &= QRect(0, 0, d->width(), d->height());
+        if (!e->systemClip().isEmpty()) reach &= e->systemClip().boundingRect();
+    }
+    if (p.hasClipping()) reach &= p.clipBoundingRect().toAlignedRect();
+    const QRect s = skip & reach;
+    if (s.isEmpty()) {
+        fillRows(p, *b, reach);
+    } else {
+        for (const QRect& r : QRegion(reach).subtracted(QRegion(s))) fillRows(p, *b, r);
+    }
+    p.restore();
 }
 
 // A picture copied pixel for pixel (the painter's transform reset), at at,
@@ -635,7 +715,7 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
 // made at that size); turned or flipped, its raster is drawn transformed.
 // c and parent as for drawTurned.
 void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* tint, const Control* c = nullptr,
-             const QTransform* parent = nullptr) {
+             const QTransform* parent = nullptr, Backdrop* later = nullptr) {
     if (rect.isEmpty()) return;
     const QTransform& t = p.deviceTransform();
     QPoint from;
@@ -645,6 +725,15 @@ void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* t
     const bool straightNow = straight(t);
     // (A turning picture that passes a quarter turn counts in its turn.)
     if (straightNow && !(c && c->rotation != 0 && turnedPictures().count(img))) {
+        if (const std::vector<QRgb>* rows = p.opacity() >= 1 ? rowColours(*img) : nullptr) {
+            Backdrop b{true, rows, QRect(from, img->size()), img->cacheKey()};
+            if (later) {
+                *later = b;  // drawn once what goes over it first is known
+                return;
+            }
+            drawBackdrop(p, &b);
+            return;
+        }
         p.save();
         p.resetTransform();
         copyImage(p, from, *img);
@@ -672,7 +761,10 @@ TextBlock& textOf(const Control& owner, const QRectF& r, const QString& text, co
 // again when either changes, and when the text, its font or its box change),
 // put at the whole pixel nearest to its place: a copy, not every glyph
 // placed and blended anew. False: its glyphs are to be drawn.
-bool drawMoving(QPainter& p, TextBlock& b, const QColor& colour) {
+// under: a backdrop not drawn yet under the text, whose rows the picture is
+// composed over where it lies on them, so that it is copied there and the
+// backdrop filled only around it.
+bool drawMoving(QPainter& p, TextBlock& b, const QColor& colour, Backdrop* under) {
     const QTransform& t = p.deviceTransform();
     if (!straight(t) || b.lines.empty()) return false;
     const QPointF at(t.dx(), t.dy());
@@ -692,8 +784,9 @@ bool drawMoving(QPainter& p, TextBlock& b, const QColor& colour) {
         // What the text draws (drawnRect's area of it), in device pixels from its origin.
         const QRect d = QTransform::fromScale(b.sx, b.sy).mapRect(b.bounds.adjusted(-2, -2, 2, 2)).toAlignedRect();
         const qint64 bytes = 4LL * d.width() * d.height();
-        g_pictureBytes -= b.picture.sizeInBytes();
+        g_pictureBytes -= b.picture.sizeInBytes() + b.composed.sizeInBytes();
         b.picture = QImage();
+        b.composed = QImage();
         if (d.isEmpty() || d.width() > 4096 || d.height() > 4096 || g_pictureBytes + bytes > kPictureBytes) return false;
         QImage img(d.size(), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
@@ -710,19 +803,68 @@ bool drawMoving(QPainter& p, TextBlock& b, const QColor& colour) {
         b.pictureFrom = d.topLeft();
         g_pictureBytes += b.picture.sizeInBytes();
     }
+    const QRect to(QPoint(static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y()))) + b.pictureFrom,
+                   b.picture.size());
+    const QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const QRect shown = device ? to & QRect(0, 0, device->width(), device->height()) : QRect();
+    // On the backdrop's rows all that shows of it (what lies off them is
+    // off the device), blended as the device would blend it.
+    if (under && under->pending && !shown.isEmpty() && under->device.contains(shown) && p.opacity() >= 1 &&
+        p.compositionMode() == QPainter::CompositionMode_SourceOver && to.top() >= under->device.top() &&
+        to.bottom() <= under->device.bottom()) {
+        // All the backdrop's rows, and a margin of them each side, so that
+        // what the last step uncovered comes with it.
+        constexpr int kMargin = 16;
+        const int row = to.top() - under->device.top();
+        const QRect with(to.left() - kMargin, under->device.top(), to.width() + 2 * kMargin, under->device.height());
+        if (b.composed.isNull() || b.composedOf != b.picture.cacheKey() || b.composedOver != under->key ||
+            b.composedRow != row) {
+            g_pictureBytes -= b.composed.sizeInBytes();
+            b.composed = QImage();
+            if (g_pictureBytes + 4LL * with.width() * with.height() <= kPictureBytes) {
+                QImage img(with.size(), QImage::Format_RGB32);
+                for (int y = 0; y < img.height(); ++y) {
+                    QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+                    std::fill(line, line + img.width(), (*under->rows)[y]);
+                }
+                QPainter ip(&img);
+                ip.drawImage(QPoint(kMargin, row), b.picture);
+                ip.end();
+                b.composed = std::move(img);
+                b.composedOf = b.picture.cacheKey();
+                b.composedOver = under->key;
+                b.composedRow = row;
+                g_pictureBytes += b.composed.sizeInBytes();
+            }
+        }
+        if (!b.composed.isNull()) {
+            const QRect part = with & under->device & QRect(0, 0, device->width(), device->height());
+            drawBackdrop(p, under, part);
+            p.save();
+            p.resetTransform();
+            copyImage(p, part.topLeft(), b.composed, part.translated(-with.topLeft()));
+            p.restore();
+            return true;
+        }
+    }
+    drawBackdrop(p, under);
     p.save();
     p.resetTransform();
-    p.drawImage(QPoint(static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y()))) + b.pictureFrom,
-                b.picture);
+    p.drawImage(to.topLeft(), b.picture);
     p.restore();
     return true;
 }
 
 void drawTextBlock(QPainter& p, const Control& owner, const QRectF& r, const QString& text,
-                   const stage::TextStyle& style, const QColor& colour, int vAlign, bool moving = false) {
-    if (text.isEmpty()) return;
+                   const stage::TextStyle& style, const QColor& colour, int vAlign, bool moving = false,
+                   Backdrop* under = nullptr) {
+    if (text.isEmpty()) {
+        drawBackdrop(p, under);
+        return;
+    }
     TextBlock& b = textOf(owner, r, text, style, vAlign);
-    if (moving && drawMoving(p, b, colour)) return;
+    if (moving && drawMoving(p, b, colour, under)) return;
+    drawBackdrop(p, under);
     p.setPen(colour);
     for (const auto& [at, runs] : b.lines)
         for (const QGlyphRun& run : runs) p.drawGlyphRun(at, run);
@@ -868,10 +1010,16 @@ void drawScrollBars(QPainter& p, const Control& c, const QRectF& r) {
     }
 }
 
-void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
+// later: where a clip's artwork that is a backdrop (see Backdrop) is kept
+// to be drawn once what goes over it first is known (null: drawn now).
+void drawSelf(QPainter& p, const Control& c, const Ctx& ctx, Backdrop* later = nullptr) {
     const QRectF r = localRect(c);
     const art::Ref art = art::resolve(c);
-    if (art) drawArt(p, art, r, ctx.tint, &c, ctx.parentOnDevice);
+    // A backdrop not drawn yet is drawn before anything over it, but a
+    // running text that may come composed over it.
+    const bool runningText = c.kind() == Kind::Text && !art && ctx.opt.movingTextPictures;
+    if (!runningText && !(c.kind() == Kind::Clip && !art)) drawBackdrop(p, ctx.backdrop);
+    if (art) drawArt(p, art, r, ctx.tint, &c, ctx.parentOnDevice, c.kind() == Kind::Clip ? later : nullptr);
     // The live view's widgets draw the rest of these over their artwork.
     if (isWidgetKind(c.kind()) && !ctx.opt.drawWidgetKinds &&
         !(ctx.opt.drawnWidgets && ctx.opt.drawnWidgets->count(&c)))
@@ -879,7 +1027,8 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx) {
     switch (c.kind()) {
         case Kind::Clip: break;
         case Kind::Text:
-            drawTextBlock(p, c, r, displayText(c), c.style, textColour(c, ctx), Qt::AlignTop, ctx.opt.movingTextPictures);
+            drawTextBlock(p, c, r, displayText(c), c.style, textColour(c, ctx), Qt::AlignTop, ctx.opt.movingTextPictures,
+                          runningText ? ctx.backdrop : nullptr);
             break;
         case Kind::Button: {
             if (!art)
@@ -941,7 +1090,13 @@ void paintRec(QPainter& p, const Control& c, const Ctx& parent, const QRectF* co
     if (!c.parent() && ctx.opt.exposed && c.kind() != Kind::ScrollPane && c.alpha >= 1)
         from = drawnFromLayers(p, c, ctx, drawOwn, onDevice, screen ? &areas : nullptr);
     ctx.parentOnDevice = &onDevice;
-    if (drawOwn && from == 0) drawSelf(p, c, ctx);
+    // A clip's backdrop under its children: drawn once what goes over it
+    // first is known.
+    Backdrop later;
+    const bool mayWait = ctx.opt.movingTextPictures && c.kind() == Kind::Clip && !c.children().empty();
+    if (drawOwn && from == 0) drawSelf(p, c, ctx, mayWait ? &later : nullptr);
+    if (c.kind() == Kind::ScrollPane) drawBackdrop(p, ctx.backdrop);  // (before its clip)
+    if (later.pending) ctx.backdrop = &later;
     if (!c.children().empty()) {
         if (screen) {
             for (std::size_t i = from; i < c.children().size(); ++i) paintRec(p, *c.children()[i], ctx, &areas[i]);
@@ -959,6 +1114,7 @@ void paintRec(QPainter& p, const Control& c, const Ctx& parent, const QRectF* co
             for (const auto& ch : c.children()) paintRec(p, *ch, ctx);
         }
     }
+    drawBackdrop(p, &later);  // (nothing of its children was drawn over it)
     p.restore();
 }
 

@@ -1499,6 +1499,63 @@ TEST_F(ViewTest, ARunningTextShowsAsDrawnThroughItsChanges) {
     }
 }
 
+// A text running across a strip whose rows are each of one colour (the
+// lobby's message over its strip) is composed over the strip's rows and
+// copied in place: the screen as shown is the screen as drawn through every
+// change of the text, of the strip under it and of what lies between them.
+TEST_F(ViewTest, ARunningTextOverItsStripShowsAsDrawnThroughItsChanges) {
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    svg(QStringLiteral("t/gold.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#f2c14e'/>"));
+    svg(QStringLiteral("t/bands.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#08162b'/>"
+                                                       "<rect x='0' y='0' width='100' height='20' fill='#f2c14e'/>"
+                                                       "<rect x='0' y='60' width='100' height='40' fill='#c00000'/>"));
+    svg(QStringLiteral("t/columns.svg"), QStringLiteral("<rect x='0' y='0' width='50' height='100' fill='#0000ff'/>"
+                                                         "<rect x='50' y='0' width='50' height='100' fill='#ff00ff'/>"));
+    svg(QStringLiteral("t/patch.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ffffff'/>"));
+    Control& strip = place(root(), Kind::Clip, "strip", 0, 300, 1280, 52);
+    strip.skin = "t/green";
+    Control& patch = place(strip, Kind::Clip, "patch", 400, 10, 200, 30);
+    patch.skin = "t/patch";
+    patch.visible = false;
+    Control& runner = place(strip, Kind::Clip, "runner", 1280, 0, 2400, 52);
+    Control& news = place(runner, Kind::Text, "news", 0, 4, 2400, 44);
+    news.style.size = 30;
+    news.style.bold = true;
+    news.text = "NEWS OF THE DAY";
+    auto run = [&](double x) {
+        runner.x = x;
+        runner.touch();
+        return pixelsOffDrawn(st, shownNow(*view));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"running", [] {}},
+        {"another text", [&] { news.text = "A LONGER PIECE OF NEWS OF THE DAY"; }},
+        {"another colour", [&] { news.color = 0x101010; }},
+        {"another font", [&] { news.style.size = 22; }},
+        {"the text lower", [&] { news.y = 14; }},
+        {"another strip", [&] { strip.skin = "t/gold"; }},
+        {"a strip of bands", [&] { strip.skin = "t/bands"; }},
+        {"a picture between them", [&] { patch.visible = true; }},
+        {"the picture gone", [&] { patch.visible = false; }},
+        {"a strip whose columns differ", [&] { strip.skin = "t/columns"; }},
+        {"the strip of bands again, moved", [&] { strip.skin = "t/bands"; strip.y = 420; }},
+        {"another scale", [&] { view->resize(1280, 720); }},
+    };
+    double x = 1000;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        strip.touch();
+        patch.touch();
+        news.touch();
+        for (int i = 0; i < 4; ++i, x -= (i == 2 ? 150 : 4)) EXPECT_EQ(run(x), 0) << x;
+    }
+}
+
 }  // namespace
 
 namespace {
