@@ -349,7 +349,12 @@ bool clearEdges(const QImage& img) {
 // colour (remembered by the raster); null for any other.
 const std::vector<QRgb>* rowColours(const QImage& img) {
     static std::map<qint64, std::vector<QRgb>> known;
-    if (auto it = known.find(img.cacheKey()); it != known.end()) return it->second.empty() ? nullptr : &it->second;
+    static std::pair<qint64, const std::vector<QRgb>*> last{0, nullptr};  // (the same strip frame after frame)
+    if (last.first == img.cacheKey()) return last.second;
+    if (auto it = known.find(img.cacheKey()); it != known.end()) {
+        last = {img.cacheKey(), it->second.empty() ? nullptr : &it->second};
+        return last.second;
+    }
     std::vector<QRgb> rows;
     if (img.format() == QImage::Format_RGB32 && img.width() >= 64) {
         for (int y = 0; y < img.height(); ++y) {
@@ -363,7 +368,8 @@ const std::vector<QRgb>* rowColours(const QImage& img) {
     }
     if (known.size() > 256) known.clear();
     const auto& kept = known.emplace(img.cacheKey(), std::move(rows)).first->second;
-    return kept.empty() ? nullptr : &kept;
+    last = {img.cacheKey(), kept.empty() ? nullptr : &kept};
+    return last.second;
 }
 
 // Fills the rows of a backdrop that lie in area (device pixels; the
@@ -725,14 +731,9 @@ void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* t
     const bool straightNow = straight(t);
     // (A turning picture that passes a quarter turn counts in its turn.)
     if (straightNow && !(c && c->rotation != 0 && turnedPictures().count(img))) {
-        if (const std::vector<QRgb>* rows = p.opacity() >= 1 ? rowColours(*img) : nullptr) {
-            Backdrop b{true, rows, QRect(from, img->size()), img->cacheKey()};
-            if (later) {
-                *later = b;  // drawn once what goes over it first is known
-                return;
-            }
-            drawBackdrop(p, &b);
-            return;
+        if (const std::vector<QRgb>* rows = later && p.opacity() >= 1 ? rowColours(*img) : nullptr) {
+            *later = Backdrop{true, rows, QRect(from, img->size()), img->cacheKey()};
+            return;  // drawn once what goes over it first is known
         }
         p.save();
         p.resetTransform();
