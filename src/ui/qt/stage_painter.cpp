@@ -271,7 +271,7 @@ namespace {
 // around it (a copy a frame, not a fill and the text's blend).
 struct Backdrop {
     bool pending = false;
-    const std::vector<QRgb>* rows = nullptr;  // each row's colour
+    std::vector<QRgb> rows;                   // each row's colour
     QRect device;                             // where it goes on the device
     qint64 key = 0;                           // the raster's
 };
@@ -348,28 +348,30 @@ bool clearEdges(const QImage& img) {
 // The colour of each row of a fully opaque raster whose rows are each of one
 // colour (remembered by the raster); null for any other.
 const std::vector<QRgb>* rowColours(const QImage& img) {
-    static std::map<qint64, std::vector<QRgb>> known;
-    static std::pair<qint64, const std::vector<QRgb>*> last{0, nullptr};  // (the same strip frame after frame)
-    if (last.first == img.cacheKey()) return last.second;
-    if (auto it = known.find(img.cacheKey()); it != known.end()) {
-        last = {img.cacheKey(), it->second.empty() ? nullptr : &it->second};
-        return last.second;
-    }
-    std::vector<QRgb> rows;
-    if (img.format() == QImage::Format_RGB32 && img.width() >= 64) {
-        for (int y = 0; y < img.height(); ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-            if (std::any_of(line + 1, line + img.width(), [&](QRgb v) { return v != line[0]; })) {
-                rows.clear();
-                break;
+    // Remembered in slots by the raster's key (a slot taken by another is
+    // only worked out again).
+    struct Known {
+        qint64 key = 0;
+        std::vector<QRgb> rows;
+    };
+    static Known known[64];
+    const qint64 key = img.cacheKey();
+    Known& k = known[(static_cast<quint64>(key) * 0x9E3779B97F4A7C15ULL) >> 58];
+    if (k.key != key) {
+        k.key = key;
+        k.rows.clear();
+        if (img.format() == QImage::Format_RGB32 && img.width() >= 64) {
+            for (int y = 0; y < img.height(); ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+                if (std::any_of(line + 1, line + img.width(), [&](QRgb v) { return v != line[0]; })) {
+                    k.rows.clear();
+                    break;
+                }
+                k.rows.push_back(line[0] | 0xFF000000u);
             }
-            rows.push_back(line[0] | 0xFF000000u);
         }
     }
-    if (known.size() > 256) known.clear();
-    const auto& kept = known.emplace(img.cacheKey(), std::move(rows)).first->second;
-    last = {img.cacheKey(), kept.empty() ? nullptr : &kept};
-    return last.second;
+    return k.rows.empty() ? nullptr : &k.rows;
 }
 
 // Fills the rows of a backdrop that lie in area (device pixels; the
@@ -377,9 +379,9 @@ const std::vector<QRgb>* rowColours(const QImage& img) {
 void fillRows(QPainter& p, const Backdrop& b, const QRect& area) {
     const QRect a = area & b.device;
     for (int y = a.top(); y <= a.bottom();) {
-        const QRgb colour = (*b.rows)[y - b.device.top()];
+        const QRgb colour = b.rows[y - b.device.top()];
         int to = y;  // (at most 64 rows a fill, as a copy's bands)
-        while (to < a.bottom() && to - y < 63 && (*b.rows)[to + 1 - b.device.top()] == colour) ++to;
+        while (to < a.bottom() && to - y < 63 && b.rows[to + 1 - b.device.top()] == colour) ++to;
         p.fillRect(QRect(a.left(), y, a.width(), to + 1 - y), QColor::fromRgb(colour));
         y = to + 1;
     }
@@ -732,7 +734,7 @@ void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* t
     // (A turning picture that passes a quarter turn counts in its turn.)
     if (straightNow && !(c && c->rotation != 0 && turnedPictures().count(img))) {
         if (const std::vector<QRgb>* rows = later && p.opacity() >= 1 ? rowColours(*img) : nullptr) {
-            *later = Backdrop{true, rows, QRect(from, img->size()), img->cacheKey()};
+            *later = Backdrop{true, *rows, QRect(from, img->size()), img->cacheKey()};
             return;  // drawn once what goes over it first is known
         }
         p.save();
@@ -826,7 +828,7 @@ bool drawMoving(QPainter& p, TextBlock& b, const QColor& colour, Backdrop* under
                 QImage img(with.size(), QImage::Format_RGB32);
                 for (int y = 0; y < img.height(); ++y) {
                     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-                    std::fill(line, line + img.width(), (*under->rows)[y]);
+                    std::fill(line, line + img.width(), under->rows[y]);
                 }
                 QPainter ip(&img);
                 ip.drawImage(QPoint(kMargin, row), b.picture);
