@@ -1,5 +1,7 @@
 #include "games/common/wheel.h"
 
+#include <limits>
+
 namespace games::common {
 
 WheelSpin::WheelSpin(core::FrameTicker& frames, WheelSpinConfig config) : ticker_(frames), cfg_(std::move(config)) {}
@@ -37,6 +39,22 @@ void WheelSpin::onFrame() {
         auto done = stopped_;
         if (done) done();
     }
+}
+
+WheelSpin::Next WheelSpin::next() const {
+    Next n;
+    // (The last frame's turn runs with the frame handler still attached.)
+    if (!spinning() || (frames > cfg_.leadFrames && step <= cfg_.stopAtOrBelow)) return n;
+    n.comes = true;
+    n.leading = frames < cfg_.leadFrames;
+    n.angle = n.leading ? angle : angle + step;
+    n.turned = n.leading ? cfg_.leadStep : step;
+    return n;
+}
+
+double WheelSpin::nextAngle() const {
+    const Next n = next();
+    return n.comes ? n.angle : std::numeric_limits<double>::quiet_NaN();
 }
 
 int WheelSpin::frameCount(const WheelSpinConfig& config) {

@@ -34,6 +34,21 @@ public:
     // The frame being turned is one of the lead (constant speed).
     bool leading() const { return leading_; }
 
+    // What the next frame does: whether one comes (none after the last, nor
+    // once stopped), whether it is of the lead, the angle it hands to turn
+    // and the step it turns by (as turned tells then). Read from turn (the
+    // frame's own step already counted) or before the first frame, so that
+    // a wheel can tell where its next frame puts it (Control::turnNext).
+    struct Next {
+        bool comes = false;
+        bool leading = false;
+        double angle = 0;
+        double turned = 0;
+    };
+    Next next() const;
+    // The next frame's angle; NaN when no frame comes.
+    double nextAngle() const;
+
     double angle = 0;
     double step = 0;
     double turned = 0;  // the step the last frame turned by (wheels that keep their own angles add it)

@@ -225,6 +225,50 @@ TEST(WheelSpin, ALeadAtConstantSpeedBeforeTheSlowingFrames) {
     EXPECT_NEAR(std::fmod(wheel, 360.0), 168.5, 1e-6);
 }
 
+// What a spin tells of its next frame, before the first and inside each
+// frame's turn, is what that frame then does; after the last none comes.
+TEST(WheelSpin, TellsWhatItsNextFrameDoes) {
+    using games::common::WheelSpinConfig;
+    const std::vector<WheelSpinConfig> configs = {
+        {},
+        {.frameKey = "lead_spin", .startStep = 15, .decrement = 0.1, .stopAtOrBelow = 1, .leadFrames = 4,
+         .leadStep = 12},
+        {.frameKey = "one_frame", .startStep = 2, .decrement = 0.1, .stopAtOrBelow = 3},
+    };
+    for (const auto& cfg : configs) {
+        SCOPED_TRACE(cfg.frameKey);
+        core::Runtime rt{core::DateTime{}, 1};
+        games::common::WheelSpin spin(rt.frames(), cfg);
+        games::common::WheelSpin::Next told;
+        int frames = 0, stops = 0;
+        spin.start(40, [&](double a) {
+            ++frames;
+            ASSERT_TRUE(told.comes) << "frame " << frames;
+            EXPECT_EQ(told.leading, spin.leading()) << "frame " << frames;
+            EXPECT_DOUBLE_EQ(told.angle, a) << "frame " << frames;
+            EXPECT_DOUBLE_EQ(told.turned, spin.turned) << "frame " << frames;
+            told = spin.next();
+            EXPECT_EQ(std::isnan(spin.nextAngle()), !told.comes);
+        }, [&] { ++stops; });
+        told = spin.next();
+        EXPECT_DOUBLE_EQ(spin.nextAngle(), told.angle);
+        rt.scheduler().advance(20000);
+        EXPECT_EQ(frames, games::common::WheelSpin::frameCount(cfg));
+        EXPECT_EQ(stops, 1);
+        EXPECT_FALSE(told.comes) << "the last frame told of none after it";
+        EXPECT_FALSE(spin.next().comes);
+        EXPECT_TRUE(std::isnan(spin.nextAngle()));
+    }
+    // Stopped, no frame comes.
+    core::Runtime rt{core::DateTime{}, 1};
+    games::common::WheelSpin spin(rt.frames(), {});
+    spin.start(0, [](double) {}, [] {});
+    rt.scheduler().advance(100);
+    EXPECT_TRUE(spin.next().comes);
+    spin.stop();
+    EXPECT_FALSE(spin.next().comes);
+}
+
 TEST(HistoryStrip, ResultListsOfDigits) {
     const auto digits = core::wholesWithin(0, 9);
     EXPECT_TRUE(digits(core::Json::parse(R"([0, 9, null, "4"])")));
