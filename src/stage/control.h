@@ -93,6 +93,10 @@ public:
     // that the view may turn the control's picture there ahead of time. It
     // changes nothing drawn.
     double turnEndsAt = std::numeric_limits<double>::quiet_NaN();
+    // The rotation the next frame of a turn under way gives it (degrees;
+    // NaN: not known), so that the view may turn its picture there between
+    // the frames. It changes nothing drawn.
+    double turnNext = std::numeric_limits<double>::quiet_NaN();
     double scaleX = 1, scaleY = 1;
     double alpha = 1;
     bool visible = true;

@@ -498,10 +498,17 @@ struct Turned {
     bool ahead = false;
     bool foreseen = false;  // for a turn to come (not the place it stands at)
     Ahead next;
+    // The one turned ahead before it (drawn again at the same turn: copied).
+    Ahead last;
     // Turned ahead for where the turn ends.
     bool ending = false;
     Ahead end;
+    // The turn its control told its next frame gives it, and since when.
+    double told = std::numeric_limits<double>::quiet_NaN();
+    qint64 toldAt = 0;
 };
+
+int g_turnsInPaints = 0;
 
 std::map<const QImage*, Turned>& turnedPictures() {
     static std::map<const QImage*, Turned> pictures;
@@ -529,12 +536,23 @@ void turnAheadFor(Turned& k, const QTransform& t, bool foreseen) {
     k.foreseen = foreseen;
     if (k.ahead && nearly(k.next.turn, t)) return;
     k.ahead = true;
+    if (k.next.made) k.last = k.next;
     if (k.ending && k.end.made && nearly(k.end.turn, t)) {
         k.next = k.end;  // (the turn came to its end: made already)
         return;
     }
     k.next = Ahead{};
     k.next.turn = t;
+}
+
+// One more of its control's angles drawn one after another (the last three kept).
+void noteAngle(Turned& k, double angle) {
+    if (k.count == 3) {
+        k.angles[0] = k.angles[1];
+        k.angles[1] = k.angles[2];
+        k.count = 2;
+    }
+    k.angles[k.count++] = angle;
 }
 
 // The next strip of a picture made a strip at a time (rows from row on, at
@@ -650,7 +668,8 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
         p.resetTransform();
         copyImage(p, from, img);
         p.restore();
-    } else if (const Ahead* a = k.next.made && nearly(k.next.turn, t) ? &k.next
+    } else if (const Ahead* a = k.next.made && nearly(k.next.turn, t)   ? &k.next
+                                : k.last.made && nearly(k.last.turn, t)   ? &k.last
                                 : k.ending && k.end.made && nearly(k.end.turn, t) ? &k.end
                                                                                    : nullptr) {
         p.save();
@@ -658,6 +677,7 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
         copyImage(p, a->at, a->image);
         p.restore();
     } else {
+        ++g_turnsInPaints;
         drawImageTurned(p, img, rect);
     }
     k.drawnAt = turnClock().elapsed();
@@ -670,6 +690,25 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
         }
     } else {
         k.ending = false;
+    }
+    // Where its next frame turns it, as its control tells (a spin's frames
+    // come far more often than once in kStillMs: an older word is stale).
+    QTransform toldTurn;
+    bool toldNext = false;
+    if (c && parent && std::isfinite(c->turnNext)) {
+        if (c->turnNext != k.told) {
+            k.told = c->turnNext;
+            k.toldAt = k.drawnAt;
+        }
+        if (k.drawnAt - k.toldAt < kStillMs) {
+            toldTurn = localTransformAt(*c, c->turnNext) * *parent;
+            toldNext = !nearly(toldTurn, t);
+        }
+    }
+    if (same && toldNext) {
+        turnAheadFor(k, toldTurn, true);
+        betweenFrames(kPauseMs);
+        return;
     }
     if (same) {
         // Drawn again as it was (a wheel at rest under an animation round
@@ -690,6 +729,13 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
         betweenFrames(kStillMs);
         return;
     }
+    if (toldNext) {
+        noteAngle(k, c->rotation);
+        k.guesses = 0;
+        turnAheadFor(k, toldTurn, true);
+        betweenFrames(kPauseMs);
+        return;
+    }
     if (stopped) {
         // A steady turn broke off (a spin come to its place): most likely it
         // stands there now.
@@ -699,12 +745,7 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
         betweenFrames(kPauseMs);
         return;
     }
-    if (k.count == 3) {
-        k.angles[0] = k.angles[1];
-        k.angles[1] = k.angles[2];
-        k.count = 2;
-    }
-    k.angles[k.count++] = c->rotation;
+    noteAngle(k, c->rotation);
     if (cameAsForeseen) k.guesses = 0;
     if (k.count == 3 && k.guesses < 2) {
         // The next angle of a turn whose step changes evenly (or not at all).
@@ -1590,5 +1631,7 @@ std::uint64_t shapeLook(const Control& c) {
     if (c.kind() == Kind::Layer) mix(h, c.revision);
     return h;
 }
+
+int turnsDrawnInPaints() { return g_turnsInPaints; }
 
 }  // namespace ui::qt

@@ -118,6 +118,10 @@ bool prepareArt(const stage::Control& root, const QTransform& view, double budge
 // anything the terminal's logic holds.
 bool isBetweenFramesTimer(const QObject* o);
 
+// How many times paints drew a picture through its turn rather than copy
+// one turned ahead between frames (for the tests of turning ahead).
+int turnsDrawnInPaints();
+
 // The topmost control under a stage point that takes input (visible and
 // armed with all its ancestors), the deepest one when they nest; null when
 // none. The screen root itself is never hit.

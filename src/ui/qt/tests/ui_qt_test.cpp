@@ -1705,6 +1705,61 @@ TEST_F(ViewTest, AWheelTurnedAheadShowsAsDrawnAtEveryStep) {
     turnTo(17, "at the end known, in another picture");
 }
 
+// A wheel that tells where each next frame of its spin turns it (told first
+// while it stands) is turned there between the frames: no frame of the spin
+// turns it inside its paint, the first ones included, and the screen as
+// shown is the screen as drawn throughout. A word that stays once the spin
+// broke off is let go: at rest the wheel is copied again.
+TEST_F(ViewTest, AWheelToldItsNextTurnsIsTurnedAheadOfEveryFrame) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/disc.svg"),
+        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+    svg(QStringLiteral("t/glow.svg"), QStringLiteral("<circle cx='50' cy='50' r='50' fill='#ffff00' fill-opacity='0.3'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 400, 400);
+    wheel.skin = "t/disc";
+    wheel.originX = wheel.originY = 200;
+    wheel.rotation = 30;
+    Control& glow = place(root(), Kind::Clip, "glow", 400, 160, 400, 400);
+    glow.skin = "t/glow";
+    int frame = 0;
+    auto show = [&](const char* what) {
+        ++frame;
+        wheel.touch();
+        view->refresh();
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+        ASSERT_EQ(pixelsOffDrawn(st, shown), 0) << what << ", frame " << frame << " at " << wheel.rotation;
+    };
+    show("at rest");
+    show("at rest");
+    double angle = 30, step = 15;
+    wheel.turnNext = angle + step;
+    show("told while at rest");
+    const int before = turnsDrawnInPaints();
+    for (int k = 0; k < 12; ++k) {
+        wheel.rotation = angle += step;
+        step -= 0.7;
+        wheel.turnNext = k < 11 ? angle + step : 200;
+        if (k == 5) glow.alpha = 0.5;  // (what lies over it drawn anew too)
+        show("a told spin");
+    }
+    EXPECT_EQ(turnsDrawnInPaints(), before) << "a frame of the spin turned the wheel inside its paint";
+    wheel.rotation = 200;
+    wheel.turnNext = std::numeric_limits<double>::quiet_NaN();
+    show("at its end");
+    // Told wrongly (a turn that does not come), then a word left standing.
+    wheel.turnNext = 17;
+    wheel.rotation = 230;
+    show("told wrongly");
+    for (int k = 0; k < 6; ++k) show("at rest, the word left standing");
+    const int atRest = turnsDrawnInPaints();
+    for (int k = 0; k < 3; ++k) show("at rest, the word left standing");
+    EXPECT_EQ(turnsDrawnInPaints(), atRest) << "the wheel at rest was turned again at each paint";
+}
+
 }  // namespace
 
 namespace {
