@@ -1,5 +1,7 @@
 #include "games/cards_52/cards_52_game.h"
 
+#include <limits>
+
 #include "core/dates.h"
 #include "core/reply.h"
 #include "games/cards_52/c52_print.h"
@@ -292,16 +294,27 @@ void Cards52Game::startSpin() {
     auto* rank = &r.at("crd52_numWheel");
     auto* suit = &r.at("crd52_symbWheel");
     // The two wheels turn against each other from where they stand.
+    // Where the spin's next frame puts them (its slowing frames leave them).
+    auto tellNext = [this, rank, suit] {
+        const auto next = spin_.next();
+        const bool turns = next.comes && next.leading;
+        constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+        rank->turnNext = turns ? rank->rotation + next.turned : kUnknown;
+        suit->turnNext = turns ? suit->rotation - next.turned : kUnknown;
+    };
     spin_.start(
         0,
-        [this, rank, suit](double) {
+        [this, rank, suit, tellNext](double) {
             if (!spin_.leading()) return;
             rank->rotation += spin_.turned;
             suit->rotation -= spin_.turned;
+            tellNext();
             rank->touch();
             suit->touch();
         },
         [this] { onSpinEnd(); });
+    // Where their first frame puts them, told while they stand.
+    tellNext();
     r.touch();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/dates.h"
 #include "core/reply.h"
@@ -645,17 +646,28 @@ void DoubleChanceGame::rotateWheels() {
     setInfo(t::kAmusement);
     auto* one = &r.at("double_wheel1");
     auto* two = &r.at("double_wheel2");
+    // Where the spin's next frame puts each wheel (the second turns against it).
+    auto tellNext = [this, one, two] {
+        const auto next = spin_.next();
+        one->turnNext = spin_.nextAngle();
+        two->turnNext = next.comes ? double_rotation_count2 - next.turned : std::numeric_limits<double>::quiet_NaN();
+    };
     spin_.start(
         double_rotation_count1,
-        [this, one, two](double angle) {
+        [this, one, two, tellNext](double angle) {
             double_rotation_count1 = angle;
             double_rotation_count2 -= spin_.turned;
             one->rotation = double_rotation_count1;
             two->rotation = double_rotation_count2;
+            tellNext();
             one->touch();
             two->touch();
         },
         [this] { onSpinStop(); });
+    // Where their first frame puts them, told while they stand.
+    tellNext();
+    one->touch();
+    two->touch();
 }
 
 void DoubleChanceGame::onSpinStop() {

@@ -177,11 +177,15 @@ void PakkoJokerGame::startSpin() {
     auto* wheel = &r.at("jokerWheel");
     spin_.start(
         joker_wheelArray.at(static_cast<std::size_t>(i)),
-        [wheel](double angle) {
+        [this, wheel](double angle) {
             wheel->rotation = angle;
+            wheel->turnNext = spin_.nextAngle();
             wheel->touch();
         },
         [this] { onSpinStop(); });
+    // Where its first frame puts it, told while it stands.
+    wheel->turnNext = spin_.nextAngle();
+    wheel->touch();
 }
 
 void PakkoJokerGame::onSpinStop() {

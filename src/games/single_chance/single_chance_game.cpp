@@ -318,11 +318,15 @@ void SingleChanceGame::rotateWheel() {
         wheel->turnEndsAt = fortune_lastpositionArray[static_cast<std::size_t>(d)];
     spin_.start(
         fortune_wheelArray[static_cast<std::size_t>(d)],
-        [wheel](double angle) {
+        [this, wheel](double angle) {
             wheel->rotation = angle;
+            wheel->turnNext = spin_.nextAngle();
             wheel->touch();
         },
         [this] { onSpinStop(); });
+    // Where its first frame puts it, told while it stands.
+    wheel->turnNext = spin_.nextAngle();
+    wheel->touch();
 }
 
 void SingleChanceGame::onSpinStop() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/dates.h"
 #include "games/common/clock_face.h"
@@ -202,15 +203,22 @@ void SixteenCardGame::startDrawAnimation() {
     r.at("blink_light").visible = false;
     app.platform.sound.play(t::kWheelLibrarySound);
     r.at("aceCenter").gotoAndStop(1);
+    // Where the spin's next frame puts the wheel: the lead turns it on from
+    // where it stands; then it shows the spin's own angle.
+    auto nextTurn = [this, wheel](const common::WheelSpin::Next& next) {
+        if (!next.comes) return std::numeric_limits<double>::quiet_NaN();
+        return next.leading ? std::fmod(wheel->rotation + t::kStep, 360.0) : next.angle;
+    };
     spin_.start(
         ace_wheelArray[codeIndex(ace_pos_1)],
-        [this, wheel](double angle) {
-            // The lead turns the wheel on from where it stands; then it
-            // shows the spin's own angle.
+        [this, wheel, nextTurn](double angle) {
             wheel->rotation = spin_.leading() ? std::fmod(wheel->rotation + t::kStep, 360.0) : angle;
+            wheel->turnNext = nextTurn(spin_.next());
             wheel->touch();
         },
         [this] { onSpinStop(); });
+    // Where its first frame puts it, told while it stands.
+    wheel->turnNext = nextTurn(spin_.next());
     r.touch();
 }
 

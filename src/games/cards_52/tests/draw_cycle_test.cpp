@@ -114,7 +114,7 @@ TEST(Cards52Draw, WholeDrawFromLaunchToRestart) {
     t.advance(core::frameOffsetMs(65) - core::frameOffsetMs(0));
     EXPECT_TRUE(t.game().spin().spinning());
     EXPECT_EQ(t.count("start"), 0);
-    t.advance(spinMs());
+    EXPECT_GE(t.advanceTurning({"crd52_numWheel", "crd52_symbWheel"}, spinMs()), 130);
     EXPECT_FALSE(t.game().spin().spinning());
     EXPECT_EQ(t.game().spin().frames, 131);
     EXPECT_EQ(t.c("crd52_numWheel").rotation, 142);

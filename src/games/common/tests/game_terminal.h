@@ -5,6 +5,7 @@
 // controls and to launch it from its lobby button.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -74,6 +75,37 @@ public:
     // ---- time
     void advance(std::int64_t ms) { rt.scheduler().advance(ms); }
     void seconds(int n) { advance(static_cast<std::int64_t>(n) * 1000); }
+    // Advances ms a millisecond at a time, expecting every turn of these
+    // controls to put them where they told the frame before it would
+    // (Control::turnNext), but for the last (the stop, which puts them at
+    // rest), and none to tell of a turn once they stopped. Returns how many
+    // times they turned.
+    int advanceTurning(const std::vector<std::string>& wheels, std::int64_t ms) {
+        std::vector<std::pair<double, double>> was;  // rotation, turnNext
+        for (const auto& w : wheels) was.emplace_back(c(w).rotation, c(w).turnNext);
+        std::vector<int> turns(wheels.size(), 0), untold(wheels.size(), 0);
+        std::vector<bool> lastUntold(wheels.size(), false);
+        for (std::int64_t i = 0; i < ms; ++i) {
+            advance(1);
+            for (std::size_t k = 0; k < wheels.size(); ++k) {
+                const stage::Control& w = c(wheels[k]);
+                if (w.rotation != was[k].first) {
+                    ++turns[k];
+                    lastUntold[k] = w.rotation != was[k].second;
+                    if (lastUntold[k]) ++untold[k];
+                }
+                was[k] = {w.rotation, w.turnNext};
+            }
+        }
+        int all = 0;
+        for (std::size_t k = 0; k < wheels.size(); ++k) {
+            EXPECT_LE(untold[k], 1) << wheels[k] << ": turns not where told, of " << turns[k];
+            if (untold[k] == 1) EXPECT_TRUE(lastUntold[k]) << wheels[k] << ": a turn not told before its last";
+            EXPECT_TRUE(std::isnan(c(wheels[k]).turnNext)) << wheels[k] << " tells of a turn once it stopped";
+            all += turns[k];
+        }
+        return all;
+    }
 
     // ---- controls
     stage::Control& c(const std::string& path) { return app.stage.screen(app.currentScreen()).at(path); }

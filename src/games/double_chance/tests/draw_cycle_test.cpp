@@ -84,7 +84,7 @@ TEST(DoubleChanceDraw, WholeDrawFromLaunchToRestart) {
     int ticks = 0;
     for (const auto& e : t.events) ticks += e.value("event", "") == "sound" && e.value("name", "") == "tripple_sound";
     EXPECT_EQ(ticks, 10);
-    t.advance(kSpinMs);
+    EXPECT_GE(t.advanceTurning({"double_wheel1", "double_wheel2"}, kSpinMs), 240);
     EXPECT_FALSE(t.game().spin().spinning());
     EXPECT_EQ(t.field("double_spinFrames"), 121);
     // 7: wheel 1 on digit 0, wheel 2 on digit 7, both 121 steps from the start.

@@ -84,7 +84,7 @@ TEST(PakkoJokerDraw, WholeDrawFromLaunchToRestart) {
     EXPECT_EQ(t.c("jokerDrawTime").text, "");
     t.advance(core::frameOffsetMs(2) - core::frameOffsetMs(0) + 1);
     EXPECT_DOUBLE_EQ(t.c("jokerWheel").rotation, 351 + 15 + 14.9);
-    t.spinOut();
+    EXPECT_GE(t.advanceTurning({"jokerWheel"}, core::frameOffsetMs(121) - core::frameOffsetMs(0) + 40), 119);
     EXPECT_FALSE(t.game().spin().spinning());
     EXPECT_EQ(t.field("joker_spinFrames"), 121);
     EXPECT_EQ(t.c("jokerWheel").rotation, 0);

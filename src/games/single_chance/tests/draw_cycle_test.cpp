@@ -81,7 +81,7 @@ TEST(SingleChanceDraw, WholeDrawFromLaunchToRestart) {
     t.seconds(4);  // 0 left: the last tick and the completion
     ASSERT_TRUE(t.game().spin().spinning());
     const std::int64_t frameMs = core::frameOffsetMs(121) - core::frameOffsetMs(0);
-    t.advance(frameMs + 40);
+    EXPECT_EQ(t.advanceTurning({"fortune_wheel"}, frameMs + 40), 121);
     EXPECT_FALSE(t.game().spin().spinning());
     EXPECT_EQ(t.field("qrz_spinFrames"), 121);
     EXPECT_EQ(t.c("fortune_wheel").rotation, -105);

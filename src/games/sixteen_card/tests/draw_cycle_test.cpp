@@ -150,7 +150,7 @@ TEST(SixteenCardDraw, WholeDrawFromLaunchToRestart) {
     EXPECT_DOUBLE_EQ(t.c("aceWheel").rotation, 135.5);
     t.spinTo(98);
     EXPECT_DOUBLE_EQ(t.c("aceWheel").rotation, 150.4);
-    t.frames(140);
+    EXPECT_GE(t.advanceTurning({"aceWheel"}, core::frameOffsetMs(140) - core::frameOffsetMs(0) + 40), 139);
     EXPECT_FALSE(t.game().spin().spinning());
     EXPECT_EQ(t.field("ace_spinFrames"), 237);
     EXPECT_EQ(t.c("aceWheel").rotation, 168.75);
