@@ -10,6 +10,11 @@
 //                          with 10,000, after a draw as in the run (each measured
 //                          as the run measures it; a line on stderr as each begins,
 //                          for a profiler to attach)
+//   bench_terminal wheel BUTTON GAME WHEEL [DRAWS]  a wheel game's screen (its lobby
+//                          button, its game id, the path of a control that turns
+//                          in its spin) through DRAWS draws of 20 s (2): the
+//                          busiest frame of all and of those in which the wheel
+//                          turned, and each frame of 1.5 ms or more to stderr
 #include <QAbstractItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -20,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/json.h"
 #include "e2e_harness.h"
@@ -141,6 +147,78 @@ public:
         require(e2e::waitUntil([&] { return lastTick_ > 0; }, (kDraw + 10) * 1000), "no last tick");
         idle("spin_10000", 4500);
         app_.afterEvent = nullptr;
+        return f_;
+    }
+
+    // A wheel game's screen through draws of 20 s, from its entry on.
+    Json wheel(const std::string& button, const std::string& game, const std::string& wheel, int draws) {
+        constexpr int kSeconds = 20;
+        require(server_.start({"--draw-seconds", QString::fromStdString(game) + "=" + QString::number(kSeconds),
+                               "--seed", "5"}),
+                server_.error());
+        driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
+        auto& view = driver_->terminal().view();
+        app_.watchPaints(view.viewport());
+        require(driver_->waitScreen(1), "no login screen");
+        driver_->type("username_txt", "demo");
+        driver_->type("password_txt", "demo1234");
+        driver_->tap("submit_btn");
+        require(driver_->waitScreen(2), "no lobby: " + driver_->text("error_txt"));
+        bench::spin(1000);
+        driver_->tap("Lobby_Pannel." + button);
+        require(e2e::waitUntil([&] { return driver_->terminal().app().stage.current() > 2; }), "no game screen");
+        bench::spin(1500);
+        require(driver_->find(wheel) != nullptr, "no control " + wheel);
+        // Each event's span, and whether the wheel stood elsewhere after it.
+        std::vector<bench::Span> spans;
+        std::vector<bool> turnedAfter;
+        double lastRotation = driver_->find(wheel)->rotation;
+        app_.afterEvent = [&](const bench::Span& s) {
+            stage::Control* c = driver_->find(wheel);
+            const double r = c ? c->rotation : lastRotation;
+            spans.push_back(s);
+            turnedAfter.push_back(r != lastRotation);
+            lastRotation = r;
+        };
+        const double cpu0 = bench::processCpuMs(), wall0 = bench::monotonicMs();
+        bench::spin(draws * kSeconds * 1000);
+        const double cpu1 = bench::processCpuMs(), wall1 = bench::monotonicMs();
+        app_.afterEvent = nullptr;
+        // Frames as bench::frameCosts counts them, each marked when the
+        // wheel turned in it.
+        std::vector<double> frames;
+        std::vector<bool> turning;
+        std::vector<double> startsAt;
+        double lastEnd = -1e300;
+        bool ended = true;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const bench::Span& s = spans[i];
+            if (ended || s.start - lastEnd >= 1.0) {
+                frames.push_back(0);
+                turning.push_back(false);
+                startsAt.push_back(s.start - wall0);
+            }
+            frames.back() += s.end - s.start;
+            if (turnedAfter[i]) turning.back() = true;
+            lastEnd = s.end;
+            ended = s.painted;
+        }
+        double busiestTurning = 0;
+        int turningFrames = 0;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            if (turning[i]) {
+                ++turningFrames;
+                busiestTurning = std::max(busiestTurning, frames[i]);
+            }
+            if (frames[i] >= 1.5)
+                std::fprintf(stderr, "frame at %9.1f ms: %.2f ms%s\n", startsAt[i], frames[i],
+                             turning[i] ? " (the wheel turned)" : "");
+        }
+        f_["frame_ms"] = bench::busiest(frames);
+        f_["turning_frame_ms"] = busiestTurning;
+        f_["turning_frames"] = turningFrames;
+        f_["frames"] = static_cast<int>(frames.size());
+        f_["cpu"] = 100.0 * (cpu1 - cpu0) / std::max(1.0, wall1 - wall0);
         return f_;
     }
 
@@ -303,6 +381,12 @@ int main(int argc, char** argv) {
     if (mode == "info") {
         Run run(app, 1.0);
         bench::report(run.go(0, true));
+        return 0;
+    }
+    if (mode == "wheel") {
+        if (argc < 5) return 2;
+        Run run(app, 1.0);
+        bench::report(run.wheel(argv[2], argv[3], argv[4], argc > 5 ? std::max(1, std::atoi(argv[5])) : 2));
         return 0;
     }
     if (mode != "run") return 2;
