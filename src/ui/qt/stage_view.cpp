@@ -346,12 +346,13 @@ struct StageView::Impl {
         // Where it hides what is drawn before it (fully opaque artwork, on
         // the stage), once known.
         enum class Cover { Unknown, No, Yes } cover = Cover::Unknown;
-        std::vector<QRectF> covers;
         // Its area is the whole turned frame of a picture looked at before
         // any raster of it told how far its paint reaches (a wheel on a
         // screen not drawn yet): worked out again after the next paint.
         bool reachGuessed = false;
         std::uint64_t reachTried = 0;
+        // (What the walk over an unchanged tree reads comes first, above.)
+        std::vector<QRectF> covers;
         // What it was drawn anew with last: where its parent's coordinates
         // (a scroll pane's content's) lie on the stage, how much the
         // controls above let through and whether a scroll pane holds it.
@@ -837,10 +838,13 @@ void StageView::Impl::lookAtMoved() {
         if (ownLook(*c) == look.own) continue;
         const QRectF old = look.area;
         const int first = look.order, last = look.last;
-        const auto kept = std::remove_if(hiders.begin(), hiders.end(),
-                                         [&](const Hider& h) { return h.order >= first && h.order <= last; });
-        coversMoved = coversMoved || kept != hiders.end();
-        hiders.erase(kept, hiders.end());
+        // (A control alone, that hid nothing, took no place among them.)
+        if (first != last || look.cover == Look::Cover::Yes) {
+            const auto kept = std::remove_if(hiders.begin(), hiders.end(),
+                                             [&](const Hider& h) { return h.order >= first && h.order <= last; });
+            coversMoved = coversMoved || kept != hiders.end();
+            hiders.erase(kept, hiders.end());
+        }
         const std::size_t hidersBefore = hiders.size();
         order = first - 1;
         // (Copies: redraw sets them anew.)
@@ -1031,6 +1035,19 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
     // looks it held then are there still.)
     const auto& children = c.children();
     if (look.kids.size() != children.size()) look.kids.assign(children.size(), {nullptr, nullptr});
+    // What the walk reads of the children and their looks is asked of the
+    // memory all at once, not as it reaches each: an idle screen's walk,
+    // a few times a second, waits on the memory more than it works.
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Control* ch = children[i].get();
+        __builtin_prefetch(&ch->x);
+        __builtin_prefetch(&ch->skin);
+        __builtin_prefetch(&ch->text);
+        __builtin_prefetch(&ch->style);
+        __builtin_prefetch(&ch->revision);
+        __builtin_prefetch(&ch->children());
+        if (look.kids[i].first == ch) __builtin_prefetch(look.kids[i].second);
+    }
     for (std::size_t i = 0; i < children.size(); ++i) {
         const Control* ch = children[i].get();
         auto& kid = look.kids[i];
