@@ -1873,6 +1873,15 @@ TEST_F(ViewTest, ThePaintersWorkBetweenFramesAsksForNoRefresh) {
     EXPECT_EQ(pixelsOffDrawn(st, shown), 0);
 }
 
+// A plain tween that runs c's x from one place to another in 10 s, on
+// whole pixels (the view draws a running text at whole pixels).
+void runAcross(core::Runtime& rt, Control& c, double from, double to) {
+    rt.tweens().start({&c, "x", from, to, 10000, core::Ease::Linear, [&c](double v) {
+                           c.x = 2 * std::round(v / 2);
+                           c.touch();
+                       }, nullptr, 0, true});
+}
+
 // After frames that moved only what the stage animates by itself (clip
 // poses, a plain tween), the view looks at what moved alone; whatever the
 // logic changed meanwhile (a delay's or a timer's callback, a reply from
@@ -1907,11 +1916,7 @@ TEST_F(ViewTest, WhatTheLogicChangesBetweenAnimationFramesShowsAtTheNextFrame) {
     cover.skin = "t/cover";
     cover.visible = false;
     glow.play();
-    // (On whole pixels: the view draws a running text at whole pixels.)
-    rt.tweens().start({&strip, "x", 100, 700, 10000, core::Ease::Linear, [&](double v) {
-                           strip.x = 2 * std::round(v / 2);
-                           strip.touch();
-                       }, nullptr, 0, true});
+    runAcross(rt, strip, 100, 700);
     shownNow(*view);
     shownNow(*view);  // the pictures' opacity known
 
@@ -1978,10 +1983,7 @@ TEST_F(ViewTest, AControlDrawnAgainInAShapeItShowedBeforeShowsAsDrawn) {
     news.style.size = 30;
     news.text = "SHORT";
     spot.play();
-    rt.tweens().start({&runner, "x", 600, 100, 10000, core::Ease::Linear, [&](double v) {
-                           runner.x = 2 * std::round(v / 2);
-                           runner.touch();
-                       }, nullptr, 0, true});
+    runAcross(rt, runner, 600, 100);
     shownNow(*view);
     shownNow(*view);
 
