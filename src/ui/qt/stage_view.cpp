@@ -375,6 +375,12 @@ struct StageView::Impl {
     // Walks of the whole screen (a look seen at the last is on the screen),
     // and refreshes of any kind (a look drawn anew at this one).
     std::uint64_t refreshes = 0;
+    std::size_t seenLooks = 0;  // looks seen at this walk
+    void see(Look& l) {
+        if (l.seen == refreshes) return;
+        l.seen = refreshes;
+        ++seenLooks;
+    }
     std::uint64_t passes = 0;
     std::uint64_t paints = 0;
     // This refresh: the drawing order reached, what changed (with the order
@@ -745,6 +751,7 @@ void StageView::Impl::refresh(bool walk) {
     // walk leaves the ticker nothing to do, and no wake-up of its own).
     if (ticker.isActive()) ticker.start(kRefreshMs);
     ++refreshes;
+    seenLooks = 0;
     hiders.clear();
     order = 0;
     coverableWidgets = 0;
@@ -761,9 +768,10 @@ void StageView::Impl::refresh(bool walk) {
         compare(r, nullptr);
         markChanges();
     }
-    // Controls gone from the screen leave their looks.
+    // Controls gone from the screen leave their looks (none when as many
+    // were seen as there are: the pass over them all is left out).
     bool left = false;
-    for (auto it = looks.begin(); it != looks.end();) {
+    for (auto it = looks.begin(); seenLooks != looks.size() && it != looks.end();) {
         if (it->second.seen == refreshes) {
             ++it;
         } else {
@@ -1007,7 +1015,7 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
         return now;
     }
     Look& look = *found;
-    look.seen = refreshes;
+    see(look);
     look.order = look.last = ++order;
     if (!c.visible) return look;
     if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) {
@@ -1136,7 +1144,7 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
     look.coverTried = paints;
     look.own = ownLook(c);
     look.redrawn = passes;
-    look.seen = refreshes;
+    see(look);
     look.area = QRectF();
     look.cover = Look::Cover::Unknown;
     look.order = look.last = ++order;
