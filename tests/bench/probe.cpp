@@ -1,5 +1,6 @@
 #include "probe.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QScreen>
@@ -44,10 +45,21 @@ double launchedAtMs() {
 
 ProbeApp::ProbeApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
+namespace {
+// BENCH_EVENTS set: each stretch recorded prints on stderr the events of the
+// main thread by receiver's class and type (those sent from inside another
+// event apart) and the loop's wake-ups, to tell where a frame's turns go.
+const bool kCountEvents = !qEnvironmentVariableIsEmpty("BENCH_EVENTS");
+int g_wakes = 0;
+}  // namespace
+
 bool ProbeApp::notify(QObject* receiver, QEvent* event) {
     // Only the main thread's events are the program's frames (Qt's network
     // and pool threads deliver theirs through here too).
     if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
+    if (kCountEvents && recording_)
+        ++eventCounts_[std::string(depth_ > 0 ? "  (sent inside) " : "") + receiver->metaObject()->className() + " " +
+                       std::to_string(static_cast<int>(event->type()))];
     if (depth_ > 0) {
         if (receiver == watched_ && event->type() == QEvent::Paint) paintedInEvent_ = true;
         ++depth_;
@@ -84,12 +96,22 @@ bool ProbeApp::notify(QObject* receiver, QEvent* event) {
 void ProbeApp::watchPaints(QWidget* w) { watched_ = w; }
 
 void ProbeApp::startRecording() {
+    if (kCountEvents && !wakesWatched_) {
+        wakesWatched_ = true;
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [] { ++g_wakes; });
+    }
+    g_wakes = 0;
+    eventCounts_.clear();
     spans_.clear();
     recording_ = true;
 }
 
 std::vector<Span> ProbeApp::stopRecording() {
     recording_ = false;
+    if (kCountEvents) {
+        std::fprintf(stderr, "bench events: %zu delivered from the loop, %d wake-ups\n", spans_.size(), g_wakes);
+        for (const auto& [what, n] : eventCounts_) std::fprintf(stderr, "  %7d %s\n", n, what.c_str());
+    }
     return std::move(spans_);
 }
 

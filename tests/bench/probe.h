@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ private:
     double firstPaintEnd_ = -1;
     bool recording_ = false;
     std::vector<Span> spans_;
+    bool wakesWatched_ = false;
+    std::map<std::string, int> eventCounts_;
 };
 
 // Frames: runs of events whose gaps are shorter than gapMs, each ended by

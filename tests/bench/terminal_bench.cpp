@@ -15,6 +15,8 @@
 //                          in its spin) through DRAWS draws of 20 s (2): the
 //                          busiest frame of all and of those in which the wheel
 //                          turned, and each frame of 1.5 ms or more to stderr
+// With BENCH_EVENTS set, each stretch measured is followed on stderr by the
+// events the loop delivered in it, by receiver and type, and its wake-ups.
 #include <QAbstractItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -284,7 +286,8 @@ private:
     }
 
     void idle(const std::string& name, int ms) {
-        if (infoOnly_) std::fprintf(stderr, "bench_terminal: %s begins\n", name.c_str());
+        if (infoOnly_ || !qEnvironmentVariableIsEmpty("BENCH_EVENTS"))
+            std::fprintf(stderr, "bench_terminal: %s begins\n", name.c_str());
         const auto r = bench::measureIdle(app_, std::max(100, static_cast<int>(ms * scale_)));
         f_[name + "_cpu"] = r.cpuPercent;
         f_[name + "_frame_ms"] = r.busiestMs;
