@@ -1408,13 +1408,16 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
     const std::uint64_t h =
         layersLook(root, k, counts, drawOwn, o.drawWidgetKinds, ctx.tint, onDevice, o.drawnWidgets);
     if (!known || l.device != area || l.look != h) {
-        // Seen once: made only if it looks the same at the next paint.
+        // Seen once: made only if it looks the same at the next paint, or
+        // at once under a picture told where its next frame turns it (the
+        // frames of a spin to come, which a wheel starts at rest, after the
+        // changes that begin it).
         l = Layers{};
         l.rootAt = &root;
         l.root = root.weak_from_this();
         l.look = h;
         l.device = area;
-        return 0;
+        if (!std::isfinite(kids[k]->turnNext)) return 0;
     }
     if (l.made) {
         p.save();

@@ -1715,7 +1715,13 @@ TEST_F(ViewTest, AWheelToldItsNextTurnsIsTurnedAheadOfEveryFrame) {
     svg(QStringLiteral("t/disc.svg"),
         QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
     svg(QStringLiteral("t/glow.svg"), QStringLiteral("<circle cx='50' cy='50' r='50' fill='#ffff00' fill-opacity='0.3'/>"));
+    svg(QStringLiteral("t/ring.svg"), QStringLiteral("<circle cx='50' cy='50' r='48' fill='none' stroke='#30c030' stroke-width='4'/>"));
+    svg(QStringLiteral("t/ring_2.svg"), QStringLiteral("<circle cx='50' cy='50' r='46' fill='none' stroke='#c03030' stroke-width='6'/>"));
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    // Under the wheel: a ring whose pose the spin's start and its middle change.
+    Control& ring = place(root(), Kind::Clip, "ring", 380, 140, 440, 440);
+    ring.skin = "t/ring";
+    ring.setPoseCount(2);
     Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 400, 400);
     wheel.skin = "t/disc";
     wheel.originX = wheel.originY = 200;
@@ -1737,13 +1743,15 @@ TEST_F(ViewTest, AWheelToldItsNextTurnsIsTurnedAheadOfEveryFrame) {
     show("at rest");
     double angle = 30, step = 15;
     wheel.turnNext = angle + step;
-    show("told while at rest");
+    ring.gotoAndStop(2);
+    show("told while at rest, what lies under it changed");
     const int before = turnsDrawnInPaints();
     for (int k = 0; k < 12; ++k) {
         wheel.rotation = angle += step;
         step -= 0.7;
         wheel.turnNext = k < 11 ? angle + step : 200;
         if (k == 5) glow.alpha = 0.5;  // (what lies over it drawn anew too)
+        if (k == 8) ring.gotoAndStop(1);  // (and what lies under it)
         show("a told spin");
     }
     EXPECT_EQ(turnsDrawnInPaints(), before) << "a frame of the spin turned the wheel inside its paint";
