@@ -1303,6 +1303,13 @@ std::uint64_t layersLook(const Control& root, std::size_t count,
     return h;
 }
 
+// Whether a clip of several poses plays in what c shows.
+bool playsIn(const Control& c) {
+    if (!c.visible || c.alpha <= 0) return false;
+    if (c.playing() && c.poseCount() > 1) return true;
+    return std::any_of(c.children().begin(), c.children().end(), [](const auto& ch) { return playsIn(*ch); });
+}
+
 // All the turning picture c can cover on the device at any angle, through
 // p set to its parent's coordinates.
 QRect sweepOf(const QPainter& p, const Control& c) {
@@ -1405,6 +1412,14 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
         const QRectF* a = areaOf(i);
         return !a || a->intersects(onStage);
     };
+    // A clip playing under the turning picture (a glow round a wheel at
+    // rest) changes what lies under it at every frame: nothing to compose
+    // while it plays, nor its look to work out.
+    for (std::size_t i = 0; i < k; ++i)
+        if (counts(i, *kids[i]) && playsIn(*kids[i])) {
+            if (known) l = Layers{};
+            return 0;
+        }
     const std::uint64_t h =
         layersLook(root, k, counts, drawOwn, o.drawWidgetKinds, ctx.tint, onDevice, o.drawnWidgets);
     if (!known || l.device != area || l.look != h) {

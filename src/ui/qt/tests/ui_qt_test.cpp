@@ -1646,6 +1646,15 @@ TEST_F(ViewTest, WhatATurningWheelIsDrawnOverShowsItsChangesAtOnce) {
     turnAndCompare("its background hidden");
     ring.x = 590;
     turnAndCompare("its ring moved");
+    // The ring playing its poses under the wheel, frame by frame, then
+    // stopped again at the pose it came to.
+    ring.play();
+    for (int k = 0; k < 4; ++k) {
+        ring.advancePose();
+        turnAndCompare("its ring playing");
+    }
+    ring.stop();
+    turnAndCompare("its ring stopped");
 }
 
 // A wheel is turned ahead of its frames (the next angle of a steady spin,
