@@ -345,6 +345,23 @@ bool clearEdges(const QImage& img) {
     return known.emplace(img.cacheKey(), clear).first->second;
 }
 
+// The device area that the paint under way on a painter may reach (its
+// exposed area, a pixel round): what is copied or filled past it would be
+// clipped away, band by band, at a cost for each.
+struct Reach {
+    const QPainter* painter = nullptr;
+    QRect area;
+};
+Reach g_reach;
+
+// The part of area (device pixels, the painter's transform reset) the paint may reach.
+QRect reachOf(const QPainter& p, const QRect& area) {
+    QRect r = area;
+    if (g_reach.painter == &p) r &= g_reach.area;
+    if (p.hasClipping()) r &= p.clipBoundingRect().toAlignedRect();
+    return r;
+}
+
 // The colour of each row of a fully opaque raster whose rows are each of one
 // colour (remembered by the raster); null for any other.
 const std::vector<QRgb>* rowColours(const QImage& img) {
@@ -397,12 +414,9 @@ void drawBackdrop(QPainter& p, Backdrop* b, const QRect& skip = {}) {
     p.setOpacity(1);
     p.setRenderHint(QPainter::Antialiasing, false);  // (whole pixels: the same fills)
     // Only what the paint may reach is filled (the painter would walk the rest).
-    QRect reach = b->device;
-    if (const QPaintEngine* e = p.paintEngine()) {
+    QRect reach = reachOf(p, b->device);
+    if (const QPaintEngine* e = p.paintEngine())
         if (const QPaintDevice* d = e->paintDevice()) reach &= QRect(0, 0, d->width(), d->height());
-        if (!e->systemClip().isEmpty()) reach &= e->systemClip().boundingRect();
-    }
-    if (p.hasClipping()) reach &= p.clipBoundingRect().toAlignedRect();
     const QRect s = skip & reach;
     if (s.isEmpty()) {
         fillRows(p, *b, reach);
@@ -417,7 +431,13 @@ void drawBackdrop(QPainter& p, Backdrop* b, const QRect& skip = {}) {
 // copy goes through its rows' spans, and the painter hands more than about a
 // hundred of them to the application's thread pool and waits for it there
 // (the other thread's wake-up comes late on a busy machine).
-void copyImage(QPainter& p, const QPoint& at, const QImage& img, const QRect& part) {
+void copyImage(QPainter& p, const QPoint& from, const QImage& img, const QRect& whole) {
+    // Only the rows and columns the paint may reach (a small area of a
+    // screen-sized picture: a band or two, not a call for every band).
+    const QRect shown = reachOf(p, QRect(from, whole.size()));
+    if (shown.isEmpty()) return;
+    const QRect part(whole.topLeft() + (shown.topLeft() - from), shown.size());
+    const QPoint at = shown.topLeft();
     constexpr int kBand = 64;
     for (int y = part.top(); y <= part.bottom(); y += kBand) {
         const QRect band(part.left(), y, part.width(), std::min(kBand, part.bottom() + 1 - y));
@@ -1538,7 +1558,13 @@ void paintControl(QPainter& p, const Control& c, const PaintOptions& options) {
 
 void paintScreen(QPainter& p, const Control& root, const PaintOptions& options) {
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    const Reach was = g_reach;
+    if (options.exposed)
+        g_reach = {&p, p.deviceTransform().mapRect(*options.exposed).toAlignedRect().adjusted(-1, -1, 1, 1)};
+    else
+        g_reach = {};
     paintControl(p, root, options);
+    g_reach = was;
 }
 
 Control* hitTest(const Control& root, QPointF stagePoint) { return hitRec(root, stagePoint, true, nullptr); }
