@@ -315,7 +315,6 @@ void Cards52Game::startSpin() {
         [this] { onSpinEnd(); });
     // Where their first frame puts them, told while they stand.
     tellNext();
-    r.touch();
 }
 
 void Cards52Game::onSpinEnd() {
@@ -343,7 +342,6 @@ void Cards52Game::onSpinEnd() {
             s.gotoAndPlay(2);
         }
     }
-    r.touch();
     drawAnimationEnded();
 }
 

@@ -706,7 +706,6 @@ void DoubleChanceGame::onSpinStop() {
             c.gotoAndPlay(1);
         }
     }
-    r.touch();
     drawAnimationEnded();
 }
 

@@ -214,7 +214,6 @@ void PakkoJokerGame::onSpinStop() {
             c.gotoAndPlay(1);
         }
     }
-    r.touch();
     drawAnimationEnded();
 }
 

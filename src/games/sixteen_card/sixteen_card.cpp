@@ -219,7 +219,6 @@ void SixteenCardGame::startDrawAnimation() {
         [this] { onSpinStop(); });
     // Where its first frame puts it, told while it stands.
     wheel->turnNext = nextTurn(spin_.next());
-    r.touch();
 }
 
 void SixteenCardGame::onSpinStop() {
@@ -250,7 +249,6 @@ void SixteenCardGame::onSpinStop() {
             b.visible = true;
             b.gotoAndPlay(2);
         }
-    r.touch();
     drawAnimationEnded();
 }
 

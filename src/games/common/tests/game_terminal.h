@@ -78,9 +78,12 @@ public:
     // Advances ms a millisecond at a time, expecting every turn of these
     // controls to put them where they told the frame before it would
     // (Control::turnNext), but for the last (the stop, which puts them at
-    // rest), and none to tell of a turn once they stopped. Returns how many
-    // times they turned.
+    // rest), none to tell of a turn once they stopped, and the screen's root
+    // to ask for no redraw of all it holds. Returns how many times they
+    // turned.
     int advanceTurning(const std::vector<std::string>& wheels, std::int64_t ms) {
+        const auto& screen = app.stage.screen(app.currentScreen());
+        const std::uint64_t screenRevision = screen.revision;
         std::vector<std::pair<double, double>> was;  // rotation, turnNext
         for (const auto& w : wheels) was.emplace_back(c(w).rotation, c(w).turnNext);
         std::vector<int> turns(wheels.size(), 0), untold(wheels.size(), 0);
@@ -104,6 +107,7 @@ public:
             EXPECT_TRUE(std::isnan(c(wheels[k]).turnNext)) << wheels[k] << " tells of a turn once it stopped";
             all += turns[k];
         }
+        EXPECT_EQ(screen.revision, screenRevision) << "the whole screen was asked to be drawn again";
         return all;
     }
 
