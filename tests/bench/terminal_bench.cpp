@@ -167,7 +167,14 @@ public:
         driver_->tap("submit_btn");
         require(driver_->waitScreen(2), "no lobby: " + driver_->text("error_txt"));
         bench::spin(1000);
-        driver_->tap("Lobby_Pannel." + button);
+        // (The lobby's later pages hold the last games' buttons.)
+        const std::string inLobby = "Lobby_Pannel." + button;
+        for (int page = 0; page < 4 && !driver_->wholeInView(inLobby); ++page) {
+            driver_->tap("Btn_Next");
+            e2e::waitUntil([&] { return driver_->wholeInView(inLobby); }, 3000);
+        }
+        require(driver_->wholeInView(inLobby), "no button " + button);
+        driver_->tap(inLobby);
         require(e2e::waitUntil([&] { return driver_->terminal().app().stage.current() > 2; }), "no game screen");
         bench::spin(1500);
         require(driver_->find(wheel) != nullptr, "no control " + wheel);
