@@ -1462,6 +1462,34 @@ TEST_F(ViewTest, WhatOpaqueArtworkHidesIsLeftOutAndShowsWhenItGoes) {
     EXPECT_EQ(sameAsDrawn(shot), 0);
 }
 
+// Changes to a text running across the stage, one after another.
+struct RunStep {
+    const char* what;
+    std::function<void()> change;
+};
+
+// Runs news's clip across the stage through each step's change (news and
+// the controls touched told of it), a few frames each, and expects the
+// screen as shown to be the screen as drawn at each frame; the run is on
+// whole pixels of the half-size view, its steps of 150 units but the first
+// two of a step's frames, of step units.
+void expectRunsAsDrawn(stage::Stage& st, StageView& view, Control& runner, Control& news,
+                       const std::vector<Control*>& touched, const std::vector<RunStep>& steps, int frames,
+                       double step) {
+    double x = 1000;
+    for (const RunStep& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        for (Control* c : touched) c->touch();
+        news.touch();
+        for (int i = 0; i < frames; ++i, x -= (i == 2 ? 150 : step)) {
+            runner.x = x;
+            runner.touch();
+            EXPECT_EQ(pixelsOffDrawn(st, shownNow(view)), 0) << x;
+        }
+    }
+}
+
 // A text drawn at one place after another (a message running across a
 // strip) is drawn from a picture of its glyphs; the picture follows every
 // change of what it shows: its text, its colour, its font, and the view's
@@ -1474,29 +1502,15 @@ TEST_F(ViewTest, ARunningTextShowsAsDrawnThroughItsChanges) {
     news.style.size = 30;
     news.style.bold = true;
     news.text = "NEWS OF THE DAY";
-    auto run = [&](double x) {
-        runner.x = x;
-        runner.touch();
-        return pixelsOffDrawn(st, shownNow(*view));
-    };
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-    };
-    const Step steps[] = {
-        {"running", [] {}},
-        {"another text", [&] { news.text = "A LONGER PIECE OF NEWS OF THE DAY"; }},
-        {"another colour", [&] { news.color = 0xF2C14E; }},
-        {"another font", [&] { news.style.size = 22; }},
-        {"another scale", [&] { view->resize(1280, 720); }},
-    };
-    double x = 1000;
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.what);
-        s.change();
-        news.touch();
-        for (int i = 0; i < 3; ++i, x -= 150) EXPECT_EQ(run(x), 0) << x;
-    }
+    expectRunsAsDrawn(st, *view, runner, news, {},
+                      {
+                          {"running", [] {}},
+                          {"another text", [&] { news.text = "A LONGER PIECE OF NEWS OF THE DAY"; }},
+                          {"another colour", [&] { news.color = 0xF2C14E; }},
+                          {"another font", [&] { news.style.size = 22; }},
+                          {"another scale", [&] { view->resize(1280, 720); }},
+                      },
+                      3, 150);
 }
 
 // A text running across a strip whose rows are each of one colour (the
@@ -1522,38 +1536,22 @@ TEST_F(ViewTest, ARunningTextOverItsStripShowsAsDrawnThroughItsChanges) {
     news.style.size = 30;
     news.style.bold = true;
     news.text = "NEWS OF THE DAY";
-    auto run = [&](double x) {
-        runner.x = x;
-        runner.touch();
-        return pixelsOffDrawn(st, shownNow(*view));
-    };
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-    };
-    const Step steps[] = {
-        {"running", [] {}},
-        {"another text", [&] { news.text = "A LONGER PIECE OF NEWS OF THE DAY"; }},
-        {"another colour", [&] { news.color = 0x101010; }},
-        {"another font", [&] { news.style.size = 22; }},
-        {"the text lower", [&] { news.y = 14; }},
-        {"another strip", [&] { strip.skin = "t/gold"; }},
-        {"a strip of bands", [&] { strip.skin = "t/bands"; }},
-        {"a picture between them", [&] { patch.visible = true; }},
-        {"the picture gone", [&] { patch.visible = false; }},
-        {"a strip whose columns differ", [&] { strip.skin = "t/columns"; }},
-        {"the strip of bands again, moved", [&] { strip.skin = "t/bands"; strip.y = 420; }},
-        {"another scale", [&] { view->resize(1280, 720); }},
-    };
-    double x = 1000;
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.what);
-        s.change();
-        strip.touch();
-        patch.touch();
-        news.touch();
-        for (int i = 0; i < 4; ++i, x -= (i == 2 ? 150 : 4)) EXPECT_EQ(run(x), 0) << x;
-    }
+    expectRunsAsDrawn(st, *view, runner, news, {&strip, &patch},
+                      {
+                          {"running", [] {}},
+                          {"another text", [&] { news.text = "A LONGER PIECE OF NEWS OF THE DAY"; }},
+                          {"another colour", [&] { news.color = 0x101010; }},
+                          {"another font", [&] { news.style.size = 22; }},
+                          {"the text lower", [&] { news.y = 14; }},
+                          {"another strip", [&] { strip.skin = "t/gold"; }},
+                          {"a strip of bands", [&] { strip.skin = "t/bands"; }},
+                          {"a picture between them", [&] { patch.visible = true; }},
+                          {"the picture gone", [&] { patch.visible = false; }},
+                          {"a strip whose columns differ", [&] { strip.skin = "t/columns"; }},
+                          {"the strip of bands again, moved", [&] { strip.skin = "t/bands"; strip.y = 420; }},
+                          {"another scale", [&] { view->resize(1280, 720); }},
+                      },
+                      4, 4);
 }
 
 }  // namespace
