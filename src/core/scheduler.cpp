@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "core/logic_mark.h"
 
@@ -11,44 +12,47 @@ Scheduler::Scheduler(std::int64_t startMs) : now_(startMs) {}
 
 TaskId Scheduler::book(std::int64_t dueMs, std::function<void()> fn, bool quiet) {
     const TaskId id = ++seq_;
-    const Key key{dueMs, id, quiet};
-    const bool earliest = queue_.empty() || key < queue_.begin()->first;
-    // Hints: a task due before all others goes first, and ids only grow, so
-    // the index takes each new one at its end.
-    const auto place = earliest ? queue_.begin() : queue_.end();
-    if (spareTask_) {
-        spareTask_.key() = key;
-        spareTask_.mapped() = std::make_pair(id, std::move(fn));
-        queue_.insert(place, std::move(spareTask_));
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        slots_[slot] = std::move(fn);
     } else {
-        queue_.emplace_hint(place, key, std::make_pair(id, std::move(fn)));
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back(std::move(fn));
     }
-    if (spareIndex_) {
-        spareIndex_.key() = id;
-        spareIndex_.mapped() = key;
-        index_.insert(index_.end(), std::move(spareIndex_));
-    } else {
-        index_.emplace_hint(index_.end(), id, key);
-    }
+    const Key key{dueMs, id, slot, quiet};
+    const bool earliest = queue_.empty() || key < queue_.front();
+    queue_.push_back(key);
+    std::push_heap(queue_.begin(), queue_.end(), std::greater<Key>());
     if (earliest && wake_ && !running_) wake_();
     return id;
 }
 
+std::size_t Scheduler::find(TaskId id) const {
+    for (std::size_t i = 0; i < queue_.size(); ++i)
+        if (queue_[i].seq == id) return i;
+    return queue_.size();
+}
+
 void Scheduler::cancel(TaskId id) {
-    auto it = index_.find(id);
-    if (it == index_.end()) return;
-    const bool wasFirst = !queue_.empty() && queue_.begin()->first.seq == it->second.seq &&
-                          queue_.begin()->first.due == it->second.due;
-    queue_.erase(it->second);
-    index_.erase(it);
+    const std::size_t i = find(id);
+    if (i == queue_.size()) return;
+    const bool wasFirst = i == 0;
+    const std::uint32_t slot = queue_[i].slot;
+    slots_[slot] = nullptr;
+    freeSlots_.push_back(slot);
+    queue_[i] = queue_.back();
+    queue_.pop_back();
+    std::make_heap(queue_.begin(), queue_.end(), std::greater<Key>());
     if (wasFirst && wake_ && !running_) wake_();
 }
 
-bool Scheduler::pending(TaskId id) const { return index_.count(id) != 0; }
+bool Scheduler::pending(TaskId id) const { return find(id) != queue_.size(); }
 
 std::optional<std::int64_t> Scheduler::nextDue() const {
     if (queue_.empty()) return std::nullopt;
-    return queue_.begin()->first.due;
+    return queue_.front().due;
 }
 
 void Scheduler::runUntil(std::int64_t untilMs) {
@@ -65,13 +69,15 @@ void Scheduler::runUntil(std::int64_t untilMs) {
     } reset{*this, outer};
 
     while (!queue_.empty()) {
-        auto it = queue_.begin();
-        if (it->first.due > untilMs) break;
-        const std::int64_t due = it->first.due;
-        const bool quiet = it->first.quiet;
-        auto fn = std::move(it->second.second);
-        if (auto i = index_.find(it->second.first); i != index_.end()) spareIndex_ = index_.extract(i);
-        spareTask_ = queue_.extract(it);
+        if (queue_.front().due > untilMs) break;
+        std::pop_heap(queue_.begin(), queue_.end(), std::greater<Key>());
+        const Key key = queue_.back();
+        queue_.pop_back();
+        auto fn = std::move(slots_[key.slot]);
+        slots_[key.slot] = nullptr;
+        freeSlots_.push_back(key.slot);
+        const std::int64_t due = key.due;
+        const bool quiet = key.quiet;
         now_ = std::max(now_, due);
         if (!fn) continue;
         if (!quiet) logicRan();

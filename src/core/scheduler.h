@@ -8,10 +8,10 @@
 // whenever a task is due (see platform/qt/qt_loop.h).
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace core {
 
@@ -67,20 +67,23 @@ private:
     TaskId book(std::int64_t dueMs, std::function<void()> fn, bool quiet);
     struct Key {
         std::int64_t due;
-        std::uint64_t seq;
+        std::uint64_t seq;   // the task's id
+        std::uint32_t slot;  // where its function waits (not part of the order)
         bool quiet = false;  // not part of the order
         bool operator<(const Key& o) const { return due != o.due ? due < o.due : seq < o.seq; }
+        bool operator>(const Key& o) const { return o < *this; }
     };
+    // Where a pending task is in the queue (its size when it is not).
+    std::size_t find(TaskId id) const;
     std::int64_t now_;
     std::uint64_t seq_ = 0;
-    using Queue = std::map<Key, std::pair<TaskId, std::function<void()>>>;
-    using Index = std::map<TaskId, Key>;
-    Queue queue_;
-    Index index_;
-    // The nodes of the task that ran last, kept for the next one booked (a
-    // frame books the next as it runs): no allocation for either.
-    Queue::node_type spareTask_;
-    Index::node_type spareIndex_;
+    // The pending tasks in order: a heap of plain keys, the earliest first
+    // (a handful of tasks wait at a time, a frame's among them), and their
+    // functions in slots that the next tasks booked take again: a frame
+    // that books the next as it runs allocates nothing.
+    std::vector<Key> queue_;
+    std::vector<std::function<void()>> slots_;
+    std::vector<std::uint32_t> freeSlots_;
     std::function<void()> wake_;
     std::function<void(const std::string&)> error_;
     bool running_ = false;  // inside runUntil: the wake hook waits for its end

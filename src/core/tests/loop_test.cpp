@@ -1,6 +1,8 @@
 // The event loop: scheduler order, visits, timers and one-shot delays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,6 +67,60 @@ TEST(Scheduler, CancelAndPendingAndWakeHook) {
     later = s.after(6, [&] { ++hits; });
     s.advance(10);
     EXPECT_EQ(hits, 0);
+}
+
+TEST(Scheduler, ManyTasksBookedAndCancelledRunInTimeOrderEachItsOwnFunction) {
+    // Tasks booked, cancelled (the first, one in the middle, a stale id) and
+    // run in turns, each turn checked against the order by due time and
+    // then by booking: what a cancelled task leaves is taken by later ones.
+    Scheduler s;
+    std::uint64_t seed = 7;
+    auto next = [&](std::uint64_t n) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (seed >> 33) % n;
+    };
+    struct Want {
+        std::int64_t due;
+        int n;
+        TaskId id;
+    };
+    std::vector<Want> waiting;
+    std::vector<int> ran;
+    std::vector<TaskId> gone;  // ran or cancelled
+    int booked = 0;
+    for (int turn = 0; turn < 200; ++turn) {
+        for (std::uint64_t k = next(6); k > 0; --k) {
+            const int n = booked++;
+            const std::int64_t due = s.now() + static_cast<std::int64_t>(next(40));
+            waiting.push_back({due, n, s.at(due, [&ran, n] { ran.push_back(n); })});
+        }
+        if (!waiting.empty() && next(2)) {
+            auto first = std::min_element(waiting.begin(), waiting.end(), [](const Want& a, const Want& b) {
+                return a.due != b.due ? a.due < b.due : a.n < b.n;
+            });
+            auto victim = next(3) == 0 ? first : waiting.begin() + static_cast<std::ptrdiff_t>(next(waiting.size()));
+            EXPECT_TRUE(s.pending(victim->id));
+            s.cancel(victim->id);
+            EXPECT_FALSE(s.pending(victim->id));
+            gone.push_back(victim->id);
+            waiting.erase(victim);
+        }
+        if (!gone.empty()) s.cancel(gone[next(gone.size())]);  // stale: nothing
+        std::sort(waiting.begin(), waiting.end(),
+                  [](const Want& a, const Want& b) { return a.due != b.due ? a.due < b.due : a.n < b.n; });
+        EXPECT_EQ(s.nextDue(), waiting.empty() ? std::nullopt : std::optional<std::int64_t>(waiting.front().due));
+        const std::int64_t until = s.now() + static_cast<std::int64_t>(next(20));
+        std::vector<int> want;
+        while (!waiting.empty() && waiting.front().due <= until) {
+            want.push_back(waiting.front().n);
+            gone.push_back(waiting.front().id);
+            waiting.erase(waiting.begin());
+        }
+        ran.clear();
+        s.runUntil(until);
+        ASSERT_EQ(ran, want) << "turn " << turn;
+        for (const Want& w : waiting) EXPECT_TRUE(s.pending(w.id));
+    }
 }
 
 TEST(Scheduler, AThrowingTaskIsReportedOrLeavesTheQueueIntact) {
