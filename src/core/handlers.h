@@ -2,6 +2,7 @@
 // Idempotent handler sets: a handler is keyed by a name; attaching the same
 // key twice keeps one attachment (the newest callable), detaching a key that
 // is absent does nothing. Handlers run in the order they were first attached.
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -34,11 +35,24 @@ public:
     // Runs every handler attached when the call starts; a handler detached
     // by an earlier one in the same call does not run. Returns how many ran.
     int fire(Args... args) {
-        auto keys = keysSnapshot();
+        const std::size_t n = entries_.size();
+        if (n == 0) return 0;
+        // The keys at the call's start; a few (the most a set holds at
+        // every frame and tick) on the stack.
+        std::array<std::string, 4> few;
+        std::vector<std::string> many;
+        std::string* keys = few.data();
+        if (n > few.size()) {
+            many.reserve(n);
+            for (auto& e : entries_) many.push_back(e.first);
+            keys = many.data();
+        } else {
+            for (std::size_t i = 0; i < n; ++i) few[i] = entries_[i].first;
+        }
         int ran = 0;
-        for (auto& k : keys) {
+        for (std::size_t i = 0; i < n; ++i) {
             Fn fn;
-            for (auto& e : entries_) if (e.first == k) { fn = e.second; break; }
+            for (auto& e : entries_) if (e.first == keys[i]) { fn = e.second; break; }
             if (!fn) continue;
             fn(args...);
             ++ran;
@@ -47,12 +61,6 @@ public:
     }
 
 private:
-    std::vector<std::string> keysSnapshot() const {
-        std::vector<std::string> k;
-        k.reserve(entries_.size());
-        for (auto& e : entries_) k.push_back(e.first);
-        return k;
-    }
     std::vector<std::pair<std::string, Fn>> entries_;
 };
 
