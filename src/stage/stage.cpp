@@ -77,16 +77,20 @@ bool Stage::advanceFrame() {
 
 void Stage::animated(Control* c) {
     if (animatedOverflow_) return;
+    // The same few clips move at every frame: found by address while the
+    // one kept there lives (no other control can live at its address).
+    for (const auto& a : animated_)
+        if (a.control == c && !a.owner.expired()) return;
     std::weak_ptr<Control> w = c->weak_from_this();
     if (w.expired() || animated_.size() >= 256) {
         animatedOverflow_ = true;
         animated_.clear();
         return;
     }
-    // The same few clips move at every frame: the list holds each once.
+    // The list holds each once.
     for (const auto& a : animated_)
-        if (!a.owner_before(w) && !w.owner_before(a)) return;
-    animated_.push_back(std::move(w));
+        if (!a.owner.owner_before(w) && !w.owner_before(a.owner)) return;
+    animated_.push_back({c, std::move(w)});
 }
 
 bool Stage::takeAnimated(std::vector<ControlPtr>& out) {
@@ -95,7 +99,7 @@ bool Stage::takeAnimated(std::vector<ControlPtr>& out) {
     animatedOverflow_ = false;
     if (!all)
         for (const auto& a : animated_)
-            if (ControlPtr c = a.lock()) out.push_back(std::move(c));
+            if (ControlPtr c = a.owner.lock()) out.push_back(std::move(c));
     animated_.clear();
     return !all;
 }

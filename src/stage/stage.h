@@ -66,7 +66,11 @@ private:
     std::array<ControlPtr, kScreenCount> screens_;
     std::array<std::function<void(Control&)>, kScreenCount> builders_;  // screens not filled yet
     std::vector<Control*> playing_;  // advanceFrame's list, kept for its storage
-    std::vector<std::weak_ptr<Control>> animated_;  // see takeAnimated
+    struct Animated {
+        Control* control;  // to find it again at once
+        std::weak_ptr<Control> owner;
+    };
+    std::vector<Animated> animated_;  // see takeAnimated
     bool animatedOverflow_ = false;
     void animated(Control* c);
     int current_ = 1;
