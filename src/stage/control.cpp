@@ -116,26 +116,33 @@ Control* Control::child(const std::string& name) const {
     return nullptr;
 }
 
-Control* Control::find(const std::string& dottedPath) const {
+Control* Control::find(std::string_view dottedPath) const {
     if (dottedPath.empty()) return nullptr;
     const Control* at = this;
     std::size_t start = 0;
     for (;;) {
         const std::size_t dot = dottedPath.find('.', start);
-        const std::string part =
-            dottedPath.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const std::string_view part =
+            dottedPath.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (part.empty()) return nullptr;
-        at = at->child(part);
-        if (!at) return nullptr;
-        if (dot == std::string::npos) return const_cast<Control*>(at);
+        const Control* next = nullptr;
+        for (auto& c : at->children_)
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        if (dot == std::string_view::npos) return const_cast<Control*>(at);
         start = dot + 1;
     }
 }
 
-Control& Control::at(const std::string& dottedPath) const {
+Control& Control::at(std::string_view dottedPath) const {
     if (Control* c = find(dottedPath)) return *c;
     const std::string here = path();
-    throw std::out_of_range("no control '" + dottedPath + "' under '" + (here.empty() ? name_ : here) + "'");
+    throw std::out_of_range("no control '" + std::string(dottedPath) + "' under '" + (here.empty() ? name_ : here) +
+                            "'");
 }
 
 std::vector<std::string> Control::childNames() const {

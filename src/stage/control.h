@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/handlers.h"
@@ -70,8 +71,8 @@ public:
     bool remove(const std::string& name);  // false when absent
     void removeAll();
     Control* child(const std::string& name) const;               // direct child or null
-    Control* find(const std::string& dottedPath) const;          // "a.b" below this control
-    Control& at(const std::string& dottedPath) const;            // find or throw std::out_of_range
+    Control* find(std::string_view dottedPath) const;            // "a.b" below this control
+    Control& at(std::string_view dottedPath) const;              // find or throw std::out_of_range
     const std::vector<ControlPtr>& children() const { return children_; }
     std::vector<std::string> childNames() const;
 
