@@ -161,12 +161,25 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
-std::string outputLine(const Json& line) {
+namespace {
+
+// One serializer for every line (it reads the locale and sets up its
+// buffers when made), writing into one buffer: each value as dump() would.
+// Its numbers do not depend on the locale (doubles are written the
+// locale-free way), so the one made first serves every line.
+struct LineSerializer {
     std::string out;
-    // One serializer for the whole line (it reads the locale and sets up its
-    // buffers when made), writing each value as dump() would.
-    nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
-                                                  Json::error_handler_t::replace);
+    nlohmann::detail::serializer<Json> serializer{nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                                                  Json::error_handler_t::replace};
+};
+
+}  // namespace
+
+std::string outputLine(const Json& line) {
+    thread_local LineSerializer kept;
+    std::string& out = kept.out;
+    out.clear();
+    auto& serializer = kept.serializer;
     auto text = [&](const Json& v) { serializer.dump(v, false, false, 0); };
     if (!line.is_object()) {
         text(line);
@@ -332,7 +345,10 @@ Json Session::dispatchCommand(const std::string& cmd, const Json& c) {
         if (!ctl) throw CommandError("no control '" + path + "' on screen " + std::to_string(app.currentScreen()));
         return *ctl;
     };
-    Json ok{{"ok", true}};
+    // The reply, made as an object at once (a list of pairs would be made
+    // first and turned into one).
+    Json ok = Json::object();
+    ok["ok"] = true;
 
     if (cmd == "tap") {
         ControlPtr t = hold(&target());
