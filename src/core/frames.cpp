@@ -55,27 +55,33 @@ void FrameTicker::ensureRunning() {
 }
 
 void FrameTicker::onFrame() {
-    task_ = 0;
-    ++n_;
-    ++frames_;
-    inFrame_ = true;
-    wokenInFrame_ = false;
-    struct Leave {
-        bool& flag;
-        ~Leave() { flag = false; }
-    } leave{inFrame_};
-    // The next frame is booked first so that a throwing handler cannot
-    // leave the ticker marked running with nothing booked.
-    task_ = sched_.atQuiet(origin_ + frameOffsetMs(n_ + 1), [this] { onFrame(); });
-    const bool busy = engine_ ? engine_() : false;
-    // The keyed handlers are the games' frame scripts: logic.
-    if (!handlers_.empty()) logicRan();
-    handlers_.fire();
-    if (!busy && !wokenInFrame_ && handlers_.empty()) {
-        sched_.cancel(task_);
+    // A frame whose next one is what runs next (nothing else due before it
+    // in the run going on) runs that one here too, taken off the queue,
+    // exactly as the queue would run it.
+    do {
         task_ = 0;
-        running_ = false;
-    }
+        ++n_;
+        ++frames_;
+        inFrame_ = true;
+        wokenInFrame_ = false;
+        struct Leave {
+            bool& flag;
+            ~Leave() { flag = false; }
+        } leave{inFrame_};
+        // The next frame is booked first so that a throwing handler cannot
+        // leave the ticker marked running with nothing booked.
+        task_ = sched_.atQuiet(origin_ + frameOffsetMs(n_ + 1), [this] { onFrame(); });
+        const bool busy = engine_ ? engine_() : false;
+        // The keyed handlers are the games' frame scripts: logic.
+        if (!handlers_.empty()) logicRan();
+        handlers_.fire();
+        if (!busy && !wokenInFrame_ && handlers_.empty()) {
+            sched_.cancel(task_);
+            task_ = 0;
+            running_ = false;
+            return;
+        }
+    } while (sched_.takeNext(task_));
 }
 
 }  // namespace core

@@ -23,10 +23,40 @@ TaskId Scheduler::book(std::int64_t dueMs, std::function<void()> fn, bool quiet)
     }
     const Key key{dueMs, id, slot, quiet};
     const bool earliest = queue_.empty() || key < queue_.front();
-    queue_.push_back(key);
-    std::push_heap(queue_.begin(), queue_.end(), std::greater<Key>());
+    push(key);
     if (earliest && wake_ && !running_) wake_();
     return id;
+}
+
+void Scheduler::push(const Key& key) {
+    std::size_t i = queue_.size();
+    queue_.push_back(key);
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 2;
+        if (!(key < queue_[parent])) break;
+        queue_[i] = queue_[parent];
+        i = parent;
+    }
+    queue_[i] = key;
+}
+
+Scheduler::Key Scheduler::pop() {
+    const Key first = queue_.front();
+    const Key last = queue_.back();
+    queue_.pop_back();
+    const std::size_t n = queue_.size();
+    if (n == 0) return first;
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t child = 2 * i + 1;
+        if (child >= n) break;
+        if (child + 1 < n && queue_[child + 1] < queue_[child]) ++child;
+        if (!(queue_[child] < last)) break;
+        queue_[i] = queue_[child];
+        i = child;
+    }
+    queue_[i] = last;
+    return first;
 }
 
 std::size_t Scheduler::find(TaskId id) const {
@@ -48,6 +78,15 @@ void Scheduler::cancel(TaskId id) {
     if (wasFirst && wake_ && !running_) wake_();
 }
 
+bool Scheduler::takeNext(TaskId id) {
+    if (!running_ || queue_.empty() || queue_.front().seq != id || queue_.front().due > runsTo_) return false;
+    const Key key = pop();
+    slots_[key.slot] = nullptr;
+    freeSlots_.push_back(key.slot);
+    now_ = std::max(now_, key.due);
+    return true;
+}
+
 bool Scheduler::pending(TaskId id) const { return find(id) != queue_.size(); }
 
 std::optional<std::int64_t> Scheduler::nextDue() const {
@@ -61,18 +100,19 @@ void Scheduler::runUntil(std::int64_t untilMs) {
     struct Reset {
         Scheduler& s;
         bool outer;
+        std::int64_t runsTo;
         ~Reset() {
+            s.runsTo_ = runsTo;
             if (!outer) return;
             s.running_ = false;
             if (s.wake_) s.wake_();
         }
-    } reset{*this, outer};
+    } reset{*this, outer, runsTo_};
+    runsTo_ = untilMs;
 
     while (!queue_.empty()) {
         if (queue_.front().due > untilMs) break;
-        std::pop_heap(queue_.begin(), queue_.end(), std::greater<Key>());
-        const Key key = queue_.back();
-        queue_.pop_back();
+        const Key key = pop();
         auto fn = std::move(slots_[key.slot]);
         slots_[key.slot] = nullptr;
         freeSlots_.push_back(key.slot);

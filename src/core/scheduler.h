@@ -33,6 +33,12 @@ public:
     // count what they run of it themselves): every other task counts as
     // logic run (see core/logic_mark.h).
     TaskId atQuiet(std::int64_t dueMs, std::function<void()> fn) { return book(dueMs, std::move(fn), true); }
+    // A task that has booked itself again as it ran (the animation frames)
+    // may run its next booking at once, in the same call, when that booking
+    // is the one that would run next in the run going on: takeNext then
+    // takes it off the queue, the clock moved to its due time as if it ran
+    // (false: it stays booked, to run in its turn).
+    bool takeNext(TaskId id);
     // Cancelling an unknown or finished task does nothing.
     void cancel(TaskId id);
     bool pending(TaskId id) const;
@@ -73,6 +79,9 @@ private:
         bool operator<(const Key& o) const { return due != o.due ? due < o.due : seq < o.seq; }
         bool operator>(const Key& o) const { return o < *this; }
     };
+    // The queue's heap: a key put in its place, the earliest taken off.
+    void push(const Key& key);
+    Key pop();
     // Where a pending task is in the queue (its size when it is not).
     std::size_t find(TaskId id) const;
     std::int64_t now_;
@@ -87,6 +96,7 @@ private:
     std::function<void()> wake_;
     std::function<void(const std::string&)> error_;
     bool running_ = false;  // inside runUntil: the wake hook waits for its end
+    std::int64_t runsTo_ = 0;  // the end of the innermost runUntil going on
 };
 
 }  // namespace core

@@ -1,6 +1,7 @@
 // Animation frames and tweens.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,50 @@ Tweener::Motion move(Sprite& s, double to, std::int64_t ms, std::function<void()
 }
 
 }  // namespace
+
+TEST(Frames, RunInTheirPlaceAmongOtherTasksWhateverTheRunSteps) {
+    // Frames of a day's second, the first run in one step and then one
+    // millisecond at a time, beside tasks due on a frame's time (booked
+    // before it, and by a frame for the next frame's time), between frames
+    // and by a frame for its own time; a throwing frame handler keeps the
+    // frames running, and a nested run inside a frame runs what falls due
+    // in it. Both runs log the same.
+    auto day = [](bool stepwise) {
+        Runtime rt(DateTime{}, 1);
+        auto& s = rt.scheduler();
+        std::vector<std::string> errors;
+        s.setErrorHook([&](const std::string& what) { errors.push_back(what); });
+        std::vector<std::string> log;
+        auto note = [&](const std::string& what) { log.push_back(what + "@" + std::to_string(s.now())); };
+        s.at(67, [&] { note("before-frame-2"); });  // frame 2 falls on 67 and is booked later
+        s.at(50, [&] { note("between"); });
+        rt.frames().attach("f", [&] {
+            const auto n = rt.frames().frameCount();
+            note("frame" + std::to_string(n));
+            if (n == 3) s.at(frameOffsetMs(4), [&] { note("on-frame-4"); });
+            if (n == 5) s.after(0, [&] { note("at-frame-5"); });
+            if (n == 6) throw std::runtime_error("frame 6");
+            if (n == 8) {
+                s.after(10, [&] { note("nested"); });
+                s.runUntil(s.now() + 40);  // frame 9 runs inside
+                note("after-nested");
+            }
+            if (n == 12) rt.frames().detach("f");
+        });
+        if (stepwise)
+            for (int i = 0; i < 1000; ++i) s.advance(1);
+        else
+            s.advance(1000);
+        log.push_back(std::to_string(errors.size()) + " error");
+        return log;
+    };
+    const std::vector<std::string> want{
+        "frame1@33",  "between@50", "before-frame-2@67", "frame2@67",       "frame3@100",  "frame4@133",
+        "on-frame-4@133", "frame5@167", "at-frame-5@167", "frame6@200",   "frame7@233",  "frame8@267",
+        "nested@277", "frame9@300", "after-nested@307",  "frame10@333", "frame11@367", "frame12@400", "1 error"};
+    EXPECT_EQ(day(false), want);
+    EXPECT_EQ(day(true), want);
+}
 
 TEST(Tweens, AdvanceOnFramesAndEndExactlyOnTheTarget) {
     Runtime rt(DateTime{}, 1);
