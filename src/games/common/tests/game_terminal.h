@@ -103,7 +103,9 @@ public:
         int all = 0;
         for (std::size_t k = 0; k < wheels.size(); ++k) {
             EXPECT_LE(untold[k], 1) << wheels[k] << ": turns not where told, of " << turns[k];
-            if (untold[k] == 1) EXPECT_TRUE(lastUntold[k]) << wheels[k] << ": a turn not told before its last";
+            if (untold[k] == 1) {
+                EXPECT_TRUE(lastUntold[k]) << wheels[k] << ": a turn not told before its last";
+            }
             EXPECT_TRUE(std::isnan(c(wheels[k]).turnNext)) << wheels[k] << " tells of a turn once it stopped";
             all += turns[k];
         }
