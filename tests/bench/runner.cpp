@@ -238,12 +238,16 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<Json> bareIdle, bareFrames, runsOut, days;
+    // The clock faces' countdowns: a game's screen entered as its draw begins.
+    std::vector<Json> jokerClock, izezClock;
     for (int i = 0; i < runs; ++i) {
         std::fprintf(stderr, "bench: run %d of %d (about 3 minutes)\n", i + 1, runs);
         bareIdle.push_back(need(runProgram({bare, "idle", "10000"}, 60)));
         bareFrames.push_back(need(runProgram({bare, "frames", "3000"}, 60)));
         runsOut.push_back(need(runProgram({terminal, "run"}, 600)));
         days.push_back(need(runProgram({simDay, sim}, 300)));
+        jokerClock.push_back(need(runProgram({terminal, "countdown", "Zorla_Pakkojoker", "86"}, 120)));
+        izezClock.push_back(need(runProgram({terminal, "countdown", "Zorla_sixteenCard", "87"}, 120)));
     }
     for (const auto* set : {&barePaint, &termPaint, &bareIdle, &bareFrames, &runsOut})
         for (const Json& j : *set)
@@ -270,17 +274,20 @@ int main(int argc, char** argv) {
                         true});
     }
     const Stat bareCpu = statOf(col(bareIdle, "idle_cpu"));
-    auto cpuRow = [&](const std::string& what, const std::string& key, double goal) {
-        rows.push_back({what, statOf(col(runsOut, key)), " %", bareCpu, std::nullopt, goal});
+    auto cpuRow = [&](const std::string& what, const std::string& key, double goal,
+                      const std::vector<Json>* set = nullptr) {
+        rows.push_back({what, statOf(col(set ? *set : runsOut, key)), " %", bareCpu, std::nullopt, goal});
     };
     cpuRow("idle CPU: login screen (caret blinking)", "login_cpu", NAN);
     cpuRow("idle CPU: lobby, strip scrolling (20 s)", "lobby_cpu", 1.0);
     cpuRow("idle CPU: game screen counting down", "countdown_cpu", 0.5);
+    cpuRow("idle CPU: Pakko Joker counting down", "countdown_cpu", 0.5, &jokerClock);
+    cpuRow("idle CPU: Zevivav Izez counting down", "countdown_cpu", 0.5, &izezClock);
     cpuRow("idle CPU: info page, no ticket", "info_0_cpu", 0.5);
     cpuRow("idle CPU: info page after 10,000 tickets", "info_10000_cpu", 0.5);
     const Stat bareFrame = statOf(col(bareFrames, "frame_ms"));
-    auto frameRow = [&](const std::string& what, const std::string& key) {
-        const Stat v = statOf(col(runsOut, key));
+    auto frameRow = [&](const std::string& what, const std::string& key, const std::vector<Json>* set = nullptr) {
+        const Stat v = statOf(col(set ? *set : runsOut, key));
         std::optional<Stat> ratio;
         if (bareFrame.median > 0) ratio = Stat{v.median / bareFrame.median, v.noise / bareFrame.median, v.n};
         rows.push_back({what, v, " ms", bareFrame, ratio, 4.0});
@@ -294,6 +301,8 @@ int main(int argc, char** argv) {
     frameRow("busiest frame: info grid of 10,000 scrolled", "info_10000_scroll_frame_ms");
     frameRow("busiest frame: game counting down, 10,000", "countdown_10000_frame_ms");
     frameRow("busiest frame: game spinning, 10,000 rows", "spin_10000_frame_ms");
+    frameRow("busiest frame: Pakko Joker counting down", "countdown_frame_ms", &jokerClock);
+    frameRow("busiest frame: Zevivav Izez counting down", "countdown_frame_ms", &izezClock);
     rows.push_back({"view refresh, nothing changed, no row", statOf(col(runsOut, "refresh_0_ms")), " ms", std::nullopt,
                     std::nullopt, 0.05});
     rows.push_back({"view refresh, nothing changed, 10,000 rows", statOf(col(runsOut, "refresh_10000_ms")), " ms",

@@ -15,9 +15,15 @@
 //                          in its spin) through DRAWS draws of 20 s (2): the
 //                          busiest frame of all and of those in which the wheel
 //                          turned, and each frame of 1.5 ms or more to stderr
+//   bench_terminal countdown BUTTON GAME [MS]  a game's screen (its lobby button, its
+//                          game id) counting down, MS milliseconds (4,000) from a
+//                          second after it shows, entered as a draw begins: the
+//                          idle CPU and busiest frame of the seconds in which its
+//                          clock's face is fullest
 // With BENCH_EVENTS set, each stretch measured is followed on stderr by the
 // events the loop delivered in it, by receiver and type, and its wake-ups.
 #include <QAbstractItemModel>
+#include <QDateTime>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -155,26 +161,7 @@ public:
     // A wheel game's screen through draws of 20 s, from its entry on.
     Json wheel(const std::string& button, const std::string& game, const std::string& wheel, int draws) {
         constexpr int kSeconds = 20;
-        require(server_.start({"--draw-seconds", QString::fromStdString(game) + "=" + QString::number(kSeconds),
-                               "--seed", "5"}),
-                server_.error());
-        driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
-        auto& view = driver_->terminal().view();
-        app_.watchPaints(view.viewport());
-        require(driver_->waitScreen(1), "no login screen");
-        driver_->type("username_txt", "demo");
-        driver_->type("password_txt", "demo1234");
-        driver_->tap("submit_btn");
-        require(driver_->waitScreen(2), "no lobby: " + driver_->text("error_txt"));
-        bench::spin(1000);
-        // (The lobby's later pages hold the last games' buttons.)
-        const std::string inLobby = "Lobby_Pannel." + button;
-        for (int page = 0; page < 4 && !driver_->wholeInView(inLobby); ++page) {
-            driver_->tap("Btn_Next");
-            e2e::waitUntil([&] { return driver_->wholeInView(inLobby); }, 3000);
-        }
-        require(driver_->wholeInView(inLobby), "no button " + button);
-        driver_->tap(inLobby);
+        driver_->tap(lobbyButton(game, kSeconds, button));
         require(e2e::waitUntil([&] { return driver_->terminal().app().stage.current() > 2; }), "no game screen");
         bench::spin(1500);
         require(driver_->find(wheel) != nullptr, "no control " + wheel);
@@ -231,8 +218,55 @@ public:
         return f_;
     }
 
+    // A game's screen as its draw counts down, entered as a draw of it
+    // begins (its length the one of 40 to 60 s whose next draw begins
+    // soonest): the stretch of ms from a second after it shows, the seconds
+    // of the draw in which the clock's face is fullest.
+    Json countdown(const std::string& button, const std::string& game, int ms) {
+        // Seconds from the server's start to the tap on the game's button.
+        constexpr int kToButton = 5;
+        const long long now = QDateTime::currentSecsSinceEpoch() + kToButton;
+        int seconds = 40;
+        for (int s = 40; s <= 60; ++s)
+            if ((s - now % s) % s < (seconds - now % seconds) % seconds) seconds = s;
+        const std::string path = lobbyButton(game, seconds, button);
+        require(server_.waitForSecondsLeft(game, seconds, seconds - 1), "the draw did not turn");
+        driver_->tap(path);
+        require(e2e::waitUntil([&] { return driver_->terminal().app().stage.current() > 2; }), "no game screen");
+        bench::spin(1000);
+        f_["draw_seconds"] = seconds;
+        f_["seconds_gone"] = server_.ledger()["games"][game]["seconds_gone"].get<int>();
+        idle("countdown", ms);
+        return f_;
+    }
+
 private:
     enum class Watch { None, Entry, Tick, Rows, Model, Paint };
+
+    // Logs in against a server whose draws of game last seconds, and
+    // returns the path of the game's button, brought into view in the lobby.
+    std::string lobbyButton(const std::string& game, int seconds, const std::string& button) {
+        require(server_.start({"--draw-seconds", QString::fromStdString(game) + "=" + QString::number(seconds),
+                               "--seed", "5"}),
+                server_.error());
+        driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
+        auto& view = driver_->terminal().view();
+        app_.watchPaints(view.viewport());
+        require(driver_->waitScreen(1), "no login screen");
+        driver_->type("username_txt", "demo");
+        driver_->type("password_txt", "demo1234");
+        driver_->tap("submit_btn");
+        require(driver_->waitScreen(2), "no lobby: " + driver_->text("error_txt"));
+        bench::spin(1000);
+        // (The lobby's later pages hold the last games' buttons.)
+        const std::string inLobby = "Lobby_Pannel." + button;
+        for (int page = 0; page < 4 && !driver_->wholeInView(inLobby); ++page) {
+            driver_->tap("Btn_Next");
+            e2e::waitUntil([&] { return driver_->wholeInView(inLobby); }, 3000);
+        }
+        require(driver_->wholeInView(inLobby), "no button " + button);
+        return inLobby;
+    }
 
     stage::Control* grid() { return driver_->find("fortune_info_page.info_gamehistory.history_grid"); }
     bool visible(const std::string& path) {
@@ -397,6 +431,12 @@ int main(int argc, char** argv) {
         if (argc < 5) return 2;
         Run run(app, 1.0);
         bench::report(run.wheel(argv[2], argv[3], argv[4], argc > 5 ? std::max(1, std::atoi(argv[5])) : 2));
+        return 0;
+    }
+    if (mode == "countdown") {
+        if (argc < 4) return 2;
+        Run run(app, 1.0);
+        bench::report(run.countdown(argv[2], argv[3], argc > 4 ? std::max(100, std::atoi(argv[4])) : 4000));
         return 0;
     }
     if (mode != "run") return 2;
