@@ -249,12 +249,19 @@ int main(int argc, char** argv) {
         jokerClock.push_back(need(runProgram({terminal, "countdown", "Zorla_Pakkojoker", "86"}, 120)));
         izezClock.push_back(need(runProgram({terminal, "countdown", "Zorla_sixteenCard", "87"}, 120)));
     }
+    // The other screens, once (about a minute): their worst frame and idle.
+    std::fprintf(stderr, "bench: the other screens (about a minute)\n");
+    const Json survey = need(runProgram({terminal, "survey"}, 300));
     for (const auto* set : {&barePaint, &termPaint, &bareIdle, &bareFrames, &runsOut})
         for (const Json& j : *set)
             if (j.is_object() && j.contains("screen_ok") && !j["screen_ok"].get<bool>()) {
                 std::fprintf(stderr, "bench: the offscreen screen is not 1280x720\n");
                 failed = true;
             }
+    if (survey.is_object() && !survey.value("screen_ok", false)) {
+        std::fprintf(stderr, "bench: the offscreen screen is not 1280x720\n");
+        failed = true;
+    }
     for (const Json& d : days)
         if (d.is_object() && !d.value("same_output", false)) {
             std::fprintf(stderr, "bench: terminal-sim wrote other lines when fed from a file\n");
@@ -303,6 +310,22 @@ int main(int argc, char** argv) {
     frameRow("busiest frame: game spinning, 10,000 rows", "spin_10000_frame_ms");
     frameRow("busiest frame: Pakko Joker counting down", "countdown_frame_ms", &jokerClock);
     frameRow("busiest frame: Zevivav Izez counting down", "countdown_frame_ms", &izezClock);
+    {
+        // One survey: its figures come with no noise of their own.
+        const std::vector<Json> once = {survey};
+        auto worst = [&](const std::string& what, const std::string& key) {
+            const std::string name = survey.is_object() && survey.contains(key) && survey[key].is_string()
+                                         ? survey[key].get<std::string>()
+                                         : std::string("?");
+            return what + " (worst: " + name + ")";
+        };
+        const Stat frame = statOf(col(once, "survey_frame_ms"));
+        std::optional<Stat> ratio;
+        if (bareFrame.median > 0) ratio = Stat{frame.median / bareFrame.median, 0, frame.n};
+        rows.push_back({worst("busiest frame: other screens", "survey_frame_name"), frame, " ms", bareFrame, ratio, 4.0});
+        rows.push_back({worst("idle CPU: other screens", "survey_cpu_name"), statOf(col(once, "survey_cpu")), " %",
+                        bareCpu, std::nullopt, 0.5});
+    }
     rows.push_back({"view refresh, nothing changed, no row", statOf(col(runsOut, "refresh_0_ms")), " ms", std::nullopt,
                     std::nullopt, 0.05});
     rows.push_back({"view refresh, nothing changed, 10,000 rows", statOf(col(runsOut, "refresh_10000_ms")), " ms",

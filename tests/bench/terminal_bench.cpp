@@ -20,10 +20,23 @@
 //                          second after it shows, entered as a draw begins: the
 //                          idle CPU and busiest frame of the seconds in which its
 //                          clock's face is fullest
+//   bench_terminal survey [SCALE [GAME]]  every other screen and panel the operator reaches:
+//                          the six games that show their start-up state, counting
+//                          down; the information pages of the other four ticket
+//                          games with no ticket and with 10,000; the lobby's
+//                          password panel; the date picker; a sales report; the
+//                          login screen as the operator types. A line a screen on
+//                          stdout: its busiest frame from the tap that opened it
+//                          to its settling, its busiest idle frame and its idle
+//                          CPU (idle stretches of 1.5 s, times SCALE); with GAME, of
+//                          the games only those whose name holds it. Its worst
+//                          frame counts the openings but the 10,000 tickets' load.
 // With BENCH_EVENTS set, each stretch measured is followed on stderr by the
 // events the loop delivered in it, by receiver and type, and its wake-ups.
 #include <QAbstractItemModel>
 #include <QDateTime>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,6 +45,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +91,20 @@ Json historyReply(int n) {
     return Json{{"status", true},  {"game_id", ids},     {"game_play", plays}, {"play", play},
                 {"win", wins},     {"claim", claims},    {"result", results},  {"double_bonus", bonuses},
                 {"draw_time", drawTimes}, {"ticket_time", ticketTimes}};
+}
+
+// The same tickets as a list of records, the shape the other ticket games get.
+Json recordsReply(int n) {
+    const Json lists = historyReply(n);
+    Json data = Json::array();
+    for (int i = 0; i < n; ++i) {
+        Json d = Json::object();
+        for (const char* k : {"game_id", "game_play", "play", "win", "claim", "result", "double_bonus", "draw_time",
+                              "ticket_time"})
+            d[k] = lists[k][i];
+        data.push_back(std::move(d));
+    }
+    return Json{{"status", true}, {"data", std::move(data)}};
 }
 
 double median(std::vector<double> v) {
@@ -240,6 +269,130 @@ public:
         return f_;
     }
 
+    // Every screen and panel of the survey, one after the other, on one
+    // server whose draws outlast the survey (no draw turns in it).
+    Json survey(double scale, const std::string& only) {
+        auto wanted = [&](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
+        QStringList args = {"--seed", "5", "--draw-seconds"};
+        // (Dizur-idi Zoza keeps its own length, the one its terminal counts.)
+        for (const char* id : {"16", "37", "40", "42", "77", "86", "87", "88", "95"})
+            args << QString(id) + "=3600";
+        require(server_.start(args), server_.error());
+        driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
+        app_.watchPaints(driver_->terminal().view().viewport());
+        require(driver_->waitScreen(1), "no login screen");
+        f_["screen_ok"] = bench::screenIsDesignSize();
+        const int idleMs = std::max(300, static_cast<int>(1500 * scale));
+        Json seen = Json::array();
+
+        // The login screen as the operator types: a key every 150 ms.
+        visit(seen, "login screen, typing", [&] { driver_->type("username_txt", ""); }, [] { return true; }, idleMs,
+              [&] { typing("username_txt", idleMs); });
+        driver_->type("username_txt", "demo");
+        driver_->type("password_txt", "demo1234");
+        driver_->tap("submit_btn");
+        require(driver_->waitScreen(2), "no lobby: " + driver_->text("error_txt"));
+        bench::spin(1000);
+
+        // The lobby's password panel, then typing in it.
+        visit(seen, "lobby: password panel", [&] { driver_->tap("changePwd"); },
+              [&] { return visible("changePwd_bg"); }, idleMs);
+        visit(seen, "lobby: password panel, typing", [&] { driver_->type("changePwd_bg.crntpassword", ""); },
+              [] { return true; }, idleMs, [&] { typing("changePwd_bg.crntpassword", idleMs); });
+        driver_->tap("changePwd_bg.passwordClose");
+        require(e2e::waitUntil([&] { return !visible("changePwd_bg"); }), "the password panel did not close");
+
+        struct Game {
+            const char *name, *button, *exit;
+        };
+        const Game counting[] = {{"Fun Roulette", "Zorla_FunRoulette", "roulette_exit_btn"},
+                                 {"Horse Race", "Zorla_HorseRace", "hrse_btn_Close"},
+                                 {"Verize Dovado", "Zorla_VerizeDovado", "close_triple"},
+                                 {"Razize Zudoza Dorer", "Zorla_VerizeDovadoTimer", "close_triple"},
+                                 {"Andar Bahar", "Zorla_AndarBahar", "ab_back_lobby"},
+                                 {"Dazuvezu Dudurodo", "Zorla_American_Roulette", "close_roulette"}};
+        for (const Game& g : counting) {
+            if (!wanted(g.name)) continue;
+            visit(seen, std::string(g.name) + ": counting down", [&] { enter(g.button); },
+                  [&] { return driver_->terminal().app().stage.current() > 2; }, idleMs);
+            leave(g.exit);
+        }
+
+        struct Ticketed {
+            const char *name, *button, *exit, *info, *page;
+        };
+        const Ticketed ticketed[] = {
+            {"Dizur-idi Zoza", "Zorla_52Cards", "close_card52", "card52_info_btn", "card52_info_page"},
+            {"Double Chance", "Zorla_DoubleChance", "double_closeGame", "double_info_btn", "double_info_page"},
+            {"Pakko Joker", "Zorla_Pakkojoker", "joker_closeGame", "joker_info_btn", "joker_info_page"},
+            {"Zevivav Izez", "Zorla_sixteenCard", "close_ace", "ace_info_btn", "ace_info_page"}};
+        bool panelsSeen = false;
+        for (const Ticketed& g : ticketed) {
+            if (!wanted(g.name)) continue;
+            // Its board opens with enough of the draw to go.
+            if (std::string(g.button) == "Zorla_52Cards")
+                require(server_.waitForSecondsLeft("96", 120, 60), "the draw of Dizur-idi Zoza did not turn");
+            enter(g.button);
+            require(e2e::waitUntil([&] { return driver_->pressable(g.info); }, 30000),
+                    std::string("no information button in ") + g.name + ": " + driver_->whyNotPressable(g.info));
+            const std::string page = g.page;
+            visit(seen, std::string(g.name) + ": info page, no ticket", [&] { driver_->tap(g.info); },
+                  [&] { return visible(page); }, idleMs);
+            driver_->tap(page + ".history_btn");
+            const std::string grid = page + ".info_gamehistory.history_grid";
+            require(e2e::waitUntil([&] { return visible(grid); }), std::string("no history in ") + g.name);
+            bench::spin(300);
+            Json script = server_.admin(
+                "script", {{"op", "gamesummary"}, {"replies", Json::array({{{"reply", recordsReply(10000)}}})}});
+            require(script.value("status", false), "the server took no script: " + script.dump());
+            visit(seen, std::string(g.name) + ": info page, 10,000 rows",
+                  [&] { driver_->tap(page + ".info_gamehistory.view_result"); },
+                  [&] {
+                      stage::Control* c = driver_->find(grid);
+                      return c && c->rows.size() == 10000;
+                  },
+                  idleMs, {}, false);
+            if (!panelsSeen) {
+                // The date picker and a report, on the first of these pages.
+                panelsSeen = true;
+                driver_->tap(page + ".result_btn");
+                const std::string picker = page + ".info_result.resultCalendar";
+                visit(seen, std::string(g.name) + ": date picker", [&] { driver_->tap(page + ".info_result.rsltCalendar"); },
+                      [&] { return visible(picker); }, idleMs);
+                driver_->tap(page + ".report_btn");
+                const std::string report = page + ".info_report.report_grid";
+                visit(seen, std::string(g.name) + ": sales report",
+                      [&] { driver_->tap(page + ".info_report.view_result"); },
+                      [&] {
+                          stage::Control* c = driver_->find(report);
+                          return c && !c->rows.empty();
+                      },
+                      idleMs);
+            }
+            driver_->tap(page + ".close_btn");
+            require(e2e::waitUntil([&] { return !visible(page); }), "the page did not close");
+            leave(g.exit);
+        }
+        app_.afterEvent = nullptr;
+
+        // The worst of them.
+        Json worstFrame, worstCpu;
+        for (const Json& s : seen) {
+            const double frame = std::max(s["opening_counts"].get<bool>() ? s["open_frame_ms"].get<double>() : 0.0,
+                                          s["frame_ms"].get<double>());
+            if (worstFrame.is_null() || frame > worstFrame["ms"].get<double>())
+                worstFrame = {{"ms", frame}, {"name", s["name"]}};
+            if (worstCpu.is_null() || s["cpu"].get<double>() > worstCpu["cpu"].get<double>())
+                worstCpu = {{"cpu", s["cpu"]}, {"name", s["name"]}};
+        }
+        f_["survey"] = seen;
+        f_["survey_frame_ms"] = worstFrame["ms"];
+        f_["survey_frame_name"] = worstFrame["name"];
+        f_["survey_cpu"] = worstCpu["cpu"];
+        f_["survey_cpu_name"] = worstCpu["name"];
+        return f_;
+    }
+
 private:
     enum class Watch { None, Entry, Tick, Rows, Model, Paint };
 
@@ -333,6 +486,79 @@ private:
         f_[name + "_cpu"] = r.cpuPercent;
         f_[name + "_frame_ms"] = r.busiestMs;
         f_[name + "_frames"] = r.frames;
+    }
+
+    // One screen or panel of the survey: open() taps what opens it, shown()
+    // tells when it shows; the frames from the tap to 500 ms after it shows,
+    // then an idle stretch of idleMs (during() runs through it, when given).
+    // The worst frame counts the opening's unless it loads a reply that the
+    // run measures on its own (the 10,000 tickets).
+    void visit(Json& seen, const std::string& name, const std::function<void()>& open,
+               const std::function<bool()>& shown, int idleMs, const std::function<void()>& during = {},
+               bool openingCounts = true) {
+        app_.startRecording();
+        open();
+        require(e2e::waitUntil(shown, 30000), "not shown: " + name);
+        bench::spin(500);
+        const double opening = bench::busiest(bench::frameCosts(app_.stopRecording()));
+        if (!qEnvironmentVariableIsEmpty("BENCH_EVENTS")) std::fprintf(stderr, "bench_terminal: %s\n", name.c_str());
+        bench::Idle r;
+        if (during) {
+            QTimer::singleShot(0, during);
+        }
+        r = bench::measureIdle(app_, idleMs);
+        std::printf("%-44s opening %6.2f ms   idle: busiest %6.2f ms, cpu %5.2f %%\n", name.c_str(), opening,
+                    r.busiestMs, r.cpuPercent);
+        std::fflush(stdout);
+        seen.push_back({{"name", name}, {"open_frame_ms", opening}, {"frame_ms", r.busiestMs}, {"cpu", r.cpuPercent},
+                        {"opening_counts", openingCounts}});
+        bench::spin(during ? 300 : 0);
+    }
+
+    // A key typed into the input's widget every 150 ms, for about ms: six
+    // letters, then six backspaces, and again.
+    void typing(const std::string& input, int ms) {
+        QPointer<QWidget> w = driver_->terminal().view().widgetOf(*driver_->find(input));
+        require(w != nullptr, "no widget over " + input);
+        auto* keys = new QTimer(&app_);
+        auto n = std::make_shared<int>(0);
+        QObject::connect(keys, &QTimer::timeout, [keys, n, ms, w] {
+            if (w) {
+                const bool back = (*n / 6) % 2 == 1;
+                const int key = back ? Qt::Key_Backspace : Qt::Key_A + *n % 6;
+                const QString text = back ? QString("\b") : QString(QChar('a' + *n % 6));
+                QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+                QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+            }
+            // Whole rounds only: the input is left as it was.
+            if (++*n % 12 == 0 && *n * 150 >= ms - 12 * 150) {
+                keys->stop();
+                keys->deleteLater();
+            }
+        });
+        keys->start(150);
+    }
+
+    // Into a game from the lobby, paging to its button.
+    void enter(const std::string& button) {
+        const std::string inLobby = "Lobby_Pannel." + button;
+        for (int page = 0; page < 4 && !driver_->wholeInView(inLobby); ++page) {
+            driver_->tap("Btn_Next");
+            e2e::waitUntil([&] { return driver_->wholeInView(inLobby); }, 3000);
+        }
+        require(driver_->wholeInView(inLobby), "no button " + button);
+        driver_->tap(inLobby);
+        require(e2e::waitUntil([&] { return driver_->terminal().app().stage.current() > 2; }),
+                "no game screen for " + button + ": " + driver_->text("error_txt"));
+        bench::spin(500);
+    }
+
+    // Back to the lobby by the game's exit.
+    void leave(const std::string& exit) {
+        require(e2e::waitUntil([&] { return driver_->pressable(exit); }), exit + ": " + driver_->whyNotPressable(exit));
+        driver_->tap(exit);
+        require(driver_->waitScreen(2), "no lobby after " + exit);
+        bench::spin(300);
     }
 
     // One view refresh with nothing changed, the median of many.
@@ -437,6 +663,11 @@ int main(int argc, char** argv) {
         if (argc < 4) return 2;
         Run run(app, 1.0);
         bench::report(run.countdown(argv[2], argv[3], argc > 4 ? std::max(100, std::atoi(argv[4])) : 4000));
+        return 0;
+    }
+    if (mode == "survey") {
+        Run run(app, 1.0);
+        bench::report(run.survey(argc > 2 ? std::max(0.1, std::atof(argv[2])) : 1.0, argc > 3 ? argv[3] : ""));
         return 0;
     }
     if (mode != "run") return 2;
