@@ -190,7 +190,8 @@ public:
     // A wheel game's screen through draws of 20 s, from its entry on.
     Json wheel(const std::string& button, const std::string& game, const std::string& wheel, int draws) {
         constexpr int kSeconds = 20;
-        driver_->tap(lobbyButton(game, kSeconds, button));
+        const std::string inLobby = lobbyButton(game, kSeconds, button);
+        driver_->tap(inLobby);
         require(e2e::waitUntil([&] { return driver_->terminal().app().stage.current() > 2; }), "no game screen");
         bench::spin(1500);
         require(driver_->find(wheel) != nullptr, "no control " + wheel);
