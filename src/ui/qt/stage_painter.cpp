@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <cstdio>
 #include <cmath>
@@ -18,6 +19,8 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "ui/qt/art_cache.h"
 #include "ui/qt/grid_text.h"
@@ -1039,12 +1042,338 @@ void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
     p.restore();
 }
 
-void drawLayer(QPainter& p, const Control& c, const Ctx& ctx) {
+// ------------------------------------------------------------------ layers of lines
+//
+// A layer's lines are round-capped strokes drawn one over another at the
+// layer's opacity; a clock's face of some 360 of them is drawn again each
+// second with a few fewer. Rasterising a stroke costs far more than putting
+// its pixels down, and the raster engine hands the pixels of a translucent
+// stroke to its threads, which wakes them for each line. So the coverage
+// each line's stroke gives each pixel, as the engine rasterises it (on its
+// own, opaque, onto a clear picture: the same spans, one pixel each), is
+// kept for the line and for where it lands on the device; a paint then puts
+// every line's pixels down itself, over the device's pixels as they stand,
+// line after line as the engine would (the engine's arithmetic for a solid
+// colour over premultiplied pixels, with the engine's own colour for the
+// pen at the painter's opacity), and copies the result onto the device
+// through the painter's clip. The result is the engine's pixel for pixel,
+// which is checked once against the engine itself before it is trusted.
+int g_linesStroked = 0;
+bool g_layersFromCoverage = true;
+
+// The engine's product of a premultiplied pixel's four channels by a / 255.
+inline quint32 byteMul(quint32 x, quint32 a) {
+    quint32 t = (x & 0xff00ff) * a;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return x | t;
+}
+
+// A solid colour S at coverage cov over pixel d.
+inline quint32 over(quint32 d, quint32 colour, quint32 cov) {
+    const quint32 s = cov == 255 ? colour : byteMul(colour, cov);
+    return s + byteMul(d, qAlpha(~s));
+}
+
+QPen linePen(const QColor& colour, double thickness) {
+    QPen pen(colour, std::max(0.0, thickness));
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
+}
+
+// Where a line's stroke may put pixels on the device: its ends' box, out by
+// half its thickness as the transform stretches it, and a pixel or two.
+QRect strokeBox(const stage::Line& l, const QTransform& onDevice) {
+    const QRectF ends(QPointF(std::min(l.x1, l.x2), std::min(l.y1, l.y2)),
+                      QPointF(std::max(l.x1, l.x2), std::max(l.y1, l.y2)));
+    const double w = std::max(0.0, l.thickness) / 2 * largestStretch(onDevice) + 2;
+    return onDevice.mapRect(ends).adjusted(-w, -w, w, w).toAlignedRect();
+}
+
+// One line's coverage on the device: for each row it reaches, the run of
+// pixels from its first to its last covered one.
+struct Coverage {
+    struct Run {
+        int y, x, n;
+        std::uint32_t at;  // its first pixel's coverage in cover
+    };
+    std::vector<Run> runs;
+    std::vector<uchar> cover;
+    QRect box;  // the runs' bounds
+};
+
+struct LineKey {
+    double x1, y1, x2, y2, thickness;
+    bool operator==(const LineKey& o) const {
+        return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2 && thickness == o.thickness;
+    }
+};
+struct LineKeyHash {
+    std::size_t operator()(const LineKey& k) const {
+        std::uint64_t h = 1469598103934665603ULL;
+        for (double d : {k.x1, k.y1, k.x2, k.y2, k.thickness}) {
+            std::uint64_t v;
+            std::memcpy(&v, &d, sizeof v);
+            h = (h ^ v) * 1099511628211ULL;
+        }
+        return h;
+    }
+};
+
+// The coverage of lines drawn through one device transform, with or without
+// antialiasing.
+struct Coverages {
+    std::array<double, 9> onDevice{};
+    bool antialiased = true;
+    std::unordered_map<LineKey, Coverage, LineKeyHash> lines;
+};
+
+std::array<double, 9> entriesOf(const QTransform& t) {
+    return {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()};
+}
+
+// The last few transforms' coverages, the latest last; each set and all
+// together bounded.
+constexpr std::size_t kCoverageSets = 4;
+constexpr std::size_t kCoveredLines = 4096;
+
+Coverages& coveragesFor(const QTransform& onDevice, bool antialiased) {
+    static std::vector<std::unique_ptr<Coverages>> sets;
+    const auto entries = entriesOf(onDevice);
+    for (std::size_t i = sets.size(); i-- > 0;) {
+        if (sets[i]->onDevice != entries || sets[i]->antialiased != antialiased) continue;
+        if (i + 1 != sets.size()) std::rotate(sets.begin() + i, sets.begin() + i + 1, sets.end());
+        return *sets.back();
+    }
+    if (sets.size() >= kCoverageSets) sets.erase(sets.begin());
+    auto made = std::make_unique<Coverages>();
+    made->onDevice = entries;
+    made->antialiased = antialiased;
+    sets.push_back(std::move(made));
+    return *sets.back();
+}
+
+// Rasterises the lines not covered yet, each on its own onto a clear
+// picture that reaches from the device's origin past them all (the lines
+// land where they land on the device, through the same transform), and
+// takes each one's coverage from its pixels' alpha.
+void coverLines(Coverages& set, const std::vector<const stage::Line*>& missing, const QTransform& onDevice,
+                const QRect& deviceRect) {
+    QRect all;
+    for (const stage::Line* l : missing) all |= strokeBox(*l, onDevice);
+    all &= deviceRect;
+    if (all.isEmpty() || all.right() < 0 || all.bottom() < 0) {
+        for (const stage::Line* l : missing) set.lines[{l->x1, l->y1, l->x2, l->y2, l->thickness}];
+        return;
+    }
+    QImage scratch(all.right() + 1, all.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(0);
+    QPainter q(&scratch);
+    q.setRenderHint(QPainter::Antialiasing, set.antialiased);
+    q.setTransform(onDevice);
+    double thickness = -1;
+    for (const stage::Line* l : missing) {
+        if (l->thickness != thickness) {
+            thickness = l->thickness;
+            q.setPen(linePen(Qt::white, thickness));
+        }
+        q.drawLine(QPointF(l->x1, l->y1), QPointF(l->x2, l->y2));
+        ++g_linesStroked;
+        Coverage& cov = set.lines[{l->x1, l->y1, l->x2, l->y2, l->thickness}];
+        const QRect box = strokeBox(*l, onDevice) & scratch.rect();
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            // (The picture is this function's own: its rows are written in
+            // place, not detached.)
+            auto* row = reinterpret_cast<quint32*>(const_cast<uchar*>(scratch.constScanLine(y)));
+            int x0 = box.left(), x1 = box.right();
+            while (x0 <= x1 && !row[x0]) ++x0;
+            while (x1 >= x0 && !row[x1]) --x1;
+            if (x0 > x1) continue;
+            cov.runs.push_back({y, x0, x1 - x0 + 1, static_cast<std::uint32_t>(cov.cover.size())});
+            cov.box |= QRect(x0, y, x1 - x0 + 1, 1);
+            for (int x = x0; x <= x1; ++x) {
+                cov.cover.push_back(static_cast<uchar>(qAlpha(row[x])));
+                row[x] = 0;
+            }
+        }
+    }
+}
+
+// The engine's own colour of a pen at an opacity: a fully covered pixel of
+// its stroke over a clear one.
+quint32 solidColour(const QColor& colour, double opacity) {
+    static std::map<std::pair<QRgb, double>, quint32> known;
+    const auto key = std::make_pair(colour.rgba(), opacity);
+    auto it = known.find(key);
+    if (it != known.end()) return it->second;
+    if (known.size() > 64) known.clear();
+    QImage one(8, 8, QImage::Format_ARGB32_Premultiplied);
+    one.fill(0);
+    {
+        QPainter q(&one);
+        q.setOpacity(opacity);
+        q.setPen(linePen(colour, 6));
+        q.drawLine(QPointF(0, 4), QPointF(8, 4));
+    }
+    const quint32 s = reinterpret_cast<const quint32*>(one.constScanLine(4))[4];
+    known.emplace(key, s);
+    return s;
+}
+
+// Puts the lines' pixels over pixels d of the device's area `area` (rows of
+// area.width()).
+void composeLines(std::vector<quint32>& d, const QRect& area, const std::vector<const Coverage*>& covers,
+                  const std::vector<quint32>& colours) {
+    for (std::size_t i = 0; i < covers.size(); ++i) {
+        const quint32 colour = colours[i];
+        const Coverage& c = *covers[i];
+        for (const Coverage::Run& r : c.runs) {
+            quint32* px = d.data() + static_cast<std::size_t>(r.y - area.y()) * area.width() + (r.x - area.x());
+            const uchar* cov = c.cover.data() + r.at;
+            for (int k = 0; k < r.n; ++k)
+                if (cov[k]) px[k] = over(px[k], colour, cov[k]);
+        }
+    }
+}
+
+// Whether the composition above gives the engine's pixels here: a few
+// translucent crossing strokes over a graded picture, both ways, once.
+bool coverageMatchesEngine() {
+    static const bool same = [] {
+        const QSize size(24, 24);
+        QImage under(size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                under.setPixel(x, y, qRgba(10 * x, 255 - 9 * y, 7 * (x + y), 255));
+        const std::vector<stage::Line> lines = {{12, 12, 2, 3, 0x00FF00, 3}, {12, 12, 21, 6, 0xC81E5A, 3},
+                                                {12, 12, 13, 22, 0x00FF00, 2.5}, {3, 20, 20, 19, 0x3050FF, 4}};
+        const double opacity = 0.4;
+        QImage engine = under.copy();
+        {
+            QPainter q(&engine);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setOpacity(opacity);
+            for (const auto& l : lines) {
+                q.setPen(linePen(rgb(l.color), l.thickness));
+                q.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+            }
+        }
+        Coverages set;
+        std::vector<const stage::Line*> all;
+        for (const auto& l : lines) all.push_back(&l);
+        coverLines(set, all, QTransform(), QRect(QPoint(0, 0), size));
+        std::vector<const Coverage*> covers;
+        std::vector<quint32> colours;
+        for (const auto& l : lines) {
+            covers.push_back(&set.lines.at({l.x1, l.y1, l.x2, l.y2, l.thickness}));
+            colours.push_back(solidColour(rgb(l.color), opacity));
+        }
+        const QRect area(QPoint(0, 0), size);
+        std::vector<quint32> d(static_cast<std::size_t>(size.width() * size.height()));
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(&d[static_cast<std::size_t>(y * size.width())], under.constScanLine(y), size.width() * 4);
+        composeLines(d, area, covers, colours);
+        for (int y = 0; y < size.height(); ++y)
+            if (std::memcmp(&d[static_cast<std::size_t>(y * size.width())], engine.constScanLine(y), size.width() * 4))
+                return false;
+        return true;
+    }();
+    return same;
+}
+
+// Draws the layer from its lines' kept coverage; false when the painter's
+// device or state is not one this is made for (nothing drawn then).
+bool drawLayerFromCoverage(QPainter& p, const Control& c, const Ctx& ctx) {
+    if (!g_layersFromCoverage || c.lines.empty()) return false;
+    QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.viewTransformEnabled())
+        return false;
+    QPaintDevice* pd = engine->paintDevice();
+    if (!pd || pd->devType() != QInternal::Image) return false;
+    const QImage& device = *static_cast<const QImage*>(pd);
+    if (device.format() != QImage::Format_RGB32 && device.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    for (const auto& l : c.lines)
+        if (!(l.thickness > 0) || !std::isfinite(l.x1) || !std::isfinite(l.y1) || !std::isfinite(l.x2) ||
+            !std::isfinite(l.y2) || !std::isfinite(l.thickness))
+            return false;  // (no width: the engine's one-pixel pen, drawn its own way)
+    // What lies between the painter's transform and the device: a shift by
+    // whole pixels, or this is left to the engine.
+    const QTransform onDevice = p.deviceTransform();
+    const QTransform between = p.combinedTransform().inverted() * onDevice;
+    const double bx = std::round(between.dx()), by = std::round(between.dy());
+    if (between.type() > QTransform::TxTranslate || std::abs(between.dx() - bx) > 1e-9 ||
+        std::abs(between.dy() - by) > 1e-9 || !coverageMatchesEngine())
+        return false;
+    const QRect deviceRect = device.rect();
+    Coverages& set = coveragesFor(onDevice, p.testRenderHint(QPainter::Antialiasing));
+    std::vector<const stage::Line*> missing;
+    for (const auto& l : c.lines)
+        if (!set.lines.count({l.x1, l.y1, l.x2, l.y2, l.thickness})) missing.push_back(&l);
+    if (set.lines.size() + missing.size() > kCoveredLines) {
+        if (c.lines.size() > kCoveredLines) return false;
+        set.lines.clear();
+        missing.clear();
+        for (const auto& l : c.lines) missing.push_back(&l);
+    }
+    if (!missing.empty()) coverLines(set, missing, onDevice, deviceRect);
+    std::vector<const Coverage*> covers;
+    std::vector<quint32> colours;
+    covers.reserve(c.lines.size());
+    colours.reserve(c.lines.size());
+    QRect area;
+    const double opacity = p.opacity();
+    std::uint32_t lastColour = 0;
+    quint32 lastSolid = 0;
+    bool known = false;
     for (const auto& l : c.lines) {
-        QPen pen(ctx.tint ? *ctx.tint : rgb(l.color), std::max(0.0, l.thickness));
-        pen.setCapStyle(Qt::RoundCap);
-        p.setPen(pen);
+        const Coverage& cov = set.lines.at({l.x1, l.y1, l.x2, l.y2, l.thickness});
+        if (cov.runs.empty()) continue;
+        covers.push_back(&cov);
+        const std::uint32_t rgbOf = ctx.tint ? ctx.tint->rgb() & 0xFFFFFF : l.color;
+        if (!known || rgbOf != lastColour) {
+            lastColour = rgbOf;
+            lastSolid = solidColour(ctx.tint ? *ctx.tint : rgb(l.color), opacity);
+            known = true;
+        }
+        colours.push_back(lastSolid);
+        area |= cov.box;
+    }
+    area &= deviceRect;
+    if (area.isEmpty()) return true;
+    // The device's pixels as they stand, the lines put over them, and the
+    // result copied back through the clip.
+    std::vector<quint32> d(static_cast<std::size_t>(area.width()) * area.height());
+    for (int y = 0; y < area.height(); ++y)
+        std::memcpy(&d[static_cast<std::size_t>(y) * area.width()],
+                    device.constScanLine(area.y() + y) + static_cast<std::size_t>(area.x()) * 4,
+                    static_cast<std::size_t>(area.width()) * 4);
+    composeLines(d, area, covers, colours);
+    const QImage composed(reinterpret_cast<const uchar*>(d.data()), area.width(), area.height(), area.width() * 4,
+                          device.format());
+    p.save();
+    p.setWorldTransform(QTransform::fromTranslate(area.x() - bx, area.y() - by));
+    p.setOpacity(1);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPointF(0, 0), composed);
+    p.restore();
+    return true;
+}
+
+void drawLayer(QPainter& p, const Control& c, const Ctx& ctx) {
+    if (drawLayerFromCoverage(p, c, ctx)) return;
+    // (The pen is set again only when a line's colour or thickness is not the last one's.)
+    std::uint32_t colour = 0;
+    double thickness = -1;
+    for (const auto& l : c.lines) {
+        if (thickness < 0 || l.color != colour || l.thickness != thickness) {
+            colour = l.color;
+            thickness = l.thickness;
+            p.setPen(linePen(ctx.tint ? *ctx.tint : rgb(l.color), l.thickness));
+        }
         p.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+        ++g_linesStroked;
     }
 }
 
@@ -1677,5 +2006,8 @@ std::uint64_t shapeLook(const Control& c) {
 }
 
 int turnsDrawnInPaints() { return g_turnsInPaints; }
+
+void setLayersFromCoverage(bool on) { g_layersFromCoverage = on; }
+int layerLinesStroked() { return g_linesStroked; }
 
 }  // namespace ui::qt

@@ -122,6 +122,15 @@ bool isBetweenFramesTimer(const QObject* o);
 // one turned ahead between frames (for the tests of turning ahead).
 int turnsDrawnInPaints();
 
+// A layer's lines are drawn from the coverage each one's stroke was found
+// to give the device's pixels, kept for the lines and the transform they
+// are drawn through, rather than rasterised at every paint (on by default;
+// off: every line is rasterised at every paint, as a reference).
+void setLayersFromCoverage(bool on);
+// How many lines paints have rasterised so far, to draw them or to find
+// their coverage (for the tests of kept coverage).
+int layerLinesStroked();
+
 // The topmost control under a stage point that takes input (visible and
 // armed with all its ancestors), the deepest one when they nest; null when
 // none. The screen root itself is never hit.

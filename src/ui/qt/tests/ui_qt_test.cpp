@@ -26,6 +26,7 @@
 
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "core/build_config.h"
@@ -2148,3 +2149,160 @@ TEST_F(ViewTest, AChangeNothingReportsIsDrawnWithinTheIntervalOfTheLastLook) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clock face's spokes as its game draws them: from the centre, one for
+// each whole degree from `from` to 360.
+std::vector<stage::Line> spokes(int from, double radius = 65, std::uint32_t colour = 0x00FF00, double thickness = 3) {
+    std::vector<stage::Line> lines;
+    for (int i = from; i <= 360; ++i) {
+        const double a = i * std::numbers::pi / 180;
+        lines.push_back({0, 0, radius * std::sin(a), -radius * std::cos(a), colour, thickness});
+    }
+    return lines;
+}
+
+// A picture graded from blue to yellow, for what a face is drawn over.
+const QString kGraded = QStringLiteral(
+    "<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#1030c0'/>"
+    "<stop offset='1' stop-color='#f0c010'/></linearGradient></defs>"
+    "<rect x='0' y='0' width='100' height='100' fill='url(#g)'/>");
+
+// The shown screen drawn onto a picture of the format and size given.
+QImage drawnAs(stage::Stage& st, QImage::Format format, QSize size = QSize(1280, 720)) {
+    QImage img(size, format);
+    img.fill(kNightBlue);
+    QPainter p(&img);
+    p.scale(size.width() / stage::kDesignWidth, size.height() / stage::kDesignHeight);
+    paintScreen(p, st.shown(), PaintOptions{});
+    return img;
+}
+
+// The same with every line of every layer rasterised as it is drawn.
+QImage rasterisedAs(stage::Stage& st, QImage::Format format, QSize size = QSize(1280, 720)) {
+    setLayersFromCoverage(false);
+    QImage img = drawnAs(st, format, size);
+    setLayersFromCoverage(true);
+    return img;
+}
+
+class LayerTest : public UiQt {
+protected:
+    void SetUp() override {
+        UiQt::SetUp();
+        // A graded picture under the face, and a text over it.
+        svg(QStringLiteral("t/graded.svg"), kGraded);
+        place(root(), Kind::Clip, "clock_bg", 560, 70, 150, 150).skin = "t/graded";
+        face = &place(root(), Kind::Clip, "needle", 635, 145, 0, 0);
+        layer = &face->add(Kind::Layer, "face");
+        layer->alpha = 0.4;
+        place(root(), Kind::Text, "time", 585, 120, 100, 50).text = "42";
+    }
+    void show(std::vector<stage::Line> lines) {
+        layer->lines = std::move(lines);
+        layer->touch();
+    }
+    Control* face = nullptr;
+    Control* layer = nullptr;
+};
+
+}  // namespace
+
+// A clock face drawn each second of a countdown from the coverage its
+// spokes were found to give shows as the engine draws it, pixel for pixel,
+// on both kinds of picture the view draws on; each spoke is rasterised once
+// for the whole countdown, not at every second.
+TEST_F(LayerTest, AClockFaceDrawnFromKeptCoverageShowsAsTheEngineDrawsItThroughACountdown) {
+    show(spokes(0));
+    drawnAs(st, QImage::Format_ARGB32_Premultiplied);  // (each spoke's coverage found)
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        int stroked = 0;
+        constexpr double kLength = 90;
+        for (double left = kLength; left >= -1; --left) {
+            const double gone = (kLength - left) * 100 / kLength * 3.6;
+            show(spokes(std::clamp(static_cast<int>(std::floor(gone)), 0, 360)));
+            const int before = layerLinesStroked();
+            const QImage kept = drawnAs(st, format);
+            stroked += layerLinesStroked() - before;
+            const QImage engine = rasterisedAs(st, format);
+            ASSERT_TRUE(kept == engine) << "format " << format << ", " << left << " s left: "
+                                        << differingPixels(kept, engine) << " pixels differ";
+        }
+        EXPECT_EQ(stroked, 0) << "format " << format;
+    }
+}
+
+// What the kept coverage depends on changes the face as the engine draws
+// it: its tint, its scale, a place off the whole pixel, the picture's size,
+// a line's thickness, colour and ends, and the layer's opacity.
+TEST_F(LayerTest, AFaceDrawnFromKeptCoverageFollowsEveryChangeOfWhatItIsDrawnFrom) {
+    show(spokes(40));
+    QSize size(1280, 720);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"as it was", [] {}},
+        {"tinted", [&] { face->hasTint = true; face->tint = 0xC81E5A; }},
+        {"untinted", [&] { face->hasTint = false; }},
+        {"scaled", [&] { face->scaleX = face->scaleY = 0.8; }},
+        {"off the whole pixel", [&] { face->x += 0.37; face->y -= 0.61; }},
+        {"on a smaller picture", [&] { size = QSize(960, 540); }},
+        {"thicker", [&] { show(spokes(40, 65, 0x00FF00, 4.5)); }},
+        {"another colour", [&] { show(spokes(40, 65, 0x3050FF, 4.5)); }},
+        {"longer", [&] { show(spokes(40, 70, 0x3050FF, 4.5)); }},
+        {"more opaque", [&] { layer->alpha = 0.9; }},
+        {"opaque", [&] { layer->alpha = 1; }},
+        {"as it was at first", [&] {
+             size = QSize(1280, 720);
+             face->x = 635, face->y = 145, face->scaleX = face->scaleY = 1;
+             layer->alpha = 0.4;
+             show(spokes(40));
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        layer->touch();
+        const QImage kept = drawnAs(st, QImage::Format_ARGB32_Premultiplied, size);
+        const QImage engine = rasterisedAs(st, QImage::Format_ARGB32_Premultiplied, size);
+        EXPECT_TRUE(kept == engine) << what << ": " << differingPixels(kept, engine) << " pixels differ";
+    }
+}
+
+// On the live view (its window's own pixels, drawn by its partial paints)
+// a face drawn from kept coverage shows each second as one whose spokes
+// are all rasterised at every paint.
+TEST_F(ViewTest, AClockFaceShowsOnTheViewAsTheEngineDrawsItThroughItsCountdown) {
+    svg(QStringLiteral("t/graded.svg"), kGraded);
+    place(root(), Kind::Clip, "clock_bg", 560, 70, 150, 150).skin = "t/graded";
+    Control& needle = place(root(), Kind::Clip, "needle", 635, 145, 0, 0);
+    Control& layer = needle.add(Kind::Layer, "face");
+    layer.alpha = 0.4;
+    Control& time = place(root(), Kind::Text, "time", 585, 120, 100, 50);
+    settle();
+    settle();
+    // The face's area at half size, and a margin.
+    const QRect area(280, 35, 70, 70);
+    auto countdown = [&](bool fromCoverage) {
+        setLayersFromCoverage(fromCoverage);
+        std::vector<QImage> shots;
+        for (int left = 20; left >= 0; left -= 2) {
+            layer.lines = spokes(static_cast<int>(std::floor((30.0 - left) * 100 / 30 * 3.6)));
+            layer.touch();
+            time.text = std::to_string(left);
+            shots.push_back(shownNow(*view).copy(area));
+        }
+        setLayersFromCoverage(true);
+        return shots;
+    };
+    countdown(true);  // (each spoke's coverage found)
+    const int before = layerLinesStroked();
+    const std::vector<QImage> kept = countdown(true);
+    EXPECT_EQ(layerLinesStroked(), before) << "no spoke rasterised again";
+    const std::vector<QImage> engine = countdown(false);
+    EXPECT_GT(layerLinesStroked(), before);
+    ASSERT_EQ(kept.size(), engine.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_FALSE(kept[i].isNull());
+        EXPECT_TRUE(kept[i] == engine[i]) << "second " << i << ": " << differingPixels(kept[i], engine[i])
+                                          << " pixels differ";
+    }
+}
