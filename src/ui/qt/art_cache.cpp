@@ -168,12 +168,18 @@ Ref find(const std::string& skin, int pose) {
     return {};
 }
 
+// The bits set in every one of n pixels: its alpha is 255 when all of them
+// are fully opaque. (No branch a pixel: the loop runs as wide as the
+// processor goes.)
+QRgb common(const QRgb* p, int n) {
+    QRgb all = ~QRgb(0);
+    for (int i = 0; i < n; ++i) all &= p[i];
+    return all;
+}
+
 bool opaque(const QImage& img) {
-    for (int y = 0; y < img.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if (qAlpha(line[x]) != 255) return false;
-    }
+    for (int y = 0; y < img.height(); ++y)
+        if (qAlpha(common(reinterpret_cast<const QRgb*>(img.constScanLine(y)), img.width())) != 255) return false;
     return true;
 }
 
@@ -294,18 +300,18 @@ std::vector<QRectF> opaqueTiles(const QImage& img) {
     constexpr int kTile = 16;
     const int cols = img.width() / kTile, rows = img.height() / kTile;
     std::vector<QRect> runs;  // in tiles
+    // A row of tiles at a time: the bits common to each tile's pixels, its
+    // rows taken in turn (each read once, front to back).
+    std::vector<QRgb> band(static_cast<std::size_t>(cols));
     for (int ty = 0; ty < rows; ++ty) {
+        std::fill(band.begin(), band.end(), ~QRgb(0));
+        for (int y = ty * kTile; y < (ty + 1) * kTile; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int tx = 0; tx < cols; ++tx) band[static_cast<std::size_t>(tx)] &= common(line + tx * kTile, kTile);
+        }
         int start = -1;
         for (int tx = 0; tx <= cols; ++tx) {
-            bool solid = tx < cols;
-            for (int y = ty * kTile; solid && y < (ty + 1) * kTile; ++y) {
-                const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-                for (int x = tx * kTile; x < (tx + 1) * kTile; ++x)
-                    if (qAlpha(line[x]) != 255) {
-                        solid = false;
-                        break;
-                    }
-            }
+            const bool solid = tx < cols && qAlpha(band[static_cast<std::size_t>(tx)]) == 255;
             if (solid && start < 0) start = tx;
             if (!solid && start >= 0) {
                 const QRect run(start, ty, tx - start, 1);
@@ -361,6 +367,8 @@ double reach(const Ref& r) {
     const double k = img->hasAlphaChannel() ? paintedReach(*img) : std::sqrt(2.0);
     return f.reach.emplace(r.element, k).first->second;
 }
+
+std::vector<QRectF> opaqueAreasOf(const QImage& raster) { return opaqueTiles(raster); }
 
 const std::vector<QRectF>* opaqueAreas(const Ref& r) {
     if (!r) return nullptr;

@@ -53,6 +53,9 @@ bool kept(const Ref& r, int w, int h, const QColor* tint);
 // drawn area (0..1 both ways), worked out from the last raster of it made or
 // read (none for one under 64 x 64 pixels); null while there is none.
 const std::vector<QRectF>* opaqueAreas(const Ref& r);
+// The same worked out from a raster (premultiplied ARGB32 or RGB32): its fully
+// opaque 16-pixel tiles, merged along rows and down columns of equal runs.
+std::vector<QRectF> opaqueAreasOf(const QImage& raster);
 
 // How far from its centre the artwork's painted pixels reach, in halves of
 // its drawn area's width and height (1: to the middle of each side, the

@@ -744,6 +744,91 @@ TEST_F(UiQt, ARasterReadBackFromDiskKeepsItsOpacity) {
     }
 }
 
+// The opaque tiles of a raster are those whose every pixel is fully opaque,
+// wherever the one pixel that is not stands in a tile (its corners, the
+// last row and column), past the whole tiles (the width or height left over)
+// or nowhere; and see-through artwork hides nothing.
+TEST(ArtOpacity, TheOpaqueTilesAreThoseWithNoPixelLessThanOpaque) {
+    // Tile by tile and pixel by pixel, merged as the cache merges them.
+    auto expected = [](const QImage& img) {
+        std::vector<QRectF> out;
+        if (qint64(img.width()) * img.height() < 64 * 64) return out;
+        auto solid = [&](int x0, int y0, int w, int h) {
+            for (int y = y0; y < y0 + h; ++y)
+                for (int x = x0; x < x0 + w; ++x)
+                    if (qAlpha(img.pixel(x, y)) != 255) return false;
+            return true;
+        };
+        if (solid(0, 0, img.width(), img.height())) return std::vector<QRectF>{QRectF(0, 0, 1, 1)};
+        if (img.width() < 64 || img.height() < 64) return out;
+        const int cols = img.width() / 16, rows = img.height() / 16;
+        std::vector<QRect> runs;
+        for (int ty = 0; ty < rows; ++ty) {
+            int start = -1;
+            for (int tx = 0; tx <= cols; ++tx) {
+                const bool on = tx < cols && solid(tx * 16, ty * 16, 16, 16);
+                if (on && start < 0) start = tx;
+                if (!on && start >= 0) {
+                    const QRect run(start, ty, tx - start, 1);
+                    auto above = std::find_if(runs.begin(), runs.end(), [&](const QRect& r) {
+                        return r.left() == run.left() && r.width() == run.width() && r.bottom() == ty - 1;
+                    });
+                    if (above != runs.end()) above->setBottom(ty);
+                    else runs.push_back(run);
+                    start = -1;
+                }
+            }
+        }
+        for (const QRect& r : runs)
+            out.emplace_back(double(r.x() * 16) / img.width(), double(r.y() * 16) / img.height(),
+                             double(r.width() * 16) / img.width(), double(r.height() * 16) / img.height());
+        return out;
+    };
+    struct Case {
+        int w, h;
+        std::vector<QPoint> holes;  // pixels left less than opaque
+        int holeAlpha;
+    };
+    const Case cases[] = {
+        {1280, 720, {}, 0},
+        {1280, 720, {{0, 0}}, 0},
+        {1280, 720, {{15, 15}, {16, 16}, {1279, 719}}, 254},
+        {1280, 720, {{47, 31}, {640, 0}, {0, 360}}, 0},
+        {100, 70, {{99, 69}}, 0},           // past the whole tiles only
+        {100, 70, {{95, 63}}, 128},         // in the last whole tile's corner
+        {100, 70, {{96, 10}, {10, 64}}, 0}, // in what is left over each way
+        {63, 200, {{5, 5}}, 0},             // too narrow for tiles
+        {2000, 52, {}, 0},                  // a strip, all opaque
+        {2000, 52, {{1000, 20}}, 0},
+        {40, 40, {}, 0},                    // too small to count
+    };
+    for (const Case& c : cases) {
+        QImage img(c.w, c.h, QImage::Format_ARGB32_Premultiplied);
+        img.fill(qRgba(30, 60, 90, 255));
+        for (const QPoint& p : c.holes) img.setPixel(p, qRgba(0, 0, 0, c.holeAlpha));
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << ", " << c.holes.size() << " holes");
+        EXPECT_EQ(art::opaqueAreasOf(img), expected(img));
+    }
+    // A patchwork: each tile opaque or not by a fixed pattern, its one
+    // see-through pixel anywhere in it.
+    QImage patch(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    patch.fill(qRgba(200, 10, 10, 255));
+    for (int ty = 0; ty < 45; ++ty)
+        for (int tx = 0; tx < 80; ++tx)
+            if ((tx * 7 + ty * 13) % 5 == 0) patch.setPixel(tx * 16 + (tx + ty) % 16, ty * 16 + (tx * 3 + ty) % 16, 0);
+    const auto tiles = art::opaqueAreasOf(patch);
+    EXPECT_GT(tiles.size(), 1u);
+    EXPECT_EQ(tiles, expected(patch));
+    // Drawn at 94 % all over: nothing hidden.
+    QImage veil(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    veil.fill(qRgba(10, 10, 10, 240));
+    EXPECT_TRUE(art::opaqueAreasOf(veil).empty());
+    // Without an alpha channel: all of it.
+    QImage flat(200, 100, QImage::Format_RGB32);
+    flat.fill(qRgb(1, 2, 3));
+    EXPECT_EQ(art::opaqueAreasOf(flat), std::vector<QRectF>{QRectF(0, 0, 1, 1)});
+}
+
 }  // namespace
 
 namespace {
