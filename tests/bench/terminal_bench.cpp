@@ -30,7 +30,8 @@
 //                          to its settling, its busiest idle frame and its idle
 //                          CPU (idle stretches of 1.5 s, times SCALE); with GAME, of
 //                          the games only those whose name holds it. Its worst
-//                          frame counts the openings but the 10,000 tickets' load.
+//                          frame counts the openings but the 10,000 tickets' load,
+//                          its worst idle CPU the stretches without typing.
 // With BENCH_EVENTS set, each stretch measured is followed on stderr by the
 // events the loop delivered in it, by receiver and type, and its wake-ups.
 #include <QAbstractItemModel>
@@ -383,7 +384,8 @@ public:
                                           s["frame_ms"].get<double>());
             if (worstFrame.is_null() || frame > worstFrame["ms"].get<double>())
                 worstFrame = {{"ms", frame}, {"name", s["name"]}};
-            if (worstCpu.is_null() || s["cpu"].get<double>() > worstCpu["cpu"].get<double>())
+            // (Typing is no idle.)
+            if (s["idle"].get<bool>() && (worstCpu.is_null() || s["cpu"].get<double>() > worstCpu["cpu"].get<double>()))
                 worstCpu = {{"cpu", s["cpu"]}, {"name", s["name"]}};
         }
         f_["survey"] = seen;
@@ -493,7 +495,8 @@ private:
     // tells when it shows; the frames from the tap to 500 ms after it shows,
     // then an idle stretch of idleMs (during() runs through it, when given).
     // The worst frame counts the opening's unless it loads a reply that the
-    // run measures on its own (the 10,000 tickets).
+    // run measures on its own (the 10,000 tickets); the worst idle CPU counts
+    // the stretches with nothing running through them.
     void visit(Json& seen, const std::string& name, const std::function<void()>& open,
                const std::function<bool()>& shown, int idleMs, const std::function<void()>& during = {},
                bool openingCounts = true) {
@@ -512,7 +515,7 @@ private:
                     r.busiestMs, r.cpuPercent);
         std::fflush(stdout);
         seen.push_back({{"name", name}, {"open_frame_ms", opening}, {"frame_ms", r.busiestMs}, {"cpu", r.cpuPercent},
-                        {"opening_counts", openingCounts}});
+                        {"opening_counts", openingCounts}, {"idle", !during}});
         bench::spin(during ? 300 : 0);
     }
 
