@@ -237,14 +237,15 @@ int main(int argc, char** argv) {
             termPaint.push_back(need(runProgram({terminalStart}, 60)));
         }
     }
-    std::vector<Json> bareIdle, bareFrames, runsOut, days;
+    std::vector<Json> bareIdle, bareFrames, runsOut, days, spinsOut;
     // The clock faces' countdowns: a game's screen entered as its draw begins.
     std::vector<Json> jokerClock, izezClock;
     for (int i = 0; i < runs; ++i) {
-        std::fprintf(stderr, "bench: run %d of %d (about 3 minutes)\n", i + 1, runs);
+        std::fprintf(stderr, "bench: run %d of %d (about 6 minutes)\n", i + 1, runs);
         bareIdle.push_back(need(runProgram({bare, "idle", "10000"}, 60)));
         bareFrames.push_back(need(runProgram({bare, "frames", "3000"}, 60)));
         runsOut.push_back(need(runProgram({terminal, "run"}, 600)));
+        spinsOut.push_back(need(runProgram({terminal, "spins"}, 600)));
         days.push_back(need(runProgram({simDay, sim}, 300)));
         jokerClock.push_back(need(runProgram({terminal, "countdown", "Zorla_Pakkojoker", "86"}, 120)));
         izezClock.push_back(need(runProgram({terminal, "countdown", "Zorla_sixteenCard", "87"}, 120)));
@@ -310,6 +311,10 @@ int main(int argc, char** argv) {
     frameRow("busiest frame: game spinning, 10,000 rows", "spin_10000_frame_ms");
     frameRow("busiest frame: Pakko Joker counting down", "countdown_frame_ms", &jokerClock);
     frameRow("busiest frame: Zevivav Izez counting down", "countdown_frame_ms", &izezClock);
+    frameRow("busiest frame: Double Chance spinning", "spin_double_chance_frame_ms", &spinsOut);
+    frameRow("busiest frame: Pakko Joker spinning", "spin_pakko_joker_frame_ms", &spinsOut);
+    frameRow("busiest frame: Zevivav Izez spinning", "spin_sixteen_card_frame_ms", &spinsOut);
+    frameRow("busiest frame: Dizur-idi Zoza spinning", "spin_cards_52_frame_ms", &spinsOut);
     {
         // One survey: its figures come with no noise of their own.
         const std::vector<Json> once = {survey};

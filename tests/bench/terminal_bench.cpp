@@ -32,6 +32,11 @@
 //                          the games only those whose name holds it. Its worst
 //                          frame counts the openings but the 10,000 tickets' load,
 //                          its worst idle CPU the stretches without typing.
+//   bench_terminal spins [GAME ...]  the spins of Double Chance, Pakko Joker, Zevivav
+//                          Izez and Dizur-idi Zoza (or of those named: double_chance,
+//                          pakko_joker, sixteen_card, cards_52), one each, from the start
+//                          to 2 s after the stop: the busiest frame of each, and each
+//                          frame of 1.5 ms or more to stderr (about two minutes)
 // With BENCH_EVENTS set, each stretch measured is followed on stderr by the
 // events the loop delivered in it, by receiver and type, and its wake-ups.
 #include <QAbstractItemModel>
@@ -211,35 +216,18 @@ public:
         bench::spin(draws * kSeconds * 1000);
         const double cpu1 = bench::processCpuMs(), wall1 = bench::monotonicMs();
         app_.afterEvent = nullptr;
-        // Frames as bench::frameCosts counts them, each marked when the
-        // wheel turned in it.
-        std::vector<double> frames;
-        std::vector<bool> turning;
-        std::vector<double> startsAt;
-        double lastEnd = -1e300;
-        bool ended = true;
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            const bench::Span& s = spans[i];
-            if (ended || s.start - lastEnd >= 1.0) {
-                frames.push_back(0);
-                turning.push_back(false);
-                startsAt.push_back(s.start - wall0);
-            }
-            frames.back() += s.end - s.start;
-            if (turnedAfter[i]) turning.back() = true;
-            lastEnd = s.end;
-            ended = s.painted;
-        }
+        const auto marked = markedFrames(spans, turnedAfter, wall0);
+        const auto& frames = marked.cost;
         double busiestTurning = 0;
         int turningFrames = 0;
         for (std::size_t i = 0; i < frames.size(); ++i) {
-            if (turning[i]) {
+            if (marked.turning[i]) {
                 ++turningFrames;
                 busiestTurning = std::max(busiestTurning, frames[i]);
             }
             if (frames[i] >= 1.5)
-                std::fprintf(stderr, "frame at %9.1f ms: %.2f ms%s\n", startsAt[i], frames[i],
-                             turning[i] ? " (the wheel turned)" : "");
+                std::fprintf(stderr, "frame at %9.1f ms: %.2f ms%s\n", marked.startsAt[i], frames[i],
+                             marked.turning[i] ? " (the wheel turned)" : "");
         }
         f_["frame_ms"] = bench::busiest(frames);
         f_["turning_frame_ms"] = busiestTurning;
@@ -396,6 +384,94 @@ public:
         return f_;
     }
 
+    // The spins of the wheel games, each entered shortly before its draw
+    // ends and measured from its spin's start to 2 s after its stop: the
+    // busiest frame of each, and each frame of 1.5 ms or more to stderr.
+    // One server for all, the 20 s games visited while the 52 cards' draw
+    // of its own length runs down.
+    Json spins(const std::vector<std::string>& only) {
+        struct Game {
+            std::string key, button, id, wheel, exit;
+            int seconds;  // its draw's length; 0: the game's own (120 s), not set
+        };
+        const std::vector<Game> all = {
+            {"double_chance", "Zorla_DoubleChance", "88", "double_wheel1", "double_closeGame", 20},
+            {"pakko_joker", "Zorla_Pakkojoker", "86", "jokerWheel", "joker_closeGame", 20},
+            {"sixteen_card", "Zorla_sixteenCard", "87", "aceWheel", "close_ace", 20},
+            {"cards_52", "Zorla_52Cards", "96", "crd52_numWheel", "close_card52", 0},
+        };
+        std::vector<Game> games;
+        for (const Game& g : all)
+            if (only.empty() || std::find(only.begin(), only.end(), g.key) != only.end()) games.push_back(g);
+        require(!games.empty(), "no such game");
+        QStringList args = {"--seed", "5", "--draw-seconds"};
+        for (const Game& g : all)
+            if (g.seconds > 0) args << QString::fromStdString(g.id + "=" + std::to_string(g.seconds));
+        require(server_.start(args), server_.error());
+        logIn();
+        auto gone = [this](const Game& g) { return server_.ledger()["games"][g.id]["seconds_gone"].get<int>(); };
+        auto lengthOf = [](const Game& g) { return g.seconds > 0 ? g.seconds : 120; };
+        while (!games.empty()) {
+            // The game of the long draw first once the others could keep it past its end.
+            auto next = games.begin();
+            for (auto it = games.begin(); it != games.end(); ++it)
+                if (it->seconds == 0 && (games.size() == 1 || gone(*it) > lengthOf(*it) - 45)) next = it;
+            if (next->seconds == 0 && next == games.begin() && games.size() > 1) ++next;
+            const Game g = *next;
+            games.erase(next);
+            const int length = lengthOf(g);
+            // Entered with 8 to 11 s of the draw left.
+            require(e2e::waitUntil(
+                        [&] {
+                            const int left = length - gone(g);
+                            return left >= 8 && left <= 11;
+                        },
+                        (length + 5) * 1000),
+                    "the draw of " + g.key + " did not come round");
+            enter(g.button);
+            bench::spin(1000);
+            require(driver_->find(g.wheel) != nullptr, "no control " + g.wheel);
+            std::vector<bench::Span> spans;
+            std::vector<bool> turnedAfter;
+            double lastRotation = driver_->find(g.wheel)->rotation, lastTurn = -1;
+            app_.afterEvent = [&](const bench::Span& s) {
+                stage::Control* c = driver_->find(g.wheel);
+                const double r = c ? c->rotation : lastRotation;
+                spans.push_back(s);
+                turnedAfter.push_back(r != lastRotation);
+                if (r != lastRotation) lastTurn = s.end;
+                lastRotation = r;
+            };
+            const double wall0 = bench::monotonicMs();
+            bench::spin(30000, [&] { return lastTurn > 0 && bench::monotonicMs() - lastTurn > 2500; });
+            app_.afterEvent = nullptr;
+            const auto marked = markedFrames(spans, turnedAfter, wall0);
+            double first = -1, last = -1;
+            int turningFrames = 0;
+            for (std::size_t i = 0; i < marked.cost.size(); ++i)
+                if (marked.turning[i]) {
+                    if (first < 0) first = marked.startsAt[i];
+                    last = marked.startsAt[i];
+                    ++turningFrames;
+                }
+            require(turningFrames >= 10, "the wheel of " + g.key + " did not spin");
+            double busiest = 0;
+            for (std::size_t i = 0; i < marked.cost.size(); ++i) {
+                const double at = marked.startsAt[i];
+                if (at < first - 250 || at > last + 2000) continue;
+                busiest = std::max(busiest, marked.cost[i]);
+                if (marked.cost[i] >= 1.5)
+                    std::fprintf(stderr, "%s: frame at %8.1f ms of the spin: %.2f ms%s\n", g.key.c_str(), at - first,
+                                 marked.cost[i], marked.turning[i] ? " (the wheel turned)" : "");
+            }
+            std::fprintf(stderr, "%s: %d frames turned the wheel, over %.0f ms\n", g.key.c_str(), turningFrames,
+                         last - first);
+            f_["spin_" + g.key + "_frame_ms"] = busiest;
+            leave(g.exit);
+        }
+        return f_;
+    }
+
 private:
     enum class Watch { None, Entry, Tick, Rows, Model, Paint };
 
@@ -405,15 +481,7 @@ private:
         require(server_.start({"--draw-seconds", QString::fromStdString(game) + "=" + QString::number(seconds),
                                "--seed", "5"}),
                 server_.error());
-        driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
-        auto& view = driver_->terminal().view();
-        app_.watchPaints(view.viewport());
-        require(driver_->waitScreen(1), "no login screen");
-        driver_->type("username_txt", "demo");
-        driver_->type("password_txt", "demo1234");
-        driver_->tap("submit_btn");
-        require(driver_->waitScreen(2), "no lobby: " + driver_->text("error_txt"));
-        bench::spin(1000);
+        logIn();
         // (The lobby's later pages hold the last games' buttons.)
         const std::string inLobby = "Lobby_Pannel." + button;
         for (int page = 0; page < 4 && !driver_->wholeInView(inLobby); ++page) {
@@ -422,6 +490,44 @@ private:
         }
         require(driver_->wholeInView(inLobby), "no button " + button);
         return inLobby;
+    }
+
+    // Logged in to the server started, the lobby showing.
+    void logIn() {
+        driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
+        app_.watchPaints(driver_->terminal().view().viewport());
+        require(driver_->waitScreen(1), "no login screen");
+        driver_->type("username_txt", "demo");
+        driver_->type("password_txt", "demo1234");
+        driver_->tap("submit_btn");
+        require(driver_->waitScreen(2), "no lobby: " + driver_->text("error_txt"));
+        bench::spin(1000);
+    }
+
+    // Frames as bench::frameCosts counts them, each marked when the wheel
+    // turned in it, with its start after wall0.
+    struct Marked {
+        std::vector<double> cost, startsAt;
+        std::vector<bool> turning;
+    };
+    static Marked markedFrames(const std::vector<bench::Span>& spans, const std::vector<bool>& turnedAfter,
+                               double wall0) {
+        Marked m;
+        double lastEnd = -1e300;
+        bool ended = true;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const bench::Span& s = spans[i];
+            if (ended || s.start - lastEnd >= 1.0) {
+                m.cost.push_back(0);
+                m.turning.push_back(false);
+                m.startsAt.push_back(s.start - wall0);
+            }
+            m.cost.back() += s.end - s.start;
+            if (turnedAfter[i]) m.turning.back() = true;
+            lastEnd = s.end;
+            ended = s.painted;
+        }
+        return m;
     }
 
     stage::Control* grid() { return driver_->find("fortune_info_page.info_gamehistory.history_grid"); }
@@ -672,6 +778,11 @@ int main(int argc, char** argv) {
     if (mode == "survey") {
         Run run(app, 1.0);
         bench::report(run.survey(argc > 2 ? std::max(0.1, std::atof(argv[2])) : 1.0, argc > 3 ? argv[3] : ""));
+        return 0;
+    }
+    if (mode == "spins") {
+        Run run(app, 1.0);
+        bench::report(run.spins(std::vector<std::string>(argv + 2, argv + argc)));
         return 0;
     }
     if (mode != "run") return 2;
