@@ -627,11 +627,21 @@ void betweenFrames(int ms) {
         QObject::connect(timer, &QTimer::timeout, [t] {
             // The next part after a pause, so that the loop is seen idle
             // between them (what runs without a break counts as one frame).
+            // First the pictures turned ahead for the turns foreseen (a spin's
+            // next frame, which comes in a frame's time: a wheel drawn
+            // through its turn costs that frame more than the layers under
+            // it drawn as they are), then those layers.
+            const qint64 now = turnClock().elapsed();
+            for (auto& [key, k] : turnedPictures()) {
+                if (!k.ahead || !k.foreseen || k.next.made || now - k.drawnAt >= 10 * kStillMs) continue;
+                keepSome(k, k.next);
+                t->start(kPauseMs);
+                return;
+            }
             if (layersSome()) {
                 t->start(kPauseMs);
                 return;
             }
-            const qint64 now = turnClock().elapsed();
             qint64 lookAgain = -1;
             for (auto& [key, k] : turnedPictures()) {
                 if (now - k.drawnAt >= 10 * kStillMs) continue;  // most likely gone from the screen

@@ -1861,6 +1861,68 @@ TEST_F(ViewTest, AWheelToldItsNextTurnsIsTurnedAheadOfEveryFrame) {
     EXPECT_EQ(turnsDrawnInPaints(), atRest) << "the wheel at rest was turned again at each paint";
 }
 
+// A spin's start tells the wheel's first turn and changes what lies under it
+// in the same paint: the pauses before the first frame turn the wheel ahead
+// first (a turn drawn inside the frame costs it more than the layers drawn
+// as they are), the layers after. Only as many of the painter's pauses as
+// the turned picture takes come before the first frame here, and that frame
+// copies the wheel; the screen as shown is the screen as drawn.
+TEST_F(ViewTest, ASpinsFirstTurnIsMadeAheadBeforeTheLayersUnderIt) {
+    QString stripes;
+    for (int i = 0; i < 20; ++i)
+        stripes += QStringLiteral("<rect x='%1' y='0' width='2.5' height='100' fill='#%2'/>")
+                       .arg(5 * i)
+                       .arg(i % 2 ? QStringLiteral("204060") : QStringLiteral("e0c020"));
+    svg(QStringLiteral("t/bg.svg"), stripes);
+    svg(QStringLiteral("t/disc.svg"),
+        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+    svg(QStringLiteral("t/ring.svg"), QStringLiteral("<circle cx='50' cy='50' r='48' fill='none' stroke='#30c030' stroke-width='4'/>"));
+    svg(QStringLiteral("t/ring_2.svg"), QStringLiteral("<circle cx='50' cy='50' r='46' fill='none' stroke='#c03030' stroke-width='6'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& ring = place(root(), Kind::Clip, "ring", 380, 140, 440, 440);
+    ring.skin = "t/ring";
+    ring.setPoseCount(2);
+    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 400, 400);
+    wheel.skin = "t/disc";
+    wheel.originX = wheel.originY = 200;
+    wheel.rotation = 30;
+    shownNow(*view);
+    shownNow(*view);
+    QTest::qWait(200);
+
+    // Lets through only the painter's pauses it is told to.
+    struct Gate : QObject {
+        int left = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (!isBetweenFramesTimer(o) || e->type() != QEvent::Timer) return false;
+            if (left == 0) return true;
+            --left;
+            return false;
+        }
+    } gate;
+    QCoreApplication::instance()->installEventFilter(&gate);
+    // (The painter's pauses held back meanwhile.)
+    auto paintNow = [&] {
+        wheel.touch();
+        return shownNow(*view);
+    };
+    // The start: the first turn told, the ring under the wheel changed.
+    wheel.turnNext = 45;
+    ring.gotoAndStop(2);
+    paintNow();
+    // The turned picture (200 x 200 device pixels at 45 degrees: 283 rows)
+    // takes three of the painter's 128-row parts.
+    gate.left = 3;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.left == 0; }, 2000));
+    const int before = turnsDrawnInPaints();
+    wheel.rotation = 45;
+    wheel.turnNext = 59;
+    const QImage shown = paintNow();
+    EXPECT_EQ(turnsDrawnInPaints(), before) << "the spin's first frame turned the wheel inside its paint";
+    EXPECT_EQ(pixelsOffDrawn(st, shown), 0);
+    QCoreApplication::instance()->removeEventFilter(&gate);
+}
+
 }  // namespace
 
 namespace {
