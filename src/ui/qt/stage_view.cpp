@@ -1714,6 +1714,40 @@ void StageView::fillScreen() {
     showFullScreen();
 }
 
+void StageView::paintEvent(QPaintEvent* event) {
+    auto& d = *impl_;
+    const QRegion& region = event->region();
+    // A paint of the whole view (a new screen, a new size, an update of the
+    // whole scene) is the graphics view's, which keeps what the scene knows
+    // of its drawing; so is any paint while a widget shows.
+    bool alone = !region.boundingRect().contains(viewport()->rect());
+    for (auto it = d.overlays.begin(); alone && it != d.overlays.end(); ++it)
+        alone = !it->second->proxy->isVisible();
+    if (!alone) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    // As the scene draws an item that uses the extended style option: the
+    // view's hints alone, the view's transform, the exposed area on the
+    // stage made of the region's rectangles (till it holds all the item).
+    QPainter painter(viewport());
+    painter.setRenderHints(painter.renderHints(), false);
+    painter.setRenderHints(renderHints(), true);
+    const bool transformed = isTransformed();
+    const QTransform toView = transformed ? viewportTransform() : QTransform();
+    if (transformed) painter.setWorldTransform(toView);
+    QStyleOptionGraphicsItem option;
+    const QRectF all = d.item->boundingRect();
+    const QTransform back = toView.inverted();
+    option.exposedRect = QRectF();
+    for (const QRect& r : region) {
+        option.exposedRect |= back.mapRect(QRectF(r));
+        if (option.exposedRect.contains(all)) break;
+    }
+    option.exposedRect &= all;
+    d.item->paint(&painter, &option, viewport());
+}
+
 void StageView::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 
 QPoint StageView::viewportPointOf(const stage::Control& c) const { return mapFromScene(stageCentreOf(c)); }

@@ -75,6 +75,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A paint of the stage alone (no widget shown over it, and less than
+    // the whole view) draws the stage straight, as the scene would draw it
+    // through the view's transform and hints, without the scene's walk of
+    // its items; any other paint is the graphics view's.
+    void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 public:

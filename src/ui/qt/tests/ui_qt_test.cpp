@@ -1548,6 +1548,77 @@ TEST_F(ViewTest, WhatOpaqueArtworkHidesIsLeftOutAndShowsWhenItGoes) {
     EXPECT_EQ(sameAsDrawn(shot), 0);
 }
 
+// A paint of the stage alone, less than the whole view, draws the stage
+// straight rather than through the scene's walk of its items (which draws
+// the view's background first): the screen as shown is the screen as drawn,
+// at the view's scale, through changes far apart. A paint of the whole view,
+// or while a widget shows over the stage, is the graphics view's, and the
+// widget is drawn.
+TEST_F(ViewTest, APaintOfTheStageAloneDrawsItStraightAsTheSceneWould) {
+    struct CountingView : StageView {
+        using StageView::StageView;
+        int sceneWalks = 0;
+
+    protected:
+        void drawBackground(QPainter* p, const QRectF& r) override {
+            ++sceneWalks;
+            StageView::drawBackground(p, r);
+        }
+    };
+    view.reset();
+    auto counting = std::make_unique<CountingView>(st);
+    CountingView& v = *counting;
+    view = std::move(counting);
+    v.resize(640, 360);  // half the design size both ways
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+
+    svg(QStringLiteral("t/blue.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
+    svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/blue";
+    Control& panel = place(root(), Kind::Clip, "panel", 200, 100, 600, 400);
+    panel.skin = "t/red";
+    Control& label = place(panel, Kind::Text, "label", 100, 100, 300, 60);
+    label.style.size = 40;
+    label.text = "one";
+    Control& corner = place(root(), Kind::Text, "corner", 1000, 600, 250, 60);
+    corner.style.size = 30;
+    corner.text = "far";
+    Control& field = place(root(), Kind::Input, "field", 900, 100, 300, 40);
+    field.visible = false;
+    shownNow(v);
+    shownNow(v);  // the pictures' opacity is known from here on
+
+    PaintedRegion paints(v.viewport());
+    v.sceneWalks = 0;
+    label.text = "two";
+    label.touch();
+    corner.text = "farther";
+    corner.touch();
+    EXPECT_EQ(pixelsOffDrawn(st, shownNow(v)), 0);
+    EXPECT_GE(paints.region.rectCount(), 2) << "two areas far apart";
+    EXPECT_EQ(v.sceneWalks, 0);
+
+    v.viewport()->update();
+    EXPECT_EQ(pixelsOffDrawn(st, shownNow(v)), 0);
+    EXPECT_GT(v.sceneWalks, 0) << "the whole view is the graphics view's";
+
+    field.visible = true;
+    field.text = "typed";
+    field.touch();
+    shownNow(v);
+    v.sceneWalks = 0;
+    label.text = "three";
+    label.touch();
+    const QImage shot = shownNow(v);
+    EXPECT_GT(v.sceneWalks, 0) << "a widget shows";
+    // The field's widget is drawn over the stage: its text, dark on a light fill.
+    const QWidget* edit = v.widgetOf(field);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_FALSE(sameColour(shot.pixel(500, 60), QColor(0, 0, 255), 60));
+}
+
 // Changes to a text running across the stage, one after another.
 struct RunStep {
     const char* what;
