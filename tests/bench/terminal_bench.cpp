@@ -28,7 +28,7 @@
 //                          login screen as the operator types. A line a screen on
 //                          stdout: its busiest frame from the tap that opened it
 //                          to its settling, its busiest idle frame and its idle
-//                          CPU (idle stretches of 1.5 s, times SCALE); with GAME, of
+//                          CPU (idle stretches of 1.2 s, times SCALE); with GAME, of
 //                          the games only those whose name holds it. Its worst
 //                          frame counts the openings but the 10,000 tickets' load,
 //                          its worst idle CPU the stretches without typing.
@@ -272,7 +272,7 @@ public:
         app_.watchPaints(driver_->terminal().view().viewport());
         require(driver_->waitScreen(1), "no login screen");
         f_["screen_ok"] = bench::screenIsDesignSize();
-        const int idleMs = std::max(300, static_cast<int>(1500 * scale));
+        const int idleMs = std::max(300, static_cast<int>(1200 * scale));
         Json seen = Json::array();
 
         // The login screen as the operator types: a key every 150 ms.
@@ -289,6 +289,11 @@ public:
               [&] { return visible("changePwd_bg"); }, idleMs);
         visit(seen, "lobby: password panel, typing", [&] { driver_->type("changePwd_bg.crntpassword", ""); },
               [] { return true; }, idleMs, [&] { typing("changePwd_bg.crntpassword", idleMs); });
+        driver_->tap("changePwd_bg.passwordClose");
+        require(e2e::waitUntil([&] { return !visible("changePwd_bg"); }), "the password panel did not close");
+        // Opened again: what its first showing made is there.
+        visit(seen, "lobby: password panel, again", [&] { driver_->tap("changePwd"); },
+              [&] { return visible("changePwd_bg"); }, idleMs);
         driver_->tap("changePwd_bg.passwordClose");
         require(e2e::waitUntil([&] { return !visible("changePwd_bg"); }), "the password panel did not close");
 
@@ -316,12 +321,23 @@ public:
             {"Double Chance", "Zorla_DoubleChance", "double_closeGame", "double_info_btn", "double_info_page"},
             {"Pakko Joker", "Zorla_Pakkojoker", "joker_closeGame", "joker_info_btn", "joker_info_page"},
             {"Zevivav Izez", "Zorla_sixteenCard", "close_ace", "ace_info_btn", "ace_info_page"}};
+        // Dizur-idi Zoza's draws keep their length (its terminal counts 120 s):
+        // it is visited while a draw has enough left for the visit, first
+        // when one has, else when one comes after the others.
+        auto drawLeft = [&] { return 120 - server_.ledger()["games"]["96"]["seconds_gone"].get<int>(); };
+        constexpr int kVisitSeconds = 30;
+        std::vector<const Ticketed*> order;
+        for (const Ticketed& g : ticketed)
+            if (wanted(g.name)) order.push_back(&g);
         bool panelsSeen = false;
-        for (const Ticketed& g : ticketed) {
-            if (!wanted(g.name)) continue;
-            // Its board opens with enough of the draw to go.
+        while (!order.empty()) {
+            auto pick = order.begin();
+            if (std::string((*pick)->button) == "Zorla_52Cards" && order.size() > 1 && drawLeft() < kVisitSeconds)
+                ++pick;
+            const Ticketed& g = **pick;
+            order.erase(pick);
             if (std::string(g.button) == "Zorla_52Cards")
-                require(server_.waitForSecondsLeft("96", 120, 60), "the draw of Dizur-idi Zoza did not turn");
+                require(server_.waitForSecondsLeft("96", 120, kVisitSeconds), "the draw of Dizur-idi Zoza did not turn");
             enter(g.button);
             require(e2e::waitUntil([&] { return driver_->pressable(g.info); }, 30000),
                     std::string("no information button in ") + g.name + ": " + driver_->whyNotPressable(g.info));
@@ -349,6 +365,11 @@ public:
                 const std::string picker = page + ".info_result.resultCalendar";
                 visit(seen, std::string(g.name) + ": date picker", [&] { driver_->tap(page + ".info_result.rsltCalendar"); },
                       [&] { return visible(picker); }, idleMs);
+                // Its button again: the picker made anew.
+                stage::Control* first = driver_->find(picker);
+                visit(seen, std::string(g.name) + ": date picker, again",
+                      [&] { driver_->tap(page + ".info_result.rsltCalendar"); },
+                      [&] { return visible(picker) && driver_->find(picker) != first; }, idleMs);
                 driver_->tap(page + ".report_btn");
                 const std::string report = page + ".info_report.report_grid";
                 visit(seen, std::string(g.name) + ": sales report",
@@ -598,7 +619,7 @@ private:
     }
 
     // One screen or panel of the survey: open() taps what opens it, shown()
-    // tells when it shows; the frames from the tap to 500 ms after it shows,
+    // tells when it shows; the frames from the tap to 400 ms after it shows,
     // then an idle stretch of idleMs (during() runs through it, when given).
     // The worst frame counts the opening's unless it loads a reply that the
     // run measures on its own (the 10,000 tickets); the worst idle CPU counts
@@ -609,7 +630,7 @@ private:
         app_.startRecording();
         open();
         require(e2e::waitUntil(shown, 30000), "not shown: " + name);
-        bench::spin(500);
+        bench::spin(400);
         const double opening = bench::busiest(bench::frameCosts(app_.stopRecording()));
         if (!qEnvironmentVariableIsEmpty("BENCH_EVENTS")) std::fprintf(stderr, "bench_terminal: %s\n", name.c_str());
         bench::Idle r;
