@@ -205,9 +205,18 @@ struct Terminal::Parts {
         // What a turn of the terminal's tasks changed (an animation's frame)
         // is drawn within that turn: one wake-up of the loop a frame.
         view.refreshAfterEventsOf(loop.taskTimer());
-        loop.setAfterTasks([this] { view.refreshNow(); });
+        // Frames that move only what cannot show wake the loop no more: they
+        // run late, all at once, before whatever may see the stage next.
+        loop.setAfterTasks([this] {
+            view.refreshNow();
+            if (view.motionUnseen() && !runtime.tweens().busy()) loop.holdQuietTasks();
+        });
+        view.setBeforeOutsideEvents([this] { loop.releaseQuietTasks(); });
     }
-    ~Parts() { loop.setAfterTasks(nullptr); }  // the view goes first
+    ~Parts() {  // the view goes first
+        view.setBeforeOutsideEvents(nullptr);
+        loop.setAfterTasks(nullptr);
+    }
 };
 
 Terminal::Terminal(int httpPort) : Terminal(ServerPorts::withHttp(httpPort)) {}

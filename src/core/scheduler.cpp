@@ -24,7 +24,7 @@ TaskId Scheduler::book(std::int64_t dueMs, std::function<void()> fn, bool quiet)
     const Key key{dueMs, id, slot, quiet};
     const bool earliest = queue_.empty() || key < queue_.front();
     push(key);
-    if (earliest && wake_ && !running_) wake_();
+    if ((earliest || !quiet) && wake_ && !running_) wake_();
     return id;
 }
 
@@ -92,6 +92,13 @@ bool Scheduler::pending(TaskId id) const { return find(id) != queue_.size(); }
 std::optional<std::int64_t> Scheduler::nextDue() const {
     if (queue_.empty()) return std::nullopt;
     return queue_.front().due;
+}
+
+std::optional<std::int64_t> Scheduler::nextLoudDue() const {
+    std::optional<std::int64_t> next;
+    for (const Key& k : queue_)
+        if (!k.quiet && (!next || k.due < *next)) next = k.due;
+    return next;
 }
 
 void Scheduler::runUntil(std::int64_t untilMs) {

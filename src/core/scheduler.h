@@ -44,6 +44,9 @@ public:
     bool pending(TaskId id) const;
 
     std::optional<std::int64_t> nextDue() const;
+    // The same among the tasks that are not quiet (the animation frames
+    // left out).
+    std::optional<std::int64_t> nextLoudDue() const;
 
     // Runs every task due at or before untilMs in time order; the clock
     // reads each task's due time while it runs (or the later time it was
@@ -60,8 +63,8 @@ public:
         if (nowMs > now_) now_ = nowMs;
     }
 
-    // Called whenever the earliest due time may have changed (the Qt host
-    // re-arms its timer from it).
+    // Called whenever the earliest due time may have changed, of all tasks
+    // or of those that are not quiet (the Qt host re-arms its timer from it).
     void setWakeHook(std::function<void()> hook) { wake_ = std::move(hook); }
 
     // With an error hook, a task that throws is reported through it and the

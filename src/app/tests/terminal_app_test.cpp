@@ -53,6 +53,48 @@ bool waitFor(const std::function<bool()>& done, int ms = 10000) {
     return done();
 }
 
+// What the loop did in ms of real time, nothing else run in it (a test's
+// wait would wake the loop itself): the turns of its timer (each runs the
+// frames due), the view's paints, the calls posted to the view, and the
+// loop's wake-ups.
+struct LoopCounts {
+    int frames = 0, paints = 0, posted = 0, wakes = 0;
+    static LoopCounts during(ui::qt::StageView& view, int ms) {
+        struct Watch : QObject {
+            const QObject* view = nullptr;
+            const QObject* viewport = nullptr;
+            LoopCounts counts;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Timer && platform::qt::QtLoopDriver::isLoopTimer(o)) ++counts.frames;
+                if (o == viewport && e->type() == QEvent::Paint) ++counts.paints;
+                if (o == view && e->type() == QEvent::MetaCall) ++counts.posted;
+                return false;
+            }
+        } watch;
+        watch.view = &view;
+        watch.viewport = view.viewport();
+        auto* dispatcher = QAbstractEventDispatcher::instance();
+        const auto awake =
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++watch.counts.wakes; });
+        QCoreApplication::instance()->installEventFilter(&watch);
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCoreApplication::instance()->removeEventFilter(&watch);
+        QObject::disconnect(awake);
+        return watch.counts;
+    }
+};
+
+// The terminal started on its login screen, against a server that refuses
+// every login.
+struct LoginTerminal {
+    bool ready = (qapp(), true);
+    qt_test::TinyHttpServer server{200, R"({"status":false,"message":"Invalid login"})"};
+    app::Terminal terminal{server.port()};
+    LoginTerminal() { terminal.start(); }
+};
+
 }  // namespace
 
 TEST(Terminal, LogsInThroughTheRenderedLoginScreenAgainstTheGivenPort) {
@@ -100,29 +142,14 @@ TEST(Terminal, LogsInThroughTheRenderedLoginScreenAgainstTheGivenPort) {
 // the loop once, with no refresh posted nor a paint request of its own
 // (three wake-ups a frame otherwise). Bounds wide enough for a loaded machine.
 TEST(TerminalLoop, AnAnimationFrameIsDrawnInTheTurnThatRanIt) {
-    qapp();
-    qt_test::TinyHttpServer server(200, R"({"status":false,"message":"Invalid login"})");
-    app::Terminal terminal(server.port());
-    terminal.start();
+    LoginTerminal login;
+    app::Terminal& terminal = login.terminal;
     auto& view = terminal.view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     stage::Control* moving = terminal.app().stage.find("submit_btn");
     ASSERT_NE(moving, nullptr);
     QTest::qWait(300);  // (the screen's start-up work)
 
-    struct Counts : QObject {
-        const QObject* view = nullptr;
-        const QObject* viewport = nullptr;
-        int frames = 0, paints = 0, posted = 0, wakes = 0;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::Timer && platform::qt::QtLoopDriver::isLoopTimer(o)) ++frames;
-            if (o == viewport && e->type() == QEvent::Paint) ++paints;
-            if (o == view && e->type() == QEvent::MetaCall) ++posted;
-            return false;
-        }
-    } counts;
-    counts.view = &view;
-    counts.viewport = view.viewport();
     const double x = moving->x;
     terminal.runtime().tweens().start({moving, "x", x, x + 400, 5000, core::Ease::Linear,
                                        [moving](double v) {
@@ -131,14 +158,7 @@ TEST(TerminalLoop, AnAnimationFrameIsDrawnInTheTurnThatRanIt) {
                                        },
                                        nullptr, 0, true});
     QTest::qWait(100);
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    const auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++counts.wakes; });
-    QCoreApplication::instance()->installEventFilter(&counts);
-    QEventLoop loop;  // (a test's wait would wake the loop itself)
-    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
-    loop.exec();
-    QCoreApplication::instance()->removeEventFilter(&counts);
-    QObject::disconnect(awake);
+    const LoopCounts counts = LoopCounts::during(view, 1500);
     terminal.runtime().tweens().stop(moving, "x");
 
     ASSERT_GE(counts.frames, 15) << "some 45 frames in the time";
@@ -147,6 +167,61 @@ TEST(TerminalLoop, AnAnimationFrameIsDrawnInTheTurnThatRanIt) {
     // blinks and what a loaded machine adds.
     EXPECT_LE(counts.wakes, counts.frames * 3 / 2 + 15) << counts.frames << " frames";
     EXPECT_LE(counts.posted, 5) << counts.frames << " frames";
+}
+
+// Frames that move only what fully opaque artwork drawn over it hides wake
+// the loop no more: they wait, and run late, each of them, before whatever
+// may look at the stage next (here a timer of the test's); the cover gone,
+// the animation shows at once, a frame a wake-up again.
+TEST(TerminalLoop, FramesThatMoveOnlyWhatACoverHidesWaitTillItGoes) {
+    LoginTerminal login;
+    app::Terminal& terminal = login.terminal;
+    auto& view = terminal.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();  // (no caret blinks)
+    stage::Control& root = terminal.app().stage.shown();
+    stage::Control& glow = root.add(stage::Kind::Clip, "test_glow").setBounds(100, 100, 200, 200);
+    glow.skin = "single_chance/glow";
+    glow.setPoseCount(6);
+    stage::Control& cover = root.add(stage::Kind::Clip, "test_cover").setBounds(60, 60, 280, 280);
+    cover.skin = "common/background";
+    view.refresh();
+    glow.play();
+    QTest::qWait(500);  // (the cover's raster made: what it hides is known)
+
+    // No frame waits that is due (a couple of milliseconds allowed).
+    auto caughtUp = [&] {
+        const core::Scheduler& tasks = terminal.runtime().scheduler();
+        return tasks.nextDue().value_or(tasks.now()) >= tasks.now() - 2;
+    };
+    // The pose and the frames run so far, as a timer of the test's finds them.
+    auto look = [&] {
+        std::pair<int, std::uint64_t> seen;
+        QEventLoop loop;
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(caughtUp()) << "a timer of the test's found frames due not run";
+            seen = {glow.pose(), terminal.runtime().frames().frameCount()};
+            loop.quit();
+        });
+        loop.exec();
+        return seen;
+    };
+    const auto [pose0, frames0] = look();
+    const LoopCounts hidden = LoopCounts::during(view, 1500);
+    const auto [pose1, frames1] = look();
+    EXPECT_LE(hidden.frames, 8) << "the loop woke for frames that show nothing";
+    EXPECT_EQ(hidden.paints, 0);
+    EXPECT_GE(frames1 - frames0, 30u) << "some 45 frames in the time, run late";
+    EXPECT_EQ(pose1, static_cast<int>((pose0 - 1 + (frames1 - frames0)) % 6) + 1) << "a frame held was lost";
+
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(caughtUp()) << "the change found frames due not run";
+        cover.visible = false;
+        cover.touch();
+    });
+    const LoopCounts shown = LoopCounts::during(view, 600);
+    EXPECT_GE(shown.frames, 10) << "the frames did not wake the loop again";
+    EXPECT_GE(shown.paints, shown.frames * 3 / 4) << "the animation did not show";
 }
 
 // Whatever the screen, the terminal fills it and the stage is stretched to

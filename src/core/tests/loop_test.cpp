@@ -69,6 +69,33 @@ TEST(Scheduler, CancelAndPendingAndWakeHook) {
     EXPECT_EQ(hits, 0);
 }
 
+// The loop may leave the animation frames (quiet tasks) to run late while
+// what they move cannot show: it then waits for the next task that is not
+// quiet, and is told of every such task booked, earliest or not.
+TEST(Scheduler, TheNextTaskThatIsNotQuietAndAWakeForEachBooked) {
+    Scheduler s;
+    int wakes = 0;
+    s.setWakeHook([&] { ++wakes; });
+    EXPECT_FALSE(s.nextLoudDue().has_value());
+    s.atQuiet(33, [] {});
+    s.atQuiet(67, [] {});
+    EXPECT_EQ(s.nextDue(), 33);
+    EXPECT_FALSE(s.nextLoudDue().has_value());
+    wakes = 0;
+    const TaskId tick = s.at(1000, [] {});
+    EXPECT_EQ(wakes, 1) << "a later task that is not quiet";
+    s.at(500, [] {});
+    EXPECT_EQ(wakes, 2);
+    s.atQuiet(100, [] {});
+    EXPECT_EQ(wakes, 2) << "a quiet task, not the earliest";
+    EXPECT_EQ(s.nextDue(), 33);
+    EXPECT_EQ(s.nextLoudDue(), 500);
+    s.runUntil(600);
+    EXPECT_EQ(s.nextLoudDue(), 1000);
+    s.cancel(tick);
+    EXPECT_FALSE(s.nextLoudDue().has_value());
+}
+
 TEST(Scheduler, ManyTasksBookedAndCancelledRunInTimeOrderEachItsOwnFunction) {
     // Tasks booked, cancelled (the first, one in the middle, a stale id) and
     // run in turns, each turn checked against the order by due time and

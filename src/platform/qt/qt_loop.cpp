@@ -71,8 +71,24 @@ QtLoopDriver::~QtLoopDriver() {
 
 std::int64_t QtLoopDriver::nowMs() const { return startMs_ + (monotonic_() - monotonicStart_); }
 
+void QtLoopDriver::holdQuietTasks() {
+    if (holding_) return;
+    holding_ = true;
+    arm();
+}
+
+void QtLoopDriver::releaseQuietTasks() {
+    if (!holding_) return;
+    holding_ = false;
+    // (Inside a turn of the timer, or a call that waits, the turn runs them.)
+    if (!firing_ && !EventGate::held()) scheduler_.runUntil(nowMs());
+    arm();
+}
+
 void QtLoopDriver::arm() {
-    const auto next = scheduler_.nextDue();
+    auto next = scheduler_.nextDue();
+    // Held frames wait a second at most: never a long run of them at once.
+    if (holding_ && next) next = std::min(scheduler_.nextLoudDue().value_or(*next + kHoldMs), *next + kHoldMs);
     if (!next) {
         timer_.stop();
         return;
@@ -82,6 +98,12 @@ void QtLoopDriver::arm() {
 }
 
 void QtLoopDriver::fire() {
+    holding_ = false;
+    firing_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{firing_};
     if (EventGate::held()) {
         // Inside a call that waits (the keyring): no task runs in it.
         timer_.start(5);

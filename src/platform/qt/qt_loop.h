@@ -42,6 +42,21 @@ public:
     // wait holds them), inside the same event: the view draws what they
     // changed before the loop sleeps again, without a wake-up of its own.
     void setAfterTasks(std::function<void()> fn) { afterTasks_ = std::move(fn); }
+    // While the frames of the animation change nothing that can show (the
+    // view tells), they need not wake the loop: holdQuietTasks() arms the
+    // timer for the next task that is not quiet, and the frames due
+    // meanwhile run late, each at its place in time among the others, at
+    // that turn of the timer or at releaseQuietTasks(), whichever comes
+    // first. The view releases them before any event that may reach the
+    // terminal's logic (a touch, a reply, a timer not its own), so that the
+    // event finds the stage as the frames would have left it; a turn of the
+    // timer releases them too (what follows decides again), a second after
+    // the first held frame at the latest.
+    void holdQuietTasks();
+    static constexpr int kHoldMs = 1000;  // the longest a frame waits held
+    // Runs what is due, then arms the timer for the next task of any kind.
+    void releaseQuietTasks();
+    bool holdingQuietTasks() const { return holding_; }
     // The timer whose events run the tasks.
     const QObject* taskTimer() const { return &timer_; }
     // True for the timer of a driver: its events run the scheduler's tasks
@@ -60,6 +75,8 @@ private:
     QTimer timer_;
     std::unique_ptr<QObject> filter_;
     std::function<void()> afterTasks_;
+    bool holding_ = false;
+    bool firing_ = false;
 };
 
 }  // namespace platform::qt

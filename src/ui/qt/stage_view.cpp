@@ -321,6 +321,8 @@ struct StageView::Impl {
     // can look otherwise.
     std::uint64_t logicWalked = 0;
     std::vector<ControlPtr> moved;
+    bool motionUnseen = false;  // see StageView::motionUnseen
+    std::function<void()> beforeOutside;
     bool screenWatched = false;
     // Widget kinds drawn with the stage instead of by their widgets (see
     // coveredWidgets), for the look they were found at.
@@ -555,6 +557,7 @@ struct StageView::Impl {
     // walk: the whole screen whatever ran (a caller's refresh, the interval).
     void refresh(bool walk = true);
     void lookAtMoved();
+    bool movedUnseen();
     void markChanges();
     void syncWidgets(bool left);
     void keepOpaque();
@@ -741,8 +744,10 @@ void StageView::Impl::refresh(bool walk) {
     const bool onlyMoved = stage.takeAnimated(moved) && !walk && !walkDue && !syncAll && logic == logicWalked &&
                            stage.current() == lastScreen && !intervalNear;
     walkDue = false;
+    motionUnseen = false;
     if (onlyMoved) {
         lookAtMoved();
+        motionUnseen = dirty.empty() && drawNow.isEmpty() && movedUnseen();
         if (!drawNow.isEmpty()) view.viewport()->repaint(drawNow);
         return;
     }
@@ -878,6 +883,29 @@ void StageView::Impl::lookAtMoved() {
     if (!overWidget) return;
     syncWidgets(false);
     syncAll = false;
+}
+
+// Whether none of what the animation moved can show at any pose it comes
+// to (after lookAtMoved): a pose changes a control's artwork only, never
+// shows a hidden control, and a picture of a set size keeps its area
+// whatever artwork it shows (or none).
+bool StageView::Impl::movedUnseen() {
+    for (const ControlPtr& held : moved) {
+        const Control& c = *held;
+        auto it = looks.find(&c);
+        // Not drawn at the last walk: under a hidden control.
+        if (it == looks.end() || it->second.seen != refreshes || !c.visible || c.alpha <= 0) continue;
+        const Look& look = it->second;
+        // (A cover itself, or not known yet to be none: what it hides may show.)
+        if (c.kind() != Kind::Clip || !(c.width > 0) || !(c.height > 0) || look.cover != Look::Cover::No)
+            return false;
+        const QTransform onStage = localTransform(c) * look.parentOnStage;
+        if (onStage.type() > QTransform::TxScale) return false;
+        // Its area at any pose, as drawnRect has it with artwork.
+        const QRectF any = onStage.mapRect(QRectF(0, 0, c.width, c.height).adjusted(-2, -2, 2, 2)) | look.area;
+        if (!hidden({any, look.last})) return false;
+    }
+    return true;
 }
 
 // The background colour where no opaque artwork will be drawn over it. While
@@ -1612,6 +1640,7 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
     public:
         explicit CoreWatch(StageView& v) : view_(v) {}
         bool eventFilter(QObject* o, QEvent* e) override {
+            if (view_.impl_->beforeOutside && reachesLogic(o, e)) view_.impl_->beforeOutside();
             if (o->isWidgetType() || o->isWindowType() || o == view_.scene() || o == &view_.impl_->ticker ||
                 o == &view_.impl_->longPress || o == &view_.impl_->prepare || e->type() == QEvent::DeferredDelete || qobject_cast<QGraphicsObject*>(o) ||
                 isBetweenFramesTimer(o))
@@ -1631,6 +1660,33 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
         }
 
     private:
+        // What may reach the terminal's logic: a touch, a key or a wheel on
+        // any widget, the long press, and every event of the others but the
+        // view's own (those its handlers pass over) and the loop's timer
+        // (whose handler runs the tasks).
+        bool reachesLogic(QObject* o, QEvent* e) const {
+            switch (e->type()) {
+                case QEvent::MouseButtonPress:
+                case QEvent::MouseButtonRelease:
+                case QEvent::MouseButtonDblClick:
+                case QEvent::MouseMove:
+                case QEvent::Wheel:
+                case QEvent::KeyPress:
+                case QEvent::KeyRelease:
+                case QEvent::InputMethod:
+                case QEvent::TouchBegin:
+                case QEvent::TouchUpdate:
+                case QEvent::TouchEnd:
+                case QEvent::TouchCancel:
+                case QEvent::ContextMenu: return true;
+                default: break;
+            }
+            const auto& d = *view_.impl_;
+            if (o == &d.longPress) return true;
+            return !(o->isWidgetType() || o->isWindowType() || o == view_.scene() || o == &d.ticker ||
+                     o == &d.prepare || e->type() == QEvent::DeferredDelete || qobject_cast<QGraphicsObject*>(o) ||
+                     isBetweenFramesTimer(o) || platform::qt::QtLoopDriver::isLoopTimer(o));
+        }
         StageView& view_;
     };
     if (auto* app = QCoreApplication::instance()) {
@@ -1689,6 +1745,10 @@ void StageView::refreshNow() {
 }
 
 void StageView::refreshAfterEventsOf(const QObject* source) { impl_->refreshedAfter = source; }
+
+bool StageView::motionUnseen() const { return impl_->motionUnseen && !impl_->refreshQueued; }
+
+void StageView::setBeforeOutsideEvents(std::function<void()> fn) { impl_->beforeOutside = std::move(fn); }
 
 void StageView::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);

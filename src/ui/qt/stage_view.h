@@ -22,6 +22,7 @@
 #include <QPoint>
 #include <QPointF>
 
+#include <functional>
 #include <memory>
 
 #include "stage/stage.h"
@@ -72,6 +73,17 @@ public:
     // handler (the loop's timer that runs the terminal's tasks): no refresh
     // is queued for them.
     void refreshAfterEventsOf(const QObject* source);
+    // True when the last refresh looked only at what the stage's animation
+    // moved (no logic ran since the screen was last walked), drew none of
+    // it, and none of it can show at any pose it comes to: each control it
+    // moved lies under a hidden one, or keeps its area at every pose (a
+    // picture of a set size, not turned) and lies under fully opaque
+    // artwork drawn after it. (What a tween moves, the view cannot tell.)
+    bool motionUnseen() const;
+    // Runs before every event that may reach the terminal's logic (a touch
+    // or a key on the view, a reply, a timer not the view's own), before
+    // the event does.
+    void setBeforeOutsideEvents(std::function<void()> fn);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2193,6 +2193,71 @@ TEST_F(ViewTest, WhatTheLogicChangesBetweenAnimationFramesShowsAtTheNextFrame) {
     st.onAnimate = nullptr;
 }
 
+// Whether what the animation moves can show, at any pose it comes to: the
+// view tells that none of it can (and the loop may leave such frames to run
+// late) only for pictures of a set size, not turned, wholly under fully
+// opaque artwork that does not move itself, or inside a hidden control.
+TEST_F(ViewTest, TheViewTellsWhenNothingTheAnimationMovesCanShow) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/cover.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#806020'/>"));
+    svg(QStringLiteral("t/veil.svg"),
+        QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#806020' fill-opacity='0.94'/>"));
+    for (int k = 1; k <= 2; ++k)
+        svg(QStringLiteral("t/lamp_%1.svg").arg(k), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#80%1020'/>").arg(k * 30));
+    for (int k = 1; k <= 3; ++k)
+        svg(QStringLiteral("t/glow_%1.svg").arg(k),
+            QStringLiteral("<circle cx='50' cy='50' r='%1' fill='#ffcc00' fill-opacity='0.6'/>").arg(15 + 10 * k),
+            100 + 40 * k);
+    core::Runtime rt(core::DateTime{}, 1);
+    st.bindFrames(rt);
+    struct Case {
+        const char* what;
+        double w, h, rotation;
+        bool inHidden;
+        const char* cover;  // over (100, 100)-(500, 500), with 2 poses of its own for "t/lamp"
+        bool unseen;
+    };
+    const Case cases[] = {
+        {"under the cover", 200, 200, 0, false, "t/cover", true},
+        {"reaching past the cover", 400, 200, 0, false, "t/cover", false},
+        {"of its pose's own size", 0, 0, 0, false, "t/cover", false},
+        {"turned", 200, 200, 10, false, "t/cover", false},
+        {"under a veil", 200, 200, 0, false, "t/veil", false},
+        {"under a cover that plays", 200, 200, 0, false, "t/lamp", false},
+        {"inside a hidden control", 200, 200, 0, true, nullptr, true},
+        {"in sight", 200, 200, 0, false, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root().removeAll();
+        place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+        Control& holder = place(root(), Kind::Clip, "holder", 0, 0, 1280, 720);
+        holder.visible = !c.inHidden;
+        Control& glow = place(holder, Kind::Clip, "glow", 150, 150, c.w, c.h);
+        glow.skin = "t/glow";
+        glow.setPoseCount(3);
+        glow.rotation = c.rotation;
+        if (c.cover) {
+            Control& cover = place(root(), Kind::Clip, "cover", 100, 100, 400, 400);
+            cover.skin = c.cover;
+            if (std::string(c.cover) == "t/lamp") {
+                cover.setPoseCount(2);
+                cover.play();
+            }
+        }
+        glow.play();
+        shownNow(*view);
+        shownNow(*view);  // the pictures' opacity known
+        for (int k = 0; k < 4; ++k) {
+            rt.scheduler().advance(34);
+            QTest::qWait(40);
+            EXPECT_EQ(view->motionUnseen(), c.unseen) << "frame " << k;
+        }
+        EXPECT_EQ(pixelsOffDrawn(st, view->screen()->grabWindow(view->winId()).toImage()), 0);
+    }
+    st.onAnimate = nullptr;
+}
+
 // A control drawn anew in a shape it showed before (a clip's pose, a text
 // at another place) reuses what was worked out of that shape, and a control
 // moved by the animation alone is drawn anew where its parent puts it now:
