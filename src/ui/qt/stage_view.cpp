@@ -1779,10 +1779,14 @@ void StageView::paintEvent(QPaintEvent* event) {
     const QRegion& region = event->region();
     // A paint of the whole view (a new screen, a new size, an update of the
     // whole scene) is the graphics view's, which keeps what the scene knows
-    // of its drawing; so is any paint while a widget shows.
+    // of its drawing; so is any paint that reaches a widget shown (a couple
+    // of pixels round it counted in).
     bool alone = !region.boundingRect().contains(viewport()->rect());
-    for (auto it = d.overlays.begin(); alone && it != d.overlays.end(); ++it)
-        alone = !it->second->proxy->isVisible();
+    for (auto it = d.overlays.begin(); alone && it != d.overlays.end(); ++it) {
+        const QGraphicsProxyWidget* proxy = it->second->proxy;
+        alone = !proxy->isVisible() ||
+                !region.intersects(viewportTransform().mapRect(proxy->sceneBoundingRect()).toAlignedRect().adjusted(-2, -2, 2, 2));
+    }
     if (!alone) {
         QGraphicsView::paintEvent(event);
         return;

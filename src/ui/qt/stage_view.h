@@ -87,8 +87,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // A paint of the stage alone (no widget shown over it, and less than
-    // the whole view) draws the stage straight, as the scene would draw it
+    // A paint of the stage alone (less than the whole view, and no widget
+    // shown over it where it paints) draws the stage straight, as the scene would draw it
     // through the view's transform and hints, without the scene's walk of
     // its items; any other paint is the graphics view's.
     void paintEvent(QPaintEvent* event) override;

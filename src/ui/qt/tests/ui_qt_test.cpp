@@ -1551,9 +1551,9 @@ TEST_F(ViewTest, WhatOpaqueArtworkHidesIsLeftOutAndShowsWhenItGoes) {
 // A paint of the stage alone, less than the whole view, draws the stage
 // straight rather than through the scene's walk of its items (which draws
 // the view's background first): the screen as shown is the screen as drawn,
-// at the view's scale, through changes far apart. A paint of the whole view,
-// or while a widget shows over the stage, is the graphics view's, and the
-// widget is drawn.
+// at the view's scale, through changes far apart, and far from a widget
+// shown. A paint of the whole view, or one that reaches a widget shown over
+// the stage, is the graphics view's, and the widget is drawn.
 TEST_F(ViewTest, APaintOfTheStageAloneDrawsItStraightAsTheSceneWould) {
     struct CountingView : StageView {
         using StageView::StageView;
@@ -1610,8 +1610,17 @@ TEST_F(ViewTest, APaintOfTheStageAloneDrawsItStraightAsTheSceneWould) {
     v.sceneWalks = 0;
     label.text = "three";
     label.touch();
+    shownNow(v);
+    EXPECT_EQ(v.sceneWalks, 0) << "a widget shows, far from the paint";
+    Control& tag = place(root(), Kind::Text, "tag", 880, 130, 200, 40);  // over the field's edge
+    tag.style.size = 20;
+    tag.text = "near";
+    shownNow(v);
+    v.sceneWalks = 0;
+    tag.text = "nearer";
+    tag.touch();
     const QImage shot = shownNow(v);
-    EXPECT_GT(v.sceneWalks, 0) << "a widget shows";
+    EXPECT_GT(v.sceneWalks, 0) << "the paint reaches the widget";
     // The field's widget is drawn over the stage: its text, dark on a light fill.
     const QWidget* edit = v.widgetOf(field);
     ASSERT_NE(edit, nullptr);
