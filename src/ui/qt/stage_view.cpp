@@ -558,6 +558,7 @@ struct StageView::Impl {
     void refresh(bool walk = true);
     void lookAtMoved();
     bool movedUnseen();
+    bool unseenAtAnyPose(const Control& c, const Look& look);
     void markChanges();
     void syncWidgets(bool left);
     void keepOpaque();
@@ -849,6 +850,10 @@ void StageView::Impl::lookAtMoved() {
         if (it == looks.end() || it->second.seen != refreshes) continue;
         Look& look = it->second;
         if (ownLook(*c) == look.own) continue;
+        // Nothing of it shows whatever it looks like: its look is taken by
+        // the next walk (what is drawn there is drawn from the stage as it
+        // is, in the area it keeps at every pose).
+        if (c->visible && c->alpha > 0 && unseenAtAnyPose(*c, look)) continue;
         const QRectF old = look.area;
         const int first = look.order, last = look.last;
         // (A control alone, that hid nothing, took no place among them.)
@@ -895,17 +900,22 @@ bool StageView::Impl::movedUnseen() {
         auto it = looks.find(&c);
         // Not drawn at the last walk: under a hidden control.
         if (it == looks.end() || it->second.seen != refreshes || !c.visible || c.alpha <= 0) continue;
-        const Look& look = it->second;
-        // (A cover itself, or not known yet to be none: what it hides may show.)
-        if (c.kind() != Kind::Clip || !(c.width > 0) || !(c.height > 0) || look.cover != Look::Cover::No)
-            return false;
-        const QTransform onStage = localTransform(c) * look.parentOnStage;
-        if (onStage.type() > QTransform::TxScale) return false;
-        // Its area at any pose, as drawnRect has it with artwork.
-        const QRectF any = onStage.mapRect(QRectF(0, 0, c.width, c.height).adjusted(-2, -2, 2, 2)) | look.area;
-        if (!hidden({any, look.last})) return false;
+        if (!unseenAtAnyPose(c, it->second)) return false;
     }
     return true;
+}
+
+// A picture of a set size, not turned (its area the same whatever artwork
+// it shows, or none) and no cover itself, wholly under fully opaque artwork
+// drawn after it.
+bool StageView::Impl::unseenAtAnyPose(const Control& c, const Look& look) {
+    // (A cover itself, or not known yet to be none: what it hides may show.)
+    if (c.kind() != Kind::Clip || !(c.width > 0) || !(c.height > 0) || look.cover != Look::Cover::No) return false;
+    const QTransform onStage = localTransform(c) * look.parentOnStage;
+    if (onStage.type() > QTransform::TxScale) return false;
+    // Its area at any pose, as drawnRect has it with artwork.
+    const QRectF any = onStage.mapRect(QRectF(0, 0, c.width, c.height).adjusted(-2, -2, 2, 2)) | look.area;
+    return hidden({any, look.last});
 }
 
 // The background colour where no opaque artwork will be drawn over it. While
