@@ -15,11 +15,14 @@
 //                          in its spin) through DRAWS draws of 20 s (2): the
 //                          busiest frame of all and of those in which the wheel
 //                          turned, and each frame of 1.5 ms or more to stderr
-//   bench_terminal countdown BUTTON GAME [MS]  a game's screen (its lobby button, its
-//                          game id) counting down, MS milliseconds (4,000) from a
-//                          second after it shows, entered as a draw begins: the
-//                          idle CPU and busiest frame of the seconds in which its
-//                          clock's face is fullest
+//   bench_terminal countdown BUTTON GAME [MS [ROWS PREFIX NEEDLE]]  a game's screen (its
+//                          lobby button, its game id) counting down, MS milliseconds
+//                          (4,000) from a second after it shows, entered as a draw
+//                          begins: the idle CPU and busiest frame of the seconds in
+//                          which its clock's face is fullest; with ROWS, those of its
+//                          next countdown once its information page (PREFIX_info_page)
+//                          has loaded and closed a history of ROWS tickets (NEEDLE:
+//                          the clip of its clock's face)
 //   bench_terminal survey [SCALE [GAME]]  every other screen and panel the operator reaches:
 //                          the six games that show their start-up state, counting
 //                          down; the information pages of the other four ticket
@@ -109,6 +112,19 @@ Json recordsReply(int n) {
                               "ticket_time"})
             d[k] = lists[k][i];
         data.push_back(std::move(d));
+    }
+    return Json{{"status", true}, {"data", std::move(data)}};
+}
+
+// The same tickets as a list of records, the shape some games' servers give.
+Json historyRecords(int n) {
+    const Json lists = historyReply(n);
+    Json data = Json::array();
+    for (int i = 0; i < n; ++i) {
+        Json record = Json::object();
+        for (const auto& [k, v] : lists.items())
+            if (v.is_array()) record[k] = v[static_cast<std::size_t>(i)];
+        data.push_back(std::move(record));
     }
     return Json{{"status", true}, {"data", std::move(data)}};
 }
@@ -240,8 +256,14 @@ public:
     // A game's screen as its draw counts down, entered as a draw of it
     // begins (its length the one of 40 to 60 s whose next draw begins
     // soonest): the stretch of ms from a second after it shows, the seconds
-    // of the draw in which the clock's face is fullest.
-    Json countdown(const std::string& button, const std::string& game, int ms) {
+    // of the draw in which the clock's face is fullest. With rows, the
+    // game's information page (prefix + "_info_page") first loads a history
+    // of that many tickets and closes, and the stretch is the one from a
+    // second after the next countdown begins (its face, the layer "face" of
+    // the clip needle, down to a spoke or none as the clock ended, and
+    // drawn again).
+    Json countdown(const std::string& button, const std::string& game, int ms, int rows = 0,
+                   const std::string& prefix = {}, const std::string& needle = {}) {
         // Seconds from the server's start to the tap on the game's button.
         constexpr int kToButton = 5;
         const long long now = QDateTime::currentSecsSinceEpoch() + kToButton;
@@ -249,10 +271,30 @@ public:
         for (int s = 40; s <= 60; ++s)
             if ((s - now % s) % s < (seconds - now % seconds) % seconds) seconds = s;
         const std::string path = lobbyButton(game, seconds, button);
-        require(server_.waitForSecondsLeft(game, seconds, seconds - 1), "the draw did not turn");
+        if (rows == 0) require(server_.waitForSecondsLeft(game, seconds, seconds - 1), "the draw did not turn");
         driver_->tap(path);
         require(e2e::waitUntil([&] { return driver_->terminal().app().stage.current() > 2; }), "no game screen");
         bench::spin(1000);
+        if (rows > 0) {
+            page_ = prefix + "_info_page";
+            app_.afterEvent = [this](const bench::Span& s) { watch(s); };
+            require(e2e::waitUntil([&] { return driver_->pressable(prefix + "_info_btn"); }, 15000), "no info button");
+            driver_->tap(prefix + "_info_btn");
+            require(e2e::waitUntil([&] { return visible(page_); }), "no information page");
+            bench::spin(500);
+            history(rows, true);
+            driver_->tap(page_ + ".close_btn");
+            require(e2e::waitUntil([&] { return !visible(page_); }), "the page did not close");
+            app_.afterEvent = nullptr;
+            auto faceLines = [&] {
+                stage::Control* face = driver_->find(needle + ".face");
+                return face ? face->lines.size() : 0;
+            };
+            require(e2e::waitUntil([&] { return faceLines() <= 1; }, (seconds + 5) * 1000), "the clock did not end");
+            require(e2e::waitUntil([&] { return faceLines() > 1; }, 30000), "no next countdown");
+            bench::spin(1000);
+            f_["face_lines"] = static_cast<int>(faceLines());
+        }
         f_["draw_seconds"] = seconds;
         f_["seconds_gone"] = server_.ledger()["games"][game]["seconds_gone"].get<int>();
         idle("countdown", ms);
@@ -551,7 +593,7 @@ private:
         return m;
     }
 
-    stage::Control* grid() { return driver_->find("fortune_info_page.info_gamehistory.history_grid"); }
+    stage::Control* grid() { return driver_->find(page_ + ".info_gamehistory.history_grid"); }
     bool visible(const std::string& path) {
         stage::Control* c = driver_->find(path);
         return c && c->effectivelyVisible();
@@ -707,20 +749,20 @@ private:
 
     // The history reloaded with n tickets: from the reply reaching the
     // terminal to the grid drawn with them, beside the bare parse of its body.
-    void history(int n) {
-        const Json reply = historyReply(n);
+    void history(int n, bool records = false) {
+        const Json reply = records ? historyRecords(n) : historyReply(n);
         const std::string body = reply.dump();
         Json script = server_.admin("script", {{"op", "gamesummary"}, {"replies", Json::array({{{"reply", reply}}})}});
         require(script.value("status", false), "the server took no script: " + script.dump());
         rowsWanted_ = n;
         watching_ = Watch::Rows;
-        driver_->tap("fortune_info_page.info_gamehistory.loadvalues_btn");
+        driver_->tap(page_ + ".info_gamehistory.loadvalues_btn");
         if (!e2e::waitUntil([&] { return watching_ == Watch::None; }, 30000)) {
             auto* table = qobject_cast<QTableView*>(driver_->terminal().view().widgetOf(*grid()));
             fail("the " + std::to_string(n) + " tickets were not shown: " + std::to_string(grid()->rows.size()) +
                  " rows, " + std::to_string(table ? table->model()->rowCount() : -1) + " in the table, " + std::to_string(app_.paints()) + " paints (" + std::to_string(paintsSeen_) + " when set), stage " +
                  std::to_string(static_cast<int>(watching_)) + ", message " +
-                 driver_->text("fortune_info_page.info_txt"));
+                 driver_->text(page_ + ".info_txt"));
         }
         std::vector<double> parses;
         for (int i = 0; i < 5; ++i) {
@@ -755,6 +797,7 @@ private:
     ProbeApp& app_;
     double scale_;
     bool infoOnly_ = false;
+    std::string page_ = "fortune_info_page";  // the information page of the game measured
     e2e::ServerProcess server_;
     std::unique_ptr<e2e::TerminalDriver> driver_;
     Json f_;
@@ -793,7 +836,12 @@ int main(int argc, char** argv) {
     if (mode == "countdown") {
         if (argc < 4) return 2;
         Run run(app, 1.0);
-        bench::report(run.countdown(argv[2], argv[3], argc > 4 ? std::max(100, std::atoi(argv[4])) : 4000));
+        const int ms = argc > 4 ? std::max(100, std::atoi(argv[4])) : 4000;
+        if (argc > 7) {
+            bench::report(run.countdown(argv[2], argv[3], ms, std::max(1, std::atoi(argv[5])), argv[6], argv[7]));
+        } else {
+            bench::report(run.countdown(argv[2], argv[3], ms));
+        }
         return 0;
     }
     if (mode == "survey") {
