@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -1164,34 +1167,32 @@ Coverages& coveragesFor(const QTransform& onDevice, bool antialiased) {
     return *sets.back();
 }
 
-// Rasterises the lines not covered yet, each on its own onto a clear
+// Rasterises lines [from, to) of lines, each on its own onto a clear
 // picture that reaches from the device's origin past them all (the lines
 // land where they land on the device, through the same transform), and
-// takes each one's coverage from its pixels' alpha.
-void coverLines(Coverages& set, const std::vector<const stage::Line*>& missing, const QTransform& onDevice,
-                const QRect& deviceRect) {
+// takes each one's coverage from its pixels' alpha into out. A picture and
+// painter of its own: it runs on any thread.
+void coverRange(const std::vector<const stage::Line*>& lines, std::size_t from, std::size_t to, bool antialiased,
+                const QTransform& onDevice, const QRect& deviceRect, std::vector<Coverage>& out) {
     QRect all;
-    for (const stage::Line* l : missing) all |= strokeBox(*l, onDevice);
+    for (std::size_t i = from; i < to; ++i) all |= strokeBox(*lines[i], onDevice);
     all &= deviceRect;
-    if (all.isEmpty() || all.right() < 0 || all.bottom() < 0) {
-        for (const stage::Line* l : missing) set.lines[{l->x1, l->y1, l->x2, l->y2, l->thickness}];
-        return;
-    }
+    if (all.isEmpty() || all.right() < 0 || all.bottom() < 0) return;
     QImage scratch(all.right() + 1, all.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
     scratch.fill(0);
     QPainter q(&scratch);
-    q.setRenderHint(QPainter::Antialiasing, set.antialiased);
+    q.setRenderHint(QPainter::Antialiasing, antialiased);
     q.setTransform(onDevice);
     double thickness = -1;
-    for (const stage::Line* l : missing) {
-        if (l->thickness != thickness) {
-            thickness = l->thickness;
+    for (std::size_t i = from; i < to; ++i) {
+        const stage::Line& l = *lines[i];
+        if (l.thickness != thickness) {
+            thickness = l.thickness;
             q.setPen(linePen(Qt::white, thickness));
         }
-        q.drawLine(QPointF(l->x1, l->y1), QPointF(l->x2, l->y2));
-        ++g_linesStroked;
-        Coverage& cov = set.lines[{l->x1, l->y1, l->x2, l->y2, l->thickness}];
-        const QRect box = strokeBox(*l, onDevice) & scratch.rect();
+        q.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+        Coverage& cov = out[i];
+        const QRect box = strokeBox(l, onDevice) & scratch.rect();
         for (int y = box.top(); y <= box.bottom(); ++y) {
             // (The picture is this function's own: its rows are written in
             // place, not detached.)
@@ -1208,6 +1209,53 @@ void coverLines(Coverages& set, const std::vector<const stage::Line*>& missing, 
             }
         }
     }
+}
+
+// Finds the coverage of the lines not covered yet. Many at once (a face
+// first seen, or fuller than ever before) are shared out in runs between
+// the calling thread and the idle threads of a pool of the painter's own
+// (the application's pool is kept to one thread), each run on its own
+// picture: a line's coverage is the same whichever thread finds it.
+constexpr std::size_t kLinesPerRun = 48;
+constexpr int kRuns = 4;
+
+QThreadPool& coveragePool() {
+    // (Kept to the end: its threads end by themselves once idle.)
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, std::min(kRuns - 1, QThread::idealThreadCount() - 1)));
+        return p;
+    }();
+    return *pool;
+}
+
+void coverLines(Coverages& set, const std::vector<const stage::Line*>& missing, const QTransform& onDevice,
+                const QRect& deviceRect) {
+    std::vector<Coverage> found(missing.size());
+    const int runs = static_cast<int>(std::min<std::size_t>(kRuns, std::max<std::size_t>(1, missing.size() / kLinesPerRun)));
+    const std::size_t per = (missing.size() + runs - 1) / runs;
+    QSemaphore done;
+    int started = 0;
+    std::vector<int> left;  // the runs no idle thread took
+    for (int r = 1; r < runs; ++r) {
+        const std::size_t from = r * per, to = std::min(missing.size(), from + per);
+        const bool took = coveragePool().tryStart([&, from, to] {
+            coverRange(missing, from, to, set.antialiased, onDevice, deviceRect, found);
+            done.release();
+        });
+        if (took) ++started;
+        else left.push_back(r);
+    }
+    coverRange(missing, 0, std::min(missing.size(), per), set.antialiased, onDevice, deviceRect, found);
+    for (int r : left)
+        coverRange(missing, r * per, std::min(missing.size(), r * per + per), set.antialiased, onDevice, deviceRect,
+                   found);
+    done.acquire(started);
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        const stage::Line& l = *missing[i];
+        set.lines[{l.x1, l.y1, l.x2, l.y2, l.thickness}] = std::move(found[i]);
+    }
+    g_linesStroked += static_cast<int>(missing.size());
 }
 
 // The engine's own colour of a pen at an opacity: a fully covered pixel of
