@@ -849,11 +849,11 @@ void StageView::Impl::lookAtMoved() {
         // Not drawn at the last walk (under a hidden clip): nothing of it shows.
         if (it == looks.end() || it->second.seen != refreshes) continue;
         Look& look = it->second;
-        if (ownLook(*c) == look.own) continue;
         // Nothing of it shows whatever it looks like: its look is taken by
         // the next walk (what is drawn there is drawn from the stage as it
         // is, in the area it keeps at every pose).
         if (c->visible && c->alpha > 0 && unseenAtAnyPose(*c, look)) continue;
+        if (ownLook(*c) == look.own) continue;
         const QRectF old = look.area;
         const int first = look.order, last = look.last;
         // (A control alone, that hid nothing, took no place among them.)
@@ -1650,31 +1650,32 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
     public:
         explicit CoreWatch(StageView& v) : view_(v) {}
         bool eventFilter(QObject* o, QEvent* e) override {
-            if (view_.impl_->beforeOutside && reachesLogic(o, e)) view_.impl_->beforeOutside();
-            if (o->isWidgetType() || o->isWindowType() || o == view_.scene() || o == &view_.impl_->ticker ||
-                o == &view_.impl_->longPress || o == &view_.impl_->prepare || e->type() == QEvent::DeferredDelete || qobject_cast<QGraphicsObject*>(o) ||
-                isBetweenFramesTimer(o))
-                return false;
+            auto& d = *view_.impl_;
+            const bool own = o->isWidgetType() || o->isWindowType() || o == view_.scene() || o == &d.ticker ||
+                             o == &d.longPress || o == &d.prepare || e->type() == QEvent::DeferredDelete ||
+                             qobject_cast<QGraphicsObject*>(o) || isBetweenFramesTimer(o);
             // (The loop's timer runs the scheduler's tasks, which count
             // themselves.)
-            if (!platform::qt::QtLoopDriver::isLoopTimer(o)) core::logicRan();
-            if (o == view_.impl_->refreshedAfter && e->type() == QEvent::Timer) {
-                view_.impl_->refreshComing = true;  // its handler refreshes
+            const bool loopTimer = !own && platform::qt::QtLoopDriver::isLoopTimer(o);
+            // What may reach the terminal's logic: a touch, a key or a wheel
+            // on any widget, the long press, and every event of the others
+            // but the loop's timer.
+            if (d.beforeOutside && (own ? input(e) || o == &d.longPress : !loopTimer)) d.beforeOutside();
+            if (own) return false;
+            if (!loopTimer) core::logicRan();
+            if (o == d.refreshedAfter && e->type() == QEvent::Timer) {
+                d.refreshComing = true;  // its handler refreshes
                 return false;
             }
             // (An event whose handler was to refresh and did not, or one
             // sent from inside it: refreshed as any other.)
-            view_.impl_->refreshComing = false;
-            view_.impl_->queueRefresh(false);
+            d.refreshComing = false;
+            d.queueRefresh(false);
             return false;
         }
 
     private:
-        // What may reach the terminal's logic: a touch, a key or a wheel on
-        // any widget, the long press, and every event of the others but the
-        // view's own (those its handlers pass over) and the loop's timer
-        // (whose handler runs the tasks).
-        bool reachesLogic(QObject* o, QEvent* e) const {
+        static bool input(const QEvent* e) {
             switch (e->type()) {
                 case QEvent::MouseButtonPress:
                 case QEvent::MouseButtonRelease:
@@ -1689,13 +1690,8 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
                 case QEvent::TouchEnd:
                 case QEvent::TouchCancel:
                 case QEvent::ContextMenu: return true;
-                default: break;
+                default: return false;
             }
-            const auto& d = *view_.impl_;
-            if (o == &d.longPress) return true;
-            return !(o->isWidgetType() || o->isWindowType() || o == view_.scene() || o == &d.ticker ||
-                     o == &d.prepare || e->type() == QEvent::DeferredDelete || qobject_cast<QGraphicsObject*>(o) ||
-                     isBetweenFramesTimer(o) || platform::qt::QtLoopDriver::isLoopTimer(o));
         }
         StageView& view_;
     };
