@@ -296,6 +296,7 @@ struct StageView::Impl {
     stage::Stage& stage;
     QGraphicsScene scene;
     StageItem* item = nullptr;
+    QStyleOptionGraphicsItem straightOption;  // a paint of the stage alone's (see paintEvent)
     QTimer ticker;
     QTimer longPress;
     // Once a screen has been drawn, the poses of its animations are
@@ -1806,7 +1807,10 @@ void StageView::paintEvent(QPaintEvent* event) {
     const bool transformed = isTransformed();
     const QTransform toView = transformed ? viewportTransform() : QTransform();
     if (transformed) painter.setWorldTransform(toView);
-    QStyleOptionGraphicsItem option;
+    // (One option for every such paint: the stage's item reads its exposed
+    // area alone, and a style option is costly to make, with its font's
+    // metrics and its palette.)
+    QStyleOptionGraphicsItem& option = d.straightOption;
     const QRectF all = d.item->boundingRect();
     const QTransform back = toView.inverted();
     option.exposedRect = QRectF();
