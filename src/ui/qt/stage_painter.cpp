@@ -270,6 +270,31 @@ QString displayText(const Control& c) {
 // ------------------------------------------------------------------ drawing
 namespace {
 
+// A control's text as drawn (displayText), kept by the control and made
+// again only when its text, or whether it is masked, changes: a text drawn
+// at every frame (the lobby's running message) is not decoded and scanned
+// anew each time. A control that is gone leaves an entry that only the same
+// text matches, and that text is drawn the same.
+const QString& shownText(const Control& c) {
+    struct Shown {
+        std::string source;
+        bool masked = false;
+        bool made = false;
+        QString text;
+    };
+    static std::unordered_map<const Control*, Shown> known;
+    if (known.size() > 8192) known.clear();
+    const bool masked = c.kind() == Kind::Input && c.password;
+    Shown& s = known[&c];
+    if (!s.made || s.masked != masked || s.source != c.text) {
+        s.source = c.text;
+        s.masked = masked;
+        s.made = true;
+        s.text = displayText(c);
+    }
+    return s.text;
+}
+
 // A picture drawn straight whose rows are each of one colour and fully
 // opaque (a strip's background): drawn as fills of its rows, and drawn only
 // once what is drawn over it first is known, so that a text running across
@@ -966,7 +991,7 @@ void drawBox(QPainter& p, const QRectF& r, const Control& c) {
 
 void drawInput(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
     drawBox(p, r, c);
-    drawTextBlock(p, c, r.adjusted(4, 0, -4, 0), displayText(c), c.style, textColour(c, ctx), Qt::AlignVCenter);
+    drawTextBlock(p, c, r.adjusted(4, 0, -4, 0), shownText(c), c.style, textColour(c, ctx), Qt::AlignVCenter);
 }
 
 void drawArrow(QPainter& p, const QRectF& box, bool up) {
@@ -1478,7 +1503,7 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx, Backdrop* later = n
     switch (c.kind()) {
         case Kind::Clip: break;
         case Kind::Text:
-            drawTextBlock(p, c, r, displayText(c), c.style, textColour(c, ctx), Qt::AlignTop, ctx.opt.movingTextPictures,
+            drawTextBlock(p, c, r, shownText(c), c.style, textColour(c, ctx), Qt::AlignTop, ctx.opt.movingTextPictures,
                           runningText ? ctx.backdrop : nullptr);
             break;
         case Kind::Button: {
@@ -1486,7 +1511,7 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx, Backdrop* later = n
                 drawPanel(p, r, ctx.tint ? *ctx.tint : buttonFill(c), buttonEdge(c), std::min(r.height() / 4, 16.0));
             stage::TextStyle s = c.style;
             s.centred = true;
-            drawTextBlock(p, c, r, displayText(c), s, textColour(c, ctx), Qt::AlignVCenter, ctx.opt.movingTextPictures);
+            drawTextBlock(p, c, r, shownText(c), s, textColour(c, ctx), Qt::AlignVCenter, ctx.opt.movingTextPictures);
             break;
         }
         case Kind::Input: drawInput(p, c, r, ctx); break;
@@ -1987,7 +2012,7 @@ QRectF drawnRect(const Control& c) {
     switch (c.kind()) {
         case Kind::Text:
         case Kind::Button: {
-            const QString t = displayText(c);
+            const QString& t = shownText(c);
             if (t.isEmpty()) break;
             stage::TextStyle s = c.style;
             if (c.kind() == Kind::Button) s.centred = true;

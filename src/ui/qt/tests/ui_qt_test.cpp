@@ -629,6 +629,54 @@ TEST_F(UiQt, TextsAreLaidOutAsThePainterLaysThemOut) {
     }
 }
 
+// One control's text drawn again after each change of it is drawn as the
+// painter draws the new text (carriage returns as line breaks), and an
+// input's text masked as soon as it is a password's, and shown again when
+// it is no more.
+TEST_F(UiQt, AControlsTextDrawnAgainFollowsEveryChangeOfIt) {
+    stage::Stage one;
+    Control& c = place(one.screen(1), Kind::Text, "t", 100, 100, 300, 90);
+    c.style.size = 22;
+    c.color = 0xFFFFFF;
+    const std::pair<const char*, const char*> steps[] = {
+        {"Login", "Login"}, {"Logout", "Logout"}, {"two\r\nlines", "two\nlines"},
+        {"", ""},           {"Login", "Login"},   {"a\rb", "a\nb"},
+    };
+    for (const auto& [text, shown] : steps) {
+        c.text = text;
+        c.touch();
+        const QImage drawn = renderToImage(one);
+        QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(kNightBlue);
+        QPainter p(&expected);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        p.translate(100, 100);
+        p.setFont(fontOf(c.style));
+        p.setPen(kWhite);
+        p.drawText(QRectF(0, 0, 300, 90).adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
+                   QString::fromUtf8(shown));
+        p.end();
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) differing += drawn.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0) << text;
+    }
+
+    stage::Stage fields;
+    Control& in = place(fields.screen(1), Kind::Input, "in", 100, 100, 300, 40);
+    in.text = "abc";
+    Control& dots = place(fields.screen(1), Kind::Input, "dots", 100, 300, 300, 40);
+    dots.text = "\u2022\u2022\u2022";
+    auto fieldAt = [&](int y) { return renderToImage(fields).copy(100, y, 300, 40); };
+    const QImage plain = fieldAt(100);
+    in.password = true;
+    in.touch();
+    EXPECT_EQ(fieldAt(100), fieldAt(300)) << "masked";
+    in.password = false;
+    in.touch();
+    EXPECT_EQ(fieldAt(100), plain);
+}
+
 // With a disk cache, a raster is made once and read back by content: a
 // later start draws it from the disk, a file whose content changed is
 // drawn anew, and a damaged raster is made again.
