@@ -749,7 +749,9 @@ void StageView::Impl::refresh(bool walk) {
     motionUnseen = false;
     if (onlyMoved) {
         lookAtMoved();
-        motionUnseen = dirty.empty() && drawNow.isEmpty() && movedUnseen();
+        // (Each frame moves every clip that plays: with none moved, nothing
+        // tells what the next frames move.)
+        motionUnseen = !moved.empty() && dirty.empty() && drawNow.isEmpty() && movedUnseen();
         if (!drawNow.isEmpty()) view.viewport()->repaint(drawNow);
         return;
     }

@@ -2310,6 +2310,8 @@ TEST_F(ViewTest, TheViewTellsWhenNothingTheAnimationMovesCanShow) {
             QTest::qWait(40);
             EXPECT_EQ(view->motionUnseen(), c.unseen) << "frame " << k;
         }
+        view->refreshNow();
+        EXPECT_FALSE(view->motionUnseen()) << "a refresh after no frame";
         EXPECT_EQ(pixelsOffDrawn(st, view->screen()->grabWindow(view->winId()).toImage()), 0);
     }
     st.onAnimate = nullptr;
