@@ -285,6 +285,19 @@ protected:
         view->refresh();
         QTest::qWait(30);
     }
+    // A blue background all over, a red panel on it at (200, 100) 600 x 400,
+    // and on the panel a label reading "one": the label.
+    Control& labelOnPanel() {
+        svg(QStringLiteral("t/blue.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
+        svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+        place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/blue";
+        Control& panel = place(root(), Kind::Clip, "panel", 200, 100, 600, 400);
+        panel.skin = "t/red";
+        Control& label = place(panel, Kind::Text, "label", 100, 100, 300, 60);
+        label.style.size = 40;
+        label.text = "one";
+        return label;
+    }
     std::unique_ptr<StageView> view;
 };
 
@@ -579,6 +592,35 @@ TEST_F(ViewTest, DraggingInsideAScrollPaneScrollsItWithoutAClick) {
 
 namespace {
 
+// A text as QPainter::drawText draws it, white, from (100, 100) on the
+// background of a picture of the size given.
+QImage drawnByTheQtPainter(QSize size, const stage::TextStyle& style, const QRectF& box, int flags,
+                           const QString& text) {
+    QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(kNightBlue);
+    QPainter p(&expected);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    p.translate(100, 100);
+    p.setFont(fontOf(style));
+    p.setPen(kWhite);
+    p.drawText(box, flags, text);
+    p.end();
+    return expected;
+}
+// Pixels of a and b that differ by more than tol in a channel.
+int differingPixels(const QImage& a, const QImage& b, int tol = 0) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tol || std::abs(qGreen(p) - qGreen(q)) > tol ||
+                std::abs(qBlue(p) - qBlue(q)) > tol)
+                ++n;
+        }
+    return n;
+}
+
 // A text control is drawn where QPainter::drawText puts the same text in the
 // same rectangle with the same flags: wrapped at words, aligned, on several
 // lines, and with no rectangle at all.
@@ -606,26 +648,14 @@ TEST_F(UiQt, TextsAreLaidOutAsThePainterLaysThemOut) {
         c.color = 0xFFFFFF;
         if (k.kind == Kind::Button) c.skin = "t/clear";  // no panel: the label alone
         const QImage drawn = renderToImage(one);
-
-        QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
-        expected.fill(kNightBlue);
-        QPainter p(&expected);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        p.translate(100, 100);
-        p.setFont(fontOf(c.style));
-        p.setPen(kWhite);
         const int h = k.centred || k.kind == Kind::Button ? Qt::AlignHCenter : Qt::AlignLeft;
         const int v = k.kind == Kind::Button ? Qt::AlignVCenter : Qt::AlignTop;
-        if (k.w == 0)
-            p.drawText(QRectF(2, 2, 0, 0), h | Qt::AlignTop | Qt::TextDontClip, QString::fromUtf8(k.text));
-        else
-            p.drawText(QRectF(0, 0, k.w, k.h).adjusted(2, 2, -2, -2), h | v | Qt::TextWordWrap | Qt::TextDontClip,
-                       QString::fromUtf8(k.text));
-        p.end();
-        int differing = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x) differing += drawn.pixel(x, y) != expected.pixel(x, y);
-        EXPECT_EQ(differing, 0) << k.text;
+        const QImage expected =
+            k.w == 0 ? drawnByTheQtPainter(drawn.size(), c.style, QRectF(2, 2, 0, 0), h | Qt::AlignTop | Qt::TextDontClip,
+                                           QString::fromUtf8(k.text))
+                     : drawnByTheQtPainter(drawn.size(), c.style, QRectF(0, 0, k.w, k.h).adjusted(2, 2, -2, -2),
+                                           h | v | Qt::TextWordWrap | Qt::TextDontClip, QString::fromUtf8(k.text));
+        EXPECT_EQ(differingPixels(drawn, expected), 0) << k.text;
     }
 }
 
@@ -646,20 +676,10 @@ TEST_F(UiQt, AControlsTextDrawnAgainFollowsEveryChangeOfIt) {
         c.text = text;
         c.touch();
         const QImage drawn = renderToImage(one);
-        QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
-        expected.fill(kNightBlue);
-        QPainter p(&expected);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        p.translate(100, 100);
-        p.setFont(fontOf(c.style));
-        p.setPen(kWhite);
-        p.drawText(QRectF(0, 0, 300, 90).adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
-                   QString::fromUtf8(shown));
-        p.end();
-        int differing = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x) differing += drawn.pixel(x, y) != expected.pixel(x, y);
-        EXPECT_EQ(differing, 0) << text;
+        const QImage expected =
+            drawnByTheQtPainter(drawn.size(), c.style, QRectF(0, 0, 300, 90).adjusted(2, 2, -2, -2),
+                                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, QString::fromUtf8(shown));
+        EXPECT_EQ(differingPixels(drawn, expected), 0) << text;
     }
 
     stage::Stage fields;
@@ -962,19 +982,6 @@ TEST_F(ViewTest, AGridIsDrawnUnderWhatComesOverItWhileOthersChangeFarFromIt) {
 
 namespace {
 
-// Pixels of a and b that differ by more than tol in a channel.
-int differingPixels(const QImage& a, const QImage& b, int tol = 0) {
-    if (a.size() != b.size()) return a.width() * a.height();
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tol || std::abs(qGreen(p) - qGreen(q)) > tol ||
-                std::abs(qBlue(p) - qBlue(q)) > tol)
-                ++n;
-        }
-    return n;
-}
 
 // A grid's table draws its cells as the style draws them (texts, a long one
 // cut short, the selected row), and the view's picture of it follows each
@@ -1557,15 +1564,9 @@ int pixelsOffDrawn(stage::Stage& st, const QImage& shot) {
 // the stage's edges, and a panel going away in the same turn as a change
 // over it (what it hid shows again at once).
 TEST_F(ViewTest, WhatOpaqueArtworkHidesIsLeftOutAndShowsWhenItGoes) {
-    svg(QStringLiteral("t/blue.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
-    svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
     svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
-    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/blue";
-    Control& panel = place(root(), Kind::Clip, "panel", 200, 100, 600, 400);
-    panel.skin = "t/red";
-    Control& label = place(panel, Kind::Text, "label", 100, 100, 300, 60);
-    label.style.size = 40;
-    label.text = "one";
+    Control& label = labelOnPanel();
+    Control& panel = *label.parent();
     place(root(), Kind::Clip, "strip", 0, 560, 1280, 80).skin = "t/green";
     Control& runner = place(root(), Kind::Clip, "runner", 1100, 560, 600, 80);
     Control& news = place(runner, Kind::Text, "news", 0, 10, 600, 60);
@@ -1621,14 +1622,7 @@ TEST_F(ViewTest, APaintOfTheStageAloneDrawsItStraightAsTheSceneWould) {
     v.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
 
-    svg(QStringLiteral("t/blue.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
-    svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
-    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/blue";
-    Control& panel = place(root(), Kind::Clip, "panel", 200, 100, 600, 400);
-    panel.skin = "t/red";
-    Control& label = place(panel, Kind::Text, "label", 100, 100, 300, 60);
-    label.style.size = 40;
-    label.text = "one";
+    Control& label = labelOnPanel();
     Control& corner = place(root(), Kind::Text, "corner", 1000, 600, 250, 60);
     corner.style.size = 30;
     corner.text = "far";
