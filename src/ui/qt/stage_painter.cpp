@@ -181,6 +181,8 @@ TextBlock& textBlock(const Control& owner, int slot, const QString& text, const 
 namespace {
 void dropLayers();
 bool layersSome();
+struct RasterAhead;
+std::vector<RasterAhead>& rastersAhead();
 }  // namespace
 
 namespace {
@@ -192,6 +194,7 @@ void setArtDirectory(const QString& dir) {
     ++artGeneration_;
     art::setDirectory(dir);
     dropLayers();
+    rastersAhead().clear();
 }
 
 void setArtDiskCache(const QString& dir) { art::setDiskCache(dir); }
@@ -206,6 +209,7 @@ void clearArtCache() {
     ++artGeneration_;
     art::clear();
     dropLayers();
+    rastersAhead().clear();
 }
 
 // ------------------------------------------------------------------ geometry
@@ -636,10 +640,68 @@ void keepSome(const Turned& k, Ahead& a) {
     a.made = a.rows >= a.image.height();
 }
 
+// A raster that a control's next turn, as it tells it, or the end of its
+// turn needs at another size than the one it is drawn from now: a picture
+// drawn straight is rastered at the whole pixels nearest to its area, one
+// drawn turned at its transform's largest stretch both ways, and the two
+// round apart (a wheel that stands square and starts to turn, or that comes
+// to rest square). Made between frames, not inside the frame that first
+// draws it.
+struct RasterAhead {
+    std::string skin;
+    int pose = 1;
+    QSize size;
+    bool tinted = false;
+    QRgb tint = 0;
+    bool operator==(const RasterAhead& o) const {
+        return skin == o.skin && pose == o.pose && size == o.size && tinted == o.tinted && tint == o.tint;
+    }
+};
+
+std::vector<RasterAhead>& rastersAhead() {
+    static std::vector<RasterAhead> due;
+    return due;
+}
+
+// Makes the first raster due; false when none is.
+bool rasterSome() {
+    auto& due = rastersAhead();
+    while (!due.empty()) {
+        const RasterAhead r = due.front();
+        due.erase(due.begin());
+        const art::Ref a = art::resolve(r.skin, r.pose);
+        const QColor tint = QColor::fromRgba(r.tint);
+        if (!a || art::kept(a, r.size.width(), r.size.height(), r.tinted ? &tint : nullptr)) continue;
+        art::raster(a, r.size.width(), r.size.height(), r.tinted ? &tint : nullptr);
+        return true;
+    }
+    return false;
+}
+
+void betweenFrames(int ms);
+
+// Asks for the rasters that c's next turn and the end of its turn need,
+// where they are of another size than size (c's artwork in rect, drawn
+// through parent, its parent's transform onto the device).
+void rasterAheadOfTurns(const Control& c, const QTransform& parent, const art::Ref& a, const QRectF& rect,
+                        const QSize& size, const QColor* tint) {
+    for (const double angle : {c.turnNext, c.turnEndsAt}) {
+        if (!std::isfinite(angle)) continue;
+        const QSize other = rasterSize(localTransformAt(c, angle) * parent, rect);
+        if (other == size || other.isEmpty() || art::kept(a, other.width(), other.height(), tint)) continue;
+        const RasterAhead r{c.skin, c.pose(), other, tint != nullptr, tint ? tint->rgba() : 0};
+        auto& due = rastersAhead();
+        if (std::find(due.begin(), due.end(), r) != due.end()) continue;
+        if (due.size() >= 16) due.erase(due.begin());
+        due.push_back(r);
+        betweenFrames(kPauseMs);
+    }
+}
+
 // After a pause, makes what is to be ready for the next frames, a little at
-// a time: the layers under a turning picture, then the pictures turned
-// ahead; pictures that turn with no turn foreseen are looked at again once
-// they may have stood still.
+// a time: the rasters that turns to come need, the layers under a turning
+// picture, then the pictures turned ahead; pictures that turn with no turn
+// foreseen are looked at again once they may have stood still.
 QPointer<QTimer>& betweenFramesTimer() {
     static QPointer<QTimer> timer;
     return timer;
@@ -659,6 +721,10 @@ void betweenFrames(int ms) {
             // next frame, which comes in a frame's time: a wheel drawn
             // through its turn costs that frame more than the layers under
             // it drawn as they are), then those layers.
+            if (rasterSome()) {
+                t->start(kPauseMs);
+                return;
+            }
             const qint64 now = turnClock().elapsed();
             for (auto& [key, k] : turnedPictures()) {
                 if (!k.ahead || !k.foreseen || k.next.made || now - k.drawnAt >= 10 * kStillMs) continue;
@@ -832,6 +898,7 @@ void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* t
     const QSize size = rasterSize(t, rect, &from);
     const QImage* img = art::raster(a, size.width(), size.height(), tint);
     if (!img) return;
+    if (c && parent) rasterAheadOfTurns(*c, *parent, a, rect, size, tint);
     const bool straightNow = straight(t);
     // (A turning picture that passes a quarter turn counts in its turn.)
     if (straightNow && !(c && c->rotation != 0 && turnedPictures().count(img))) {

@@ -2045,6 +2045,50 @@ TEST_F(ViewTest, ASpinsFirstTurnIsMadeAheadBeforeTheLayersUnderIt) {
     QCoreApplication::instance()->removeEventFilter(&gate);
 }
 
+// A wheel drawn square is rastered at the whole pixels nearest to its area,
+// turned at its stretch both ways, and the two round apart: the raster that
+// the turn it tells of next needs, or the place where it tells its turn ends,
+// is made in the pauses before that frame, not inside it.
+TEST_F(ViewTest, TheRasterATurnToComeNeedsIsMadeBetweenFrames) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/disc.svg"),
+        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    // At half size: square, from (199.75, 79.75) to (400.25, 280.25) on the
+    // device, 200 pixels each way; turned, 200.5 up to 201.
+    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 401, 401);
+    wheel.skin = "t/disc";
+    wheel.originX = wheel.originY = 200.5;
+    shownNow(*view);
+    shownNow(*view);
+    QTest::qWait(100);
+    const art::Ref a = art::resolve(wheel);
+    ASSERT_TRUE(art::kept(a, 200, 200, nullptr));
+    ASSERT_FALSE(art::kept(a, 201, 201, nullptr));
+    // Told its first turn while it stands square.
+    wheel.turnNext = 30;
+    wheel.touch();
+    shownNow(*view);
+    QTest::qWait(100);
+    EXPECT_TRUE(art::kept(a, 201, 201, nullptr)) << "the raster of the turn told was not made ahead";
+    wheel.rotation = 30;
+    wheel.turnNext = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(pixelsOffDrawn(st, shownNow(*view)), 0);
+    // Turning, where it will come to rest square told; the square raster gone.
+    clearArtCache();
+    wheel.rotation = 40;
+    shownNow(*view);
+    const art::Ref again = art::resolve(wheel);
+    ASSERT_FALSE(art::kept(again, 200, 200, nullptr));
+    wheel.turnEndsAt = 0;
+    wheel.rotation = 50;
+    shownNow(*view);
+    QTest::qWait(100);
+    EXPECT_TRUE(art::kept(again, 200, 200, nullptr)) << "the raster of the place told the turn ends was not made ahead";
+    wheel.rotation = 0;
+    EXPECT_EQ(pixelsOffDrawn(st, shownNow(*view)), 0);
+}
+
 }  // namespace
 
 namespace {
