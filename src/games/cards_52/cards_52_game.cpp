@@ -293,6 +293,12 @@ void Cards52Game::startSpin() {
     app.platform.sound.play(t::kWheelLibrarySound);
     auto* rank = &r.at("crd52_numWheel");
     auto* suit = &r.at("crd52_symbWheel");
+    // Where the stop will put them (see restWheels).
+    if (const int code = static_cast<int>(card52_pos_1); code >= 0 && code < t::kCards) {
+        const auto i = static_cast<std::size_t>(code);
+        if (i < card52_lstPosNum_Array.size()) rank->turnEndsAt = card52_lstPosNum_Array[i];
+        if (i < card52_lstPosSym_Array.size()) suit->turnEndsAt = card52_lstPosSym_Array[i];
+    }
     // The two wheels turn against each other from where they stand.
     // Where the spin's next frame puts them (its slowing frames leave them).
     auto tellNext = [this, rank, suit] {

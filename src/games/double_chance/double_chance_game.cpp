@@ -646,6 +646,9 @@ void DoubleChanceGame::rotateWheels() {
     setInfo(t::kAmusement);
     auto* one = &r.at("double_wheel1");
     auto* two = &r.at("double_wheel2");
+    // Where the stop will put them (see onSpinStop).
+    one->turnEndsAt = at(double_last_posArr1, double_pos_1);
+    two->turnEndsAt = at(double_last_posArr2, double_pos_2);
     // Where the spin's next frame puts each wheel (the second turns against it).
     auto tellNext = [this, one, two] {
         const auto next = spin_.next();

@@ -175,6 +175,8 @@ void PakkoJokerGame::startSpin() {
     r.at("joker_wheel_pointer").visible = false;
     r.at("joker_inner_result").visible = false;
     auto* wheel = &r.at("jokerWheel");
+    // Where the stop will put it (see onSpinStop).
+    wheel->turnEndsAt = restAngle(joker_pos_1);
     spin_.start(
         joker_wheelArray.at(static_cast<std::size_t>(i)),
         [this, wheel](double angle) {

@@ -203,6 +203,8 @@ void SixteenCardGame::startDrawAnimation() {
     r.at("blink_light").visible = false;
     app.platform.sound.play(t::kWheelLibrarySound);
     r.at("aceCenter").gotoAndStop(1);
+    // Where the stop will put it (see onSpinStop).
+    if (codeIndex(ace_pos_1) < ace_lastPosArray.size()) wheel->turnEndsAt = ace_lastPosArray[codeIndex(ace_pos_1)];
     // Where the spin's next frame puts the wheel: the lead turns it on from
     // where it stands; then it shows the spin's own angle.
     auto nextTurn = [this, wheel](const common::WheelSpin::Next& next) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -78,9 +79,10 @@ public:
     // Advances ms a millisecond at a time, expecting every turn of these
     // controls to put them where they told the frame before it would
     // (Control::turnNext), but for the last (the stop, which puts them at
-    // rest), none to tell of a turn once they stopped, and the screen's root
-    // to ask for no redraw of all it holds. Returns how many times they
-    // turned.
+    // rest where they told, as the turns began, that their turn ends:
+    // Control::turnEndsAt), none to tell of a turn once they stopped, and the
+    // screen's root to ask for no redraw of all it holds. Returns how many
+    // times they turned.
     int advanceTurning(const std::vector<std::string>& wheels, std::int64_t ms) {
         const auto& screen = app.stage.screen(app.currentScreen());
         const std::uint64_t screenRevision = screen.revision;
@@ -88,11 +90,13 @@ public:
         for (const auto& w : wheels) was.emplace_back(c(w).rotation, c(w).turnNext);
         std::vector<int> turns(wheels.size(), 0), untold(wheels.size(), 0);
         std::vector<bool> lastUntold(wheels.size(), false);
+        std::vector<double> endsAt(wheels.size(), std::numeric_limits<double>::quiet_NaN());
         for (std::int64_t i = 0; i < ms; ++i) {
             advance(1);
             for (std::size_t k = 0; k < wheels.size(); ++k) {
                 const stage::Control& w = c(wheels[k]);
                 if (w.rotation != was[k].first) {
+                    if (turns[k] == 0) endsAt[k] = w.turnEndsAt;
                     ++turns[k];
                     lastUntold[k] = w.rotation != was[k].second;
                     if (lastUntold[k]) ++untold[k];
@@ -107,6 +111,7 @@ public:
                 EXPECT_TRUE(lastUntold[k]) << wheels[k] << ": a turn not told before its last";
             }
             EXPECT_TRUE(std::isnan(c(wheels[k]).turnNext)) << wheels[k] << " tells of a turn once it stopped";
+            EXPECT_EQ(c(wheels[k]).rotation, endsAt[k]) << wheels[k] << ": stopped elsewhere than it told its turn ends";
             all += turns[k];
         }
         EXPECT_EQ(screen.revision, screenRevision) << "the whole screen was asked to be drawn again";
