@@ -269,6 +269,8 @@ struct PaintedRegion : QObject {
     }
 };
 
+QImage shownNow(StageView& view);
+
 class ViewTest : public UiQt {
 protected:
     void SetUp() override {
@@ -280,6 +282,20 @@ protected:
     }
     void TearDown() override { view.reset(); }
     QWidget* vp() { return view->viewport(); }
+    // A wheel of side by side, red and blue halves, centred at (600, 360)
+    // over a plain background, shown at rest.
+    Control& wheelAtRest(double side) {
+        svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+        svg(QStringLiteral("t/disc.svg"),
+            QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+        place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+        Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, side, side);
+        wheel.skin = "t/disc";
+        wheel.originX = wheel.originY = side / 2;
+        shownNow(*view);
+        shownNow(*view);
+        return wheel;
+    }
     // A refresh and the paints it asks for.
     void settle() {
         view->refresh();
@@ -2050,17 +2066,9 @@ TEST_F(ViewTest, ASpinsFirstTurnIsMadeAheadBeforeTheLayersUnderIt) {
 // the turn it tells of next needs, or the place where it tells its turn ends,
 // is made in the pauses before that frame, not inside it.
 TEST_F(ViewTest, TheRasterATurnToComeNeedsIsMadeBetweenFrames) {
-    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
-    svg(QStringLiteral("t/disc.svg"),
-        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
-    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
     // At half size: square, from (199.75, 79.75) to (400.25, 280.25) on the
     // device, 200 pixels each way; turned, 200.5 up to 201.
-    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 401, 401);
-    wheel.skin = "t/disc";
-    wheel.originX = wheel.originY = 200.5;
-    shownNow(*view);
-    shownNow(*view);
+    Control& wheel = wheelAtRest(401);
     QTest::qWait(100);
     const art::Ref a = art::resolve(wheel);
     ASSERT_TRUE(art::kept(a, 200, 200, nullptr));
@@ -2158,15 +2166,7 @@ TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
 // view's own, not the logic's, so no refresh is posted for any of it (each
 // was a walk of the whole screen and a turn of the loop more, a few a frame).
 TEST_F(ViewTest, ThePaintersWorkBetweenFramesAsksForNoRefresh) {
-    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
-    svg(QStringLiteral("t/disc.svg"),
-        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
-    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
-    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 400, 400);
-    wheel.skin = "t/disc";
-    wheel.originX = wheel.originY = 200;
-    shownNow(*view);
-    shownNow(*view);
+    Control& wheel = wheelAtRest(400);
 
     struct Counts : QObject {
         const QObject* view = nullptr;
