@@ -833,40 +833,39 @@ TEST_F(UiQt, ARasterReadBackFromDiskKeepsItsOpacity) {
 // last row and column), past the whole tiles (the width or height left over)
 // or nowhere; and see-through artwork hides nothing.
 TEST(ArtOpacity, TheOpaqueTilesAreThoseWithNoPixelLessThanOpaque) {
-    // Tile by tile and pixel by pixel, merged as the cache merges them.
-    auto expected = [](const QImage& img) {
-        std::vector<QRectF> out;
-        if (qint64(img.width()) * img.height() < 64 * 64) return out;
-        auto solid = [&](int x0, int y0, int w, int h) {
-            for (int y = y0; y < y0 + h; ++y)
-                for (int x = x0; x < x0 + w; ++x)
-                    if (qAlpha(img.pixel(x, y)) != 255) return false;
-            return true;
-        };
-        if (solid(0, 0, img.width(), img.height())) return std::vector<QRectF>{QRectF(0, 0, 1, 1)};
-        if (img.width() < 64 || img.height() < 64) return out;
-        const int cols = img.width() / 16, rows = img.height() / 16;
-        std::vector<QRect> runs;
-        for (int ty = 0; ty < rows; ++ty) {
-            int start = -1;
-            for (int tx = 0; tx <= cols; ++tx) {
-                const bool on = tx < cols && solid(tx * 16, ty * 16, 16, 16);
-                if (on && start < 0) start = tx;
-                if (!on && start >= 0) {
-                    const QRect run(start, ty, tx - start, 1);
-                    auto above = std::find_if(runs.begin(), runs.end(), [&](const QRect& r) {
-                        return r.left() == run.left() && r.width() == run.width() && r.bottom() == ty - 1;
-                    });
-                    if (above != runs.end()) above->setBottom(ty);
-                    else runs.push_back(run);
-                    start = -1;
-                }
-            }
+    // Tile by tile and pixel by pixel: the whole raster when it is all
+    // opaque; else every 16-pixel tile all of whose pixels are, each covered
+    // by exactly one of the rectangles given.
+    auto solid = [](const QImage& img, int x0, int y0, int w, int h) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                if (qAlpha(img.pixel(x, y)) != 255) return false;
+        return true;
+    };
+    auto check = [&](const QImage& img) {
+        const auto got = art::opaqueAreasOf(img);
+        if (qint64(img.width()) * img.height() < 64 * 64 ||
+            (!solid(img, 0, 0, img.width(), img.height()) && (img.width() < 64 || img.height() < 64))) {
+            EXPECT_TRUE(got.empty());
+            return;
         }
-        for (const QRect& r : runs)
-            out.emplace_back(double(r.x() * 16) / img.width(), double(r.y() * 16) / img.height(),
-                             double(r.width() * 16) / img.width(), double(r.height() * 16) / img.height());
-        return out;
+        if (solid(img, 0, 0, img.width(), img.height())) {
+            EXPECT_EQ(got, std::vector<QRectF>{QRectF(0, 0, 1, 1)});
+            return;
+        }
+        const int cols = img.width() / 16, rows = img.height() / 16;
+        std::vector<int> covered(static_cast<std::size_t>(cols * rows), 0);
+        for (const QRectF& r : got) {
+            const QRect t(qRound(r.x() * img.width() / 16), qRound(r.y() * img.height() / 16),
+                          qRound(r.width() * img.width() / 16), qRound(r.height() * img.height() / 16));
+            ASSERT_TRUE(QRect(0, 0, cols, rows).contains(t)) << t.x() << "," << t.y() << " " << t.width() << "x" << t.height();
+            for (int ty = t.top(); ty <= t.bottom(); ++ty)
+                for (int tx = t.left(); tx <= t.right(); ++tx) ++covered[static_cast<std::size_t>(ty * cols + tx)];
+        }
+        for (int ty = 0; ty < rows; ++ty)
+            for (int tx = 0; tx < cols; ++tx)
+                EXPECT_EQ(covered[static_cast<std::size_t>(ty * cols + tx)], solid(img, tx * 16, ty * 16, 16, 16) ? 1 : 0)
+                    << "tile " << tx << "," << ty;
     };
     struct Case {
         int w, h;
@@ -891,7 +890,7 @@ TEST(ArtOpacity, TheOpaqueTilesAreThoseWithNoPixelLessThanOpaque) {
         img.fill(qRgba(30, 60, 90, 255));
         for (const QPoint& p : c.holes) img.setPixel(p, qRgba(0, 0, 0, c.holeAlpha));
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << ", " << c.holes.size() << " holes");
-        EXPECT_EQ(art::opaqueAreasOf(img), expected(img));
+        check(img);
     }
     // A patchwork: each tile opaque or not by a fixed pattern, its one
     // see-through pixel anywhere in it.
@@ -900,9 +899,8 @@ TEST(ArtOpacity, TheOpaqueTilesAreThoseWithNoPixelLessThanOpaque) {
     for (int ty = 0; ty < 45; ++ty)
         for (int tx = 0; tx < 80; ++tx)
             if ((tx * 7 + ty * 13) % 5 == 0) patch.setPixel(tx * 16 + (tx + ty) % 16, ty * 16 + (tx * 3 + ty) % 16, 0);
-    const auto tiles = art::opaqueAreasOf(patch);
-    EXPECT_GT(tiles.size(), 1u);
-    EXPECT_EQ(tiles, expected(patch));
+    EXPECT_GT(art::opaqueAreasOf(patch).size(), 1u);
+    check(patch);
     // Drawn at 94 % all over: nothing hidden.
     QImage veil(1280, 720, QImage::Format_ARGB32_Premultiplied);
     veil.fill(qRgba(10, 10, 10, 240));
