@@ -223,6 +223,7 @@ void Control::advancePose() {
     pose_ = pose_ >= poseCount_ ? 1 : pose_ + 1;
     arrive();
     touch();
+    ++poseSteps_;
 }
 
 bool Control::anyPlaying() const {

@@ -130,6 +130,9 @@ public:
     // Advances a playing clip by one pose (wrapping after the last); called
     // by the stage once per animation frame.
     void advancePose();
+    // How many of the touches below were those steps (a renderer that tells
+    // poses by the picture they show leaves them out).
+    std::uint64_t poseSteps() const { return poseSteps_; }
 
     // --- text (text, input, labelled button) ---
     std::string text;
@@ -209,6 +212,7 @@ private:
     std::vector<ControlPtr> children_;
     int pose_ = 1;
     int poseCount_ = 1;
+    std::uint64_t poseSteps_ = 0;
     bool playing_ = false;
     int stopAt_ = 0;
     int hideAt_ = 0;

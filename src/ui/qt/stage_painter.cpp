@@ -1702,11 +1702,20 @@ void mixText(std::uint64_t& h, const std::string& t) { mix(h, std::hash<std::str
 void mixOwn(const Control& c, std::uint64_t& h) {
     mix(h, c.visible);
     if (!c.visible) return;
-    mix(h, c.revision);
+    // A clip's pose counts by the picture it shows: one whose poses share a
+    // picture (a message box its poses only time) looks the same at each,
+    // and the touches of its steps from pose to pose are left out with them.
+    mix(h, c.revision - c.poseSteps());
     mixD(h, c.x); mixD(h, c.y); mixD(h, c.width); mixD(h, c.height);
     mixD(h, c.originX); mixD(h, c.originY); mixD(h, c.rotation);
     mixD(h, c.scaleX); mixD(h, c.scaleY); mixD(h, c.alpha);
-    mix(h, static_cast<std::uint64_t>(c.pose()));
+    if (c.poseCount() > 1 && !c.skin.empty()) {
+        const art::Ref shown = art::resolve(c);
+        mix(h, reinterpret_cast<std::uintptr_t>(shown.file));
+        mix(h, qHash(shown.element));
+    } else {
+        mix(h, static_cast<std::uint64_t>(c.pose()));
+    }
     mix(h, c.armed);
     mixText(h, c.skin);
     mix(h, c.hasTint ? c.tint + 1 : 0);

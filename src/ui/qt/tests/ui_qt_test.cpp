@@ -1300,6 +1300,55 @@ TEST_F(ViewTest, ATurningWheelRedrawsOnlyItsDisc) {
     }
 }
 
+// A clip whose poses all show one picture (a message box its poses only
+// time) is not drawn again as it plays; one whose poses show pictures of
+// their own is, at each step, and so is the first once anything else of it
+// changes.
+TEST_F(ViewTest, AClipPlayingPosesOfOnePictureIsNotDrawnAgain) {
+    svg(QStringLiteral("t/box.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0b1f3a'/>"));
+    for (int k = 1; k <= 3; ++k)
+        svg(QStringLiteral("t/beat_%1.svg").arg(k),
+            QStringLiteral("<circle cx='50' cy='50' r='%1' fill='#ffcc00'/>").arg(20 + 10 * k));
+    Control& box = place(root(), Kind::Clip, "box", 100, 100, 400, 150);
+    box.skin = "t/box";
+    box.setPoseCount(90);
+    Control& beat = place(root(), Kind::Clip, "beat", 800, 100, 200, 200);
+    beat.skin = "t/beat";
+    beat.setPoseCount(3);
+    box.gotoAndPlay(2);
+    beat.gotoAndPlay(1);
+    settle();
+    settle();
+    PaintedRegion paints(vp());
+    for (int step = 0; step < 4; ++step) {
+        paints.region = QRegion();
+        box.advancePose();
+        settle();
+        EXPECT_TRUE(paints.region.isEmpty()) << "step " << step << ": " << paints.region.boundingRect().x();
+        beat.advancePose();
+        settle();
+        // At half size the beat lies at (400, 50), 100 pixels each way.
+        const QRect drawn = paints.region.boundingRect();
+        EXPECT_FALSE(drawn.isEmpty()) << "step " << step;
+        EXPECT_TRUE(QRect(396, 46, 108, 108).contains(drawn))
+            << "step " << step << ": " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+    }
+    EXPECT_EQ(box.pose(), 6);
+    // Its text changed as it plays: drawn again.
+    paints.region = QRegion();
+    box.text = "Ticket not found";
+    box.touch();
+    box.advancePose();
+    settle();
+    EXPECT_TRUE(paints.region.intersects(QRect(50, 50, 200, 75)));
+    // Moved as it plays: drawn again where it was and where it is.
+    paints.region = QRegion();
+    box.x = 120;
+    box.advancePose();
+    settle();
+    EXPECT_TRUE(paints.region.intersects(QRect(50, 50, 10, 75)));
+}
+
 // A wheel first looked at turned, before any raster of it was made (a game
 // screen entered with the wheel at its last rest), is known by its disc
 // once it has been drawn: its first turn redraws the disc, not its turned frame.
