@@ -27,8 +27,8 @@
 //                          the six games that show their start-up state, counting
 //                          down; the information pages of the other four ticket
 //                          games with no ticket and with 10,000; the lobby's
-//                          password panel; the date picker; a sales report; the
-//                          login screen as the operator types. A line a screen on
+//                          password panel; the date picker; a sales report; a
+//                          message box; the login screen as the operator types. A line a screen on
 //                          stdout: its busiest frame from the tap that opened it
 //                          to its settling, its busiest idle frame and its idle
 //                          CPU (idle stretches of 1.2 s, times SCALE); with GAME, of
@@ -400,6 +400,19 @@ public:
                       return c && c->rows.size() == 10000;
                   },
                   idleMs, {}, false);
+            if (std::string(g.button) == "Zorla_DoubleChance") {
+                // A message box: the notice of a claim the server refuses (a
+                // ticket of the reply it does not hold), as it plays.
+                auto* table = qobject_cast<QTableView*>(
+                    driver_->terminal().view().widgetOf(*driver_->find(grid)));
+                require(table != nullptr, "no table over the history");
+                table->selectRow(0);
+                require(e2e::waitUntil([&] { return driver_->find(grid)->selectedRow == 0; }), "no row picked");
+                const std::string notice = page + ".info";
+                visit(seen, std::string(g.name) + ": message box",
+                      [&] { driver_->tap(page + ".info_gamehistory.claim"); }, [&] { return visible(notice); },
+                      idleMs);
+            }
             if (!panelsSeen) {
                 // The date picker and a report, on the first of these pages.
                 panelsSeen = true;
