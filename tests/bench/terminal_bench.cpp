@@ -324,7 +324,7 @@ public:
         driver_->type("password_txt", "demo1234");
         driver_->tap("submit_btn");
         require(driver_->waitScreen(2), "no lobby: " + driver_->text("error_txt"));
-        bench::spin(1000);
+        bench::spin(500);
 
         // The lobby's password panel, then typing in it.
         visit(seen, "lobby: password panel", [&] { driver_->tap("changePwd"); },
@@ -412,6 +412,8 @@ public:
                 visit(seen, std::string(g.name) + ": message box",
                       [&] { driver_->tap(page + ".info_gamehistory.claim"); }, [&] { return visible(notice); },
                       idleMs);
+                // (It hides itself when it has played.)
+                require(e2e::waitUntil([&] { return !visible(notice); }), "the message box stayed");
             }
             if (!panelsSeen) {
                 // The date picker and a report, on the first of these pages.
