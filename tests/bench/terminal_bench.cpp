@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,8 +71,13 @@ using bench::ProbeApp;
 
 constexpr int kDraw = 30;  // seconds per draw of game 85 in the run
 
+// The game-server of the run under way: a failure stops it before the
+// process exits (std::exit runs no destructor of the run's).
+e2e::ServerProcess* runningServer = nullptr;
+
 [[noreturn]] void fail(const std::string& why) {
     std::fprintf(stderr, "bench_terminal: %s\n", why.c_str());
+    if (runningServer) runningServer->stop();
     std::exit(1);
 }
 
@@ -138,7 +144,20 @@ double median(std::vector<double> v) {
 class Run {
 public:
     // scale: of every stretch of time measured (a quick look: 0.1).
-    Run(ProbeApp& app, double scale) : app_(app), scale_(scale) {}
+    Run(ProbeApp& app, double scale) : app_(app), scale_(scale) {
+        runningServer = &server_;
+        // An exception none catches ends the process as a failure does.
+        previousTerminate_ = std::set_terminate([] {
+            if (runningServer) runningServer->stop();
+            std::abort();
+        });
+    }
+    ~Run() {
+        runningServer = nullptr;
+        std::set_terminate(previousTerminate_);
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
     Json go(int lobbyOnlyMs = 0, bool infoOnly = false) {
         infoOnly_ = infoOnly;
@@ -812,6 +831,7 @@ private:
     ProbeApp& app_;
     double scale_;
     bool infoOnly_ = false;
+    std::terminate_handler previousTerminate_ = nullptr;
     std::string page_ = "fortune_info_page";  // the information page of the game measured
     e2e::ServerProcess server_;
     std::unique_ptr<e2e::TerminalDriver> driver_;

@@ -29,6 +29,8 @@ public:
     ~ServerProcess();
     // Starts it; false (with the reason in error()) when it does not listen within 10 s.
     bool start(const QStringList& extra = {});
+    // Stops it, if it runs (the destructor does it too).
+    void stop();
     quint16 port() const { return port_; }
     const std::string& error() const { return error_; }
 
