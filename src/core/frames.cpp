@@ -1,6 +1,7 @@
 #include "core/frames.h"
 
 #include "core/logic_mark.h"
+#include "core/raised_flag.h"
 
 namespace core {
 
@@ -62,12 +63,8 @@ void FrameTicker::onFrame() {
         task_ = 0;
         ++n_;
         ++frames_;
-        inFrame_ = true;
         wokenInFrame_ = false;
-        struct Leave {
-            bool& flag;
-            ~Leave() { flag = false; }
-        } leave{inFrame_};
+        const RaisedFlag inFrame{inFrame_};
         // The next frame is booked first so that a throwing handler cannot
         // leave the ticker marked running with nothing booked.
         task_ = sched_.atQuiet(origin_ + frameOffsetMs(n_ + 1), [this] { onFrame(); });

@@ -150,7 +150,8 @@ void PakkoJokerGame::buildScreen(stage::Control& r) {
                  .placed = [this] { setInfo(""); },
                  .secondsLeft = [this] { return clock().timeRemaining; },
                  .buy = [this] { buyTicket(); },
-                 .random = &app.runtime.random()});
+                 .random = &app.runtime.random(),
+                 .repeated = {}});
 }
 
 }  // namespace games::pakko_joker

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/raised_flag.h"
 #include "platform/qt/qt_gate.h"
 
 namespace platform::qt {
@@ -99,11 +100,7 @@ void QtLoopDriver::arm() {
 
 void QtLoopDriver::fire() {
     holding_ = false;
-    firing_ = true;
-    struct Leave {
-        bool& flag;
-        ~Leave() { flag = false; }
-    } leave{firing_};
+    const core::RaisedFlag firing{firing_};
     if (EventGate::held()) {
         // Inside a call that waits (the keyring): no task runs in it.
         timer_.start(5);

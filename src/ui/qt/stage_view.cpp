@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "core/logic_mark.h"
+#include "core/raised_flag.h"
 #include "platform/qt/qt_loop.h"
 #include "ui/qt/art_cache.h"
 #include "ui/qt/grid_text.h"
@@ -1742,11 +1743,7 @@ stage::Stage& StageView::stage() { return impl_->stage; }
 void StageView::refresh() { impl_->refresh(); }
 
 void StageView::refreshNow() {
-    impl_->paintNow = true;
-    struct Reset {
-        bool& b;
-        ~Reset() { b = false; }
-    } reset{impl_->paintNow};
+    const core::RaisedFlag paintNow{impl_->paintNow};
     impl_->refresh(false);  // (what moved alone, when no logic ran)
     // What asked for a refresh while this one ran is posted.
     impl_->refreshComing = false;

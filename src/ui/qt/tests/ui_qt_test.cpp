@@ -296,6 +296,27 @@ protected:
         shownNow(*view);
         return wheel;
     }
+    // Over what is placed already: a ring of two poses (t/ring, t/ring_2)
+    // and on it a wheel of 400, red and blue halves, centred at (600, 360)
+    // and turned by 30 degrees.
+    struct WheelOverRing {
+        Control& ring;
+        Control& wheel;
+    };
+    WheelOverRing wheelOverRing() {
+        svg(QStringLiteral("t/disc.svg"),
+            QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+        svg(QStringLiteral("t/ring.svg"), QStringLiteral("<circle cx='50' cy='50' r='48' fill='none' stroke='#30c030' stroke-width='4'/>"));
+        svg(QStringLiteral("t/ring_2.svg"), QStringLiteral("<circle cx='50' cy='50' r='46' fill='none' stroke='#c03030' stroke-width='6'/>"));
+        Control& ring = place(root(), Kind::Clip, "ring", 380, 140, 440, 440);
+        ring.skin = "t/ring";
+        ring.setPoseCount(2);
+        Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 400, 400);
+        wheel.skin = "t/disc";
+        wheel.originX = wheel.originY = 200;
+        wheel.rotation = 30;
+        return {ring, wheel};
+    }
     // A refresh and the paints it asks for.
     void settle() {
         view->refresh();
@@ -1990,20 +2011,10 @@ TEST_F(ViewTest, AWheelTurnedAheadShowsAsDrawnAtEveryStep) {
 // broke off is let go: at rest the wheel is copied again.
 TEST_F(ViewTest, AWheelToldItsNextTurnsIsTurnedAheadOfEveryFrame) {
     svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
-    svg(QStringLiteral("t/disc.svg"),
-        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
     svg(QStringLiteral("t/glow.svg"), QStringLiteral("<circle cx='50' cy='50' r='50' fill='#ffff00' fill-opacity='0.3'/>"));
-    svg(QStringLiteral("t/ring.svg"), QStringLiteral("<circle cx='50' cy='50' r='48' fill='none' stroke='#30c030' stroke-width='4'/>"));
-    svg(QStringLiteral("t/ring_2.svg"), QStringLiteral("<circle cx='50' cy='50' r='46' fill='none' stroke='#c03030' stroke-width='6'/>"));
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
     // Under the wheel: a ring whose pose the spin's start and its middle change.
-    Control& ring = place(root(), Kind::Clip, "ring", 380, 140, 440, 440);
-    ring.skin = "t/ring";
-    ring.setPoseCount(2);
-    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 400, 400);
-    wheel.skin = "t/disc";
-    wheel.originX = wheel.originY = 200;
-    wheel.rotation = 30;
+    auto [ring, wheel] = wheelOverRing();
     Control& glow = place(root(), Kind::Clip, "glow", 400, 160, 400, 400);
     glow.skin = "t/glow";
     int frame = 0;
@@ -2059,18 +2070,8 @@ TEST_F(ViewTest, ASpinsFirstTurnIsMadeAheadBeforeTheLayersUnderIt) {
                        .arg(5 * i)
                        .arg(i % 2 ? QStringLiteral("204060") : QStringLiteral("e0c020"));
     svg(QStringLiteral("t/bg.svg"), stripes);
-    svg(QStringLiteral("t/disc.svg"),
-        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
-    svg(QStringLiteral("t/ring.svg"), QStringLiteral("<circle cx='50' cy='50' r='48' fill='none' stroke='#30c030' stroke-width='4'/>"));
-    svg(QStringLiteral("t/ring_2.svg"), QStringLiteral("<circle cx='50' cy='50' r='46' fill='none' stroke='#c03030' stroke-width='6'/>"));
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
-    Control& ring = place(root(), Kind::Clip, "ring", 380, 140, 440, 440);
-    ring.skin = "t/ring";
-    ring.setPoseCount(2);
-    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 400, 400);
-    wheel.skin = "t/disc";
-    wheel.originX = wheel.originY = 200;
-    wheel.rotation = 30;
+    auto [ring, wheel] = wheelOverRing();
     shownNow(*view);
     shownNow(*view);
     QTest::qWait(200);
