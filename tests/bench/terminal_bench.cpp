@@ -191,7 +191,10 @@ public:
         require(e2e::waitUntil([&] { return driver_->pressable("buy_btn"); }), "the board did not open");
         bench::spin(500);
         if (!infoOnly) idle("countdown", 8000);
-        require(e2e::waitUntil([&] { return lastTick_ > 0; }, (kDraw + 5) * 1000), "no last tick");
+        // Waited for in a running event loop, as the terminal's own loop
+        // waits: a wait that naps 10 ms between turns (e2e::waitUntil)
+        // delivers the tick's timer only at the end of a nap, up to 10 ms late.
+        require(e2e::runLoopUntil([&] { return lastTick_ > 0; }, (kDraw + 5) * 1000), "no last tick");
         f_["last_tick_error_ms"] = lastTick_ - (entry_ + leftAtEntry_ * 1000);
         if (!infoOnly) idle("spin", 4500);
         require(e2e::waitUntil([&] { return driver_->text("fortune_time_txt") != "00 : 00"; }, 15000),
