@@ -2,6 +2,8 @@
 // on the monotonic now, however long nothing was scheduled before.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QMouseEvent>
 #include <QTcpServer>
@@ -11,7 +13,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "core/frames.h"
 #include "core/scheduler.h"
 #include "platform/qt/qt_http.h"
 #include "platform/qt/qt_loop.h"
@@ -121,6 +126,72 @@ TEST(QtLoopDriver, WhatFollowsATurnsTasksRunsInItsEventAfterThemAll) {
     EXPECT_EQ(seen, (std::vector<int>{3, 4}));
     driver.setAfterTasks(nullptr);
     QCoreApplication::instance()->removeEventFilter(&events);
+}
+
+}  // namespace
+
+namespace {
+
+// A task due at a time runs on that time by the monotonic clock while the
+// animation's frames run beside it: frames that each paint for a while after
+// their turn, or frames held (their motion unseen) that run late, all at
+// once, in the turn of the next task that is not theirs, which paints long
+// after it. The real loop on the real clock: the margin allows for a loaded
+// machine; a task armed for the wrong time (the held frames' second) or run
+// after its turn's paint misses it.
+TEST(QtLoopDriver, ATaskDueWhileFramesPaintOrWaitHeldRunsOnItsTime) {
+    qt_test::app();
+    constexpr std::int64_t kLateMs = 25;  // the margin for a loaded machine
+    const struct Case {
+        const char* name;
+        bool held;            // the frames' motion unseen: held after each paint
+        std::int64_t paintMs;  // each turn's paint, spun on the real clock
+    } cases[] = {{"frames painted", false, 3}, {"frames held", true, 60}};
+    for (const Case& c : cases) {
+        core::Scheduler scheduler(0);
+        platform::qt::QtLoopDriver driver(scheduler);
+        core::FrameTicker frames(scheduler);
+        const std::int64_t origin = scheduler.now();  // the frames' and the ticks'
+        std::size_t framesRun = 0;
+        frames.attach("motion", [&] { ++framesRun; });
+        driver.setAfterTasks([&] {
+            QElapsedTimer paint;
+            paint.start();
+            while (paint.elapsed() < c.paintMs) {
+            }
+            if (c.held) driver.holdQuietTasks();
+        });
+        // The ticks of a clock, at times that no frame shares.
+        struct Tick {
+            std::int64_t due;
+            std::int64_t ranAt = -1;    // the monotonic now when it ran
+            std::size_t framesRun = 0;  // the frames that had run by then
+        };
+        std::vector<Tick> ticks;
+        for (std::int64_t at : {290, 540, 790, 1040}) ticks.push_back({origin + at});
+        // The loop runs as the terminal's does, asleep until its next timer.
+        QEventLoop loop;
+        for (Tick& t : ticks)
+            scheduler.at(t.due, [&] {
+                t.ranAt = driver.nowMs();
+                t.framesRun = framesRun;
+                if (&t == &ticks.back()) loop.quit();
+            });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_GE(ticks.back().ranAt, 0) << c.name;
+        for (const Tick& t : ticks) {
+            SCOPED_TRACE(std::string(c.name) + ", the tick due at " + std::to_string(t.due - origin));
+            EXPECT_GE(t.ranAt, t.due);
+            EXPECT_LE(t.ranAt, t.due + kLateMs);
+            // Every frame due before it, and none due after it, ran before it.
+            std::size_t due = 0;
+            while (origin + core::frameOffsetMs(due + 1) < t.due) ++due;
+            EXPECT_EQ(t.framesRun, due);
+        }
+        frames.detach("motion");
+        driver.setAfterTasks(nullptr);
+    }
 }
 
 }  // namespace
