@@ -129,7 +129,7 @@ FontsAhead& fontsAhead() {
 // Before the view: its first look lays out text, for which the fonts are
 // matched against the configuration.
 struct FontsReady {
-    FontsReady() { fontsAhead().ready(); }
+    FontsReady() { waitForFontsAhead(); }
 };
 
 // The terminal's logic, all set before its view is made (meanwhile the font
@@ -147,11 +147,41 @@ struct LogicSet {
 
 }  // namespace
 
+void waitForFontsAhead() { fontsAhead().ready(); }
+
+FcConfig* readFontConfiguration() {
+    FcConfig* config = FcConfigCreate();
+    if (!config) return nullptr;
+    bool ok = FcConfigParseAndLoad(config, nullptr, FcTrue);
+    if (ok) {
+        // A configuration that names no cache folder would have one added
+        // by fontconfig's own start-up: left to it.
+        FcStrList* caches = FcConfigGetCacheDirs(config);
+        ok = caches && FcStrListNext(caches);
+        if (caches) FcStrListDone(caches);
+    }
+    if (ok) ok = FcConfigBuildFonts(config);
+    if (!ok) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
 void loadFontsAhead() {
     auto& f = fontsAhead();
     // The configuration fontconfig keeps as its current one, which the
     // font database of Qt's platform then uses as it stands.
-    if (!f.reading.joinable()) f.reading = std::thread([] { FcInit(); });
+    if (!f.reading.joinable())
+        f.reading = std::thread([] {
+            FcConfig* config = readFontConfiguration();
+            if (config) {
+                const bool current = FcConfigSetCurrent(config);
+                FcConfigDestroy(config);  // (the current one is kept by fontconfig)
+                if (current) return;
+            }
+            FcInit();
+        });
 }
 
 // The widgets' own font, which a field's widget lays out with when it is

@@ -23,6 +23,8 @@ namespace platform::qt {
 class QtPlatform;
 }
 
+struct _FcConfig;  // fontconfig's FcConfig
+
 namespace app {
 
 class Terminal {
@@ -52,11 +54,23 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
+// The system's font configuration (fontconfig's, from its configuration
+// file and the files that includes) with its fonts listed: the one
+// fontconfig's own start-up (FcInit) makes, without the descriptions of the
+// configuration files the system offers but does not use (only a listing
+// of them reads those; they take fontconfig a third of its start). A new
+// configuration for the caller to destroy, or null when it cannot be read
+// so (fontconfig's start-up then makes its own, with its fallbacks).
+_FcConfig* readFontConfiguration();
+
 // Starts reading the system's font configuration on a thread of its own,
 // so that it is ready by the time the login screen's first text is laid out
 // (a Terminal waits for it there, before its view is made). Called first
 // thing in main, before the QApplication is made; at most once.
 void loadFontsAhead();
+// Waits until the configuration read ahead is the current one (at once when
+// none is being read).
+void waitForFontsAhead();
 
 // Builds the terminal, starts it and runs the event loop until it quits;
 // returns the loop's exit status.

@@ -1,0 +1,106 @@
+// The font configuration the terminal reads ahead, before its application
+// is made: what it matches is what fontconfig's own start-up would match.
+#include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+#include <string>
+
+#include "terminal_main.h"
+
+namespace {
+
+struct ConfigDeleter {
+    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
+using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
+
+// The font a pattern gets under a configuration, with every property of the
+// match (file, face, hinting, anti-aliasing, sub-pixel order, embolden ...)
+// as text, as a font database asks for it.
+std::string matched(FcConfig* config, const char* name) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!font) return "(no match)";
+    FcChar8* text = FcNameUnparse(font);
+    std::string out = text ? reinterpret_cast<const char*>(text) : "";
+    FcStrFree(text);
+    FcPatternDestroy(font);
+    return out;
+}
+
+// The fonts listed for a pattern, as a font database lists the families.
+int listed(FcConfig* config, const char* name) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, nullptr);
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    const int n = set ? set->nfont : -1;
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return n;
+}
+
+TEST(FontConfiguration, MatchesWhatFontconfigsOwnStartUpMatches) {
+    Config ours(app::readFontConfiguration());
+    ASSERT_TRUE(ours);
+    Config own(FcInitLoadConfigAndFonts());
+    ASSERT_TRUE(own);
+    // The families the terminal's texts and widgets ask for, their weights
+    // and sizes, the generic ones, and aliases the configuration resolves.
+    for (const char* name :
+         {"Arial", "Arial:bold", "Arial:pixelsize=26", "Arial:bold:pixelsize=40", "Arial:italic", "Times New Roman",
+          "Times New Roman:bold", "sans-serif", "serif", "monospace", "Helvetica", "Courier New", "DejaVu Sans",
+          "Liberation Sans:pixelsize=12", ":lang=ar", ":lang=zh-cn", "NoSuchFamily"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(matched(ours.get(), name), matched(own.get(), name));
+    }
+    EXPECT_GT(listed(own.get(), ""), 0);
+    EXPECT_EQ(listed(ours.get(), ""), listed(own.get(), ""));
+    EXPECT_EQ(listed(ours.get(), "Arial"), listed(own.get(), "Arial"));
+}
+
+// The configuration files a configuration holds, and of those the ones it
+// only describes (offered by the system, not in use).
+struct Files {
+    int all = 0, described = 0;
+};
+Files filesOf(FcConfig* config) {
+    Files f;
+    FcConfigFileInfoIter it;
+    FcConfigFileInfoIterInit(config, &it);
+    do {
+        FcChar8 *name = nullptr, *description = nullptr;
+        FcBool enabled = FcFalse;
+        if (!FcConfigFileInfoIterGet(config, &it, &name, &description, &enabled)) continue;
+        ++f.all;
+        if (!enabled) ++f.described;
+        FcStrFree(name);
+        FcStrFree(description);
+    } while (FcConfigFileInfoIterNext(config, &it));
+    return f;
+}
+
+TEST(FontConfiguration, TheOneReadAheadIsCurrentOnceReady) {
+    // This process asked fontconfig for nothing before: what is current
+    // after the wait is what the reading made so.
+    app::loadFontsAhead();
+    app::loadFontsAhead();  // at most once: a second call starts nothing
+    app::waitForFontsAhead();
+    Config own(FcInitLoadConfigAndFonts());
+    const Files ownFiles = filesOf(own.get());
+    Config current(FcConfigReference(nullptr));
+    ASSERT_TRUE(current);
+    const Files currentFiles = filesOf(current.get());
+    EXPECT_GT(currentFiles.all, 0);
+    EXPECT_EQ(currentFiles.described, 0);
+    EXPECT_EQ(currentFiles.all, ownFiles.all - ownFiles.described);
+    EXPECT_EQ(matched(nullptr, "Arial:bold"), matched(own.get(), "Arial:bold"));
+}
+
+}  // namespace
