@@ -284,7 +284,13 @@ struct Overlay {
     bool seen = false;
     bool synced = false;  // synced once at least, at place z
     int z = -1;
+    bool skinned = false;  // an input over artwork (its widget's palette, font and margins are its own)
 };
+
+// A drop-down, stepper or input whose control left the screen keeps its
+// widget, made and styled, for the next control of its kind that shows (a
+// date picker's month list and year stepper come anew at each opening).
+constexpr std::size_t kSparesKept = 4;
 
 class StageItem;
 
@@ -426,6 +432,7 @@ struct StageView::Impl {
     std::vector<QRectF> dirty;  // stage areas to draw again, this refresh
     bool syncAll = true;        // every widget is synced at the next refresh
     std::map<const Control*, std::shared_ptr<Overlay>> overlays;
+    std::vector<std::shared_ptr<Overlay>> spares;  // widgets of controls gone, hidden, for reuse
     std::function<void()> previousOnChange;
 
     // Pointer state.
@@ -578,6 +585,8 @@ struct StageView::Impl {
     bool changedOver(const Control& c) const;
     void syncOverlays();
     Overlay& overlayFor(Control& c);
+    void release(std::shared_ptr<Overlay> o);
+    std::shared_ptr<Overlay> spareFor(const Control& c);
     void syncOverlay(Overlay& o, Control& c, int z);
     bool occluded(const Control& c);
     std::set<const Control*> coveredWidgets();
@@ -1284,17 +1293,76 @@ bool StageView::Impl::occluded(const Control& c) {
     return top && top != &c;
 }
 
+static bool reusable(Kind k) { return k == Kind::Dropdown || k == Kind::Stepper || k == Kind::Input; }
+
+// The widget of a control gone, hidden and emptied of what it held for it
+// (typing in progress, focus, an open list), kept for another control of its
+// kind; beyond a few of a kind it goes.
+void StageView::Impl::release(std::shared_ptr<Overlay> o) {
+    o->proxy->hide();
+    std::size_t same = 0;
+    for (const auto& s : spares) same += s->kind == o->kind ? 1 : 0;
+    if (!reusable(o->kind) || same >= kSparesKept) {
+        o->control.reset();
+        o->proxy->deleteLater();
+        return;
+    }
+    // (Nothing the widget does from here reaches a control.)
+    o->control.reset();
+    o->syncing = true;
+    o->proxy->clearFocus();
+    o->widget->clearFocus();
+    // (No pointer over it any more: it draws as not hovered.)
+    o->widget->setAttribute(Qt::WA_UnderMouse, false);
+    for (QWidget* child : o->widget->findChildren<QWidget*>()) child->setAttribute(Qt::WA_UnderMouse, false);
+    switch (o->kind) {
+        case Kind::Input: {
+            auto* w = static_cast<QLineEdit*>(o->widget);
+            w->setText(QString());  // (its undo history goes too)
+            break;
+        }
+        case Kind::Dropdown: static_cast<QComboBox*>(o->widget)->hidePopup(); break;
+        default: break;  // (a stepper takes what was typed in it as it loses the focus)
+    }
+    o->syncing = false;
+    o->seen = false;
+    o->synced = false;
+    o->z = -1;
+    spares.push_back(std::move(o));
+}
+
+// A kept widget for c: of its kind (an input's over artwork or not alike),
+// the latest kept first; the sync that follows gives it c's state.
+std::shared_ptr<Overlay> StageView::Impl::spareFor(const Control& c) {
+    if (!reusable(c.kind())) return {};
+    for (auto it = spares.rbegin(); it != spares.rend(); ++it) {
+        if ((*it)->kind != c.kind() || (c.kind() == Kind::Input && (*it)->skinned != !c.skin.empty())) continue;
+        auto o = *it;
+        spares.erase(std::next(it).base());
+        return o;
+    }
+    return {};
+}
+
 Overlay& StageView::Impl::overlayFor(Control& c) {
     auto it = overlays.find(&c);
     if (it != overlays.end()) {
         ControlPtr alive = it->second->control.lock();
         if (alive.get() == &c && it->second->kind == c.kind()) return *it->second;
-        it->second->proxy->deleteLater();
+        auto gone = it->second;
         overlays.erase(it);
+        release(std::move(gone));
+    }
+    if (auto kept = spareFor(c)) {
+        kept->control = c.weak_from_this();
+        auto& ref = *kept;
+        overlays[&c] = std::move(kept);
+        return ref;
     }
     auto o = std::make_shared<Overlay>();
     o->control = c.weak_from_this();
     o->kind = c.kind();
+    o->skinned = c.kind() == Kind::Input && !c.skin.empty();
     // The widgets' signals reach the overlay only while it lives, and do
     // nothing while the view itself writes to the widget.
     std::weak_ptr<Overlay> weak = o;
@@ -1583,6 +1651,30 @@ void StageView::Impl::syncOverlays() {
         for (const auto& ch : c.children()) walk(*ch);
     };
     walk(root());
+    // Widgets of controls that are gone, or of another screen, are released
+    // first: a control that came in their place (a picker made anew) takes
+    // one of them.
+    for (Control* c : order) {
+        auto it = overlays.find(c);
+        if (it != overlays.end() && it->second->control.lock().get() == c && it->second->kind == c->kind())
+            it->second->seen = true;
+    }
+    for (auto it = overlays.begin(); it != overlays.end();) {
+        if (!it->second->seen) {
+            ControlPtr alive = it->second->control.lock();
+            bool onScreen = false;
+            for (const Control* a = alive.get(); a; a = a->parent())
+                if (a == &root()) onScreen = true;
+            if (!onScreen) {
+                auto gone = it->second;
+                it = overlays.erase(it);
+                release(std::move(gone));
+                continue;
+            }
+        }
+        ++it;
+    }
+    for (auto& [k, o] : overlays) o->seen = false;
     for (Control* c : order) {
         Overlay& o = overlayFor(*c);
         o.seen = true;
@@ -1594,22 +1686,9 @@ void StageView::Impl::syncOverlays() {
         o.synced = true;
         o.z = place;
     }
-    for (auto it = overlays.begin(); it != overlays.end();) {
-        if (!it->second->seen) {
-            it->second->proxy->hide();
-            // Widgets of controls that are gone, or of another screen, go.
-            ControlPtr alive = it->second->control.lock();
-            bool onScreen = false;
-            for (const Control* a = alive.get(); a; a = a->parent())
-                if (a == &root()) onScreen = true;
-            if (!onScreen) {
-                it->second->proxy->deleteLater();
-                it = overlays.erase(it);
-                continue;
-            }
-        }
-        ++it;
-    }
+    // (Those of hidden controls of the screen stay, hidden.)
+    for (auto& [k, o] : overlays)
+        if (!o->seen) o->proxy->hide();
 }
 
 // ------------------------------------------------------------------ the view
@@ -1730,7 +1809,9 @@ StageView::~StageView() {
     impl_->stage.onChange = impl_->previousOnChange;
     std::vector<QGraphicsProxyWidget*> proxies;
     for (auto& [k, o] : impl_->overlays) proxies.push_back(o->proxy);
+    for (auto& o : impl_->spares) proxies.push_back(o->proxy);
     impl_->overlays.clear();  // the widgets' signals find nothing from here on
+    impl_->spares.clear();
     for (auto* p : proxies) {
         impl_->scene.removeItem(p);
         delete p;

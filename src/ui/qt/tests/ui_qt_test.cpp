@@ -477,6 +477,97 @@ TEST_F(ViewTest, InputsGridsDropDownsAndSteppersGetReadyMadeWidgets) {
     EXPECT_TRUE(sameColour(img.pixel(380, 120), kPanelBlue));
 }
 
+// A picker made anew at each opening: the widgets of the month list, the
+// year stepper and an input left by the last one serve the new one, emptied
+// of what they held (typing, focus, a secret) and set to its state, drawn as
+// widgets made for it would be.
+TEST_F(ViewTest, WidgetsOfControlsGoneServeTheNextOfTheirKind) {
+    auto picker = [](Control& panel, bool first) {
+        Control& list = place(panel, Kind::Dropdown, "month", 100, 100, 200, 40);
+        list.items = first ? std::vector<std::string>{"A", "B", "C"} : std::vector<std::string>{"X", "Y"};
+        list.selectedItem = first ? 2 : 0;
+        Control& step = place(panel, Kind::Stepper, "year", 100, 200, 200, 40);
+        step.minimum = first ? 0 : 2000;
+        step.maximum = first ? 3000 : 2080;
+        step.value = 2026;
+        Control& in = place(panel, Kind::Input, "field", 100, 300, 300, 40);
+        in.text = first ? "s3cret" : "";
+        in.password = first;
+    };
+    picker(root().add(Kind::Clip, "picker"), true);
+    view->refresh();
+    auto* combo = dynamic_cast<QComboBox*>(view->widgetOf(root().at("picker.month")));
+    auto* spin = dynamic_cast<QDoubleSpinBox*>(view->widgetOf(root().at("picker.year")));
+    auto* edit = dynamic_cast<QLineEdit*>(view->widgetOf(root().at("picker.field")));
+    ASSERT_TRUE(combo && spin && edit);
+    // Typing left in the stepper, not taken yet; the input has the focus.
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, "9");
+    edit->setFocus();
+    QTest::keyClicks(edit, "x");
+    ASSERT_EQ(root().at("picker.field").text, "s3cretx");
+
+    // Closed: the widgets hide and hold nothing of it.
+    root().remove("picker");
+    view->refresh();
+    for (QWidget* w : std::initializer_list<QWidget*>{combo, spin, edit}) {
+        EXPECT_FALSE(w->graphicsProxyWidget()->isVisible());
+        EXPECT_FALSE(w->hasFocus());
+    }
+    EXPECT_TRUE(edit->text().isEmpty()) << "no secret kept in a hidden widget";
+
+    // Opened anew: the same widgets, in the new picker's state.
+    Control& panel = root().add(Kind::Clip, "picker");
+    picker(panel, false);
+    view->refresh();
+    Control& list = panel.at("month");
+    Control& step = panel.at("year");
+    Control& in = panel.at("field");
+    ASSERT_EQ(view->widgetOf(list), combo);
+    ASSERT_EQ(view->widgetOf(step), spin);
+    ASSERT_EQ(view->widgetOf(in), edit);
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), "X");
+    EXPECT_EQ(spin->minimum(), 2000);
+    EXPECT_EQ(spin->maximum(), 2080);
+    EXPECT_EQ(spin->value(), 2026);
+    EXPECT_EQ(spin->cleanText(), spin->textFromValue(2026)) << "the typing left is gone";
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+    EXPECT_FALSE(edit->isUndoAvailable());
+    for (QWidget* w : std::initializer_list<QWidget*>{combo, spin, edit}) {
+        EXPECT_TRUE(w->graphicsProxyWidget()->isVisible());
+        EXPECT_FALSE(w->hasFocus());
+    }
+    const QImage reused = shownNow(*view);
+    // Their changes reach the new controls.
+    spin->stepUp();
+    EXPECT_EQ(step.value, 2027);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(list.selectedItem, 1);
+    QTest::keyClicks(edit, "7");
+    EXPECT_EQ(in.text, "7");
+
+    // Drawn as widgets made for this picker alone.
+    view.reset();
+    stage::Stage fresh;
+    picker(fresh.screen(1).add(Kind::Clip, "picker"), false);
+    StageView plain(fresh);
+    plain.resize(640, 360);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    shownNow(plain);
+    const QImage drawn = shownNow(plain);
+    QRect diff;
+    for (int y = 0; y < drawn.height() && drawn.size() == reused.size(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != reused.pixel(x, y)) diff |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(drawn == reused) << "differs in " << diff.x() << "," << diff.y() << " " << diff.width() << "x"
+                                 << diff.height();
+}
+
 TEST(Typing, ARestrictionTakesRangesExcludesAfterACaretAndEscapes) {
     struct Case {
         const char* restrict;
