@@ -330,6 +330,9 @@ int main(int argc, char** argv) {
         rows.push_back({worst("busiest frame: other screens", "survey_frame_name"), frame, " ms", bareFrame, ratio, 4.0});
         rows.push_back({worst("idle CPU: other screens", "survey_cpu_name"), statOf(col(once, "survey_cpu")), " %",
                         bareCpu, std::nullopt, 0.5});
+        // (The lobby's strip runs on beside a panel over the lobby: the lobby's goal.)
+        rows.push_back({worst("idle CPU: lobby panels", "survey_lobby_cpu_name"),
+                        statOf(col(once, "survey_lobby_cpu")), " %", bareCpu, std::nullopt, 1.0});
     }
     rows.push_back({"view refresh, nothing changed, no row", statOf(col(runsOut, "refresh_0_ms")), " ms", std::nullopt,
                     std::nullopt, 0.05});

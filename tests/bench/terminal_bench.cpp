@@ -34,7 +34,9 @@
 //                          CPU (idle stretches of 1.2 s, times SCALE); with GAME, of
 //                          the games only those whose name holds it. Its worst
 //                          frame counts the openings but the 10,000 tickets' load,
-//                          its worst idle CPU the stretches without typing.
+//                          its worst idle CPU the stretches without typing (those
+//                          of the panels over the lobby, whose strip runs on
+//                          beside them, apart).
 //   bench_terminal spins [GAME ...]  the spins of Double Chance, Pakko Joker, Zevivav
 //                          Izez and Dizur-idi Zoza (or of those named: double_chance,
 //                          pakko_joker, sixteen_card, cards_52), one each, from the start
@@ -348,7 +350,9 @@ public:
         require(driver_->waitScreen(2), "no lobby: " + driver_->text("error_txt"));
         bench::spin(500);
 
-        // The lobby's password panel, then typing in it.
+        // The lobby's password panel, then typing in it (the lobby's strip
+        // runs on beside and above the panel: their idle is the lobby's).
+        const std::size_t lobbyFrom = seen.size();
         visit(seen, "lobby: password panel", [&] { driver_->tap("changePwd"); },
               [&] { return visible("changePwd_bg"); }, idleMs);
         visit(seen, "lobby: password panel, typing", [&] { driver_->type("changePwd_bg.crntpassword", ""); },
@@ -360,6 +364,7 @@ public:
               [&] { return visible("changePwd_bg"); }, idleMs);
         driver_->tap("changePwd_bg.passwordClose");
         require(e2e::waitUntil([&] { return !visible("changePwd_bg"); }), "the password panel did not close");
+        for (std::size_t i = lobbyFrom; i < seen.size(); ++i) seen[i]["over_lobby"] = true;
 
         struct Game {
             const char *name, *button, *exit;
@@ -465,22 +470,26 @@ public:
         }
         app_.afterEvent = nullptr;
 
-        // The worst of them.
-        Json worstFrame, worstCpu;
+        // The worst of them; the worst idle CPU of the panels over the lobby
+        // apart.
+        Json worstFrame, worstCpu, worstLobbyCpu;
         for (const Json& s : seen) {
             const double frame = std::max(s["opening_counts"].get<bool>() ? s["open_frame_ms"].get<double>() : 0.0,
                                           s["frame_ms"].get<double>());
             if (worstFrame.is_null() || frame > worstFrame["ms"].get<double>())
                 worstFrame = {{"ms", frame}, {"name", s["name"]}};
+            Json& worst = s.value("over_lobby", false) ? worstLobbyCpu : worstCpu;
             // (Typing is no idle.)
-            if (s["idle"].get<bool>() && (worstCpu.is_null() || s["cpu"].get<double>() > worstCpu["cpu"].get<double>()))
-                worstCpu = {{"cpu", s["cpu"]}, {"name", s["name"]}};
+            if (s["idle"].get<bool>() && (worst.is_null() || s["cpu"].get<double>() > worst["cpu"].get<double>()))
+                worst = {{"cpu", s["cpu"]}, {"name", s["name"]}};
         }
         f_["survey"] = seen;
         f_["survey_frame_ms"] = worstFrame["ms"];
         f_["survey_frame_name"] = worstFrame["name"];
         f_["survey_cpu"] = worstCpu["cpu"];
         f_["survey_cpu_name"] = worstCpu["name"];
+        f_["survey_lobby_cpu"] = worstLobbyCpu["cpu"];
+        f_["survey_lobby_cpu_name"] = worstLobbyCpu["name"];
         return f_;
     }
 
