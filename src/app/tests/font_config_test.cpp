@@ -4,6 +4,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -63,6 +65,42 @@ TEST(FontConfiguration, MatchesWhatFontconfigsOwnStartUpMatches) {
     EXPECT_GT(listed(own.get(), ""), 0);
     EXPECT_EQ(listed(ours.get(), ""), listed(own.get(), ""));
     EXPECT_EQ(listed(ours.get(), "Arial"), listed(own.get(), "Arial"));
+}
+
+// Where fontconfig's own start-up would make a configuration other than the
+// file's (a fallback one, or one with a cache folder added), the reading
+// gives none, and that start-up is left to make it.
+TEST(FontConfiguration, NoneWhereFontconfigWouldMakeItsOwn) {
+    struct Case {
+        const char* what;
+        const char* text;  // the configuration file's text; null: no file
+        bool read;
+    };
+    const Case cases[] = {
+        {"no configuration file", nullptr, false},
+        {"a file that is not a configuration", "<fontconfig><dir>", false},
+        {"no cache folder named", "<fontconfig><dir>/usr/share/fonts</dir></fontconfig>", false},
+        {"a cache folder named",
+         "<fontconfig><dir>/usr/share/fonts</dir><cachedir>/var/cache/fontconfig</cachedir></fontconfig>", true},
+    };
+    const char* was = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = was ? was : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char path[] = "/tmp/font-config-test-XXXXXX";
+        const int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        FILE* f = fdopen(fd, "w");
+        if (c.text) std::fputs(c.text, f);
+        std::fclose(f);
+        if (!c.text) std::remove(path);
+        setenv("FONTCONFIG_FILE", path, 1);
+        Config config(app::readFontConfiguration());
+        EXPECT_EQ(config != nullptr, c.read);
+        std::remove(path);
+    }
+    if (was) setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else unsetenv("FONTCONFIG_FILE");
 }
 
 // The configuration files a configuration holds, and of those the ones it
