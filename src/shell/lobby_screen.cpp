@@ -65,6 +65,7 @@ void LobbyScreen::build(Control& root) {
 
     Control& pwd = addSkinned(root, Kind::Clip, "changePwd_bg", "lobby/password_panel", 340, 110, 600, 520);
     pwd.visible = false;
+    pwd.preparedHidden = true;  // (its artwork and inputs made while the lobby idles)
     addStyled(pwd, Kind::Text, "password_title", 0, 20, 600, 44, 30, true, true, 0xF2C14E).text = "CHANGE PASSWORD";
     const char* inputs[3] = {"crntpassword", "newpassword", "confirmpassword"};
     const char* labels[3] = {"Current Password", "New Password", "Confirm New Password"};

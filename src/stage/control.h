@@ -103,6 +103,11 @@ public:
     bool visible = true;
     bool armed = true;      // takes presses (a disarmed or hidden control takes none)
     bool handCursor = true;
+    // A panel hidden until its screen opens it (a form, a dialog): once the
+    // screen is drawn, the view makes what its first showing needs (its
+    // pictures at the size they show at, its widgets) in the pauses, while
+    // it is still hidden. Its pictures take their memory from then on.
+    bool preparedHidden = false;
 
     // Visible and armed here and in every ancestor.
     bool effectivelyVisible() const;

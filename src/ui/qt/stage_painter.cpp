@@ -1980,8 +1980,10 @@ struct Preparing {
 };
 
 // parent: the parent's coordinates onto the device; inAnimation: an
-// ancestor is a clip of several poses.
-void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, bool inAnimation, Preparing& run) {
+// ancestor is a clip of several poses; inPanel: an ancestor is a panel
+// prepared while hidden (whose pictures are made at the pose they hold).
+void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, bool inAnimation, bool inPanel,
+                Preparing& run) {
     if (run.left) return;
     QColor own;
     if (c.hasTint) {
@@ -1990,8 +1992,14 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
     }
     const QTransform t = localTransform(c) * parent;
     const bool animated = inAnimation || c.poseCount() > 1;
-    if (animated && !c.skin.empty()) {
-        for (int pose = 1; pose <= c.poseCount(); ++pose) {
+    // (A panel of a panel hidden itself waits for the one that holds it to show.)
+    bool panel = inPanel;
+    if (!panel && c.preparedHidden) {
+        panel = true;
+        for (const Control* a = c.parent(); a; a = a->parent()) panel = panel && a->visible;
+    }
+    if ((animated || panel) && !c.skin.empty()) {
+        for (int pose = animated ? 1 : c.pose(); pose <= (animated ? c.poseCount() : c.pose()); ++pose) {
             // (Resolving a pose the first time reads and parses its file.)
             if (run.clock.elapsed() >= run.budgetMs) {
                 run.left = true;
@@ -2024,7 +2032,7 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
         }
     }
     const QTransform inner = c.kind() == Kind::ScrollPane ? QTransform::fromTranslate(-c.scrollX, -c.scrollY) * t : t;
-    for (const auto& ch : c.children()) prepareRec(*ch, inner, tint, animated, run);
+    for (const auto& ch : c.children()) prepareRec(*ch, inner, tint, animated, panel, run);
 }
 
 }  // namespace
@@ -2035,7 +2043,7 @@ bool prepareArt(const Control& root, const QTransform& view, double budgetMs) {
     Preparing run;
     run.budgetMs = budgetMs;
     run.clock.start();
-    prepareRec(root, view, nullptr, false, run);
+    prepareRec(root, view, nullptr, false, false, run);
     return !run.left;
 }
 

@@ -108,9 +108,11 @@ void paintScreen(QPainter& p, const stage::Control& root, const PaintOptions& op
 
 // Rasterises ahead of their first drawing the poses of the screen's
 // animations (every pose of each clip of more than one, and the artwork of
-// all such a clip holds, shown or hidden) at the size the screen draws them
-// through view (stage to device coordinates). Stops once budgetMs has gone
-// by (after one raster at least); true when it went through them all.
+// all such a clip holds, shown or hidden) and the artwork of its panels
+// prepared while hidden (stage::Control::preparedHidden) whose holders
+// show, at the pose they hold, at the size the screen draws them through
+// view (stage to device coordinates). Stops once budgetMs has gone by
+// (after one raster at least); true when it went through them all.
 bool prepareArt(const stage::Control& root, const QTransform& view, double budgetMs);
 
 // True for the timer of the painter's own work between frames (pictures

@@ -3,6 +3,7 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
@@ -587,7 +588,10 @@ struct StageView::Impl {
     Overlay& overlayFor(Control& c);
     void release(std::shared_ptr<Overlay> o);
     std::shared_ptr<Overlay> spareFor(const Control& c);
-    void syncOverlay(Overlay& o, Control& c, int z);
+    // ahead: the widget of a control still hidden, made ready for its
+    // first showing (styled, polished) and left hidden.
+    void syncOverlay(Overlay& o, Control& c, int z, bool ahead = false);
+    bool prepareWidgets(double budgetMs);
     bool occluded(const Control& c);
     std::set<const Control*> coveredWidgets();
 };
@@ -1482,10 +1486,10 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
     return ref;
 }
 
-void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
+void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
     o.syncing = true;
     const bool show = c.effectivelyVisible() && !drawnWidgets.count(&c) && !occluded(c) && insidePanes(c);
-    if (!show) {
+    if (!show && !ahead) {
         if (o.proxy->isVisible()) o.proxy->hide();
         o.syncing = false;
         return;
@@ -1636,8 +1640,39 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z) {
             o.cells->margin = o.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
         }
     }
-    if (!o.proxy->isVisible()) o.proxy->show();
+    if (ahead) {
+        if (o.proxy->isVisible()) o.proxy->hide();
+        o.widget->ensurePolished();
+    } else if (!o.proxy->isVisible()) {
+        o.proxy->show();
+    }
     o.syncing = false;
+}
+
+// The widgets of the screen's panels prepared while hidden whose holders
+// show, made and styled a few at a time; true when none is left.
+bool StageView::Impl::prepareWidgets(double budgetMs) {
+    QElapsedTimer clock;
+    clock.start();
+    bool left = false;
+    std::function<void(Control&, bool)> walk = [&](Control& c, bool inPanel) {
+        if (left) return;
+        if (!inPanel && !c.visible && !c.preparedHidden) return;
+        const bool panel = inPanel || (c.preparedHidden && !c.visible);
+        if (panel && reusable(c.kind())) {
+            auto it = overlays.find(&c);
+            if (it == overlays.end() || it->second->control.lock().get() != &c) {
+                if (clock.elapsed() >= budgetMs) {
+                    left = true;
+                    return;
+                }
+                syncOverlay(overlayFor(c), c, 0, true);
+            }
+        }
+        for (const auto& ch : c.children()) walk(*ch, panel);
+    };
+    walk(root(), false);
+    return !left;
 }
 
 void StageView::Impl::syncOverlays() {
@@ -1786,7 +1821,11 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
     QObject::connect(&d.longPress, &QTimer::timeout, this, [this] { impl_->onLongPress(); });
     QObject::connect(&d.ticker, &QTimer::timeout, this, [this] { impl_->refresh(); });
     QObject::connect(&d.prepare, &QTimer::timeout, this, [this] {
-        if (prepareArt(impl_->root(), viewportTransform(), 2)) impl_->prepare.stop();
+        // (One budget for both: the widgets take what the pictures leave.)
+        QElapsedTimer pass;
+        pass.start();
+        if (!prepareArt(impl_->root(), viewportTransform(), 2)) return;
+        if (impl_->prepareWidgets(2 - static_cast<double>(pass.nsecsElapsed()) / 1e6)) impl_->prepare.stop();
     });
     d.ticker.start(kRefreshMs);
 

@@ -1516,6 +1516,71 @@ TEST_F(ViewTest, TheScreensAnimationsAreRasterisedBeforeTheyShow) {
     EXPECT_FALSE(made("t/still", 1, 50, 50));
 }
 
+// A panel the screen opens (a form over the lobby) is prepared while hidden
+// once the screen is drawn: its pictures at the pose and size they show at,
+// its widgets made and styled, hidden; shown, it looks as one that was never
+// prepared. Another hidden picture still waits for its first drawing.
+TEST_F(ViewTest, APanelPreparedWhileHiddenIsMadeReadyBeforeItShows) {
+    svg(QStringLiteral("t/form.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#2050a0'/>"));
+    svg(QStringLiteral("t/entry.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ffffff'/>"));
+    svg(QStringLiteral("t/other.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    auto build = [](Control& screen, bool shown) {
+        Control& form = place(screen, Kind::Clip, "form", 200, 100, 600, 400);
+        form.skin = "t/form";
+        form.visible = shown;
+        form.preparedHidden = true;
+        Control& entry = place(form, Kind::Input, "entry", 40, 40, 400, 60);
+        entry.skin = "t/entry";
+        entry.text = "op1";
+        entry.color = 0x000000;
+        Control& list = place(form, Kind::Dropdown, "list", 40, 200, 200, 40);
+        list.items = {"one", "two"};
+        list.selectedItem = 1;
+        Control& other = place(screen, Kind::Clip, "other", 900, 100, 200, 200);
+        other.skin = "t/other";
+        other.visible = false;
+    };
+    build(root(), false);
+    auto made = [](const char* skin, int w, int h) { return art::kept(art::resolve(skin, 1), w, h, nullptr); };
+    view->refresh();
+    EXPECT_FALSE(made("t/form", 300, 200)) << "nothing before the screen is drawn";
+    QElapsedTimer waited;
+    waited.start();
+    auto edit = [&] { return dynamic_cast<QLineEdit*>(view->widgetOf(root().at("form.entry"))); };
+    auto list = [&] { return dynamic_cast<QComboBox*>(view->widgetOf(root().at("form.list"))); };
+    while (!(made("t/form", 300, 200) && edit() && list()) && waited.elapsed() < 2000) QTest::qWait(5);
+    // (At half size.)
+    EXPECT_TRUE(made("t/form", 300, 200));
+    EXPECT_TRUE(made("t/entry", 200, 30));
+    EXPECT_FALSE(made("t/other", 100, 100)) << "a hidden picture of no such panel";
+    QComboBox* combo = list();
+    ASSERT_TRUE(edit() && combo);
+    for (QWidget* w : std::initializer_list<QWidget*>{edit(), static_cast<QWidget*>(combo)}) {
+        EXPECT_FALSE(w->graphicsProxyWidget()->isVisible());
+        EXPECT_TRUE(w->testAttribute(Qt::WA_WState_Polished));
+    }
+    EXPECT_FALSE(combo->styleSheet().isEmpty());
+    EXPECT_EQ(combo->currentText(), "two");
+
+    // Opened: the same widgets show, and it looks as a panel never prepared.
+    QLineEdit* before = edit();
+    root().at("form").visible = true;
+    root().at("form").touch();
+    const QImage opened = shownNow(*view);
+    EXPECT_EQ(edit(), before);
+    EXPECT_TRUE(before->graphicsProxyWidget()->isVisible());
+    EXPECT_TRUE(combo->graphicsProxyWidget()->isVisible());
+    view.reset();
+    stage::Stage fresh;
+    build(fresh.screen(1), true);
+    StageView plain(fresh);
+    plain.resize(640, 360);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    shownNow(plain);
+    EXPECT_TRUE(shownNow(plain) == opened);
+}
+
 // A screen's fonts are loaded in the pauses after it is drawn, each once: a
 // text that shows later (a wheel's result in a large font) finds its font
 // loaded, and a pass with everything made leaves nothing for the next.
