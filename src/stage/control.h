@@ -98,6 +98,10 @@ public:
     // NaN: not known), so that the view may turn its picture there between
     // the frames. It changes nothing drawn.
     double turnNext = std::numeric_limits<double>::quiet_NaN();
+    // Hidden now and known to show shortly (a wheel's result light at the
+    // spin's stop), so that the view may raster its picture ahead of time.
+    // It changes nothing drawn.
+    bool showsSoon = false;
     double scaleX = 1, scaleY = 1;
     double alpha = 1;
     bool visible = true;

@@ -291,6 +291,7 @@ void Cards52Game::startSpin() {
     r.at("card52DrawTime").text = "";
     r.at("card52_total_win_txt").text = "";
     app.platform.sound.play(t::kWheelLibrarySound);
+    stopShowsSoon(true);
     auto* rank = &r.at("crd52_numWheel");
     auto* suit = &r.at("crd52_symbWheel");
     // Where the stop will put them (see restWheels).
@@ -334,6 +335,7 @@ void Cards52Game::onSpinEnd() {
     playSound(t::kStopSound);
     // Stakes never bought are dropped: the result's balance never had them off.
     resetBoard();
+    stopShowsSoon(false);
     r.at("blink_light").visible = true;
     showCentreCard(code, bonus);
     restWheels(code);
@@ -349,6 +351,12 @@ void Cards52Game::onSpinEnd() {
         }
     }
     drawAnimationEnded();
+}
+
+void Cards52Game::stopShowsSoon(bool soon) {
+    if (!root_) return;
+    root_->at("blink_light").showsSoon = soon;
+    root_->at("card52_popup").showsSoon = soon && card52_winAmount > 0;
 }
 
 // ---------------------------------------------------------------- restart and exit

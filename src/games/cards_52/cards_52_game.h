@@ -47,7 +47,10 @@ protected:
     void onBoardOpen() override;
     void onBoardClose() override;
     void startDrawAnimation() override { startSpin(); }
-    void stopDrawAnimation() override { spin_.stop(); }
+    void stopDrawAnimation() override {
+        spin_.stop();
+        stopShowsSoon(false);
+    }
     void showRestart() override;
     core::FormFields betFields() override;
     void showBalance() override;
@@ -66,6 +69,9 @@ private:
     void showCentreCard(int code, int bonus);
     void renderHistoryCell(int cell, const common::HistoryStrip::Entry* entry);
     void onSpinEnd();
+    // Tells the view what the spin's stop shows (the result light, the win
+    // popup when the draw won), or that nothing of it comes any more.
+    void stopShowsSoon(bool soon);
     void showNextDraw();
 
     common::WheelSpin spin_;

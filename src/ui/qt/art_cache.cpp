@@ -59,6 +59,12 @@ struct Cache {
     // alive while the count stays.
     std::uint64_t imagesChanged = 0;
     std::set<std::string> warned;
+    // The raster made a strip at a time (rasterRows), while it is not whole.
+    struct Part {
+        QByteArray key;
+        std::unique_ptr<QImage> image;
+        int rows = 0;  // made from the top
+    } part;
 };
 
 Cache& cache() {
@@ -269,12 +275,23 @@ void writeRaster(const QByteArray& key, const QImage& img, const Opacity& opacit
     out.commit();
 }
 
-std::unique_ptr<QImage> render(File& f, const QString& element, int w, int h, const QColor* tint) {
+// Draws rows [row, row + rows) of the raster into img (w x h, cleared there
+// first); the rows above and below are left as they are. Drawn in strips,
+// a raster is the same pixel for pixel as one drawn whole.
+bool renderRows(File& f, const QString& element, QImage& img, const QColor* tint, int row, int rows) {
     SvgDocument* r = parse(f);
-    if (!r) return nullptr;
-    auto img = std::make_unique<QImage>(w, h, QImage::Format_ARGB32_Premultiplied);
-    img->fill(Qt::transparent);
-    QPainter ip(img.get());
+    if (!r) return false;
+    const int w = img.width(), h = img.height();
+    const QRect strip(0, row, w, std::min(rows, h - row));
+    const bool whole = strip == img.rect();
+    if (whole) img.fill(Qt::transparent);
+    QPainter ip(&img);
+    if (!whole) {
+        ip.setCompositionMode(QPainter::CompositionMode_Source);
+        ip.fillRect(strip, Qt::transparent);
+        ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        ip.setClipRect(strip);
+    }
     ip.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     if (element.isEmpty()) {
         r->render(&ip, {}, QRectF(0, 0, w, h));
@@ -288,8 +305,15 @@ std::unique_ptr<QImage> render(File& f, const QString& element, int w, int h, co
     }
     if (tint) {
         ip.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        ip.fillRect(img->rect(), *tint);
+        ip.fillRect(strip, *tint);
     }
+    return true;
+}
+
+std::unique_ptr<QImage> render(File& f, const QString& element, int w, int h, const QColor* tint) {
+    if (!parse(f)) return nullptr;
+    auto img = std::make_unique<QImage>(w, h, QImage::Format_ARGB32_Premultiplied);
+    renderRows(f, element, *img, tint, 0, h);
     return img;
 }
 
@@ -447,6 +471,34 @@ QSizeF naturalSize(const Ref& r) {
     return r.file->natural;
 }
 
+namespace {
+
+// Keeps a raster made or read back (with its opacity when known) in memory;
+// null when it cannot be kept.
+QImage* keep(const Ref& r, const QByteArray& key, std::unique_ptr<QImage> made, std::optional<Opacity> opacity,
+             bool fromDisk) {
+    auto& ac = cache();
+    if (!fromDisk && !ac.diskDir.isEmpty() && ac.diskWrites) {
+        opacity = opacityOf(*made);
+        writeRaster(key, *made, *opacity);
+    }
+    r.file->lastRaster[r.element] = key;
+    if (opacity) r.file->opaque.emplace(r.element, std::move(opacity->tiles));
+    // Fully opaque artwork (a background) is kept without an alpha channel:
+    // drawn as it stands, it is copied rather than blended.
+    if (made->format() == QImage::Format_ARGB32_Premultiplied && (opacity ? opacity->whole : opaque(*made))) {
+        if (!made->reinterpretAsFormat(QImage::Format_RGB32))
+            made = std::make_unique<QImage>(made->convertToFormat(QImage::Format_RGB32));
+    }
+    const qsizetype cost = std::max<qsizetype>(1, made->sizeInBytes());
+    // Larger than the whole cache: insert() deletes it and nothing is drawn.
+    ++ac.imagesChanged;
+    if (!ac.images.insert(key, made.release(), cost)) return nullptr;
+    return ac.images.object(key);
+}
+
+}  // namespace
+
 const QImage* raster(const Ref& r, int w, int h, const QColor* tint) {
     if (!r || w <= 0 || h <= 0) return nullptr;
     auto& ac = cache();
@@ -469,34 +521,61 @@ const QImage* raster(const Ref& r, int w, int h, const QColor* tint) {
     };
     const QByteArray key = rasterKey(r, w, h, tint);
     if (QImage* img = ac.images.object(key)) return remember(img);
-    // Read back from the disk with its opacity, or made (and its opacity
-    // worked out when it goes to the disk, else when first asked for).
+    // Read back from the disk with its opacity, or made (the rest of it
+    // when part was made ahead), its opacity worked out when it goes to the
+    // disk, else when first asked for.
     DiskRaster read = readRaster(key, w, h);
-    std::unique_ptr<QImage> made = std::move(read.image);
-    std::optional<Opacity> opacity;
-    if (made) {
-        opacity = std::move(read.opacity);
+    if (read.image) {
+        QImage* img = keep(r, key, std::move(read.image), std::move(read.opacity), true);
+        return img ? remember(img) : nullptr;
+    }
+    std::unique_ptr<QImage> made;
+    if (ac.part.key == key && ac.part.image) {
+        made = std::move(ac.part.image);
+        renderRows(*r.file, r.element, *made, tint, ac.part.rows, h - ac.part.rows);
+        ac.part = {};
     } else {
         made = render(*r.file, r.element, w, h, tint);
-        if (!made) return nullptr;
-        if (!cache().diskDir.isEmpty() && cache().diskWrites) {
-            opacity = opacityOf(*made);
-            writeRaster(key, *made, *opacity);
+    }
+    if (!made) return nullptr;
+    QImage* img = keep(r, key, std::move(made), std::nullopt, false);
+    return img ? remember(img) : nullptr;
+}
+
+bool rasterRows(const Ref& r, int w, int h, const QColor* tint, int rows) {
+    if (!r || w <= 0 || h <= 0) return true;
+    auto& ac = cache();
+    const QByteArray key = rasterKey(r, w, h, tint);
+    if (ac.images.contains(key)) return true;
+    if (ac.part.key != key || !ac.part.image) {
+        ac.part = {};
+        if (DiskRaster read = readRaster(key, w, h); read.image) {
+            keep(r, key, std::move(read.image), std::move(read.opacity), true);
+            return true;
         }
+        if (!parse(*r.file)) return true;  // (nothing to make)
+        ac.part.key = key;
+        ac.part.image = std::make_unique<QImage>(w, h, QImage::Format_ARGB32_Premultiplied);
     }
-    r.file->lastRaster[r.element] = key;
-    if (opacity) r.file->opaque.emplace(r.element, std::move(opacity->tiles));
-    // Fully opaque artwork (a background) is kept without an alpha channel:
-    // drawn as it stands, it is copied rather than blended.
-    if (made->format() == QImage::Format_ARGB32_Premultiplied && (opacity ? opacity->whole : opaque(*made))) {
-        if (!made->reinterpretAsFormat(QImage::Format_RGB32))
-            made = std::make_unique<QImage>(made->convertToFormat(QImage::Format_RGB32));
+    const int row = ac.part.rows;
+    if (row + rows < h) {
+        renderRows(*r.file, r.element, *ac.part.image, tint, row, std::max(1, rows));
+        ac.part.rows += std::max(1, rows);
+        return false;
     }
-    const qsizetype cost = std::max<qsizetype>(1, made->sizeInBytes());
-    // Larger than the whole cache: insert() deletes it and nothing is drawn.
-    ++ac.imagesChanged;
-    if (!ac.images.insert(key, made.release(), cost)) return nullptr;
-    return remember(ac.images.object(key));
+    // The last rows: kept whole from here on.
+    raster(r, w, h, tint);
+    return true;
+}
+
+void dropRows(const Ref& r, int w, int h, const QColor* tint) {
+    auto& ac = cache();
+    if (r && ac.part.image && ac.part.key == rasterKey(r, w, h, tint)) ac.part = {};
+}
+
+bool rowsMade(const Ref& r, int w, int h, const QColor* tint) {
+    const auto& ac = cache();
+    return r && ac.part.image && ac.part.key == rasterKey(r, w, h, tint) ? ac.part.rows > 0 : false;
 }
 
 void setDirectory(const QString& dir) {
@@ -518,6 +597,7 @@ void clear() {
     c.resolved.clear();
     ++g_resolvedClears;
     c.images.clear();
+    c.part = {};
     ++c.imagesChanged;
     c.files.clear();  // with what was learnt of their opacity
 }

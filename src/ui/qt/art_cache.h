@@ -49,6 +49,19 @@ const QImage* raster(const Ref& r, int w, int h, const QColor* tint);
 // Whether that raster is kept in memory already (raster() then makes nothing).
 bool kept(const Ref& r, int w, int h, const QColor* tint);
 
+// Makes that raster ahead of its first use a strip at a time, so that no
+// call takes long: each call draws its next rows (at most rows of them),
+// and the one that draws the last keeps it as raster() does (pixel for
+// pixel the raster raster() makes whole). True once it is kept: at once
+// when it was, or when the disk cache has it. One raster is made so at a
+// time: a call for another drops what was made of the one before, and
+// raster() asked for this one meanwhile makes only the rows left.
+bool rasterRows(const Ref& r, int w, int h, const QColor* tint, int rows);
+// Drops what rasterRows made of that raster (no longer needed ahead).
+void dropRows(const Ref& r, int w, int h, const QColor* tint);
+// Whether rasterRows has made part of that raster, not all of it yet.
+bool rowsMade(const Ref& r, int w, int h, const QColor* tint);
+
 // Where the artwork is fully opaque, as rectangles in fractions of its
 // drawn area (0..1 both ways), worked out from the last raster of it made or
 // read (none for one under 64 x 64 pixels); null while there is none.

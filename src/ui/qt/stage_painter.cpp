@@ -645,14 +645,19 @@ void keepSome(const Turned& k, Ahead& a) {
 // drawn straight is rastered at the whole pixels nearest to its area, one
 // drawn turned at its transform's largest stretch both ways, and the two
 // round apart (a wheel that stands square and starts to turn, or that comes
-// to rest square). Made between frames, not inside the frame that first
-// draws it.
+// to rest square); or the picture of a hidden control that shows soon
+// (Control::showsSoon). Made between frames a strip at a time, not inside
+// the frame that first draws it.
 struct RasterAhead {
     std::string skin;
     int pose = 1;
     QSize size;
     bool tinted = false;
     QRgb tint = 0;
+    // The control that shows soon, for such a picture: it is dropped once
+    // the control is gone, shows, or no longer shows soon.
+    std::weak_ptr<const Control> shows;
+    bool forShowing = false;
     bool operator==(const RasterAhead& o) const {
         return skin == o.skin && pose == o.pose && size == o.size && tinted == o.tinted && tint == o.tint;
     }
@@ -663,20 +668,39 @@ std::vector<RasterAhead>& rastersAhead() {
     return due;
 }
 
-// Makes the first raster due; false when none is.
+// Whether a raster due is needed still.
+bool stillDue(const RasterAhead& r) {
+    if (!r.forShowing) return true;
+    const std::shared_ptr<const Control> c = r.shows.lock();
+    return c && c->showsSoon && !c->visible;
+}
+
+// Makes the next strip of the first raster due; false when none is.
 bool rasterSome() {
+    constexpr int kRows = 96;  // a few tenths of a millisecond for a wheel's light
     auto& due = rastersAhead();
     while (!due.empty()) {
-        const RasterAhead r = due.front();
-        due.erase(due.begin());
+        const RasterAhead& r = due.front();
         const art::Ref a = art::resolve(r.skin, r.pose);
         const QColor tint = QColor::fromRgba(r.tint);
-        if (!a || art::kept(a, r.size.width(), r.size.height(), r.tinted ? &tint : nullptr)) continue;
-        art::raster(a, r.size.width(), r.size.height(), r.tinted ? &tint : nullptr);
+        const QColor* tinted = r.tinted ? &tint : nullptr;
+        if (!a || !stillDue(r)) {
+            art::dropRows(a, r.size.width(), r.size.height(), tinted);
+            due.erase(due.begin());
+            continue;
+        }
+        if (art::kept(a, r.size.width(), r.size.height(), tinted)) {
+            due.erase(due.begin());
+            continue;
+        }
+        if (art::rasterRows(a, r.size.width(), r.size.height(), tinted, kRows)) due.erase(due.begin());
         return true;
     }
     return false;
 }
+
+// Asks for a raster ahead (the oldest of many dropped).
+void askAhead(RasterAhead r);
 
 void betweenFrames(int ms);
 
@@ -689,13 +713,16 @@ void rasterAheadOfTurns(const Control& c, const QTransform& parent, const art::R
         if (!std::isfinite(angle)) continue;
         const QSize other = rasterSize(localTransformAt(c, angle) * parent, rect);
         if (other == size || other.isEmpty() || art::kept(a, other.width(), other.height(), tint)) continue;
-        const RasterAhead r{c.skin, c.pose(), other, tint != nullptr, tint ? tint->rgba() : 0};
-        auto& due = rastersAhead();
-        if (std::find(due.begin(), due.end(), r) != due.end()) continue;
-        if (due.size() >= 16) due.erase(due.begin());
-        due.push_back(r);
-        betweenFrames(kPauseMs);
+        askAhead(RasterAhead{c.skin, c.pose(), other, tint != nullptr, tint ? tint->rgba() : 0, {}, false});
     }
+}
+
+void askAhead(RasterAhead r) {
+    auto& due = rastersAhead();
+    if (std::find(due.begin(), due.end(), r) != due.end()) return;
+    if (due.size() >= 16) due.erase(due.begin());
+    due.push_back(std::move(r));
+    betweenFrames(kPauseMs);
 }
 
 // After a pause, makes what is to be ready for the next frames, a little at
@@ -1701,7 +1728,10 @@ void mixText(std::uint64_t& h, const std::string& t) { mix(h, std::hash<std::str
 // The control's own look, without its children's.
 void mixOwn(const Control& c, std::uint64_t& h) {
     mix(h, c.visible);
-    if (!c.visible) return;
+    if (!c.visible) {
+        mix(h, c.showsSoon);  // (the view asks for its picture ahead)
+        return;
+    }
     // A clip's pose counts by the picture it shows: one whose poses share a
     // picture (a message box its poses only time) looks the same at each,
     // and the touches of its steps from pose to pose are left out with them.
@@ -2045,6 +2075,20 @@ bool prepareArt(const Control& root, const QTransform& view, double budgetMs) {
     run.clock.start();
     prepareRec(root, view, nullptr, false, false, run);
     return !run.left;
+}
+
+void rasterAheadOfShowing(const Control& c, const QTransform& parentOnDevice) {
+    if (c.visible || !c.showsSoon || c.skin.empty()) return;
+    const art::Ref a = art::resolve(c);
+    const QRectF rect = areaWith(c, a);
+    if (!a || rect.isEmpty()) return;
+    // Tinted as drawn: by its own tint, else by its nearest ancestor's.
+    const Control* tinted = &c;
+    while (tinted && !tinted->hasTint) tinted = tinted->parent();
+    const QColor tint = tinted ? rgb(tinted->tint) : QColor();
+    const QSize size = rasterSize(localTransform(c) * parentOnDevice, rect);
+    if (art::kept(a, size.width(), size.height(), tinted ? &tint : nullptr)) return;
+    askAhead(RasterAhead{c.skin, c.pose(), size, tinted != nullptr, tinted ? tint.rgba() : 0, c.weak_from_this(), true});
 }
 
 void paintControl(QPainter& p, const Control& c, const PaintOptions& options) {

@@ -115,6 +115,13 @@ void paintScreen(QPainter& p, const stage::Control& root, const PaintOptions& op
 // (after one raster at least); true when it went through them all.
 bool prepareArt(const stage::Control& root, const QTransform& view, double budgetMs);
 
+// Asks for the raster of a hidden control's picture that shows soon
+// (Control::showsSoon) at the size it will be drawn at through
+// parentOnDevice (its parent's transform onto the device), made between
+// frames a strip at a time; dropped unmade once the control is gone, shows
+// or no longer shows soon.
+void rasterAheadOfShowing(const stage::Control& c, const QTransform& parentOnDevice);
+
 // True for the timer of the painter's own work between frames (pictures
 // turned ahead, layers composed): its events change neither the stage nor
 // anything the terminal's logic holds.

@@ -1203,6 +1203,7 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
     look.area = QRectF();
     look.cover = Look::Cover::Unknown;
     look.order = look.last = ++order;
+    if (!c.visible && c.showsSoon) rasterAheadOfShowing(c, parentOnStage * view.viewportTransform());
     if (!c.visible || c.alpha <= 0) return look;
     if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) {
         ++coverableWidgets;

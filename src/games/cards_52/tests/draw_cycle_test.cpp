@@ -109,6 +109,10 @@ TEST(Cards52Draw, WholeDrawFromLaunchToRestart) {
     ASSERT_TRUE(t.game().spin().spinning());
     EXPECT_FALSE(t.c("card52_bonus").visible);
     EXPECT_EQ(t.c("card52DrawTime").text, "");
+    // What the stop shows is named while the wheels turn: the light, and
+    // the popup of a draw that won.
+    EXPECT_TRUE(t.c("blink_light").showsSoon);
+    EXPECT_TRUE(t.c("card52_popup").showsSoon);
 
     // 130 frames of 10 degrees each way, then the end on the 131st.
     t.advance(core::frameOffsetMs(65) - core::frameOffsetMs(0));
@@ -122,6 +126,8 @@ TEST(Cards52Draw, WholeDrawFromLaunchToRestart) {
     EXPECT_EQ(t.c("card52_bonus").pose(), 46);
     EXPECT_EQ(t.c("card52_bonus.bonus").pose(), 2);
     EXPECT_TRUE(t.c("blink_light").visible);
+    EXPECT_FALSE(t.c("blink_light").showsSoon);
+    EXPECT_FALSE(t.c("card52_popup").showsSoon);
     EXPECT_EQ(t.c("card52_unique_id_txt").text, "7003");
     EXPECT_EQ(t.c("card52_total_win_txt").text, "40");
     EXPECT_TRUE(t.c("card52_popup").visible);
@@ -280,10 +286,13 @@ TEST(Cards52Draw, LeavingDuringTheSpin) {
     t.seconds(5);
     t.advance(core::frameOffsetMs(20) - core::frameOffsetMs(0));
     ASSERT_TRUE(t.game().spin().spinning());
+    EXPECT_TRUE(t.c("blink_light").showsSoon);
+    EXPECT_FALSE(t.c("card52_popup").showsSoon) << "a draw that won nothing";
     const double angle = t.c("crd52_numWheel").rotation;
     t.tap("close_card52");
     EXPECT_EQ(t.app.currentScreen(), shell::kLobbyScreen);
     EXPECT_FALSE(t.game().spin().spinning());
+    EXPECT_FALSE(t.game().root().at("blink_light").showsSoon) << "its stop no longer comes";
     t.advance(10000);
     EXPECT_EQ(t.game().root().at("crd52_numWheel").rotation, angle);
     EXPECT_EQ(t.sent("start"), 1) << "the launch's only";

@@ -1581,6 +1581,94 @@ TEST_F(ViewTest, APanelPreparedWhileHiddenIsMadeReadyBeforeItShows) {
     EXPECT_TRUE(shownNow(plain) == opened);
 }
 
+// A hidden picture that shows soon (a wheel's result light at the stop) is
+// rasterised between frames at the size it will be drawn at, not in the
+// refresh that learns of it; one that no longer shows soon before its
+// raster is made is left unmade, and one that does not show soon waits
+// for its first drawing.
+TEST_F(ViewTest, AHiddenPictureThatShowsSoonIsRasterisedBetweenFrames) {
+    const QString glow = QStringLiteral(
+        "<defs><radialGradient id='g' cx='0.5' cy='0.5' r='0.5'><stop offset='0.8' stop-color='#ffcc00' stop-opacity='0'/>"
+        "<stop offset='1' stop-color='#ffcc00'/></radialGradient></defs><circle cx='50' cy='50' r='50' fill='url(#g)'/>");
+    svg(QStringLiteral("t/light.svg"), glow);
+    svg(QStringLiteral("t/popup.svg"), glow);
+    svg(QStringLiteral("t/still.svg"), glow);
+    Control& light = place(root(), Kind::Clip, "light", 100, 100, 460, 300);
+    light.skin = "t/light";
+    light.visible = false;
+    Control& popup = place(root(), Kind::Clip, "popup", 600, 100, 320, 150);
+    popup.skin = "t/popup";
+    popup.visible = false;
+    Control& still = place(root(), Kind::Clip, "still", 400, 400, 200, 200);
+    still.skin = "t/still";
+    still.visible = false;
+    settle();
+    // At half size.
+    auto made = [](const char* skin, int w, int h) { return art::kept(art::resolve(skin, 1), w, h, nullptr); };
+    light.showsSoon = true;
+    popup.showsSoon = true;
+    view->refresh();
+    EXPECT_FALSE(made("t/light", 230, 150)) << "made between frames, not in the refresh";
+    popup.showsSoon = false;  // (the draw won nothing after all)
+    view->refresh();
+    QElapsedTimer waited;
+    waited.start();
+    while (!made("t/light", 230, 150) && waited.elapsed() < 2000) QTest::qWait(5);
+    EXPECT_TRUE(made("t/light", 230, 150));
+    QTest::qWait(50);
+    EXPECT_FALSE(made("t/popup", 160, 75)) << "no longer needed";
+    EXPECT_FALSE(made("t/still", 100, 100)) << "a hidden picture that does not show soon";
+}
+
+// A raster made a strip at a time ahead of its first use is, pixel for
+// pixel, the one made whole: the whole file or an element of it, tinted or
+// not, made to its end or finished by the frame that draws it first.
+TEST_F(UiQt, ARasterMadeAStripAtATimeIsTheOneMadeWhole) {
+    svg(QStringLiteral("t/glow.svg"),
+        QStringLiteral("<defs><radialGradient id='g' cx='0.5' cy='0.5' r='0.5'><stop offset='0.6' stop-color='#ffcc00' stop-opacity='0'/>"
+                       "<stop offset='0.9' stop-color='#ffcc00' stop-opacity='0.7'/><stop offset='1' stop-color='#ff6600' stop-opacity='0'/>"
+                       "</radialGradient></defs><circle cx='50' cy='50' r='50' fill='url(#g)'/>"
+                       "<g id='pose2'><circle cx='30' cy='20' r='9.3' fill='#ffe8a3'/><path d='M10,90 L90,60 L60,95 Z' fill='#3050c0'/></g>"));
+    const QColor red(200, 30, 30);
+    struct Case {
+        const char* name;
+        int pose;
+        const QColor* tint;
+        bool finishedByRaster;
+    };
+    const Case cases[] = {{"the whole file", 1, nullptr, false},
+                          {"an element", 2, nullptr, false},
+                          {"tinted", 1, &red, false},
+                          {"finished by the frame that draws it", 2, nullptr, true}};
+    const int w = 173, h = 211;  // (strips of 7 rows: the last one short)
+    for (const Case& c : cases) {
+        art::clear();
+        const art::Ref ref = art::resolve("t/glow", c.pose);
+        const QImage whole = *art::raster(ref, w, h, c.tint);
+        art::clear();
+        const art::Ref again = art::resolve("t/glow", c.pose);
+        int calls = 1;
+        EXPECT_FALSE(art::rasterRows(again, w, h, c.tint, 7)) << c.name;
+        EXPECT_TRUE(art::rowsMade(again, w, h, c.tint)) << c.name;
+        EXPECT_FALSE(art::kept(again, w, h, c.tint)) << c.name;
+        if (!c.finishedByRaster)
+            while (calls < 100 && (++calls, !art::rasterRows(again, w, h, c.tint, 7))) {
+            }
+        EXPECT_TRUE(c.finishedByRaster || calls == (h + 6) / 7) << c.name << ": " << calls << " strips";
+        const QImage* stripped = art::raster(again, w, h, c.tint);
+        ASSERT_NE(stripped, nullptr) << c.name;
+        EXPECT_FALSE(art::rowsMade(again, w, h, c.tint)) << c.name;
+        EXPECT_TRUE(*stripped == whole) << c.name;
+    }
+    // Dropped: nothing of it is left, and a raster of it is made anew whole.
+    art::clear();
+    const art::Ref ref = art::resolve("t/glow", 1);
+    EXPECT_FALSE(art::rasterRows(ref, w, h, nullptr, 7));
+    art::dropRows(ref, w, h, nullptr);
+    EXPECT_FALSE(art::rowsMade(ref, w, h, nullptr));
+    EXPECT_FALSE(art::kept(ref, w, h, nullptr));
+}
+
 // A screen's fonts are loaded in the pauses after it is drawn, each once: a
 // text that shows later (a wheel's result in a large font) finds its font
 // loaded, and a pass with everything made leaves nothing for the next.
