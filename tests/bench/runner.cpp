@@ -250,6 +250,11 @@ int main(int argc, char** argv) {
         jokerClock.push_back(need(runProgram({terminal, "countdown", "Zorla_Pakkojoker", "86"}, 120)));
         izezClock.push_back(need(runProgram({terminal, "countdown", "Zorla_sixteenCard", "87"}, 120)));
     }
+    // The wheel games' countdowns after a draw with a bonus, once (about
+    // three minutes): what the stop leaves playing (lights, coins, glows).
+    std::fprintf(stderr, "bench: the countdowns after a draw (about three minutes)\n");
+    const Json afterDraw = need(runProgram(
+        {terminal, "afterdraw", "3000", "single_chance", "double_chance", "pakko_joker", "sixteen_card"}, 400));
     // The other screens, once (about a minute): their worst frame and idle.
     std::fprintf(stderr, "bench: the other screens (about a minute)\n");
     const Json survey = need(runProgram({terminal, "survey"}, 300));
@@ -333,6 +338,24 @@ int main(int argc, char** argv) {
         // (The lobby's strip runs on beside a panel over the lobby: the lobby's goal.)
         rows.push_back({worst("idle CPU: lobby panels", "survey_lobby_cpu_name"),
                         statOf(col(once, "survey_lobby_cpu")), " %", bareCpu, std::nullopt, 1.0});
+    }
+    {
+        // One run: its figures come with no noise of their own.
+        const std::vector<Json> once = {afterDraw};
+        const std::pair<const char*, const char*> games[] = {{"Vidada Zuradi", "single_chance"},
+                                                             {"Double Chance", "double_chance"},
+                                                             {"Pakko Joker", "pakko_joker"},
+                                                             {"Zevivav Izez", "sixteen_card"}};
+        for (const auto& [name, key] : games) {
+            const std::string k = std::string("after_") + key;
+            rows.push_back({std::string("idle CPU: ") + name + " counting down after a draw",
+                            statOf(col(once, k + "_cpu")), " %", bareCpu, std::nullopt, 0.5});
+            const Stat frame = statOf(col(once, k + "_frame_ms"));
+            std::optional<Stat> ratio;
+            if (bareFrame.median > 0) ratio = Stat{frame.median / bareFrame.median, 0, frame.n};
+            rows.push_back({std::string("busiest frame: ") + name + " counting down after a draw", frame, " ms",
+                            bareFrame, ratio, 4.0});
+        }
     }
     rows.push_back({"view refresh, nothing changed, no row", statOf(col(runsOut, "refresh_0_ms")), " ms", std::nullopt,
                     std::nullopt, 0.05});

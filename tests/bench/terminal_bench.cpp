@@ -42,6 +42,9 @@
 //                          pakko_joker, sixteen_card, cards_52), one each, from the start
 //                          to 2 s after the stop: the busiest frame of each, and each
 //                          frame of 1.5 ms or more to stderr (about two minutes)
+//   bench_terminal afterdraw MS [GAME ...]  the same spins, Vidada Zuradi's (single_chance)
+//                          first, each draw with a bonus, and then MS milliseconds of
+//                          the countdown that follows: its idle CPU and busiest frame
 // With BENCH_EVENTS set, each stretch measured is followed on stderr by the
 // events the loop delivered in it, by receiver and type, and its wake-ups.
 #include <QAbstractItemModel>
@@ -498,23 +501,33 @@ public:
     // busiest frame of each, and each frame of 1.5 ms or more to stderr.
     // One server for all, the 20 s games visited while the 52 cards' draw
     // of its own length runs down.
-    Json spins(const std::vector<std::string>& only) {
+    //
+    // With afterMs, each draw is given a bonus (the stop's coin showers and
+    // lights play on), the wheel games' first (Vidada Zuradi) among them by
+    // default, and after those 2 s (what the stop starts having played its
+    // opening) the countdown that follows is measured for afterMs: its idle
+    // CPU and busiest frame.
+    Json spins(const std::vector<std::string>& only, int afterMs = 0) {
         struct Game {
             std::string key, button, id, wheel, exit;
             int seconds;  // its draw's length; 0: the game's own (120 s), not set
+            int result;   // a result of the game, given with a bonus after the draw
+            bool spinsAlone = true;  // one of the spins measured without afterMs
         };
         const std::vector<Game> all = {
-            {"double_chance", "Zorla_DoubleChance", "88", "double_wheel1", "double_closeGame", 20},
-            {"pakko_joker", "Zorla_Pakkojoker", "86", "jokerWheel", "joker_closeGame", 20},
-            {"sixteen_card", "Zorla_sixteenCard", "87", "aceWheel", "close_ace", 20},
-            {"cards_52", "Zorla_52Cards", "96", "crd52_numWheel", "close_card52", 0},
+            {"single_chance", "Zorla_SingleChance", "85", "fortune_wheel", "single_closeGame", 20, 7, false},
+            {"double_chance", "Zorla_DoubleChance", "88", "double_wheel1", "double_closeGame", 20, 47},
+            {"pakko_joker", "Zorla_Pakkojoker", "86", "jokerWheel", "joker_closeGame", 20, 23},
+            {"sixteen_card", "Zorla_sixteenCard", "87", "aceWheel", "close_ace", 20, 13},
+            {"cards_52", "Zorla_52Cards", "96", "crd52_numWheel", "close_card52", 0, 45},
         };
         std::vector<Game> games;
         for (const Game& g : all)
-            if (only.empty() || std::find(only.begin(), only.end(), g.key) != only.end()) games.push_back(g);
+            if (only.empty() ? g.spinsAlone || afterMs > 0 : std::find(only.begin(), only.end(), g.key) != only.end())
+                games.push_back(g);
         require(!games.empty(), "no such game");
         QStringList args = {"--seed", "5", "--draw-seconds"};
-        for (const Game& g : all)
+        for (const Game& g : games)
             if (g.seconds > 0) args << QString::fromStdString(g.id + "=" + std::to_string(g.seconds));
         require(server_.start(args), server_.error());
         logIn();
@@ -537,6 +550,10 @@ public:
                         },
                         (length + 5) * 1000),
                     "the draw of " + g.key + " did not come round");
+            if (afterMs > 0) {
+                Json forced = server_.admin("result", {{"game_id", g.id}, {"result", g.result}, {"bonus", 3}});
+                require(forced.value("status", false), "the server took no result: " + forced.dump());
+            }
             enter(g.button);
             bench::spin(1000);
             require(driver_->find(g.wheel) != nullptr, "no control " + g.wheel);
@@ -576,6 +593,14 @@ public:
             std::fprintf(stderr, "%s: %d frames turned the wheel, over %.0f ms\n", g.key.c_str(), turningFrames,
                          last - first);
             f_["spin_" + g.key + "_frame_ms"] = busiest;
+            if (afterMs > 0) {
+                if (!qEnvironmentVariableIsEmpty("BENCH_EVENTS"))
+                    std::fprintf(stderr, "bench_terminal: %s after its draw\n", g.key.c_str());
+                const auto r = bench::measureIdle(app_, afterMs);
+                f_["after_" + g.key + "_cpu"] = r.cpuPercent;
+                f_["after_" + g.key + "_frame_ms"] = r.busiestMs;
+                f_["after_" + g.key + "_frames"] = r.frames;
+            }
             leave(g.exit);
         }
         return f_;
@@ -899,6 +924,12 @@ int main(int argc, char** argv) {
     if (mode == "spins") {
         Run run(app, 1.0);
         bench::report(run.spins(std::vector<std::string>(argv + 2, argv + argc)));
+        return 0;
+    }
+    if (mode == "afterdraw") {
+        if (argc < 3) return 2;
+        Run run(app, 1.0);
+        bench::report(run.spins(std::vector<std::string>(argv + 3, argv + argc), std::max(100, std::atoi(argv[2]))));
         return 0;
     }
     if (mode != "run") return 2;
