@@ -612,10 +612,11 @@ void noteAngle(Turned& k, double angle) {
 
 // The next strip of a picture made a strip at a time (rows from row on, at
 // most rows of them), cleared, with ip clipped to it.
-QRect beginStrip(QPainter& ip, const QImage& img, int row, int rows, QPainter::RenderHints hints) {
+QRect beginStrip(QPainter& ip, const QImage& img, int row, int rows, QPainter::RenderHints hints,
+                 const QColor& under = QColor()) {
     const QRect strip(0, row, img.width(), std::min(rows, img.height() - row));
     ip.setCompositionMode(QPainter::CompositionMode_Source);
-    ip.fillRect(strip, Qt::transparent);
+    ip.fillRect(strip, under.isValid() ? under : QColor(Qt::transparent));
     ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
     ip.setClipRect(strip);
     ip.setRenderHints(hints);
@@ -1192,6 +1193,8 @@ void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
 // which is checked once against the engine itself before it is trusted.
 int g_linesStroked = 0;
 bool g_layersFromCoverage = true;
+int g_layersRedrawnInPlace = 0;
+int g_layersCopied = 0;
 
 // The engine's product of a premultiplied pixel's four channels by a / 255.
 inline quint32 byteMul(quint32 x, quint32 a) {
@@ -1399,16 +1402,21 @@ quint32 solidColour(const QColor& colour, double opacity) {
 }
 
 // Puts the lines' pixels over pixels d of the device's area `area` (rows of
-// area.width()).
+// area.width()); what of a run lies outside the area is left out (each
+// pixel comes out the same whatever is composed beside it).
 void composeLines(std::vector<quint32>& d, const QRect& area, const std::vector<const Coverage*>& covers,
                   const std::vector<quint32>& colours) {
     for (std::size_t i = 0; i < covers.size(); ++i) {
         const quint32 colour = colours[i];
         const Coverage& c = *covers[i];
+        if (!c.box.intersects(area)) continue;
         for (const Coverage::Run& r : c.runs) {
-            quint32* px = d.data() + static_cast<std::size_t>(r.y - area.y()) * area.width() + (r.x - area.x());
-            const uchar* cov = c.cover.data() + r.at;
-            for (int k = 0; k < r.n; ++k)
+            if (r.y < area.top() || r.y > area.bottom()) continue;
+            const int from = std::max(r.x, area.left()), to = std::min(r.x + r.n, area.right() + 1);
+            if (from >= to) continue;
+            quint32* px = d.data() + static_cast<std::size_t>(r.y - area.y()) * area.width() + (from - area.x());
+            const uchar* cov = c.cover.data() + r.at + (from - r.x);
+            for (int k = 0; k < to - from; ++k)
                 if (cov[k]) px[k] = over(px[k], colour, cov[k]);
         }
     }
@@ -1518,6 +1526,10 @@ bool drawLayerFromCoverage(QPainter& p, const Control& c, const Ctx& ctx) {
         area |= cov.box;
     }
     area &= deviceRect;
+    // Only what the paint may reach (the device's pixels): a face that a
+    // small area beside it reaches is composed there alone.
+    if (!engine->systemClip().isEmpty()) area &= engine->systemClip().boundingRect();
+    if (p.hasClipping()) area &= onDevice.mapRect(p.clipBoundingRect()).toAlignedRect();
     if (area.isEmpty()) return true;
     // The device's pixels as they stand, the lines put over them, and the
     // result copied back through the clip.
@@ -1790,8 +1802,12 @@ void signRec(const Control& c, std::uint64_t& h) {
 // same area: once it has looked the same at two paints running, it is
 // composed into one picture of all the turning picture can reach at any
 // angle (and of the areas painted), between frames and never inside one,
-// which the next paints copy from. Made anew as soon as any of it changes
-// (its look, the area or the scale).
+// which the next paints copy from. So is what a clip playing its poses is
+// drawn over (a light or coins over a wheel at rest after its draw), in all
+// the areas of the clips that play from it on. Made anew as soon as any of
+// it changes (its look, the area or the scale); a change of a few of the
+// pictures in it is drawn again in place, over their areas alone (a clock's
+// face that loses a spoke each second).
 struct Layers {
     const Control* rootAt = nullptr;
     std::weak_ptr<const Control> root;
@@ -1801,6 +1817,17 @@ struct Layers {
     // of them that reach the area counted in the look.
     std::size_t count = 0;
     std::vector<const Control*> counted;
+    // Each counted child's own look and its area on the device when it was
+    // drawn into the picture, and the look of the rest (the root's own, how
+    // it is drawn): a change of a few children is drawn again in place.
+    std::vector<std::uint64_t> looks;
+    std::vector<QRect> areas;
+    std::uint64_t base = 0;
+    QRect elsewhere;  // another area painted at the last paint, not held
+    // What the device holds under it all (see PaintOptions::background),
+    // when the device's pixels are opaque: the picture is made over it, as
+    // opaque as they are (invalid: made over nothing, blended when not opaque).
+    QColor background;
     bool drawOwn = true, widgetKinds = false, movingText = false, hasWidgets = false, hasTint = false;
     std::set<const Control*> widgets;
     QColor tint;
@@ -1878,13 +1905,14 @@ bool layersSome() {
         return false;
     }
     constexpr int kRows = 128;
+    const bool overBackground = l.background.isValid();
     if (l.image.isNull()) {
-        l.image = QImage(l.device.size(), QImage::Format_ARGB32_Premultiplied);
+        l.image = QImage(l.device.size(), overBackground ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         l.rows = 0;
         l.opaque = true;
     }
     QPainter ip(&l.image);
-    const QRect strip = beginStrip(ip, l.image, l.rows, kRows, l.hints);
+    const QRect strip = beginStrip(ip, l.image, l.rows, kRows, l.hints, l.background);
     ip.setTransform(l.onDevice * QTransform::fromTranslate(-l.device.x(), -l.device.y()));
     ip.setTransform(localTransform(*root), true);
     // All of it, whatever is drawn over it later.
@@ -1898,7 +1926,7 @@ bool layersSome() {
     for (std::size_t i = 0; i < l.count && i < kids.size(); ++i) paintRec(ip, *kids[i], inner);
     ip.end();
     // Opaque all over (most often): copied when drawn, not blended.
-    for (int y = strip.top(); l.opaque && y <= strip.bottom(); ++y) {
+    for (int y = strip.top(); !overBackground && l.opaque && y <= strip.bottom(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(l.image.constScanLine(y));
         for (int x = 0; l.opaque && x < l.image.width(); ++x) l.opaque = qAlpha(line[x]) == 255;
     }
@@ -1906,15 +1934,109 @@ bool layersSome() {
     if (l.rows >= l.image.height()) {
         l.making = false;
         l.made = true;
-        if (l.opaque) l.image.reinterpretAsFormat(QImage::Format_RGB32);
+        if (l.opaque && !overBackground) l.image.reinterpretAsFormat(QImage::Format_RGB32);
     }
     return true;
 }
 
+// Copies the part of an opaque picture whose top left lies at `at` on the
+// device that falls in `area` (device pixels) straight into the device's
+// pixels, through the paint's clip, as drawing it would put them there (a
+// copy, the painter at full opacity); false when the device or the paint is
+// not one this is made for (nothing copied then). The painter's own copy
+// hands a large picture to the application's threads and waits on them.
+bool copiedStraight(QPainter& p, const QRect& area, const QImage& img, const QPoint& at) {
+    QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || img.format() != QImage::Format_RGB32 ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() < 1)
+        return false;
+    QPaintDevice* pd = engine->paintDevice();
+    if (!pd || pd->devType() != QInternal::Image) return false;
+    QImage& device = *static_cast<QImage*>(pd);
+    // (Written in place: a device that shares its pixels would have them copied away.)
+    if ((device.format() != QImage::Format_RGB32 && device.format() != QImage::Format_ARGB32_Premultiplied) ||
+        !device.isDetached())
+        return false;
+    QRect all = area & device.rect() & QRect(at, img.size());
+    if (p.hasClipping()) {
+        if (p.clipRegion().rectCount() > 1) return false;
+        all &= p.deviceTransform().mapRect(p.clipBoundingRect()).toAlignedRect();
+    }
+    const QRegion& system = engine->systemClip();
+    const QRegion parts = system.isEmpty() ? QRegion(all) : system & all;
+    uchar* bits = device.bits();
+    const qsizetype line = device.bytesPerLine();
+    for (const QRect& r : parts)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(bits + y * line + static_cast<qsizetype>(r.left()) * 4,
+                        img.constScanLine(y - at.y()) + static_cast<qsizetype>(r.left() - at.x()) * 4,
+                        static_cast<std::size_t>(r.width()) * 4);
+    return true;
+}
+
+// Draws again in place, inside the layers' picture, the area on the device
+// of the counted children whose looks changed (the area each had and the
+// one it has now), when the rest is as it was and that area is a small part
+// of the picture; false when it cannot (the picture is to be made anew).
+bool layersRedrawnInPlace(Layers& l, const Control& root, const std::vector<const Control*>& counted,
+                          std::uint64_t base, const std::function<const QRectF*(const Control&)>& areaOf) {
+    if (!l.made || l.base != base || counted != l.counted || l.looks.size() != counted.size()) return false;
+    std::vector<std::uint64_t> looks(counted.size());
+    std::vector<QRect> areas(counted.size());
+    QRect changed;
+    for (std::size_t i = 0; i < counted.size(); ++i) {
+        std::uint64_t h = 1469598103934665603ULL;
+        signRec(*counted[i], h);
+        looks[i] = h;
+        const QRectF* a = areaOf(*counted[i]);
+        if (!a) return false;
+        areas[i] = l.onDevice.mapRect(*a).toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (h != l.looks[i]) changed |= areas[i] | l.areas[i];
+    }
+    changed &= l.device;
+    if (qint64(changed.width()) * changed.height() * 4 > qint64(l.device.width()) * l.device.height()) return false;
+    if (!changed.isEmpty()) {
+        // Drawn as the picture was made (onto a clear one, all of it whatever
+        // is drawn over it later), there alone.
+        QImage part(changed.size(), l.image.format());
+        part.fill(l.background.isValid() ? l.background : QColor(Qt::transparent));
+        {
+            QPainter ip(&part);
+            ip.setRenderHints(l.hints);
+            ip.setTransform(l.onDevice * QTransform::fromTranslate(-changed.x(), -changed.y()));
+            ip.setTransform(localTransform(root), true);
+            PaintOptions all;
+            all.drawWidgetKinds = l.widgetKinds;
+            all.drawnWidgets = l.hasWidgets ? &l.widgets : nullptr;
+            all.movingTextPictures = l.movingText;
+            const Ctx inner{all, l.hasTint ? &l.tint : nullptr};
+            if (l.drawOwn) drawSelf(ip, root, inner);
+            const auto& kids = root.children();
+            for (std::size_t i = 0; i < l.count && i < kids.size(); ++i) paintRec(ip, *kids[i], inner);
+        }
+        if (l.opaque && !l.background.isValid())
+            for (int y = 0; y < part.height(); ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+                for (int x = 0; x < part.width(); ++x)
+                    if (qAlpha(line[x]) != 255) return false;  // (copied, not blended, it would show wrongly)
+            }
+        QPainter into(&l.image);
+        into.setCompositionMode(QPainter::CompositionMode_Source);
+        into.drawImage(changed.topLeft() - l.device.topLeft(),
+                       l.opaque && !l.background.isValid() ? part.convertToFormat(QImage::Format_RGB32) : part);
+    }
+    l.looks = std::move(looks);
+    l.areas = std::move(areas);
+    ++g_layersRedrawnInPlace;
+    return true;
+}
+
 // Draws, through p set to the root's coordinates, the root's own look and
-// its children before the first turning picture that reaches the exposed
-// area, from their composed picture once there is one; returns how many of
-// the children it drew (0: none, nor the root's own look).
+// its children before the first turning picture or clip playing its poses
+// that reaches the exposed area (past a picture turned at rest, to a clip
+// that plays after it), from their composed picture once there is one;
+// returns how many of the children it drew (0: none, nor the root's own
+// look).
 std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bool drawOwn,
                             const QTransform& onDevice, const Areas* areas) {
     const PaintOptions& o = ctx.opt;
@@ -1923,26 +2045,42 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
     const auto areaOf = [&](std::size_t i) -> const QRectF* {
         return areas ? (*areas)[i] : o.areaOf ? o.areaOf(*kids[i]) : nullptr;
     };
-    std::size_t k = 0;
+    std::size_t k = 0, firstTurning = kids.size();
     for (; k < kids.size(); ++k) {
         const Control& ch = *kids[k];
         if (!ch.visible || ch.alpha <= 0) continue;
         const QRectF* a = areaOf(k);
         if (a && !a->intersects(*o.exposed)) continue;
-        if (turning(ch)) break;
+        if (playsIn(ch)) break;
+        if (turning(ch)) {
+            if (std::isfinite(ch.turnNext)) break;  // turning on
+            if (firstTurning == kids.size()) firstTurning = k;
+        }
     }
+    // Nothing plays: under the first turning picture, at rest or not. A clip
+    // that plays over no picture turned at rest is drawn over what lies
+    // under it as it is (a background alone comes as cheap as its copy).
+    const bool plays = k < kids.size() && playsIn(*kids[k]);
+    if (plays && firstTurning > k) return 0;
+    if (!plays) k = std::min(k, firstTurning);
     if (k == 0 || k == kids.size()) return 0;
     const QRect device = onDevice.mapRect(*o.exposed).toAlignedRect();
     if (device.isEmpty()) return 0;
     Layers& l = layers();
     const bool known = l.rootAt == &root && !l.root.expired();
     // The area a picture of them holds: the one there is, or all the
-    // turning picture may reach and what was painted.
+    // turning picture may reach, or all the clips that play from the first
+    // one on cover, and what was painted.
     QRect area = device;
     if (known && l.device.contains(device)) {
         area = l.device;
     } else {
-        area |= sweepOf(p, *kids[k]);
+        if (plays) {
+            for (std::size_t i = k; i < kids.size(); ++i)
+                if (const QRectF* a = areaOf(i); a && playsIn(*kids[i])) area |= onDevice.mapRect(*a).toAlignedRect();
+        } else {
+            area |= sweepOf(p, *kids[k]);
+        }
         if (const QPaintDevice* d = p.device()) area &= QRect(0, 0, d->width(), d->height());
     }
     const QRectF onStage = onDevice.inverted().mapRect(QRectF(area));
@@ -1960,6 +2098,30 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
         }
     const std::uint64_t h =
         layersLook(root, k, counts, drawOwn, o.drawWidgetKinds, ctx.tint, onDevice, o.drawnWidgets);
+    const auto countedNow = [&] {
+        std::vector<const Control*> counted;
+        for (std::size_t i = 0; i < k; ++i)
+            if (counts(i, *kids[i])) counted.push_back(kids[i].get());
+        return counted;
+    };
+    const auto never = [](std::size_t, const Control&) { return false; };
+    const auto baseNow = [&] {
+        return layersLook(root, 0, never, drawOwn, o.drawWidgetKinds, ctx.tint, onDevice, o.drawnWidgets);
+    };
+    // An area painted beside the clips that play (a clock's face next to
+    // them, drawn again at its tick) leaves their picture as it is: it is
+    // replaced only by an area painted at two paints running.
+    if (plays && known && (l.made || l.making) && l.device != area) {
+        if (l.elsewhere != area) {
+            l.elsewhere = area;
+            return 0;
+        }
+    } else {
+        l.elsewhere = QRect();
+    }
+    if (known && l.device == area && l.look != h && l.count == k && o.areaOf &&
+        layersRedrawnInPlace(l, root, countedNow(), baseNow(), o.areaOf))
+        l.look = h;
     if (!known || l.device != area || l.look != h) {
         // Seen once: made only if it looks the same at the next paint, or
         // at once under a picture told where its next frame turns it (the
@@ -1970,21 +2132,37 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
         l.root = root.weak_from_this();
         l.look = h;
         l.device = area;
-        if (!std::isfinite(kids[k]->turnNext)) return 0;
+        if (plays || !std::isfinite(kids[k]->turnNext)) return 0;
     }
     if (l.made) {
         p.save();
         p.resetTransform();
-        copyImage(p, device.topLeft(), l.image, device.translated(-area.topLeft()));
+        if (!copiedStraight(p, device, l.image, area.topLeft()))
+            copyImage(p, device.topLeft(), l.image, device.translated(-area.topLeft()));
         p.restore();
+        g_layersCopied = static_cast<int>(k);
         return k;
     }
     if (!l.making && QCoreApplication::instance()) {
         l.making = true;
         l.count = k;
-        l.counted.clear();
-        for (std::size_t i = 0; i < k; ++i)
-            if (counts(i, *kids[i])) l.counted.push_back(kids[i].get());
+        l.counted = countedNow();
+        l.base = baseNow();
+        l.looks.clear();
+        l.areas.clear();
+        if (o.areaOf)
+            for (const Control* c : l.counted) {
+                std::uint64_t ch = 1469598103934665603ULL;
+                signRec(*c, ch);
+                const QRectF* a = o.areaOf(*c);
+                if (!a) {
+                    l.looks.clear();
+                    l.areas.clear();
+                    break;
+                }
+                l.looks.push_back(ch);
+                l.areas.push_back(onDevice.mapRect(*a).toAlignedRect().adjusted(-1, -1, 1, 1));
+            }
         l.drawOwn = drawOwn;
         l.widgetKinds = o.drawWidgetKinds;
         l.movingText = o.movingTextPictures;
@@ -1994,6 +2172,12 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
         l.tint = ctx.tint ? *ctx.tint : QColor();
         l.onDevice = onDevice;
         l.hints = p.renderHints();
+        // (Blended onto opaque pixels, a picture's pixels come out otherwise
+        // than on see-through ones.)
+        const QPaintDevice* pd = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+        if (o.background.isValid() && pd && pd->devType() == QInternal::Image &&
+            static_cast<const QImage*>(pd)->format() == QImage::Format_RGB32)
+            l.background = o.background;
         betweenFrames(kPauseMs);
     }
     return 0;
@@ -2220,5 +2404,8 @@ int turnsDrawnInPaints() { return g_turnsInPaints; }
 
 void setLayersFromCoverage(bool on) { g_layersFromCoverage = on; }
 int layerLinesStroked() { return g_linesStroked; }
+
+int childrenCopiedFromLayers() { return g_layersCopied; }
+int layersDrawnInPlace() { return g_layersRedrawnInPlace; }
 
 }  // namespace ui::qt

@@ -97,6 +97,9 @@ struct PaintOptions {
     // view's running strip) is drawn from a picture of its glyphs, put at
     // whole pixels.
     bool movingTextPictures = false;
+    // What the device holds under all that is drawn where no fully opaque
+    // artwork covers it (the live view's fill; invalid: not known).
+    QColor background;
 };
 
 // Draws one control and its children with the painter set to the
@@ -130,6 +133,14 @@ bool isBetweenFramesTimer(const QObject* o);
 // How many times paints drew a picture through its turn rather than copy
 // one turned ahead between frames (for the tests of turning ahead).
 int turnsDrawnInPaints();
+
+// How many of a screen's children the last paint that copied what lies
+// under a turning picture or a clip playing its poses from the picture
+// composed of it drew from there, and how many times a change of a few of
+// the pictures in it was drawn again in place (for the tests of composed
+// layers).
+int childrenCopiedFromLayers();
+int layersDrawnInPlace();
 
 // A layer's lines are drawn from the coverage each one's stroke was found
 // to give the device's pixels, kept for the lines and the transform they

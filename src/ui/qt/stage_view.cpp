@@ -676,6 +676,7 @@ public:
         o.drawWidgetKinds = false;
         o.drawnWidgets = &impl_.drawnWidgets;
         o.movingTextPictures = true;
+        o.background = kNightBlue;
         // A grid's table paints all of its area over the stage: under it
         // there is nothing to draw (a scrolled table exposes only itself).
         if (!exposed.isEmpty())

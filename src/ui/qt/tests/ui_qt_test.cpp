@@ -282,12 +282,25 @@ protected:
     }
     void TearDown() override { view.reset(); }
     QWidget* vp() { return view->viewport(); }
+    // A disc of side by side, red and blue halves (t/disc).
+    void discArt() {
+        svg(QStringLiteral("t/disc.svg"),
+            QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+    }
+    // A background of narrow upright stripes, dark and gold (t/bg).
+    void stripedBackground() {
+        QString stripes;
+        for (int i = 0; i < 20; ++i)
+            stripes += QStringLiteral("<rect x='%1' y='0' width='2.5' height='100' fill='#%2'/>")
+                           .arg(5 * i)
+                           .arg(i % 2 ? QStringLiteral("204060") : QStringLiteral("e0c020"));
+        svg(QStringLiteral("t/bg.svg"), stripes);
+    }
     // A wheel of side by side, red and blue halves, centred at (600, 360)
     // over a plain background, shown at rest.
     Control& wheelAtRest(double side) {
         svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
-        svg(QStringLiteral("t/disc.svg"),
-            QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+        discArt();
         place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
         Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, side, side);
         wheel.skin = "t/disc";
@@ -304,8 +317,7 @@ protected:
         Control& wheel;
     };
     WheelOverRing wheelOverRing() {
-        svg(QStringLiteral("t/disc.svg"),
-            QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+        discArt();
         svg(QStringLiteral("t/ring.svg"), QStringLiteral("<circle cx='50' cy='50' r='48' fill='none' stroke='#30c030' stroke-width='4'/>"));
         svg(QStringLiteral("t/ring_2.svg"), QStringLiteral("<circle cx='50' cy='50' r='46' fill='none' stroke='#c03030' stroke-width='6'/>"));
         Control& ring = place(root(), Kind::Clip, "ring", 380, 140, 440, 440);
@@ -2144,8 +2156,7 @@ TEST_F(ViewTest, WhatATurningWheelIsDrawnOverShowsItsChangesAtOnce) {
     svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
     svg(QStringLiteral("t/ring.svg"), QStringLiteral("<circle cx='50' cy='50' r='49' fill='#00c000'/>"));
     svg(QStringLiteral("t/ring_2.svg"), QStringLiteral("<circle cx='50' cy='50' r='49' fill='#c000c0'/>"));
-    svg(QStringLiteral("t/disc.svg"),
-        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+    discArt();
     Control& bg = place(root(), Kind::Clip, "bg", 0, 0, 1280, 720);
     bg.skin = "t/bg";
     Control& ring = place(root(), Kind::Clip, "ring", 600, 360, 400, 400);
@@ -2196,14 +2207,8 @@ TEST_F(ViewTest, WhatATurningWheelIsDrawnOverShowsItsChangesAtOnce) {
 // composed under it: the screen as shown is the screen as drawn at every
 // step, whether the turn foreseen comes or not.
 TEST_F(ViewTest, AWheelTurnedAheadShowsAsDrawnAtEveryStep) {
-    QString stripes;
-    for (int i = 0; i < 20; ++i)
-        stripes += QStringLiteral("<rect x='%1' y='0' width='2.5' height='100' fill='#%2'/>")
-                       .arg(5 * i)
-                       .arg(i % 2 ? QStringLiteral("204060") : QStringLiteral("e0c020"));
-    svg(QStringLiteral("t/bg.svg"), stripes);
-    svg(QStringLiteral("t/disc.svg"),
-        QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ff0000'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#0000ff'/>"));
+    stripedBackground();
+    discArt();
     svg(QStringLiteral("t/disc_2.svg"),
         QStringLiteral("<path d='M50,10 A40,40 0 0 0 50,90 Z' fill='#ffff00'/><path d='M50,10 A40,40 0 0 1 50,90 Z' fill='#00ffff'/>"));
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
@@ -2301,6 +2306,96 @@ TEST_F(ViewTest, AWheelToldItsNextTurnsIsTurnedAheadOfEveryFrame) {
     EXPECT_EQ(turnsDrawnInPaints(), atRest) << "the wheel at rest was turned again at each paint";
 }
 
+// Clips that play their poses over a wheel at rest after its draw (a light
+// round it, coins falling beside a clock's face) are drawn over one picture
+// of what lies under them, copied at each frame; a change of a few of the
+// pictures under them (the face losing spokes) is drawn again in place, a
+// larger one (the wheel turned to rest elsewhere) makes the picture anew,
+// and with no picture turned under them none is made. At every frame the
+// screen as shown is, pixel for pixel, the screen drawn whole.
+TEST_F(ViewTest, WhatPlayingClipsAreDrawnOverIsCopiedAndShowsItsChanges) {
+    stripedBackground();
+    discArt();
+    svg(QStringLiteral("t/light.svg"), QStringLiteral("<g id='pose1'/><g id='pose2'><circle cx='50' cy='50' r='47' "
+                                                      "fill='none' stroke='#F2C14E' stroke-width='3' stroke-dasharray='4 3'/></g>"));
+    QString coins;
+    for (int k = 1; k <= 4; ++k)
+        coins += QStringLiteral("<g id='pose%1'><circle cx='30' cy='%2' r='8' fill='#F2C14E'/><circle cx='70' cy='%3' "
+                                "r='8' fill='#F2C14E'/></g>")
+                     .arg(k)
+                     .arg(20 * k)
+                     .arg(90 - 20 * k);
+    svg(QStringLiteral("t/coins.svg"), coins);
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& wheel = place(root(), Kind::Clip, "wheel", 400, 360, 400, 400);
+    wheel.skin = "t/disc";
+    wheel.originX = wheel.originY = 200;
+    wheel.rotation = 33;
+    Control& face = place(root(), Kind::Layer, "face", 760, 200, 0, 0);
+    auto spokes = [&](int n) {
+        face.lines.clear();
+        for (int i = 0; i < n; ++i) {
+            const double a = i * 6 * M_PI / 180;
+            face.lines.push_back({0, 0, 80 * std::sin(a), -80 * std::cos(a), 0xFFFFFF, 3});
+        }
+        face.touch();
+    };
+    spokes(60);
+    Control& light = place(root(), Kind::Clip, "light", 400, 360, 440, 440);
+    light.skin = "t/light";
+    light.originX = light.originY = 220;
+    light.setPoseCount(2);
+    Control& fall = place(root(), Kind::Clip, "coins", 600, 140, 150, 420);
+    fall.skin = "t/coins";
+    fall.setPoseCount(4);
+    // Over the coins' side, a face drawn at every frame where they reach it.
+    Control& over = place(root(), Kind::Layer, "over", 790, 470, 0, 0);
+    for (int i = 0; i < 40; ++i) {
+        const double a = i * 9 * M_PI / 180;
+        over.lines.push_back({0, 0, 60 * std::sin(a), -60 * std::cos(a), 0x40C0FF, 4});
+    }
+    shownNow(*view);
+    light.play();
+    fall.play();
+    int frame = 0;
+    auto frames = [&](int n, const char* what) {
+        for (int k = 0; k < n; ++k) {
+            ++frame;
+            light.advancePose();
+            fall.advancePose();
+            view->refresh();
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+            view->viewport()->repaint();
+            const QImage whole = view->screen()->grabWindow(view->winId()).toImage();
+            ASSERT_EQ(shown.size(), whole.size());
+            int off = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) off += shown.pixel(x, y) != whole.pixel(x, y);
+            ASSERT_EQ(off, 0) << what << ", frame " << frame;
+        }
+    };
+    frames(12, "playing over the wheel at rest");
+    // The background, the wheel and the face.
+    EXPECT_EQ(childrenCopiedFromLayers(), 3) << "what lies under the playing clips was drawn at each frame";
+    const int inPlaceBefore = layersDrawnInPlace();
+    for (const int n : {57, 54, 51}) {
+        spokes(n);
+        frames(4, "the face under the coins lost spokes");
+    }
+    EXPECT_GE(layersDrawnInPlace() - inPlaceBefore, 2) << "the face's change made the whole picture anew";
+    wheel.rotation = 90;
+    wheel.touch();
+    frames(6, "the wheel under them turned a quarter, at rest");
+    wheel.rotation = 33;
+    wheel.touch();
+    frames(6, "the wheel under them turned back, at rest");
+    fall.stop();
+    frames(4, "the coins stopped, the light playing on");
+}
+
 // A spin's start tells the wheel's first turn and changes what lies under it
 // in the same paint: the pauses before the first frame turn the wheel ahead
 // first (a turn drawn inside the frame costs it more than the layers drawn
@@ -2308,12 +2403,7 @@ TEST_F(ViewTest, AWheelToldItsNextTurnsIsTurnedAheadOfEveryFrame) {
 // the turned picture takes come before the first frame here, and that frame
 // copies the wheel; the screen as shown is the screen as drawn.
 TEST_F(ViewTest, ASpinsFirstTurnIsMadeAheadBeforeTheLayersUnderIt) {
-    QString stripes;
-    for (int i = 0; i < 20; ++i)
-        stripes += QStringLiteral("<rect x='%1' y='0' width='2.5' height='100' fill='#%2'/>")
-                       .arg(5 * i)
-                       .arg(i % 2 ? QStringLiteral("204060") : QStringLiteral("e0c020"));
-    svg(QStringLiteral("t/bg.svg"), stripes);
+    stripedBackground();
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
     auto [ring, wheel] = wheelOverRing();
     shownNow(*view);
