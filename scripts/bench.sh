@@ -5,7 +5,7 @@
 # at 1280x720 and prints every figure with its baseline, the ratio and the
 # goal. Exits 1 when a goal is missed by more than the noise measured, 2 when
 # a program failed. Options: --runs N (3) for the long runs, --pairs N (9)
-# for the start-up pairs. It takes about twenty minutes.
+# for the start-up pairs. It takes about twenty-five minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
