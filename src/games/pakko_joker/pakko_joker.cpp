@@ -174,6 +174,7 @@ void PakkoJokerGame::startSpin() {
     app.platform.sound.play(t::kWheelLibrarySound);
     r.at("joker_wheel_pointer").visible = false;
     r.at("joker_inner_result").visible = false;
+    stopShowsSoon(true);
     auto* wheel = &r.at("jokerWheel");
     // Where the stop will put it (see onSpinStop).
     wheel->turnEndsAt = restAngle(joker_pos_1);
@@ -203,6 +204,7 @@ void PakkoJokerGame::onSpinStop() {
     playSound(t::kWheelStopSound);
     // Stakes never bought are dropped: the result's balance never had them off.
     resetBoard();
+    stopShowsSoon(false);
     r.at("joker_wheel_pointer").visible = true;
     if (joker_totalwin > 0) {
         r.at("jokerwin_popup").visible = true;
@@ -217,6 +219,12 @@ void PakkoJokerGame::onSpinStop() {
         }
     }
     drawAnimationEnded();
+}
+
+void PakkoJokerGame::stopShowsSoon(bool soon) {
+    if (!root_) return;
+    root_->at("joker_wheel_pointer").showsSoon = soon;
+    root_->at("jokerwin_popup").showsSoon = soon && joker_totalwin > 0;
 }
 
 // ---------------------------------------------------------------- restart

@@ -49,7 +49,10 @@ protected:
     void onBoardClose() override;
     void onClockEnded() override;
     void startDrawAnimation() override { startSpin(); }
-    void stopDrawAnimation() override { spin_.stop(); }
+    void stopDrawAnimation() override {
+        spin_.stop();
+        stopShowsSoon(false);
+    }
     void showRestart() override;
     core::FormFields betFields() override;
     void showBalance() override;
@@ -66,6 +69,9 @@ private:
     void renderHistoryCell(int cell, const common::HistoryStrip::Entry* entry);
     void resetClockFace();
     void onSpinStop();
+    // Tells the view what the spin's stop shows (the pointer, the win popup
+    // when the draw won), or that nothing of it comes any more.
+    void stopShowsSoon(bool soon);
     double restAngle(double index) const;
 
     common::CardBoard cards_;

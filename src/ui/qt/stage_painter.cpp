@@ -859,6 +859,11 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
             toldTurn = localTransformAt(*c, c->turnNext) * *parent;
             toldNext = !nearly(toldTurn, t);
         }
+    } else if (k.ending && c->rotation != c->turnEndsAt && std::isfinite(k.told) && k.drawnAt - k.toldAt < kStillMs) {
+        // It told each next frame of its turn and tells none now, short of
+        // where the turn ends: the next frame puts it there (a spin's stop).
+        toldTurn = k.end.turn;
+        toldNext = !nearly(toldTurn, t);
     }
     if (same && toldNext) {
         turnAheadFor(k, toldTurn, true);

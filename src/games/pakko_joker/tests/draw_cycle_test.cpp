@@ -80,6 +80,10 @@ TEST(PakkoJokerDraw, WholeDrawFromLaunchToRestart) {
     // The clock ends: 121 frames from 351, ending at 0 on the jack of clubs.
     t.seconds(4);
     ASSERT_TRUE(t.game().spin().spinning());
+    // What the stop shows is named while the wheel turns: the pointer, and
+    // the popup of a draw that won.
+    EXPECT_TRUE(t.c("joker_wheel_pointer").showsSoon);
+    EXPECT_TRUE(t.c("jokerwin_popup").showsSoon);
     EXPECT_EQ(t.c("jokerTimer_needle.face").lines.size(), 0u);  // reset at the end
     EXPECT_EQ(t.c("jokerDrawTime").text, "");
     t.advance(core::frameOffsetMs(2) - core::frameOffsetMs(0) + 1);
@@ -94,6 +98,8 @@ TEST(PakkoJokerDraw, WholeDrawFromLaunchToRestart) {
     EXPECT_EQ(t.c("joker_unique_id_txt").text, "Game ID: 813");
     EXPECT_TRUE(t.c("joker_wheel_pointer").visible);
     EXPECT_TRUE(t.c("jokerwin_popup").visible);
+    EXPECT_FALSE(t.c("joker_wheel_pointer").showsSoon);
+    EXPECT_FALSE(t.c("jokerwin_popup").showsSoon);
     EXPECT_EQ(t.c("jokerwin_popup.win_txt").text, "40");
     EXPECT_EQ(t.c("joker_total_win_txt").text, "40");
     EXPECT_TRUE(t.c("joker_wincoin1").visible);
@@ -223,9 +229,13 @@ TEST(PakkoJokerDraw, LeavingDuringTheSpinSendsNoRestart) {
     t.seconds(1);
     t.advance(200);
     ASSERT_TRUE(t.game().spin().spinning());
+    EXPECT_TRUE(t.c("joker_wheel_pointer").showsSoon);
+    EXPECT_FALSE(t.c("jokerwin_popup").showsSoon) << "a draw that won nothing";
     const double at = t.c("jokerWheel").rotation;
     t.tap("joker_closeGame1");
     EXPECT_EQ(t.app.currentScreen(), shell::kLobbyScreen);
+    EXPECT_FALSE(t.app.stage.screen(shell::kPakkoJokerScreen).at("joker_wheel_pointer").showsSoon)
+        << "its stop no longer comes";
     t.advance(5000);
     EXPECT_EQ(t.sent("start"), 1);  // the launch's only
     EXPECT_EQ(t.app.stage.screen(shell::kPakkoJokerScreen).at("jokerWheel").rotation, at);

@@ -2443,6 +2443,63 @@ TEST_F(ViewTest, ASpinsFirstTurnIsMadeAheadBeforeTheLayersUnderIt) {
     QCoreApplication::instance()->removeEventFilter(&gate);
 }
 
+// A wheel that told each next frame of its spin and tells none at its last,
+// short of where it tells its turn ends, is next put there (the spin's
+// stop): the pauses before the stop turn it to its end first, and the stop
+// copies it.
+TEST_F(ViewTest, ASpinsStopIsMadeAheadOnceItsNextTurnsAreNoLongerTold) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    auto [ring, wheel] = wheelOverRing();
+    shownNow(*view);
+    shownNow(*view);
+    auto frame = [&] {
+        wheel.touch();
+        view->refresh();
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    };
+    double angle = 30;
+    wheel.turnNext = angle + 12;
+    frame();
+    for (int k = 0; k < 5; ++k) {
+        wheel.rotation = angle += 12;
+        wheel.turnNext = angle + 12;
+        frame();
+    }
+    // Lets through only the painter's pauses it is told to.
+    struct Gate : QObject {
+        int left = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (!isBetweenFramesTimer(o) || e->type() != QEvent::Timer) return false;
+            if (left == 0) return true;
+            --left;
+            return false;
+        }
+    } gate;
+    QCoreApplication::instance()->installEventFilter(&gate);
+    // The last frame short of the stop: no next turn told, where it ends
+    // told (first here: the idle pauses of a test turn a wheel to its end
+    // long before its stop, those of a busy spin may not).
+    wheel.rotation = angle += 12;
+    wheel.turnNext = std::numeric_limits<double>::quiet_NaN();
+    wheel.turnEndsAt = 200;
+    wheel.touch();
+    shownNow(*view);
+    // The picture at 200 degrees (200 x 200 device pixels: 257 rows) takes
+    // three of the painter's 128-row parts.
+    gate.left = 3;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gate.left == 0; }, 1000));
+    const int before = turnsDrawnInPaints();
+    wheel.rotation = 200;
+    wheel.touch();
+    const QImage shown = shownNow(*view);
+    EXPECT_EQ(turnsDrawnInPaints(), before) << "the spin's stop turned the wheel inside its paint";
+    EXPECT_EQ(pixelsOffDrawn(st, shown), 0);
+    QCoreApplication::instance()->removeEventFilter(&gate);
+}
+
 // A wheel drawn square is rastered at the whole pixels nearest to its area,
 // turned at its stretch both ways, and the two round apart: the raster that
 // the turn it tells of next needs, or the place where it tells its turn ends,
