@@ -2396,6 +2396,18 @@ TEST_F(ViewTest, WhatPlayingClipsAreDrawnOverIsCopiedAndShowsItsChanges) {
     frames(4, "the coins stopped, the light playing on");
 }
 
+// Installed as an event filter, lets through only the painter's pauses
+// it is told to (left), and holds back the others.
+struct PainterPauses : QObject {
+    int left = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!isBetweenFramesTimer(o) || e->type() != QEvent::Timer) return false;
+        if (left == 0) return true;
+        --left;
+        return false;
+    }
+};
+
 // A spin's start tells the wheel's first turn and changes what lies under it
 // in the same paint: the pauses before the first frame turn the wheel ahead
 // first (a turn drawn inside the frame costs it more than the layers drawn
@@ -2410,16 +2422,7 @@ TEST_F(ViewTest, ASpinsFirstTurnIsMadeAheadBeforeTheLayersUnderIt) {
     shownNow(*view);
     QTest::qWait(200);
 
-    // Lets through only the painter's pauses it is told to.
-    struct Gate : QObject {
-        int left = 0;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (!isBetweenFramesTimer(o) || e->type() != QEvent::Timer) return false;
-            if (left == 0) return true;
-            --left;
-            return false;
-        }
-    } gate;
+    PainterPauses gate;
     QCoreApplication::instance()->installEventFilter(&gate);
     // (The painter's pauses held back meanwhile.)
     auto paintNow = [&] {
@@ -2468,16 +2471,7 @@ TEST_F(ViewTest, ASpinsStopIsMadeAheadOnceItsNextTurnsAreNoLongerTold) {
         wheel.turnNext = angle + 12;
         frame();
     }
-    // Lets through only the painter's pauses it is told to.
-    struct Gate : QObject {
-        int left = 0;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (!isBetweenFramesTimer(o) || e->type() != QEvent::Timer) return false;
-            if (left == 0) return true;
-            --left;
-            return false;
-        }
-    } gate;
+    PainterPauses gate;
     QCoreApplication::instance()->installEventFilter(&gate);
     // The last frame short of the stop: no next turn told, where it ends
     // told (first here: the idle pauses of a test turn a wheel to its end
