@@ -244,6 +244,7 @@ void InfoPage::build(stage::Control& screen) {
         notice.handCursor = false;
         addText(notice, "info_txt", "", 24, 52, 452, 60, 22, true, true);
         p.visible = false;
+        p.preparedHidden = true;  // (its artwork and widgets made while the game screen idles)
         page = &p;
     }
     page_ = page;

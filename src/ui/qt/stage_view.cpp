@@ -1570,6 +1570,10 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
                 w->horizontalHeader()->setFont(o.model->headerFont);
                 w->setFont(o.model->cellFont);
             }
+            // Made ahead, its rows' and header's heights and its columns'
+            // widths (from its viewport's, which it has once shown) are set
+            // as it shows.
+            if (ahead) break;
             const int rh = std::max(1, static_cast<int>(std::lround(c.rowHeight > 0 ? c.rowHeight : 30)));
             if (w->verticalHeader()->defaultSectionSize() != rh) w->verticalHeader()->setDefaultSectionSize(rh);
             if (w->horizontalHeader()->height() != rh) w->horizontalHeader()->setFixedHeight(rh);
@@ -1661,7 +1665,7 @@ bool StageView::Impl::prepareWidgets(double budgetMs) {
         if (left) return;
         if (!inPanel && !c.visible && !c.preparedHidden) return;
         const bool panel = inPanel || (c.preparedHidden && !c.visible);
-        if (panel && reusable(c.kind())) {
+        if (panel && isWidgetKind(c.kind())) {
             auto it = overlays.find(&c);
             if (it == overlays.end() || it->second->control.lock().get() != &c) {
                 if (clock.elapsed() >= budgetMs) {

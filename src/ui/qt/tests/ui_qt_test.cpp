@@ -1681,6 +1681,88 @@ TEST_F(UiQt, ARasterMadeAStripAtATimeIsTheOneMadeWhole) {
     EXPECT_FALSE(art::kept(ref, w, h, nullptr));
 }
 
+// A page prepared while hidden (an information page) has its grid's table
+// made too, and the pictures of its own hidden panels (another tab's): the
+// table hidden until the page shows, then shown as made. Shown, whether
+// prepared or not yet, the page looks as one never prepared (a table's row
+// and column sizes are set as it shows); its widgets go with its screen.
+TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0b1f3a'/>"
+                                                     "<circle cx='50' cy='50' r='30' fill='#14325c'/>"));
+    svg(QStringLiteral("t/tab.svg"), QStringLiteral("<rect x='5' y='5' width='90' height='90' rx='12' fill='#f2c14e'/>"));
+    struct Page {
+        Control& page;
+        Control& grid;
+    };
+    // The page on screen n, hidden; prepared: made ready while it is hidden.
+    auto build = [&](int n, bool prepared) -> Page {
+        st.setCurrent(n);
+        Control& screen = st.screen(n);
+        place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+        Control& page = place(screen, Kind::Clip, "page", 0, 0, 1280, 720);
+        page.visible = false;
+        page.preparedHidden = prepared;
+        place(page, Kind::Clip, "page_bg", 0, 0, 1280, 720).skin = "t/page";
+        place(page, Kind::Button, "tab", 40, 12, 200, 60).skin = "t/tab";
+        page.at("tab").text = "History";
+        Control& other = place(page, Kind::Clip, "other", 600, 84, 0, 0);
+        other.visible = false;  // another tab's panel
+        place(other, Kind::Clip, "tab", 0, 0, 300, 100).skin = "t/tab";
+        Control& grid = place(page, Kind::Grid, "grid", 100, 200, 800, 300);
+        grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
+        for (int i = 0; i < 5; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
+        return {page, grid};
+    };
+    auto freshView = [&] {
+        view.reset();
+        clearArtCache();
+        view = std::make_unique<StageView>(st);
+        view->resize(640, 360);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    };
+    auto made = [](const char* skin, int w, int h) { return art::kept(art::resolve(skin, 1), w, h, nullptr); };
+    auto show = [&](Control& page) {
+        page.visible = true;
+        page.touch();
+        return shownNow(*view);
+    };
+
+    freshView();
+    Page plain = build(3, false);
+    const QImage plainShot = show(plain.page);
+    ASSERT_NE(view->widgetOf(plain.grid), nullptr);
+
+    // Prepared, then shown (at half size).
+    freshView();
+    Page ready = build(1, true);
+    const QImage before = shownNow(*view);
+    QElapsedTimer waited;
+    waited.start();
+    while (!(view->widgetOf(ready.grid) && made("t/page", 640, 360)) && waited.elapsed() < 2000) QTest::qWait(5);
+    EXPECT_TRUE(made("t/page", 640, 360));
+    EXPECT_TRUE(made("t/tab", 100, 30));
+    EXPECT_TRUE(made("t/tab", 150, 50)) << "a hidden panel's picture is made too";
+    QWidget* table = view->widgetOf(ready.grid);
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->graphicsProxyWidget()->isVisible());
+    EXPECT_EQ(shownNow(*view), before) << "what is made while hidden does not show";
+    EXPECT_EQ(show(ready.page), plainShot);
+    EXPECT_EQ(view->widgetOf(ready.grid), table) << "the table made ahead is the one shown";
+    EXPECT_TRUE(table->graphicsProxyWidget()->isVisible());
+    st.setCurrent(2);
+    view->refresh();
+    EXPECT_EQ(view->widgetOf(ready.grid), nullptr) << "the widgets go with their screen";
+
+    // Shown before it was prepared.
+    freshView();
+    Page early = build(4, true);
+    EXPECT_EQ(show(early.page), plainShot);
+    QTest::qWait(50);  // (the pauses after it showed)
+    EXPECT_EQ(shownNow(*view), plainShot);
+}
+
 // A screen's fonts are loaded in the pauses after it is drawn, each once: a
 // text that shows later (a wheel's result in a large font) finds its font
 // loaded, and a pass with everything made leaves nothing for the next.
