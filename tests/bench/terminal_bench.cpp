@@ -526,9 +526,9 @@ public:
             if (only.empty() ? g.spinsAlone || afterMs > 0 : std::find(only.begin(), only.end(), g.key) != only.end())
                 games.push_back(g);
         require(!games.empty(), "no such game");
-        QStringList args = {"--seed", "5", "--draw-seconds"};
+        QStringList args = {"--seed", "5"};
         for (const Game& g : games)
-            if (g.seconds > 0) args << QString::fromStdString(g.id + "=" + std::to_string(g.seconds));
+            if (g.seconds > 0) args << "--draw-seconds" << QString::fromStdString(g.id + "=" + std::to_string(g.seconds));
         require(server_.start(args), server_.error());
         logIn();
         auto gone = [this](const Game& g) { return server_.ledger()["games"][g.id]["seconds_gone"].get<int>(); };
