@@ -1593,45 +1593,6 @@ TEST_F(ViewTest, APanelPreparedWhileHiddenIsMadeReadyBeforeItShows) {
     EXPECT_TRUE(shownNow(plain) == opened);
 }
 
-// A hidden picture that shows soon (a wheel's result light at the stop) is
-// rasterised between frames at the size it will be drawn at, not in the
-// refresh that learns of it; one that no longer shows soon before its
-// raster is made is left unmade, and one that does not show soon waits
-// for its first drawing.
-TEST_F(ViewTest, AHiddenPictureThatShowsSoonIsRasterisedBetweenFrames) {
-    const QString glow = QStringLiteral(
-        "<defs><radialGradient id='g' cx='0.5' cy='0.5' r='0.5'><stop offset='0.8' stop-color='#ffcc00' stop-opacity='0'/>"
-        "<stop offset='1' stop-color='#ffcc00'/></radialGradient></defs><circle cx='50' cy='50' r='50' fill='url(#g)'/>");
-    svg(QStringLiteral("t/light.svg"), glow);
-    svg(QStringLiteral("t/popup.svg"), glow);
-    svg(QStringLiteral("t/still.svg"), glow);
-    Control& light = place(root(), Kind::Clip, "light", 100, 100, 460, 300);
-    light.skin = "t/light";
-    light.visible = false;
-    Control& popup = place(root(), Kind::Clip, "popup", 600, 100, 320, 150);
-    popup.skin = "t/popup";
-    popup.visible = false;
-    Control& still = place(root(), Kind::Clip, "still", 400, 400, 200, 200);
-    still.skin = "t/still";
-    still.visible = false;
-    settle();
-    // At half size.
-    auto made = [](const char* skin, int w, int h) { return art::kept(art::resolve(skin, 1), w, h, nullptr); };
-    light.showsSoon = true;
-    popup.showsSoon = true;
-    view->refresh();
-    EXPECT_FALSE(made("t/light", 230, 150)) << "made between frames, not in the refresh";
-    popup.showsSoon = false;  // (the draw won nothing after all)
-    view->refresh();
-    QElapsedTimer waited;
-    waited.start();
-    while (!made("t/light", 230, 150) && waited.elapsed() < 2000) QTest::qWait(5);
-    EXPECT_TRUE(made("t/light", 230, 150));
-    QTest::qWait(50);
-    EXPECT_FALSE(made("t/popup", 160, 75)) << "no longer needed";
-    EXPECT_FALSE(made("t/still", 100, 100)) << "a hidden picture that does not show soon";
-}
-
 // A raster made a strip at a time ahead of its first use is, pixel for
 // pixel, the one made whole: the whole file or an element of it, tinted or
 // not, made to its end or finished by the frame that draws it first.
@@ -1978,6 +1939,49 @@ int pixelsOffDrawn(stage::Stage& st, const QImage& shot) {
         for (int x = 0; x < shot.width(); x += 2)
             if (!sameColour(shot.pixel(x, y), QColor(drawn.pixel(x, y)), 40)) ++off;
     return off;
+}
+
+// A hidden picture that shows soon (a wheel's result light at the stop) is
+// rasterised between frames at the size it will be drawn at, not in the
+// refresh that learns of it; one that no longer shows soon before its
+// raster is made is left unmade, and one that does not show soon waits
+// for its first drawing.
+TEST_F(ViewTest, AHiddenPictureThatShowsSoonIsRasterisedBetweenFrames) {
+    const QString glow = QStringLiteral(
+        "<defs><radialGradient id='g' cx='0.5' cy='0.5' r='0.5'><stop offset='0.8' stop-color='#ffcc00' stop-opacity='0'/>"
+        "<stop offset='1' stop-color='#ffcc00'/></radialGradient></defs><circle cx='50' cy='50' r='50' fill='url(#g)'/>");
+    svg(QStringLiteral("t/light.svg"), glow);
+    svg(QStringLiteral("t/popup.svg"), glow);
+    svg(QStringLiteral("t/still.svg"), glow);
+    Control& light = place(root(), Kind::Clip, "light", 100, 100, 460, 300);
+    light.skin = "t/light";
+    light.visible = false;
+    Control& popup = place(root(), Kind::Clip, "popup", 600, 100, 320, 150);
+    popup.skin = "t/popup";
+    popup.visible = false;
+    Control& still = place(root(), Kind::Clip, "still", 400, 400, 200, 200);
+    still.skin = "t/still";
+    still.visible = false;
+    settle();
+    // At half size.
+    auto made = [](const char* skin, int w, int h) { return art::kept(art::resolve(skin, 1), w, h, nullptr); };
+    light.showsSoon = true;
+    popup.showsSoon = true;
+    view->refresh();
+    EXPECT_FALSE(made("t/light", 230, 150)) << "made between frames, not in the refresh";
+    popup.showsSoon = false;  // (the draw won nothing after all)
+    view->refresh();
+    QElapsedTimer waited;
+    waited.start();
+    while (!made("t/light", 230, 150) && waited.elapsed() < 2000) QTest::qWait(5);
+    EXPECT_TRUE(made("t/light", 230, 150));
+    QTest::qWait(50);
+    EXPECT_FALSE(made("t/popup", 160, 75)) << "no longer needed";
+    EXPECT_FALSE(made("t/still", 100, 100)) << "a hidden picture that does not show soon";
+    // Shown, it is the picture a plain paint draws.
+    light.visible = true;
+    light.showsSoon = false;
+    EXPECT_EQ(pixelsOffDrawn(st, shownNow(*view)), 0);
 }
 
 // What an opaque picture drawn later hides all over a changed area is left
