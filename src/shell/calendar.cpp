@@ -27,7 +27,37 @@ void showNeighbourDay(stage::Control& c, int day) {
     c.handCursor = false;
 }
 
+stage::TextStyle cellStyle(const CalendarArgs& args) {
+    stage::TextStyle s;
+    s.font = args.fontFace;
+    s.size = args.fontSize;
+    s.bold = false;
+    s.centred = true;
+    return s;
+}
+
+stage::TextStyle labelStyle(const CalendarArgs& args) {
+    stage::TextStyle s;
+    s.font = "sans-serif";
+    s.size = std::max(1, args.fontSize - 2);
+    s.bold = false;
+    s.centred = true;
+    return s;
+}
+
+// The month list's and the year stepper's.
+stage::TextStyle pickerStyle() {
+    stage::TextStyle s;
+    s.font = "Arial";
+    s.size = 14;
+    return s;
+}
+
 }  // namespace
+
+std::vector<stage::TextStyle> Calendar::textStyles(const CalendarArgs& args) {
+    return {cellStyle(args), labelStyle(args), pickerStyle()};
+}
 
 const std::array<std::string, 7> Calendar::weekDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const std::array<std::string, 12> Calendar::months = {"January", "February", "March",     "April",
@@ -66,14 +96,8 @@ Calendar::Calendar(Key, const std::string& name, const core::DateTime& now, cons
 Calendar::~Calendar() = default;
 
 void Calendar::setTextFormat() {
-    dateCellFormat_.font = args_.fontFace;
-    dateCellFormat_.size = args_.fontSize;
-    dateCellFormat_.bold = false;
-    dateCellFormat_.centred = true;
-    dayLabelTxtFmt_.font = "sans-serif";
-    dayLabelTxtFmt_.size = std::max(1, args_.fontSize - 2);
-    dayLabelTxtFmt_.bold = false;
-    dayLabelTxtFmt_.centred = true;
+    dateCellFormat_ = cellStyle(args_);
+    dayLabelTxtFmt_ = labelStyle(args_);
 }
 
 // A card behind the cells, labels, month list and stepper, so that the
@@ -185,8 +209,7 @@ void Calendar::monthPicker() {
     auto& cb = root_->add(stage::Kind::Dropdown, "monthPickerCB");
     cb.items.assign(months.begin(), months.end());
     cb.setBounds(args_.cbX, 6 * args_.cellWidth + args_.cbY, kMonthListWidth, kMonthListHeight);
-    cb.style.font = "Arial";
-    cb.style.size = 14;
+    cb.style = pickerStyle();
     cb.selectedItem = firstDay_.month - 1;
     monthPicker_ = &cb;
 }
@@ -198,8 +221,7 @@ void Calendar::yearPicker() {
     ns.stepSize = 1;
     ns.value = currDateTime_.year;
     ns.setBounds(kMonthListWidth + args_.nsX, 6 * args_.cellWidth + args_.nsY, kYearStepperWidth, kMonthListHeight);
-    ns.style.font = "Arial";
-    ns.style.size = 14;
+    ns.style = pickerStyle();
     yearPicker_ = &ns;
 }
 

@@ -112,6 +112,10 @@ public:
     stage::Control& monthPickerCB() const { return *monthPicker_; }
     stage::Control& yearPickerNS() const { return *yearPicker_; }
 
+    // The text styles of a picker made with args: its days, its weekday
+    // labels, its month list and year stepper.
+    static std::vector<stage::TextStyle> textStyles(const CalendarArgs& args);
+
     // Cell names inside the picker's clip.
     static std::string cellName(int i);      // "dateCell_0" .. "dateCell_41"
     static std::string dayLabelName(int i);  // "dayLabel_0" .. "dayLabel_6"

@@ -245,6 +245,9 @@ void InfoPage::build(stage::Control& screen) {
         addText(notice, "info_txt", "", 24, 52, 452, 60, 22, true, true);
         p.visible = false;
         p.preparedHidden = true;  // (its artwork and widgets made while the game screen idles)
+        // The pickers the page opens draw in fonts of their own: loaded ahead.
+        for (CalendarSlot slot : kCalendarSlots)
+            for (const auto& style : Calendar::textStyles(calendarSlotArgs(slot))) p.stylesAhead.push_back(style);
         page = &p;
     }
     page_ = page;

@@ -112,6 +112,10 @@ public:
     // pictures at the size they show at, its widgets) in the pauses, while
     // it is still hidden. Its pictures take their memory from then on.
     bool preparedHidden = false;
+    // The text styles of what the control makes when it is used (the days
+    // and lists of a date picker it opens): their fonts are loaded ahead
+    // with the screen's own.
+    std::vector<TextStyle> stylesAhead;
 
     // Visible and armed here and in every ancestor.
     bool effectivelyVisible() const;

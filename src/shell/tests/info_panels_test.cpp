@@ -215,6 +215,26 @@ TEST_F(PageFixture, MessagesGoToTheLineAndTheNoticeWhichHidesItself) {
     EXPECT_FALSE(n.visible);
 }
 
+// The page names the text styles its pickers draw with, so that their fonts
+// are loaded before the first picker opens: every text of every slot's
+// picker is among them.
+TEST_F(PageFixture, ThePageNamesTheTextStylesOfEveryPickerItOpens) {
+    InfoPage page = make(doubleChanceLayout());
+    const auto& ahead = page.page().stylesAhead;
+    auto named = [&](const stage::TextStyle& s) {
+        for (const auto& a : ahead)
+            if (a.font == s.font && a.size == s.size && a.bold == s.bold) return true;
+        return false;
+    };
+    for (CalendarSlot slot : kCalendarSlots) {
+        Calendar& cal = page.openPicker(slot);
+        std::vector<const Control*> texts = {&cal.monthPickerCB(), &cal.yearPickerNS()};
+        for (int i = 0; i < Calendar::kCellCount; ++i) texts.push_back(&cal.cell(i));
+        for (int i = 0; i < 7; ++i) texts.push_back(&cal.dayLabel(i));
+        for (const Control* c : texts) EXPECT_TRUE(named(c->style)) << calendarSlotName(slot) << " " << c->name();
+    }
+}
+
 TEST_F(PageFixture, ResultPickerReplacesOnlyItselfWhileHistoryAndReportPickersCloseAllFirst) {
     InfoPage page = make(singleChanceLayout());
     page.resultGrid().rows.push_back({{"result_drawTime", "x"}});

@@ -2233,23 +2233,27 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
             art::opaqueAreas(a);  // what it hides, worked out now rather than when it first shows
         }
     }
-    if (c.kind() == Kind::Text || c.kind() == Kind::Button) {
-        // A font's first text loads it (a few tenths of a millisecond): a
-        // text that shows later (a wheel's result) is laid out without it.
-        static std::set<const QFont*> loaded;
-        const QFont& f = cachedFont(c.style);
-        if (loaded.insert(&f).second) {
-            if (run.clock.elapsed() >= run.budgetMs) {
-                loaded.erase(&f);
-                run.left = true;
-                return;
-            }
-            QTextLayout probe(QStringLiteral("0123456789"), f);
-            probe.beginLayout();
-            probe.createLine();
-            probe.endLayout();
+    // A font's first text loads it (a few tenths of a millisecond, more for
+    // a face met first): a text that shows later (a wheel's result, the days
+    // of a picker the control opens) is laid out without it.
+    static std::set<const QFont*> loaded;
+    auto load = [&](const stage::TextStyle& style) {
+        const QFont& f = cachedFont(style);
+        if (!loaded.insert(&f).second) return true;
+        if (run.clock.elapsed() >= run.budgetMs) {
+            loaded.erase(&f);
+            run.left = true;
+            return false;
         }
-    }
+        QTextLayout probe(QStringLiteral("0123456789"), f);
+        probe.beginLayout();
+        probe.createLine();
+        probe.endLayout();
+        return true;
+    };
+    if ((c.kind() == Kind::Text || c.kind() == Kind::Button) && !load(c.style)) return;
+    for (const auto& style : c.stylesAhead)
+        if (!load(style)) return;
     const QTransform inner = c.kind() == Kind::ScrollPane ? QTransform::fromTranslate(-c.scrollX, -c.scrollY) * t : t;
     for (const auto& ch : c.children()) prepareRec(*ch, inner, tint, animated, panel, run);
 }

@@ -1739,6 +1739,20 @@ TEST_F(UiQt, AScreensFontsAreLoadedInItsPausesOnce) {
     EXPECT_TRUE(prepareArt(*screen, QTransform(), 0)) << "nothing is left once every font is loaded";
 }
 
+// The styles a control names for what it opens later have their fonts
+// loaded with the screen's own.
+TEST_F(UiQt, TheFontsOfStylesNamedAheadAreLoadedInTheScreensPauses) {
+    auto screen = Control::make(Kind::Clip, "screen");
+    Control& page = place(*screen, Kind::Clip, "page", 0, 0, 100, 100);
+    page.visible = false;
+    stage::TextStyle later;
+    later.size = 71;  // a size no other text here has
+    page.stylesAhead = {later};
+    EXPECT_FALSE(prepareArt(*screen, QTransform(), 0)) << "a font not loaded yet is left for a pass with time";
+    EXPECT_TRUE(prepareArt(*screen, QTransform(), 1000));
+    EXPECT_TRUE(prepareArt(*screen, QTransform(), 0)) << "nothing is left once every font is loaded";
+}
+
 // A turned picture that stands still is kept turned between frames and drawn
 // from that from then on: it looks as it did while it turned, and it is
 // dropped as soon as the picture turns on.
