@@ -53,10 +53,36 @@ stage::TextStyle pickerStyle() {
     return s;
 }
 
+stage::ControlPtr makeMonthList(const CalendarArgs& args, int month) {
+    auto cb = stage::Control::make(stage::Kind::Dropdown, "monthPickerCB");
+    cb->items.assign(Calendar::months.begin(), Calendar::months.end());
+    cb->setBounds(args.cbX, 6 * args.cellWidth + args.cbY, Calendar::kMonthListWidth, Calendar::kMonthListHeight);
+    cb->style = pickerStyle();
+    cb->selectedItem = month - 1;
+    return cb;
+}
+
+stage::ControlPtr makeYearStepper(const CalendarArgs& args, int year) {
+    auto ns = stage::Control::make(stage::Kind::Stepper, "yearPickerNS");
+    const int range = std::max(0, args.monthsRange);
+    ns->maximum = year + range;
+    ns->minimum = year - range;
+    ns->stepSize = 1;
+    ns->value = year;
+    ns->setBounds(Calendar::kMonthListWidth + args.nsX, 6 * args.cellWidth + args.nsY, Calendar::kYearStepperWidth,
+                  Calendar::kMonthListHeight);
+    ns->style = pickerStyle();
+    return ns;
+}
+
 }  // namespace
 
 std::vector<stage::TextStyle> Calendar::textStyles(const CalendarArgs& args) {
     return {cellStyle(args), labelStyle(args), pickerStyle()};
+}
+
+std::vector<stage::ControlPtr> Calendar::widgetsLike(const CalendarArgs& args, const core::DateTime& now) {
+    return {makeMonthList(args, std::clamp(now.month, 1, 12)), makeYearStepper(args, now.year)};
 }
 
 const std::array<std::string, 7> Calendar::weekDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -205,25 +231,9 @@ void Calendar::nextMonthDates() {
     }
 }
 
-void Calendar::monthPicker() {
-    auto& cb = root_->add(stage::Kind::Dropdown, "monthPickerCB");
-    cb.items.assign(months.begin(), months.end());
-    cb.setBounds(args_.cbX, 6 * args_.cellWidth + args_.cbY, kMonthListWidth, kMonthListHeight);
-    cb.style = pickerStyle();
-    cb.selectedItem = firstDay_.month - 1;
-    monthPicker_ = &cb;
-}
+void Calendar::monthPicker() { monthPicker_ = &root_->add(makeMonthList(args_, firstDay_.month)); }
 
-void Calendar::yearPicker() {
-    auto& ns = root_->add(stage::Kind::Stepper, "yearPickerNS");
-    ns.maximum = currDateTime_.year + args_.monthsRange;
-    ns.minimum = currDateTime_.year - args_.monthsRange;
-    ns.stepSize = 1;
-    ns.value = currDateTime_.year;
-    ns.setBounds(kMonthListWidth + args_.nsX, 6 * args_.cellWidth + args_.nsY, kYearStepperWidth, kMonthListHeight);
-    ns.style = pickerStyle();
-    yearPicker_ = &ns;
-}
+void Calendar::yearPicker() { yearPicker_ = &root_->add(makeYearStepper(args_, currDateTime_.year)); }
 
 // Handlers hold the picker weakly: a picker that is gone leaves inert
 // controls behind, never a dangling one.

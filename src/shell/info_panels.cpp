@@ -248,6 +248,8 @@ void InfoPage::build(stage::Control& screen) {
         // The pickers the page opens draw in fonts of their own: loaded ahead.
         for (CalendarSlot slot : kCalendarSlots)
             for (const auto& style : Calendar::textStyles(calendarSlotArgs(slot))) p.stylesAhead.push_back(style);
+        // (Their month lists and year steppers all look alike.)
+        p.widgetsAhead = Calendar::widgetsLike(calendarSlotArgs(CalendarSlot::Result), now_());
         page = &p;
     }
     page_ = page;

@@ -434,6 +434,7 @@ struct StageView::Impl {
     bool syncAll = true;        // every widget is synced at the next refresh
     std::map<const Control*, std::shared_ptr<Overlay>> overlays;
     std::vector<std::shared_ptr<Overlay>> spares;  // widgets of controls gone, hidden, for reuse
+    std::vector<std::weak_ptr<const Control>> sparesMadeFor;  // the controls of widgetsAhead served
     std::function<void()> previousOnChange;
 
     // Pointer state.
@@ -1656,15 +1657,30 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
 }
 
 // The widgets of the screen's panels prepared while hidden whose holders
-// show, made and styled a few at a time; true when none is left.
+// show, and spare widgets for the controls of its widgetsAhead, made and
+// styled a few at a time; true when none is left.
 bool StageView::Impl::prepareWidgets(double budgetMs) {
     QElapsedTimer clock;
     clock.start();
     bool left = false;
-    std::function<void(Control&, bool)> walk = [&](Control& c, bool inPanel) {
+    // shown: every ancestor shows.
+    std::function<void(Control&, bool, bool)> walk = [&](Control& c, bool shown, bool inPanel) {
         if (left) return;
-        if (!inPanel && !c.visible && !c.preparedHidden) return;
-        const bool panel = inPanel || (c.preparedHidden && !c.visible);
+        for (const ControlPtr& like : c.widgetsAhead) {
+            if (!reusable(like->kind())) continue;
+            bool served = false;
+            for (const auto& w : sparesMadeFor) served = served || w.lock() == like;
+            if (served) continue;
+            if (clock.elapsed() >= budgetMs) {
+                left = true;
+                return;
+            }
+            sparesMadeFor.push_back(like);
+            syncOverlay(overlayFor(*like), *like, 0, true);
+            auto made = overlays.extract(like.get());
+            release(std::move(made.mapped()));
+        }
+        const bool panel = inPanel || (shown && !c.visible && c.preparedHidden);
         if (panel && isWidgetKind(c.kind())) {
             auto it = overlays.find(&c);
             if (it == overlays.end() || it->second->control.lock().get() != &c) {
@@ -1675,9 +1691,9 @@ bool StageView::Impl::prepareWidgets(double budgetMs) {
                 syncOverlay(overlayFor(c), c, 0, true);
             }
         }
-        for (const auto& ch : c.children()) walk(*ch, panel);
+        for (const auto& ch : c.children()) walk(*ch, shown && c.visible, panel);
     };
-    walk(root(), false);
+    walk(root(), true, false);
     return !left;
 }
 

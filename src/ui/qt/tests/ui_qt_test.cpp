@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -1722,6 +1723,70 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
     EXPECT_EQ(show(early.page), plainShot);
     QTest::qWait(50);  // (the pauses after it showed)
     EXPECT_EQ(shownNow(*view), plainShot);
+}
+
+// Widgets are made and styled ahead, in the screen's pauses, for the
+// controls a control names as made later (a picker's month list and year
+// stepper): the first such controls that show take them, and look as with
+// widgets made for them.
+TEST_F(ViewTest, WidgetsNamedAheadServeTheFirstControlsLikeThem) {
+    auto like = [](Control& c, bool first) {
+        c.setBounds(c.kind() == Kind::Stepper ? 400 : 100, first ? 100 : 200, 200, 40);
+        c.items = {"January", "February"};
+        c.selectedItem = first ? 0 : 1;
+        c.minimum = 1990;
+        c.maximum = 2060;
+        c.value = first ? 2026 : 2030;
+        c.style.font = "Arial";
+        c.style.size = 14;
+    };
+    Control& page = place(root(), Kind::Clip, "page", 0, 0, 1280, 720);
+    page.visible = false;
+    for (Kind k : {Kind::Dropdown, Kind::Stepper}) {
+        auto c = Control::make(k, "like");
+        like(*c, true);
+        page.widgetsAhead.push_back(c);
+    }
+    std::set<QWidget*> before;
+    auto made = [&] {
+        std::set<QWidget*> out;
+        for (QWidget* w : QApplication::allWidgets())
+            if ((qobject_cast<QComboBox*>(w) || qobject_cast<QDoubleSpinBox*>(w)) && !before.count(w)) out.insert(w);
+        return out;
+    };
+    before = made();
+    view->refresh();
+    QElapsedTimer waited;
+    waited.start();
+    while (made().size() < 2 && waited.elapsed() < 2000) QTest::qWait(5);
+    const std::set<QWidget*> ahead = made();
+    ASSERT_EQ(ahead.size(), 2u);
+    for (QWidget* w : ahead) EXPECT_FALSE(w->graphicsProxyWidget()->isVisible());
+
+    // The page opens its picker.
+    auto open = [&](Control& screen) {
+        Control& picker = screen.add(Kind::Clip, "picker");
+        like(picker.add(Kind::Dropdown, "month"), false);
+        like(picker.add(Kind::Stepper, "year"), false);
+    };
+    open(root());
+    const QImage shown = shownNow(*view);
+    EXPECT_TRUE(ahead.count(view->widgetOf(root().at("picker.month"))));
+    EXPECT_TRUE(ahead.count(view->widgetOf(root().at("picker.year"))));
+    auto* combo = static_cast<QComboBox*>(view->widgetOf(root().at("picker.month")));
+    auto* spin = static_cast<QDoubleSpinBox*>(view->widgetOf(root().at("picker.year")));
+    EXPECT_EQ(combo->currentText(), "February");
+    EXPECT_EQ(spin->value(), 2030);
+
+    view.reset();
+    stage::Stage fresh;
+    open(fresh.screen(1));
+    StageView plain(fresh);
+    plain.resize(640, 360);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    shownNow(plain);
+    EXPECT_TRUE(shownNow(plain) == shown);
 }
 
 // A screen's fonts are loaded in the pauses after it is drawn, each once: a
