@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -283,6 +284,19 @@ protected:
     }
     void TearDown() override { view.reset(); }
     QWidget* vp() { return view->viewport(); }
+    // The screen build makes, drawn by a view of its own at this one's size
+    // (this one closed first): the look a view that made nothing ahead shows.
+    QImage drawnAlone(const std::function<void(Control& screen)>& build) {
+        view.reset();
+        stage::Stage fresh;
+        build(fresh.screen(1));
+        StageView plain(fresh);
+        plain.resize(640, 360);
+        plain.show();
+        if (!QTest::qWaitForWindowExposed(&plain)) ADD_FAILURE() << "the plain view did not show";
+        shownNow(plain);
+        return shownNow(plain);
+    }
     // A disc of side by side, red and blue halves (t/disc).
     void discArt() {
         svg(QStringLiteral("t/disc.svg"),
@@ -564,15 +578,7 @@ TEST_F(ViewTest, WidgetsOfControlsGoneServeTheNextOfTheirKind) {
     EXPECT_EQ(in.text, "7");
 
     // Drawn as widgets made for this picker alone.
-    view.reset();
-    stage::Stage fresh;
-    picker(fresh.screen(1).add(Kind::Clip, "picker"), false);
-    StageView plain(fresh);
-    plain.resize(640, 360);
-    plain.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
-    shownNow(plain);
-    const QImage drawn = shownNow(plain);
+    const QImage drawn = drawnAlone([&](Control& screen) { picker(screen.add(Kind::Clip, "picker"), false); });
     QRect diff;
     for (int y = 0; y < drawn.height() && drawn.size() == reused.size(); ++y)
         for (int x = 0; x < drawn.width(); ++x)
@@ -1583,15 +1589,7 @@ TEST_F(ViewTest, APanelPreparedWhileHiddenIsMadeReadyBeforeItShows) {
     EXPECT_EQ(edit(), before);
     EXPECT_TRUE(before->graphicsProxyWidget()->isVisible());
     EXPECT_TRUE(combo->graphicsProxyWidget()->isVisible());
-    view.reset();
-    stage::Stage fresh;
-    build(fresh.screen(1), true);
-    StageView plain(fresh);
-    plain.resize(640, 360);
-    plain.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
-    shownNow(plain);
-    EXPECT_TRUE(shownNow(plain) == opened);
+    EXPECT_TRUE(drawnAlone([&](Control& screen) { build(screen, true); }) == opened);
 }
 
 // A raster made a strip at a time ahead of its first use is, pixel for
@@ -1777,16 +1775,7 @@ TEST_F(ViewTest, WidgetsNamedAheadServeTheFirstControlsLikeThem) {
     auto* spin = static_cast<QDoubleSpinBox*>(view->widgetOf(root().at("picker.year")));
     EXPECT_EQ(combo->currentText(), "February");
     EXPECT_EQ(spin->value(), 2030);
-
-    view.reset();
-    stage::Stage fresh;
-    open(fresh.screen(1));
-    StageView plain(fresh);
-    plain.resize(640, 360);
-    plain.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
-    shownNow(plain);
-    EXPECT_TRUE(shownNow(plain) == shown);
+    EXPECT_TRUE(drawnAlone(open) == shown);
 }
 
 // A screen's fonts are loaded in the pauses after it is drawn, each once: a
