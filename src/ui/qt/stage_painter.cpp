@@ -647,8 +647,8 @@ void keepSome(const Turned& k, Ahead& a) {
 // drawn turned at its transform's largest stretch both ways, and the two
 // round apart (a wheel that stands square and starts to turn, or that comes
 // to rest square); or the picture of a hidden control that shows soon
-// (Control::showsSoon). Made between frames a strip at a time, not inside
-// the frame that first draws it.
+// (Control::showsSoon). Made between frames (the latter a strip at a time),
+// not inside the frame that first draws it.
 struct RasterAhead {
     std::string skin;
     int pose = 1;
@@ -694,7 +694,14 @@ bool rasterSome() {
             due.erase(due.begin());
             continue;
         }
-        if (art::rasterRows(a, r.size.width(), r.size.height(), tinted, kRows)) due.erase(due.begin());
+        // A turn's raster is made whole: its first frame comes soon after
+        // it is asked for, the stop a shown picture waits for comes later.
+        if (!r.forShowing) {
+            art::raster(a, r.size.width(), r.size.height(), tinted);
+            due.erase(due.begin());
+        } else if (art::rasterRows(a, r.size.width(), r.size.height(), tinted, kRows)) {
+            due.erase(due.begin());
+        }
         return true;
     }
     return false;
