@@ -224,6 +224,51 @@ TEST(TerminalLoop, FramesThatMoveOnlyWhatACoverHidesWaitTillItGoes) {
     EXPECT_GE(shown.paints, shown.frames * 3 / 4) << "the animation did not show";
 }
 
+// The caret blinking in a field is the field's own business: nothing of the
+// terminal's can have changed for it (the screen is not looked at again
+// after each blink), and frames held while they show nothing stay held.
+TEST(TerminalLoop, ACaretBlinkAsksForNoLookAtTheScreen) {
+    LoginTerminal login;
+    app::Terminal& terminal = login.terminal;
+    auto& view = terminal.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    stage::Control* user = terminal.app().stage.find("username_txt");
+    ASSERT_NE(user, nullptr);
+    auto* field = dynamic_cast<QLineEdit*>(view.widgetOf(*user));
+    ASSERT_NE(field, nullptr);
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+    ASSERT_TRUE(field->hasFocus());
+    stage::Control& root = terminal.app().stage.shown();
+    stage::Control& glow = root.add(stage::Kind::Clip, "test_glow").setBounds(950, 400, 200, 200);
+    glow.skin = "single_chance/glow";
+    glow.setPoseCount(6);
+    stage::Control& cover = root.add(stage::Kind::Clip, "test_cover").setBounds(910, 360, 280, 280);
+    cover.skin = "common/background";
+    view.refresh();
+    glow.play();
+    QTest::qWait(500);  // (the cover's raster made: what it hides is known)
+
+    // The caret's blinks, as the field's timer gives them.
+    struct Blinks : QObject {
+        const QObject* field = nullptr;
+        int count = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Timer && o->parent() == field) ++count;
+            return false;
+        }
+    } blinks;
+    blinks.field = field;
+    QCoreApplication::instance()->installEventFilter(&blinks);
+    const LoopCounts counts = LoopCounts::during(view, 1600);
+    QCoreApplication::instance()->removeEventFilter(&blinks);
+    ASSERT_GE(blinks.count, 2) << "the caret did not blink";
+    EXPECT_GE(counts.paints, 2) << "the blinks were not drawn";
+    // (What may reach the logic has a refresh posted after it: here only
+    // the timer that ends the stretch.)
+    EXPECT_LE(counts.posted, 1) << "a look at the screen after each of " << blinks.count << " blinks";
+    EXPECT_LE(counts.frames, 8) << "frames that show nothing woke the loop";
+}
+
 // Whatever the screen, the terminal fills it and the stage is stretched to
 // it exactly, also where no window manager would size the window (run under
 // a bare X server too). TERMINAL_TEST_SCREEN ("1920x1080") names the screen

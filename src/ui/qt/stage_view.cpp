@@ -1791,7 +1791,11 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
         explicit CoreWatch(StageView& v) : view_(v) {}
         bool eventFilter(QObject* o, QEvent* e) override {
             auto& d = *view_.impl_;
-            const bool own = o->isWidgetType() || o->isWindowType() || o == view_.scene() || o == &d.ticker ||
+            // (A widget's own helpers are its children: a field's line
+            // control, whose timer blinks the caret, is no widget itself.)
+            const QObject* parent = o->parent();
+            const bool own = o->isWidgetType() || o->isWindowType() || (parent && parent->isWidgetType()) ||
+                             o == view_.scene() || o == &d.ticker ||
                              o == &d.longPress || o == &d.prepare || e->type() == QEvent::DeferredDelete ||
                              qobject_cast<QGraphicsObject*>(o) || isBetweenFramesTimer(o);
             // (The loop's timer runs the scheduler's tasks, which count
