@@ -1217,11 +1217,24 @@ inline quint32 byteMul(quint32 x, quint32 a) {
     return x | t;
 }
 
-// A solid colour S at coverage cov over pixel d.
-inline quint32 over(quint32 d, quint32 colour, quint32 cov) {
-    const quint32 s = cov == 255 ? colour : byteMul(colour, cov);
-    return s + byteMul(d, qAlpha(~s));
-}
+// A solid colour at each coverage (S, and what it lets through of the
+// pixel under it), worked out once for all the pixels of a colour: S at
+// coverage cov over pixel d is s[cov] + byteMul(d, through[cov]).
+struct SolidAtCoverage {
+    std::array<quint32, 256> s;
+    std::array<quint32, 256> through;
+    quint32 colour = 0;
+    bool set = false;
+    void of(quint32 c) {
+        if (set && c == colour) return;
+        colour = c;
+        set = true;
+        for (quint32 cov = 0; cov < 256; ++cov) {
+            s[cov] = cov == 255 ? c : byteMul(c, cov);
+            through[cov] = qAlpha(~s[cov]);
+        }
+    }
+};
 
 QPen linePen(const QColor& colour, double thickness) {
     QPen pen(colour, std::max(0.0, thickness));
@@ -1418,8 +1431,9 @@ quint32 solidColour(const QColor& colour, double opacity) {
 // pixel comes out the same whatever is composed beside it).
 void composeLines(std::vector<quint32>& d, const QRect& area, const std::vector<const Coverage*>& covers,
                   const std::vector<quint32>& colours) {
+    SolidAtCoverage solid;
     for (std::size_t i = 0; i < covers.size(); ++i) {
-        const quint32 colour = colours[i];
+        solid.of(colours[i]);
         const Coverage& c = *covers[i];
         if (!c.box.intersects(area)) continue;
         for (const Coverage::Run& r : c.runs) {
@@ -1429,7 +1443,7 @@ void composeLines(std::vector<quint32>& d, const QRect& area, const std::vector<
             quint32* px = d.data() + static_cast<std::size_t>(r.y - area.y()) * area.width() + (from - area.x());
             const uchar* cov = c.cover.data() + r.at + (from - r.x);
             for (int k = 0; k < to - from; ++k)
-                if (cov[k]) px[k] = over(px[k], colour, cov[k]);
+                if (const uchar a = cov[k]) px[k] = solid.s[a] + byteMul(px[k], solid.through[a]);
         }
     }
 }
