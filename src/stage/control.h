@@ -192,6 +192,10 @@ public:
 
     // --- drawing layer ---
     std::vector<Line> lines;
+    // Lines the layer may come to draw (a clock face's spokes before its
+    // countdown shows), so that the view may prepare their drawing ahead of
+    // time. It changes nothing drawn.
+    std::vector<Line> linesAhead;
 
     // --- handlers (idempotent by key) ---
     void on(Event e, const std::string& key, std::function<void()> fn);

@@ -7,6 +7,12 @@ namespace games::common {
 
 namespace {
 
+// The spoke of whole degree i.
+stage::Line spoke(int i, const ClockFaceLook& look) {
+    const double a = i * std::numbers::pi / 180;
+    return {0, 0, look.radius * std::sin(a), -look.radius * std::cos(a), look.color, look.thickness};
+}
+
 stage::Control& newLayer(stage::Control& clip, const ClockFaceLook& look) {
     auto& layer = clip.add(stage::Kind::Layer, look.layer);
     layer.x = 0;
@@ -14,6 +20,9 @@ stage::Control& newLayer(stage::Control& clip, const ClockFaceLook& look) {
     layer.alpha = look.alpha;
     layer.armed = false;
     layer.values["from"] = 361;  // no spoke yet
+    // Every spoke a face of the draw may show.
+    layer.linesAhead.reserve(361);
+    for (int i = 0; i <= 360; ++i) layer.linesAhead.push_back(spoke(i, look));
     layer.touch();
     return layer;
 }
@@ -49,11 +58,7 @@ int drawClockFace(stage::Control& clip, double length, double remaining, const C
     layer->lines.clear();
     layer->alpha = look.alpha;
     const int first = static_cast<int>(from);
-    for (int i = first; i <= 360; ++i) {
-        const double a = i * std::numbers::pi / 180;
-        layer->lines.push_back(
-            {0, 0, look.radius * std::sin(a), -look.radius * std::cos(a), look.color, look.thickness});
-    }
+    for (int i = first; i <= 360; ++i) layer->lines.push_back(spoke(i, look));
     layer->values["from"] = first;
     layer->touch();
     clip.touch();

@@ -1520,8 +1520,17 @@ bool drawLayerFromCoverage(QPainter& p, const Control& c, const Ctx& ctx) {
     const QRect deviceRect = device.rect();
     Coverages& set = coveragesFor(onDevice, p.testRenderHint(QPainter::Antialiasing));
     std::vector<const stage::Line*> missing;
-    for (const auto& l : c.lines)
-        if (!set.lines.count({l.x1, l.y1, l.x2, l.y2, l.thickness})) missing.push_back(&l);
+    for (const auto& l : c.lines) {
+        auto kept = set.lines.find({l.x1, l.y1, l.x2, l.y2, l.thickness});
+        if (kept == set.lines.end()) {
+            missing.push_back(&l);
+        } else if (!kept->second.runs.empty() && !deviceRect.contains(kept->second.box)) {
+            // Found ahead for a larger device than this one: found again,
+            // to what this one holds.
+            set.lines.erase(kept);
+            missing.push_back(&l);
+        }
+    }
     if (set.lines.size() + missing.size() > kCoveredLines) {
         if (c.lines.size() > kCoveredLines) return false;
         set.lines.clear();
@@ -2216,8 +2225,37 @@ namespace {
 struct Preparing {
     QElapsedTimer clock;
     double budgetMs;
+    QRect device;       // the device's pixels
     bool left = false;  // something is left to make
 };
+
+// The coverage of the lines a layer may come to draw (its lines ahead),
+// found as its paint through onDevice would find it (antialiased, as a
+// screen is drawn), a few at a time: those that lie wholly on the device.
+constexpr std::size_t kLinesAheadAtOnce = 24;
+
+void prepareLinesAhead(const Control& c, const QTransform& onDevice, Preparing& run) {
+    if (!g_layersFromCoverage || c.linesAhead.empty() || run.device.isEmpty() || !coverageMatchesEngine()) return;
+    for (const auto& l : c.linesAhead)
+        if (!(l.thickness > 0) || !std::isfinite(l.x1) || !std::isfinite(l.y1) || !std::isfinite(l.x2) ||
+            !std::isfinite(l.y2) || !std::isfinite(l.thickness))
+            return;  // (drawn by the engine, as drawLayerFromCoverage has it)
+    Coverages& set = coveragesFor(onDevice, true);
+    std::vector<const stage::Line*> missing;
+    for (const auto& l : c.linesAhead)
+        if (!set.lines.count({l.x1, l.y1, l.x2, l.y2, l.thickness}) && run.device.contains(strokeBox(l, onDevice)))
+            missing.push_back(&l);
+    if (missing.empty() || set.lines.size() + missing.size() > kCoveredLines) return;
+    for (std::size_t from = 0; from < missing.size(); from += kLinesAheadAtOnce) {
+        if (run.clock.elapsed() >= run.budgetMs) {
+            run.left = true;
+            return;
+        }
+        const std::vector<const stage::Line*> some(missing.begin() + from,
+                                                   missing.begin() + std::min(missing.size(), from + kLinesAheadAtOnce));
+        coverLines(set, some, onDevice, run.device);
+    }
+}
 
 // parent: the parent's coordinates onto the device; inAnimation: an
 // ancestor is a clip of several poses; inPanel: an ancestor is a panel
@@ -2254,6 +2292,10 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
             art::opaqueAreas(a);  // what it hides, worked out now rather than when it first shows
         }
     }
+    if (c.kind() == Kind::Layer) {
+        prepareLinesAhead(c, t, run);
+        if (run.left) return;
+    }
     // A font's first text loads it (a few tenths of a millisecond, more for
     // a face met first): a text that shows later (a wheel's result, the days
     // of a picker the control opens) is laid out without it.
@@ -2283,9 +2325,10 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
 
 bool isBetweenFramesTimer(const QObject* o) { return o && o == betweenFramesTimer().data(); }
 
-bool prepareArt(const Control& root, const QTransform& view, double budgetMs) {
+bool prepareArt(const Control& root, const QTransform& view, double budgetMs, QSize device) {
     Preparing run;
     run.budgetMs = budgetMs;
+    run.device = QRect(QPoint(0, 0), device);
     run.clock.start();
     prepareRec(root, view, nullptr, false, false, run);
     return !run.left;

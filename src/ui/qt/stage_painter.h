@@ -114,9 +114,11 @@ void paintScreen(QPainter& p, const stage::Control& root, const PaintOptions& op
 // all such a clip holds, shown or hidden) and the artwork of its panels
 // prepared while hidden (stage::Control::preparedHidden) whose holders
 // show, at the pose they hold, at the size the screen draws them through
-// view (stage to device coordinates). Stops once budgetMs has gone by
-// (after one raster at least); true when it went through them all.
-bool prepareArt(const stage::Control& root, const QTransform& view, double budgetMs);
+// view (stage to device coordinates), and on a device of the size given,
+// the lines its layers may come to draw (stage::Control::linesAhead). Stops
+// once budgetMs has gone by (after one raster at least); true when it went
+// through them all.
+bool prepareArt(const stage::Control& root, const QTransform& view, double budgetMs, QSize device = {});
 
 // Asks for the raster of a hidden control's picture that shows soon
 // (Control::showsSoon) at the size it will be drawn at through

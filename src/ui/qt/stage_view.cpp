@@ -1850,7 +1850,7 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
         // (One budget for both: the widgets take what the pictures leave.)
         QElapsedTimer pass;
         pass.start();
-        if (!prepareArt(impl_->root(), viewportTransform(), 2)) return;
+        if (!prepareArt(impl_->root(), viewportTransform(), 2, viewport()->size())) return;
         if (impl_->prepareWidgets(2 - static_cast<double>(pass.nsecsElapsed()) / 1e6)) impl_->prepare.stop();
     });
     d.ticker.start(kRefreshMs);

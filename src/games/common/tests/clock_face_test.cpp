@@ -71,4 +71,26 @@ TEST(ClockFace, PastTheEndOrWithoutLengthASingleSpoke) {
     EXPECT_EQ(layerOf(*clip).lines.size(), 361u);
 }
 
+// A new face holds ahead every spoke its draw may show, the very lines a
+// second of it draws (so that their drawing may be made ready before the
+// countdown shows).
+TEST(ClockFace, ANewFaceHoldsAheadEverySpokeOfItsDraw) {
+    auto clip = stage::Control::make(stage::Kind::Clip, "needle");
+    resetClockFace(*clip);
+    const auto ahead = layerOf(*clip).linesAhead;
+    ASSERT_EQ(ahead.size(), 361u);
+    for (double remaining : {90.0, 61.0, 30.0, 1.0, 0.0}) {
+        const int from = drawClockFace(*clip, 90, remaining);
+        const auto& lines = layerOf(*clip).lines;
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(361 - from));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const stage::Line& a = ahead[from + i];
+            const stage::Line& l = lines[i];
+            EXPECT_TRUE(a.x1 == l.x1 && a.y1 == l.y1 && a.x2 == l.x2 && a.y2 == l.y2 && a.color == l.color &&
+                        a.thickness == l.thickness)
+                << remaining << " s left, spoke " << from + i;
+        }
+    }
+}
+
 }  // namespace

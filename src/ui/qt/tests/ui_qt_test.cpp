@@ -3273,3 +3273,60 @@ TEST_F(ViewTest, AClockFaceShowsOnTheViewAsTheEngineDrawsItThroughItsCountdown) 
                                           << " pixels differ";
     }
 }
+
+// A clock face's spokes held ahead (its lines to come) are found in the
+// pauses after the screen is drawn, while the face is still hidden: its
+// first second shows with no spoke rasterised in the frame, as the engine
+// draws it.
+TEST_F(ViewTest, AClockFacesSpokesAreFoundAheadOfItsFirstSecond) {
+    svg(QStringLiteral("t/graded.svg"), kGraded);
+    place(root(), Kind::Clip, "clock_bg", 345, 185, 150, 150).skin = "t/graded";
+    Control& needle = place(root(), Kind::Clip, "needle", 420, 260, 0, 0);
+    needle.visible = false;
+    Control& layer = needle.add(Kind::Layer, "face");
+    layer.alpha = 0.4;
+    layer.linesAhead = spokes(0);
+    const int before = layerLinesStroked();
+    view->refresh();
+    QElapsedTimer waited;
+    waited.start();
+    while (layerLinesStroked() - before < 361 && waited.elapsed() < 3000) QTest::qWait(5);
+    EXPECT_GE(layerLinesStroked() - before, 361) << "the spokes were not found ahead";
+
+    const int ahead = layerLinesStroked();
+    needle.visible = true;
+    layer.lines = spokes(40);
+    layer.touch();
+    needle.touch();
+    const QRect area(165, 85, 80, 80);  // the face at half size, and a margin
+    const QImage kept = shownNow(*view).copy(area);
+    EXPECT_EQ(layerLinesStroked(), ahead) << "spokes rasterised in the frame";
+    setLayersFromCoverage(false);
+    layer.touch();
+    const QImage engine = shownNow(*view).copy(area);
+    setLayersFromCoverage(true);
+    EXPECT_TRUE(kept == engine) << differingPixels(kept, engine) << " pixels differ";
+}
+
+// Lines found ahead for a device larger than the one a face is then drawn
+// on (some of them reaching past its edge) are found again for it: the face
+// shows as the engine draws it there.
+TEST_F(LayerTest, LinesFoundAheadForALargerDeviceAreFoundAgainForTheOneDrawnOn) {
+    face->x = 650;
+    face->y = 300;
+    layer->linesAhead = spokes(0);
+    ASSERT_TRUE(prepareArt(root(), QTransform(), 1000, QSize(1280, 720)));
+    show(spokes(0));
+    auto drawn = [&] {
+        QImage img(QSize(700, 360), QImage::Format_ARGB32_Premultiplied);
+        img.fill(kNightBlue);
+        QPainter p(&img);
+        paintScreen(p, root(), PaintOptions{});
+        return img;
+    };
+    const QImage kept = drawn();
+    setLayersFromCoverage(false);
+    const QImage engine = drawn();
+    setLayersFromCoverage(true);
+    EXPECT_TRUE(kept == engine) << differingPixels(kept, engine) << " pixels differ";
+}
