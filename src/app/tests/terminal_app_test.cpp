@@ -95,6 +95,26 @@ struct LoginTerminal {
     LoginTerminal() { terminal.start(); }
 };
 
+// On the shown screen, a clip of six poses playing under an opaque picture
+// that covers it (its frames move nothing that shows), its corner at (x, y):
+// ready once the cover's raster is made (what it hides is known).
+struct Covered {
+    stage::Control& glow;
+    stage::Control& cover;
+};
+Covered playingUnderCover(app::Terminal& terminal, double x, double y) {
+    stage::Control& root = terminal.app().stage.shown();
+    stage::Control& glow = root.add(stage::Kind::Clip, "test_glow").setBounds(x, y, 200, 200);
+    glow.skin = "single_chance/glow";
+    glow.setPoseCount(6);
+    stage::Control& cover = root.add(stage::Kind::Clip, "test_cover").setBounds(x - 40, y - 40, 280, 280);
+    cover.skin = "common/background";
+    terminal.view().refresh();
+    glow.play();
+    QTest::qWait(500);
+    return {glow, cover};
+}
+
 }  // namespace
 
 TEST(Terminal, LogsInThroughTheRenderedLoginScreenAgainstTheGivenPort) {
@@ -179,15 +199,9 @@ TEST(TerminalLoop, FramesThatMoveOnlyWhatACoverHidesWaitTillItGoes) {
     auto& view = terminal.view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();  // (no caret blinks)
-    stage::Control& root = terminal.app().stage.shown();
-    stage::Control& glow = root.add(stage::Kind::Clip, "test_glow").setBounds(100, 100, 200, 200);
-    glow.skin = "single_chance/glow";
-    glow.setPoseCount(6);
-    stage::Control& cover = root.add(stage::Kind::Clip, "test_cover").setBounds(60, 60, 280, 280);
-    cover.skin = "common/background";
-    view.refresh();
-    glow.play();
-    QTest::qWait(500);  // (the cover's raster made: what it hides is known)
+    const Covered covered = playingUnderCover(terminal, 100, 100);
+    stage::Control& glow = covered.glow;
+    stage::Control& cover = covered.cover;
 
     // No frame waits that is due (a couple of milliseconds allowed).
     auto caughtUp = [&] {
@@ -238,15 +252,7 @@ TEST(TerminalLoop, ACaretBlinkAsksForNoLookAtTheScreen) {
     ASSERT_NE(field, nullptr);
     QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
     ASSERT_TRUE(field->hasFocus());
-    stage::Control& root = terminal.app().stage.shown();
-    stage::Control& glow = root.add(stage::Kind::Clip, "test_glow").setBounds(950, 400, 200, 200);
-    glow.skin = "single_chance/glow";
-    glow.setPoseCount(6);
-    stage::Control& cover = root.add(stage::Kind::Clip, "test_cover").setBounds(910, 360, 280, 280);
-    cover.skin = "common/background";
-    view.refresh();
-    glow.play();
-    QTest::qWait(500);  // (the cover's raster made: what it hides is known)
+    playingUnderCover(terminal, 950, 400);  // (clear of the fields)
 
     // The caret's blinks, as the field's timer gives them.
     struct Blinks : QObject {
