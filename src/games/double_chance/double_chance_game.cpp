@@ -510,12 +510,14 @@ void DoubleChanceGame::onTakeAccepted(const core::Json& reply) {
 }
 
 // ---------------------------------------------------------------- the windows and their bars
+// (A plain motion: its frames move the window alone, and the view looks at
+// the window alone.)
 void DoubleChanceGame::slide(const std::string& window, double x) {
     auto* w = &ctl(window);
     app.runtime.tweens().start({w, "x", w->x, x, t::kSlideMs, core::kDefaultEase, [w](double v) {
                                     w->x = v;
                                     w->touch();
-                                }, nullptr});
+                                }, nullptr, 0, true});
     w->y = t::kWindowY;
 }
 

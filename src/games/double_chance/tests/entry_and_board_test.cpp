@@ -1,6 +1,9 @@
 // The entry at its thresholds, the history strip, the three boards with
 // their caps, rows, columns, remove mode and hover marks, the button rule,
 // and the shortcuts (random picks, repeat, x2, x3).
+#include <vector>
+
+#include "core/logic_mark.h"
 #include "dc_fixture.h"
 
 namespace dc_test {
@@ -324,6 +327,28 @@ TEST(DoubleChanceWindows, TheBarsSlideOneWindowAtATimeWhileBettingIsOpen) {
     EXPECT_EQ(t.tap("singleBar"), 0);
     t.advance(1100);
     EXPECT_EQ(single.x, -363);
+}
+
+// A window's slide is the stage's own animation: its frames run none of the
+// terminal's logic (the view looks at the window alone, not at the whole
+// screen), and the window comes through the same places at the same times.
+TEST(DoubleChanceWindows, ASlideIsTheStagesOwnAnimation) {
+    Terminal t;
+    t.launchWithLeft(20);
+    auto& single = t.c("single_window");
+    t.tap("singleBar");
+    std::vector<double> at;
+    const auto logicBefore = core::logicRuns();
+    for (int k = 0; k < 6; ++k) {
+        t.advance(150);
+        at.push_back(single.x);
+    }
+    EXPECT_EQ(core::logicRuns(), logicBefore) << "the slide's frames ran logic";
+    const std::vector<double> expected = {-228.167127, -86.07, 5.431473, 93.12, 141.290073, 174.57};
+    ASSERT_EQ(at.size(), expected.size());
+    for (std::size_t k = 0; k < at.size(); ++k) EXPECT_NEAR(at[k], expected[k], 1e-6) << "after " << 150 * (k + 1) << " ms";
+    t.advance(400);
+    EXPECT_EQ(single.x, 180);
 }
 
 }  // namespace
