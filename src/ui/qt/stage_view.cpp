@@ -996,7 +996,19 @@ bool StageView::Impl::hidden(const Changed& ch) {
         }
     }
     if (reaching.empty()) return false;
-    QRegion left(ch.area.toAlignedRect());
+    // Where the parts of the area the covers take add up to less than the
+    // area, they leave some of it in sight (a strip's text passing under the
+    // top of a panel): no region is worked out.
+    const QRect whole = ch.area.toAlignedRect();
+    if (!whole.isEmpty()) {
+        qint64 taken = 0;
+        for (const QRectF* a : reaching) {
+            const QRect part = a->toRect() & whole;
+            taken += qint64(part.width()) * part.height();
+        }
+        if (taken < qint64(whole.width()) * whole.height()) return false;
+    }
+    QRegion left(whole);
     for (const QRectF* a : reaching) {
         left -= a->toRect();
         if (left.isEmpty()) return true;

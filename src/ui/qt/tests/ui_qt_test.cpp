@@ -2898,6 +2898,9 @@ TEST_F(ViewTest, TheViewTellsWhenNothingTheAnimationMovesCanShow) {
         bool inHidden;
         const char* cover;  // over (100, 100)-(500, 500), with 2 poses of its own for "t/lamp"
         bool unseen;
+        // The cover made of two halves side by side whose covers (a unit in
+        // from each picture's edges) lie this far apart (-1: one piece).
+        int seam = -1;
     };
     const Case cases[] = {
         {"under the cover", 200, 200, 0, false, "t/cover", true},
@@ -2908,6 +2911,8 @@ TEST_F(ViewTest, TheViewTellsWhenNothingTheAnimationMovesCanShow) {
         {"under a cover that plays", 200, 200, 0, false, "t/lamp", false},
         {"inside a hidden control", 200, 200, 0, true, nullptr, true},
         {"in sight", 200, 200, 0, false, nullptr, false},
+        {"under two covers that meet", 200, 200, 0, false, "t/cover", true, 0},
+        {"between two covers", 200, 200, 0, false, "t/cover", false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2919,7 +2924,10 @@ TEST_F(ViewTest, TheViewTellsWhenNothingTheAnimationMovesCanShow) {
         glow.skin = "t/glow";
         glow.setPoseCount(3);
         glow.rotation = c.rotation;
-        if (c.cover) {
+        if (c.cover && c.seam >= 0) {
+            place(root(), Kind::Clip, "left", 100, 100, 200, 400).skin = c.cover;
+            place(root(), Kind::Clip, "right", 298 + c.seam, 100, 202 - c.seam, 400).skin = c.cover;
+        } else if (c.cover) {
             Control& cover = place(root(), Kind::Clip, "cover", 100, 100, 400, 400);
             cover.skin = c.cover;
             if (std::string(c.cover) == "t/lamp") {
