@@ -1399,7 +1399,6 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
                     k->text = t.toStdString();
                     k->touch();
                     changed(*k);
-                queueRefresh();
                     queueRefresh();
                 }
             });
@@ -1460,7 +1459,6 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
                     k->selectedItem = index;
                     k->touch();
                     changed(*k);
-                queueRefresh();
                     queueRefresh();
                 }
             });
@@ -1477,7 +1475,6 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
                     k->value = v;
                     k->touch();
                     changed(*k);
-                queueRefresh();
                     queueRefresh();
                 }
             });
