@@ -3,6 +3,9 @@
 //   bench_bare_view paint        start to the first paint, peak memory
 //   bench_bare_view idle MS      CPU share while it sits, MS milliseconds
 //   bench_bare_view frames MS    the view repainted whole 30 times a second
+//   bench_bare_view spot MS      a square 16 pixels wide of it repainted 30 times a
+//                                second: what a frame that changes a few pixels
+//                                costs Qt and its loop alone (its idle CPU)
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTimer>
@@ -31,13 +34,18 @@ int main(int argc, char** argv) {
     } else if (mode == "idle") {
         bench::spin(500);
         f["idle_cpu"] = bench::measureIdle(app, ms).cpuPercent;
-    } else if (mode == "frames") {
+    } else if (mode == "frames" || mode == "spot") {
         QTimer t;
-        QObject::connect(&t, &QTimer::timeout, [&] { view.viewport()->update(); });
+        const bool spot = mode == "spot";
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (spot) view.viewport()->repaint(QRect(600, 300, 16, 16));
+            else view.viewport()->update();
+        });
         t.start(33);
         const auto idle = bench::measureIdle(app, ms);
         f["frame_ms"] = idle.busiestMs;
         f["frames"] = idle.frames;
+        if (spot) f["spot_cpu"] = idle.cpuPercent;
     } else {
         return 2;
     }
