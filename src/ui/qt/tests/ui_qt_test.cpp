@@ -3104,6 +3104,71 @@ TEST_F(ViewTest, WhileFramesRunTheIntervalsLookIsTakenByAFrame) {
     st.onAnimate = nullptr;
 }
 
+// Through the real loop, wired as the terminal wires it: an opaque window
+// that slides in over the screen and out again by a plain tween (a game's
+// board window), with what it holds, shows as drawn at every frame it is
+// seen at, and leaves the screen as drawn where it uncovered it.
+TEST_F(ViewTest, ThroughTheLoopAWindowsPlainSlideShowsAsDrawnAtEveryFrame) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/disc.svg"), QStringLiteral("<circle cx='50' cy='50' r='45' fill='#c08020'/>"));
+    svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#608040'/>"));
+    core::Runtime rt(core::DateTime{}, 1);
+    platform::qt::QtLoopDriver loop(rt.scheduler());
+    view->refreshAfterEventsOf(loop.taskTimer());
+    loop.setAfterTasks([&] { view->refreshNow(); });
+    st.bindFrames(rt);
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    place(root(), Kind::Clip, "disc", 300, 200, 300, 300).skin = "t/disc";
+    Control& label = place(root(), Kind::Text, "label", 650, 300, 400, 60);
+    label.style.size = 36;
+    label.text = "UNDER";
+    Control& window = place(root(), Kind::Clip, "window", -420, 150, 420, 400);
+    window.skin = "t/window";
+    Control& cell = place(window, Kind::Text, "cell", 40, 40, 300, 60);
+    cell.style.size = 30;
+    cell.text = "CELL 7";
+    shownNow(*view);
+    shownNow(*view);  // the pictures' opacity known
+
+    auto slide = [&](double to) {
+        rt.tweens().start({&window, "x", window.x, to, 700, core::Ease::QuadOut,
+                           [&window](double v) {
+                               window.x = 2 * std::round(v / 2);  // (at whole pixels, as runAcross)
+                               window.touch();
+                           },
+                           nullptr, 0, true});
+        // The screen as shown at whole frames of the slide, against the
+        // stage as drawn then (a test's wait would refresh the view itself).
+        std::set<int> places;
+        int worst = 0;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!rt.tweens().running(&window, "x")) return;
+            places.insert(static_cast<int>(window.x));
+            worst = std::max(worst, pixelsOffDrawn(st, view->screen()->grabWindow(view->winId()).toImage()));
+        });
+        look.start(45);
+        QEventLoop wait;
+        QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+        wait.exec();
+        EXPECT_GE(places.size(), 3u) << "seen at that many places on its way";
+        EXPECT_EQ(worst, 0) << "pixels off at a frame of the slide";
+        EXPECT_EQ(window.x, to);
+        EXPECT_EQ(pixelsOffDrawn(st, view->screen()->grabWindow(view->winId()).toImage()), 0) << "at its end";
+    };
+    {
+        SCOPED_TRACE("in");
+        slide(500);
+    }
+    {
+        SCOPED_TRACE("out");
+        slide(-420);
+    }
+    loop.setAfterTasks(nullptr);
+    view->refreshAfterEventsOf(nullptr);
+    st.onAnimate = nullptr;
+}
+
 // A change that nothing reports is drawn by the view's own look at the
 // latest the interval after its last one, however many looks came before.
 TEST_F(ViewTest, AChangeNothingReportsIsDrawnWithinTheIntervalOfTheLastLook) {
