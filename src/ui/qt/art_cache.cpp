@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -225,6 +227,19 @@ struct DiskRaster {
     Opacity opacity;
 };
 
+// The rasters drawn from their mapped files, by the first byte of their
+// pixels: the file (open while the raster lives) and where its pixels start.
+struct MappedPixels {
+    std::unique_ptr<QFile> file;
+    const uchar* pixels = nullptr;
+    qint64 offset = 0;
+};
+std::map<const uchar*, MappedPixels*>& mappedPixels() {
+    // (Never destroyed: rasters kept to the end let go of theirs after it.)
+    static auto* m = new std::map<const uchar*, MappedPixels*>;
+    return *m;
+}
+
 DiskRaster readRaster(const QByteArray& key, int w, int h) {
     if (cache().diskDir.isEmpty()) return {};
     auto in = std::make_unique<QFile>(rasterPath(key));
@@ -251,9 +266,16 @@ DiskRaster readRaster(const QByteArray& key, int w, int h) {
         out.opacity.tiles.emplace_back(r[0], r[1], r[2], r[3]);
     }
     // The image owns the file (and with it the mapping) from here on.
-    QFile* owner = in.release();
-    out.image = std::make_unique<QImage>(data + header, w, h, w * 4, QImage::Format_ARGB32_Premultiplied,
-                                         [](void* f) { delete static_cast<QFile*>(f); }, owner);
+    auto* owner = new MappedPixels{std::move(in), data + header, header};
+    mappedPixels()[owner->pixels] = owner;
+    out.image = std::make_unique<QImage>(
+        data + header, w, h, w * 4, QImage::Format_ARGB32_Premultiplied,
+        [](void* m) {
+            auto* owner = static_cast<MappedPixels*>(m);
+            mappedPixels().erase(owner->pixels);
+            delete owner;
+        },
+        owner);
     return out;
 }
 
@@ -274,6 +296,34 @@ void writeRaster(const QByteArray& key, const QImage& img, const Opacity& opacit
     }
     out.commit();
 }
+
+}  // namespace
+
+bool onDisk(const QImage& raster) { return mappedPixels().count(raster.constBits()) > 0; }
+
+bool readPixels(const QImage& raster, const QRect& area, uchar* to, qsizetype stride) {
+    const auto& mapped = mappedPixels();
+    const auto it = mapped.find(raster.constBits());
+    if (it == mapped.end() || area.isEmpty() || !raster.rect().contains(area)) return false;
+    const int fd = it->second->file->handle();
+    const qsizetype rowBytes = raster.bytesPerLine();
+    const qsizetype bytes = qsizetype(area.width()) * 4;
+    qint64 at = it->second->offset + area.top() * rowBytes + qsizetype(area.left()) * 4;
+    // Whole rows lie one after another in the file as they do in a buffer
+    // of the same stride: one read for them all.
+    const int runs = bytes == rowBytes && stride == rowBytes ? 1 : area.height();
+    const qsizetype runBytes = runs == 1 ? bytes * area.height() : bytes;
+    for (int i = 0; i < runs; ++i, at += rowBytes, to += stride) {
+        for (qsizetype done = 0; done < runBytes;) {
+            const ssize_t n = ::pread(fd, to + done, static_cast<size_t>(runBytes - done), at + done);
+            if (n <= 0) return false;
+            done += n;
+        }
+    }
+    return true;
+}
+
+namespace {
 
 // Draws rows [row, row + rows) of the raster into img (w x h, cleared there
 // first); the rows above and below are left as they are. Drawn in strips,

@@ -9,6 +9,7 @@
 // when something it needs is not stored yet.
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -45,6 +46,16 @@ QSizeF naturalSize(const Ref& r);
 // made. Valid until the next call. One made goes to the disk cache too
 // while its writes are on.
 const QImage* raster(const Ref& r, int w, int h, const QColor* tint);
+
+// Copies area (in the raster's own pixels) of a raster that raster() read
+// back from the disk cache into to (rows stride bytes apart, the raster's
+// format), read from its file rather than through its mapping, so that none
+// of the file's pages stay in the process's memory for it. False, and to left
+// as it was, for a raster made in memory (or when the file cannot be read).
+bool readPixels(const QImage& raster, const QRect& area, uchar* to, qsizetype stride);
+// Whether a raster is one raster() read back from the disk cache (which
+// readPixels reads from its file).
+bool onDisk(const QImage& raster);
 
 // Whether that raster is kept in memory already (raster() then makes nothing).
 bool kept(const Ref& r, int w, int h, const QColor* tint);

@@ -461,6 +461,30 @@ void drawBackdrop(QPainter& p, Backdrop* b, const QRect& skip = {}) {
     p.restore();
 }
 
+// Draws area of a raster read back from the disk cache at at, from its file
+// a few rows at a time through a small buffer (the same pixels drawn the
+// same way), so that none of the file's pages stay in the process's memory:
+// the login screen's background alone is 3.6 MB of them. False for a raster
+// made in memory.
+bool drawFromFile(QPainter& p, const QPoint& at, const QImage& img, const QRect& area) {
+    if (!art::onDisk(img) || area.isEmpty()) return false;
+    constexpr qsizetype kBufferBytes = 128 * 1024;
+    const qsizetype rowBytes = qsizetype(area.width()) * 4;
+    const int rows = static_cast<int>(std::clamp<qsizetype>(kBufferBytes / rowBytes, 1, area.height()));
+    thread_local std::vector<uchar> buffer;
+    buffer.resize(static_cast<std::size_t>(rows * rowBytes));
+    for (int y = 0; y < area.height(); y += rows) {
+        const QRect part(area.left(), area.top() + y, area.width(), std::min(rows, area.height() - y));
+        if (!art::readPixels(img, part, buffer.data(), rowBytes)) {
+            if (y == 0) return false;
+            p.drawImage(at + QPoint(0, y), img, QRect(part.topLeft(), area.bottomRight()));
+            return true;
+        }
+        p.drawImage(at + QPoint(0, y), QImage(buffer.data(), part.width(), part.height(), rowBytes, img.format()));
+    }
+    return true;
+}
+
 // A picture copied pixel for pixel (the painter's transform reset), at at,
 // in bands of 64 rows: where the painter's clip is not one rectangle the
 // copy goes through its rows' spans, and the painter hands more than about a
@@ -476,7 +500,8 @@ void copyImage(QPainter& p, const QPoint& from, const QImage& img, const QRect& 
     constexpr int kBand = 64;
     for (int y = part.top(); y <= part.bottom(); y += kBand) {
         const QRect band(part.left(), y, part.width(), std::min(kBand, part.bottom() + 1 - y));
-        p.drawImage(at + QPoint(0, y - part.top()), img, band);
+        const QPoint bandAt = at + QPoint(0, y - part.top());
+        if (!drawFromFile(p, bandAt, img, band)) p.drawImage(bandAt, img, band);
     }
 }
 void copyImage(QPainter& p, const QPoint& at, const QImage& img) { copyImage(p, at, img, img.rect()); }

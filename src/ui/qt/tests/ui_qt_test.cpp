@@ -8,8 +8,10 @@
 #include <QDirIterator>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QCursor>
@@ -24,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -957,6 +960,68 @@ TEST_F(UiQt, ARasterReadBackFromDiskKeepsItsOpacity) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.read(8), QByteArray("ARTRGB2\n")) << "made again in the current layout";
     }
+}
+
+// The memory the process holds of a file's mapping (its resident pages), in KiB.
+int residentKiB(const QString& file) {
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray path = QFileInfo(file).canonicalFilePath().toUtf8();
+    int kib = 0;
+    bool in = false;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (!line.isEmpty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.contains('-'))
+            in = line.endsWith(path);
+        else if (in && line.startsWith("Rss:"))
+            kib += line.mid(4).trimmed().split(' ').first().toInt();
+    }
+    return kib;
+}
+
+// A raster read back from the disk cache is drawn from its file through a
+// small buffer rather than through its mapping: the same pixels as the
+// raster made in memory (the whole screen, and under clips of a band and of
+// a few columns and a corner), and none of the file's pixels held in the
+// process's memory (the login screen's background is 3.6 MB of them).
+TEST_F(UiQt, ARasterReadBackFromDiskIsDrawnFromItsFile) {
+    const struct Disk : QTemporaryDir {
+        Disk() { setArtDiskCache(path()); }
+        ~Disk() { setArtDiskCache({}); }
+    } disk;
+    svg(QStringLiteral("t/sky.svg"),
+        QStringLiteral("<defs><radialGradient id='g' cx='50%' cy='45%' r='70%'><stop offset='0' stop-color='#1B4478'/>"
+                       "<stop offset='1' stop-color='#0B1F3A'/></radialGradient></defs><rect width='100' height='100' "
+                       "fill='url(#g)'/><line x1='0' y1='10' x2='100' y2='70' stroke='#F2C14E' stroke-width='1' opacity='0.3'/>"));
+    svg(QStringLiteral("t/panel.svg"),
+        QStringLiteral("<rect x='5' y='5' width='90' height='90' rx='10' fill='#14325C' opacity='0.8' stroke='#F2C14E'/>"));
+    Control& sky = place(root(), Kind::Clip, "sky", 0, 0, 1280, 720);
+    sky.skin = "t/sky";
+    Control& panel = place(root(), Kind::Clip, "panel", 370, 110, 540, 540);
+    panel.skin = "t/panel";
+    auto draw = [&](const QRegion& clip) {
+        QImage img(1280, 720, QImage::Format_RGB32);  // as a window's
+        img.fill(Qt::black);
+        QPainter p(&img);
+        if (!clip.isEmpty()) p.setClipRegion(clip);
+        paintScreen(p, root(), PaintOptions{});
+        return img;
+    };
+    const std::vector<QRegion> clips = {QRegion(), QRegion(0, 300, 1280, 40),
+                                        QRegion(380, 120, 3, 200) + QRegion(900, 600, 300, 100)};
+    std::vector<QImage> made;
+    for (const QRegion& clip : clips) made.push_back(draw(clip));
+    const QString dir = disk.path() + "/qt" QT_VERSION_STR;
+    QString skyFile;
+    for (const QFileInfo& f : QDir(dir).entryInfoList({"*.argb"}))
+        if (f.size() > 1280 * 720 * 4) skyFile = f.filePath();
+    ASSERT_FALSE(skyFile.isEmpty()) << "the sky went to the disk";
+
+    clearArtCache();
+    for (std::size_t i = 0; i < clips.size(); ++i) EXPECT_EQ(draw(clips[i]), made[i]) << "clip " << i;
+    // (Its header and trailer are read through the mapping: a page or two,
+    // and the pages the system maps around them.)
+    EXPECT_LT(residentKiB(skyFile), 256);
+    EXPECT_GE(residentKiB(skyFile), 0);
 }
 
 // The opaque tiles of a raster are those whose every pixel is fully opaque,
