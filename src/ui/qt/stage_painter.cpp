@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <cstdio>
 #include <cmath>
 #include <map>
@@ -1904,7 +1905,11 @@ Layers& layers() {
     return l;
 }
 
-void dropLayers() { layers() = Layers{}; }
+void dropRounds();
+void dropLayers() {
+    layers() = Layers{};
+    dropRounds();
+}
 
 bool turning(const Control& c) { return !c.skin.empty() && std::fmod(c.rotation, 90.0) != 0; }
 
@@ -2243,7 +2248,214 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
     return 0;
 }
 
+// Clips that play round and round (a light round a wheel, its lamps, coins
+// falling beside it, a blink) bring an area back to the looks it showed
+// before, one after another in the same order. Once a paint of the area has
+// found on the device the picture of one look and left there that of the
+// next, the pixels in which the two differ are kept; when the area goes from
+// the one look to the other again, the device holding the first, only those
+// pixels are put down, and nothing is drawn. What the device holds in an
+// area is known from the look its last paint left there; a paint that may
+// have drawn anything else over it (a widget, a paint of part of it) makes
+// that unknown.
+struct Round {
+    QRect area;  // device pixels
+    bool known = false;  // the device holds the picture of look in the area
+    std::uint64_t look = 0;
+    std::deque<std::uint64_t> seen;  // the looks painted there lately
+    struct Span {
+        int y, x, n;
+        std::size_t at;
+    };
+    struct Change {
+        std::vector<Span> spans;  // rows and columns in the area
+        std::vector<QRgb> pixels;
+        std::uint64_t used = 0;  // the paint that last put it down
+        std::size_t bytes() const { return pixels.size() * sizeof(QRgb) + spans.size() * sizeof(Span); }
+    };
+    std::map<std::pair<std::uint64_t, std::uint64_t>, Change> changes;
+    std::size_t bytes = 0;
+    std::uint64_t used = 0;  // the paint that last drew it
+};
+
+struct Rounds {
+    const Control* rootAt = nullptr;
+    std::weak_ptr<const Control> root;
+    const uchar* device = nullptr;  // the device's pixels, its size and format
+    QSize size;
+    QImage::Format format = QImage::Format_Invalid;
+    std::vector<Round> areas;
+    std::uint64_t paints = 0;
+};
+
+Rounds& rounds() {
+    static Rounds r;
+    return r;
+}
+
+void dropRounds() { rounds() = Rounds{}; }
+
+constexpr std::size_t kRoundAreas = 4;                   // areas followed at once
+constexpr std::size_t kRoundSeen = 64;                   // looks remembered in each
+constexpr std::size_t kRoundBytes = 12u * 1024 * 1024;  // changes kept in all
+int g_paintsFromChanges = 0;
+
+// Past the bound on what the areas keep, the changes put down least lately go.
+void keepWithinBound(Rounds& rs) {
+    std::size_t bytes = 0;
+    for (const Round& a : rs.areas) bytes += a.bytes;
+    while (bytes > kRoundBytes) {
+        Round* from = nullptr;
+        decltype(Round::changes)::iterator oldest;
+        for (Round& a : rs.areas)
+            for (auto it = a.changes.begin(); it != a.changes.end(); ++it)
+                if (!from || it->second.used < oldest->second.used) {
+                    from = &a;
+                    oldest = it;
+                }
+        if (!from) break;
+        bytes -= oldest->second.bytes();
+        from->bytes -= oldest->second.bytes();
+        from->changes.erase(oldest);
+    }
+}
+
+// The device's pixels, when they can be read and written in place.
+QImage* deviceImage(QPainter& p) {
+    QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
+    QPaintDevice* pd = engine->paintDevice();
+    if (!pd || pd->devType() != QInternal::Image) return nullptr;
+    QImage* img = static_cast<QImage*>(pd);
+    if ((img->format() != QImage::Format_RGB32 && img->format() != QImage::Format_ARGB32_Premultiplied) ||
+        !img->isDetached())
+        return nullptr;
+    return img;
+}
+
+// The pixels of the area (device pixels) in which after differs from before
+// (the area's pixels as they were), with after's there; runs a few pixels
+// apart are taken as one.
+Round::Change changeOf(const QImage& before, const QImage& after, const QRect& area) {
+    constexpr int kGap = 8;
+    Round::Change ch;
+    for (int y = 0; y < area.height(); ++y) {
+        const QRgb* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const QRgb* now = reinterpret_cast<const QRgb*>(after.constScanLine(area.top() + y)) + area.left();
+        if (std::memcmp(was, now, static_cast<std::size_t>(area.width()) * 4) == 0) continue;
+        for (int x = 0; x < area.width();) {
+            if (was[x] == now[x]) {
+                ++x;
+                continue;
+            }
+            int end = x + 1, same = 0;
+            for (int i = end; i < area.width() && same <= kGap; ++i) {
+                if (was[i] != now[i]) {
+                    end = i + 1;
+                    same = 0;
+                } else {
+                    ++same;
+                }
+            }
+            ch.spans.push_back({y, x, end - x, ch.pixels.size()});
+            ch.pixels.insert(ch.pixels.end(), now + x, now + end);
+            x = end;
+        }
+    }
+    return ch;
+}
+
 }  // namespace
+
+void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, const QRect& area,
+                      const std::function<void()>& paint) {
+    Rounds& rs = rounds();
+    QImage* device = deviceImage(p);
+    if (!device || rs.rootAt != &root || rs.root.expired() || rs.device != device->constBits() ||
+        rs.size != device->size() || rs.format != device->format()) {
+        // Another screen or device: nothing of it is known (what was kept goes).
+        rs = Rounds{};
+        if (device) {
+            rs.rootAt = &root;
+            rs.root = root.weak_from_this();
+            rs.device = device->constBits();
+            rs.size = device->size();
+            rs.format = device->format();
+        }
+    }
+    ++rs.paints;
+    const QRegion clip = p.paintEngine() ? p.paintEngine()->systemClip() : QRegion();
+    const QTransform& onDevice = p.deviceTransform();
+    const bool allowed = device && !area.isEmpty() && o.exposed && o.areaOf && straight(onDevice) &&
+                         p.opacity() >= 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                         device->rect().contains(area) && (clip.isEmpty() || (clip & area) == QRegion(area));
+    // What the paint may reach: the areas it meets are no longer known (but
+    // its own, which it draws whole).
+    const QRect reached = !allowed ? (clip.isEmpty() ? QRect(QPoint(0, 0), rs.size) : clip.boundingRect()) : area;
+    Round* r = nullptr;
+    for (Round& a : rs.areas) {
+        if (allowed && a.area == area) r = &a;
+        else if (a.area.intersects(reached)) a.known = false;
+    }
+    if (!allowed) {
+        paint();
+        return;
+    }
+    if (!r) {
+        if (rs.areas.size() >= kRoundAreas)
+            rs.areas.erase(std::min_element(rs.areas.begin(), rs.areas.end(),
+                                            [](const Round& a, const Round& b) { return a.used < b.used; }));
+        rs.areas.push_back(Round{});
+        r = &rs.areas.back();
+        r->area = area;
+    }
+    r->used = rs.paints;
+    // The look of all that reaches the area, as drawn there.
+    const QRectF onStage = onDevice.inverted().mapRect(QRectF(area));
+    const auto counts = [&](std::size_t, const Control& ch) {
+        const QRectF* a = o.areaOf(ch);
+        return !a || a->intersects(onStage);
+    };
+    std::uint64_t h = layersLook(root, root.children().size(), counts, true, o.drawWidgetKinds, nullptr, onDevice,
+                                 o.drawnWidgets);
+    mix(h, artGeneration_);
+    mix(h, (o.movingTextPictures ? 1 : 0) | (o.hiddenBefore ? 2 : 0));
+    mix(h, o.background.isValid() ? o.background.rgba() + 1ULL : 0);
+    if (r->known && r->look != h) {
+        const auto it = r->changes.find({r->look, h});
+        if (it != r->changes.end()) {
+            uchar* bits = device->bits();
+            const qsizetype line = device->bytesPerLine();
+            for (const Round::Span& s : it->second.spans)
+                std::memcpy(bits + (area.top() + s.y) * line + static_cast<qsizetype>(area.left() + s.x) * 4,
+                            it->second.pixels.data() + s.at, static_cast<std::size_t>(s.n) * 4);
+            it->second.used = rs.paints;
+            r->look = h;
+            ++g_paintsFromChanges;
+            return;
+        }
+    }
+    // Seen lately, and coming after a look known on the device: what changes
+    // from the one to the other is learnt from this paint.
+    const bool learn = r->known && r->look != h && std::find(r->seen.begin(), r->seen.end(), h) != r->seen.end();
+    const QImage before = learn ? device->copy(area) : QImage();
+    paint();
+    if (learn) {
+        Round::Change ch = changeOf(before, *device, area);
+        ch.used = rs.paints;
+        r->bytes += ch.bytes();
+        r->changes[{r->look, h}] = std::move(ch);
+        keepWithinBound(rs);
+    }
+    r->known = true;
+    r->look = h;
+    if (std::find(r->seen.begin(), r->seen.end(), h) == r->seen.end()) {
+        r->seen.push_back(h);
+        if (r->seen.size() > kRoundSeen) r->seen.pop_front();
+    }
+}
+
+int paintsFromChanges() { return g_paintsFromChanges; }
 
 namespace {
 

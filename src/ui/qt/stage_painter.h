@@ -144,6 +144,19 @@ int turnsDrawnInPaints();
 int childrenCopiedFromLayers();
 int layersDrawnInPlace();
 
+// Draws through paint (what draws the exposed area as it is) a paint whose
+// changes lie in one area of the device (device pixels; empty: not known,
+// or the device may hold there more than the stage's drawing, a widget
+// drawn over it), unless the area comes back to a look it showed before
+// after the one it shows (clips that play round and round): then only the
+// pixels in which the two pictures differ, as the paints of the round
+// before found and left them on the device, are put down there. Any paint
+// that reaches the area must come through here.
+void paintComingRound(QPainter& p, const stage::Control& root, const PaintOptions& options, const QRect& area,
+                      const std::function<void()>& paint);
+// How many paints were made so, without drawing (for the tests).
+int paintsFromChanges();
+
 // A layer's lines are drawn from the coverage each one's stroke was found
 // to give the device's pixels, kept for the lines and the transform they
 // are drawn through, rather than rasterised at every paint (on by default;

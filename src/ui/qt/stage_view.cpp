@@ -305,6 +305,7 @@ struct StageView::Impl {
     QGraphicsScene scene;
     StageItem* item = nullptr;
     QStyleOptionGraphicsItem straightOption;  // a paint of the stage alone's (see paintEvent)
+    bool paintsAlone = false;  // inside such a paint
     QTimer ticker;
     QTimer longPress;
     // Once a screen has been drawn, the poses of its animations are
@@ -620,12 +621,12 @@ public:
         const QTransform toStage = p->deviceTransform().inverted(&ok);
         const std::vector<QRect> areas = region.rectCount() > 1 ? areasOf(region) : std::vector<QRect>();
         if (exposed.isEmpty() || !ok || areas.size() < 2 || areas.size() > 24) {
-            paintArea(*p, exposed, false);
+            paintArea(*p, exposed, false, region.rectCount() == 1 ? region.boundingRect() : QRect());
             return;
         }
         for (const QRect& r : joined(areas)) {
             const QRectF area = toStage.mapRect(QRectF(r)) & exposed;
-            if (!area.isEmpty()) paintArea(*p, area, true);
+            if (!area.isEmpty()) paintArea(*p, area, true, (region & r) == QRegion(r) ? r : QRect());
         }
     }
 
@@ -671,8 +672,10 @@ public:
         return areas;
     }
 
-    // Draws what reaches the exposed stage area (empty: all of it), clipped to it.
-    void paintArea(QPainter& p, const QRectF& exposed, bool clip) {
+    // Draws what reaches the exposed stage area (empty: all of it), clipped to
+    // it; device: the area of the device's pixels that this paint draws all
+    // of (empty: not known).
+    void paintArea(QPainter& p, const QRectF& exposed, bool clip, const QRect& device) {
         PaintOptions o;
         o.drawWidgetKinds = false;
         o.drawnWidgets = &impl_.drawnWidgets;
@@ -683,13 +686,14 @@ public:
         if (!exposed.isEmpty())
             for (const auto& [k, ov] : impl_.overlays)
                 if (ov->kind == Kind::Grid && ov->proxy->isVisible() &&
-                    ov->proxy->sceneBoundingRect().contains(exposed))
+                    ov->proxy->sceneBoundingRect().contains(exposed)) {
+                    paintComingRound(p, impl_.root(), o, QRect(), [] {});  // (the table draws there)
                     return;
+                }
         if (clip) {
             p.save();
             p.setClipRect(exposed, Qt::IntersectClip);
         }
-        impl_.fillBackground(p, exposed.isEmpty() ? boundingRect() : exposed);
         // Only what reaches the exposed area is drawn.
         if (!exposed.isEmpty() && !exposed.contains(boundingRect())) {
             o.exposed = &exposed;
@@ -709,7 +713,12 @@ public:
                 };
             }
         }
-        paintScreen(p, impl_.root(), o);
+        // Only the view's own paints (no widget drawn over what they draw)
+        // may be drawn from the changes of looks that come round again.
+        paintComingRound(p, impl_.root(), o, impl_.paintsAlone ? device : QRect(), [&] {
+            impl_.fillBackground(p, exposed.isEmpty() ? boundingRect() : exposed);
+            paintScreen(p, impl_.root(), o);
+        });
         if (clip) p.restore();
     }
 
@@ -1973,7 +1982,9 @@ void StageView::paintEvent(QPaintEvent* event) {
         if (option.exposedRect.contains(all)) break;
     }
     option.exposedRect &= all;
+    d.paintsAlone = true;
     d.item->paint(&painter, &option, viewport());
+    d.paintsAlone = false;
 }
 
 void StageView::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }

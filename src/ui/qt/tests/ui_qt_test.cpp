@@ -2615,6 +2615,95 @@ TEST_F(ViewTest, WhatPlayingClipsAreDrawnOverIsCopiedAndShowsItsChanges) {
     frames(4, "the coins stopped, the light playing on");
 }
 
+// Clips that play round and round over and under a wheel at rest after its
+// draw (a light under it, coins falling over it) bring the screen back to
+// the looks it showed before: once a round has been painted, the next puts
+// down only the pixels in which each picture differs from the one before,
+// and draws nothing. At every frame the screen as shown is, pixel for
+// pixel, what it showed at that look when it was drawn, and as the stage
+// draws it; a look reached from another than before (a lamp beside them
+// lit and put out again, a pose skipped) is drawn as it is.
+TEST_F(ViewTest, LooksThatComeRoundAgainPutDownOnlyWhatChanged) {
+    stripedBackground();
+    discArt();
+    QString glow;
+    for (int k = 1; k <= 3; ++k)
+        glow += QStringLiteral("<g id='pose%1'><circle cx='50' cy='50' r='46' fill='none' stroke='#F2C14E' "
+                               "stroke-width='8' stroke-opacity='%2'/></g>")
+                    .arg(k)
+                    .arg(0.2 + 0.25 * k);
+    svg(QStringLiteral("t/glow.svg"), glow);
+    QString coins;
+    for (int k = 1; k <= 4; ++k)
+        coins += QStringLiteral("<g id='pose%1'><circle cx='30' cy='%2' r='8' fill='#F2C14E'/><circle cx='70' cy='%3' "
+                                "r='8' fill='#F2C14E'/></g>")
+                     .arg(k)
+                     .arg(20 * k)
+                     .arg(90 - 20 * k);
+    svg(QStringLiteral("t/coins.svg"), coins);
+    svg(QStringLiteral("t/lamp.svg"), QStringLiteral("<g id='pose1'><rect width='100' height='100' fill='#3050F0'/></g>"
+                                                     "<g id='pose2'><rect width='100' height='100' fill='#F0F030'/></g>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& light = place(root(), Kind::Clip, "light", 380, 140, 440, 440);
+    light.skin = "t/glow";
+    light.setPoseCount(3);
+    Control& wheel = place(root(), Kind::Clip, "wheel", 400, 160, 400, 400);
+    wheel.skin = "t/disc";
+    wheel.originX = wheel.originY = 200;
+    wheel.rotation = 33;
+    Control& lamp = place(root(), Kind::Clip, "lamp", 420, 160, 40, 40);
+    lamp.skin = "t/lamp";
+    lamp.setPoseCount(2);
+    Control& fall = place(root(), Kind::Clip, "coins", 520, 180, 160, 380);
+    fall.skin = "t/coins";
+    fall.setPoseCount(4);
+    shownNow(*view);
+    light.play();
+    fall.play();
+    lamp.play();
+    // The screen as shown at each look, when it was drawn (after a first
+    // round: a picture's first paints may come from another of its ways of
+    // being drawn, a pixel or two apart).
+    std::map<std::tuple<int, int, int>, QImage> drawn;
+    int frame = 0;
+    auto show = [&](const char* what) {
+        ++frame;
+        view->refresh();
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+        ASSERT_EQ(pixelsOffDrawn(st, shown), 0) << what << ", frame " << frame;
+        if (frame <= 12) return;
+        auto [at, first] = drawn.emplace(std::make_tuple(light.pose(), fall.pose(), lamp.pose()), shown);
+        if (first) return;
+        int off = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) off += shown.pixel(x, y) != at->second.pixel(x, y);
+        ASSERT_EQ(off, 0) << what << ", frame " << frame << ": not as that look was drawn";
+    };
+    auto frames = [&](int n, const char* what) {
+        for (int k = 0; k < n; ++k) {
+            light.advancePose();
+            fall.advancePose();
+            show(what);
+        }
+    };
+    // A round of 12 looks: seen, then learnt, then put down.
+    frames(24, "the first rounds");
+    const int before = paintsFromChanges();
+    frames(24, "rounds that come again");
+    EXPECT_GE(paintsFromChanges() - before, 22) << "the looks that came round again were drawn anew";
+    // Looks the rounds showed, reached from others: the lamp lit, then out.
+    lamp.advancePose();
+    frames(3, "the lamp lit");
+    lamp.advancePose();
+    frames(4, "the lamp out again");
+    light.advancePose();
+    show("a pose of the light skipped");
+    frames(4, "on from there");
+}
+
 // Installed as an event filter, lets through only the painter's pauses
 // it is told to (left), and holds back the others.
 struct PainterPauses : QObject {
