@@ -6,6 +6,8 @@
 //   bench_bare_view spot MS      a square 16 pixels wide of it repainted 30 times a
 //                                second: what a frame that changes a few pixels
 //                                costs Qt and its loop alone (its idle CPU)
+//   bench_bare_view wake MS      the loop woken 30 times a second, nothing painted:
+//                                the part of that which is the wake-up alone
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTimer>
@@ -34,10 +36,11 @@ int main(int argc, char** argv) {
     } else if (mode == "idle") {
         bench::spin(500);
         f["idle_cpu"] = bench::measureIdle(app, ms).cpuPercent;
-    } else if (mode == "frames" || mode == "spot") {
+    } else if (mode == "frames" || mode == "spot" || mode == "wake") {
         QTimer t;
-        const bool spot = mode == "spot";
+        const bool spot = mode == "spot", wake = mode == "wake";
         QObject::connect(&t, &QTimer::timeout, [&] {
+            if (wake) return;
             if (spot) view.viewport()->repaint(QRect(600, 300, 16, 16));
             else view.viewport()->update();
         });
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
         f["frame_ms"] = idle.busiestMs;
         f["frames"] = idle.frames;
         if (spot) f["spot_cpu"] = idle.cpuPercent;
+        if (wake) f["wake_cpu"] = idle.cpuPercent;
     } else {
         return 2;
     }
