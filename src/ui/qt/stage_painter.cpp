@@ -2286,6 +2286,7 @@ struct Rounds {
     QImage::Format format = QImage::Format_Invalid;
     std::vector<Round> areas;
     std::uint64_t paints = 0;
+    QImage before;  // an area's pixels as a paint that learns found them
 };
 
 Rounds& rounds() {
@@ -2334,35 +2335,52 @@ QImage* deviceImage(QPainter& p) {
 }
 
 // The pixels of the area (device pixels) in which after differs from before
-// (the area's pixels as they were), with after's there; runs a few pixels
-// apart are taken as one.
+// (the area's pixels as they were), with after's there: compared eight at a
+// time, and runs a group or two apart taken as one (what did not change is
+// put down as it is).
 Round::Change changeOf(const QImage& before, const QImage& after, const QRect& area) {
-    constexpr int kGap = 8;
+    constexpr int kGroup = 8, kGap = 2;  // pixels at a time; groups unchanged inside a run
     Round::Change ch;
+    const int w = area.width();
+    std::size_t count = 0;
     for (int y = 0; y < area.height(); ++y) {
         const QRgb* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
         const QRgb* now = reinterpret_cast<const QRgb*>(after.constScanLine(area.top() + y)) + area.left();
-        if (std::memcmp(was, now, static_cast<std::size_t>(area.width()) * 4) == 0) continue;
-        for (int x = 0; x < area.width();) {
-            if (was[x] == now[x]) {
-                ++x;
-                continue;
+        if (std::memcmp(was, now, static_cast<std::size_t>(w) * 4) == 0) continue;
+        int start = -1, end = 0;
+        for (int x = 0; x < w; x += kGroup) {
+            const int n = std::min(kGroup, w - x);
+            if (std::memcmp(was + x, now + x, static_cast<std::size_t>(n) * 4) == 0) continue;
+            if (start >= 0 && x - end > kGap * kGroup) {
+                ch.spans.push_back({y, start, end - start, count});
+                count += static_cast<std::size_t>(end - start);
+                start = -1;
             }
-            int end = x + 1, same = 0;
-            for (int i = end; i < area.width() && same <= kGap; ++i) {
-                if (was[i] != now[i]) {
-                    end = i + 1;
-                    same = 0;
-                } else {
-                    ++same;
-                }
-            }
-            ch.spans.push_back({y, x, end - x, ch.pixels.size()});
-            ch.pixels.insert(ch.pixels.end(), now + x, now + end);
-            x = end;
+            if (start < 0) start = x;
+            end = x + n;
+        }
+        if (start >= 0) {
+            ch.spans.push_back({y, start, end - start, count});
+            count += static_cast<std::size_t>(end - start);
         }
     }
+    ch.pixels.resize(count);
+    for (const Round::Span& s : ch.spans)
+        std::memcpy(ch.pixels.data() + s.at,
+                    reinterpret_cast<const QRgb*>(after.constScanLine(area.top() + s.y)) + area.left() + s.x,
+                    static_cast<std::size_t>(s.n) * 4);
+    ch.spans.shrink_to_fit();
     return ch;
+}
+
+// The pixels of the device in the area, into the picture kept (made anew
+// only for an area of another size).
+const QImage& copyOf(const QImage& device, const QRect& area, QImage& kept) {
+    if (kept.size() != area.size() || kept.format() != device.format()) kept = QImage(area.size(), device.format());
+    for (int y = 0; y < area.height(); ++y)
+        std::memcpy(kept.scanLine(y), device.constScanLine(area.top() + y) + static_cast<qsizetype>(area.left()) * 4,
+                    static_cast<std::size_t>(area.width()) * 4);
+    return kept;
 }
 
 }  // namespace
@@ -2438,10 +2456,10 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
     // Seen lately, and coming after a look known on the device: what changes
     // from the one to the other is learnt from this paint.
     const bool learn = r->known && r->look != h && std::find(r->seen.begin(), r->seen.end(), h) != r->seen.end();
-    const QImage before = learn ? device->copy(area) : QImage();
+    const QImage* before = learn ? &copyOf(*device, area, rs.before) : nullptr;
     paint();
     if (learn) {
-        Round::Change ch = changeOf(before, *device, area);
+        Round::Change ch = changeOf(*before, *device, area);
         ch.used = rs.paints;
         r->bytes += ch.bytes();
         r->changes[{r->look, h}] = std::move(ch);
