@@ -7,13 +7,17 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -61,6 +65,10 @@ struct Cache {
     // alive while the count stays.
     std::uint64_t imagesChanged = 0;
     std::set<std::string> warned;
+    // The rasters being made on the thread of their own (rasterAside), and
+    // the clears of the cache (a raster made aside before one is dropped).
+    std::set<QByteArray> aside;
+    std::uint64_t clears = 0;
     // The raster made a strip at a time (rasterRows), while it is not whole.
     struct Part {
         QByteArray key;
@@ -279,10 +287,10 @@ DiskRaster readRaster(const QByteArray& key, int w, int h) {
     return out;
 }
 
-void writeRaster(const QByteArray& key, const QImage& img, const Opacity& opacity) {
-    if (cache().diskDir.isEmpty() || !cache().diskWrites) return;
-    QDir().mkpath(cache().diskDir);
-    QSaveFile out(rasterPath(key));
+// Writes a raster to its file (path) in the disk cache's folder (dir).
+void writeRasterTo(const QString& dir, const QString& path, const QImage& img, const Opacity& opacity) {
+    QDir().mkpath(dir);
+    QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) return;
     const qint32 size[2] = {img.width(), img.height()};
     out.write(kRasterMagic, sizeof kRasterMagic);
@@ -325,12 +333,15 @@ bool readPixels(const QImage& raster, const QRect& area, uchar* to, qsizetype st
 
 namespace {
 
+void writeRaster(const QByteArray& key, const QImage& img, const Opacity& opacity) {
+    if (cache().diskDir.isEmpty() || !cache().diskWrites) return;
+    writeRasterTo(cache().diskDir, rasterPath(key), img, opacity);
+}
+
 // Draws rows [row, row + rows) of the raster into img (w x h, cleared there
 // first); the rows above and below are left as they are. Drawn in strips,
 // a raster is the same pixel for pixel as one drawn whole.
-bool renderRows(File& f, const QString& element, QImage& img, const QColor* tint, int row, int rows) {
-    SvgDocument* r = parse(f);
-    if (!r) return false;
+void renderRows(SvgDocument* r, const QString& element, QImage& img, const QColor* tint, int row, int rows) {
     const int w = img.width(), h = img.height();
     const QRect strip(0, row, w, std::min(rows, h - row));
     const bool whole = strip == img.rect();
@@ -357,6 +368,12 @@ bool renderRows(File& f, const QString& element, QImage& img, const QColor* tint
         ip.setCompositionMode(QPainter::CompositionMode_SourceIn);
         ip.fillRect(strip, *tint);
     }
+}
+
+bool renderRows(File& f, const QString& element, QImage& img, const QColor* tint, int row, int rows) {
+    SvgDocument* r = parse(f);
+    if (!r) return false;
+    renderRows(r, element, img, tint, row, rows);
     return true;
 }
 
@@ -618,6 +635,85 @@ bool rasterRows(const Ref& r, int w, int h, const QColor* tint, int rows) {
     return true;
 }
 
+namespace {
+
+// The thread the rasters made aside are made on, one at a time. (Kept to the
+// end: the one under way is waited for as the application or the process
+// ends, before what it draws with is gone.)
+std::atomic<bool> g_appEnding{false};
+
+QThreadPool& asideThread() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        qAddPostRoutine([] {
+            g_appEnding = true;  // (nothing is handed to the application that ends)
+            asideThread().waitForDone();
+        });
+        std::atexit([] { asideThread().waitForDone(); });
+        return p;
+    }();
+    return *pool;
+}
+
+int g_madeAside = 0;
+
+}  // namespace
+
+bool rasterAside(const Ref& r, int w, int h, const QColor* tint) {
+    if (!r || w <= 0 || h <= 0) return true;
+    auto& ac = cache();
+    const QByteArray key = rasterKey(r, w, h, tint);
+    if (ac.images.contains(key)) return true;
+    if (ac.aside.count(key)) return false;
+    QCoreApplication* app = QCoreApplication::instance();
+    const OpenSvg open = app ? svgReader() : nullptr;
+    if (!open) {  // (no loop to hand it back to, or nothing to make it with)
+        raster(r, w, h, tint);
+        return true;
+    }
+    if (DiskRaster read = readRaster(key, w, h); read.image) {
+        keep(r, key, std::move(read.image), std::move(read.opacity), true);
+        return true;
+    }
+    if (!r.file->exists || (r.file->known && !r.file->valid)) return true;  // (nothing to make)
+    ac.aside.insert(key);
+    // Made from a document of its own (the loop thread's draws on), with its
+    // opacity and its file on the disk; kept on the loop thread.
+    const bool toDisk = !ac.diskDir.isEmpty() && ac.diskWrites;
+    const QString dir = ac.diskDir, path = r.file->path, element = r.element, diskPath = toDisk ? rasterPath(key) : QString();
+    const std::optional<QColor> tinted = tint ? std::optional<QColor>(*tint) : std::nullopt;
+    const std::uint64_t clears = ac.clears;
+    File* file = r.file;
+    asideThread().start([=] {
+        std::unique_ptr<SvgDocument> doc(open(path));
+        auto made = std::make_shared<std::unique_ptr<QImage>>();
+        auto opacity = std::make_shared<Opacity>();
+        if (doc) {
+            *made = std::make_unique<QImage>(w, h, QImage::Format_ARGB32_Premultiplied);
+            renderRows(doc.get(), element, **made, tinted ? &*tinted : nullptr, 0, h);
+            *opacity = opacityOf(**made);
+            if (!diskPath.isEmpty()) writeRasterTo(dir, diskPath, **made, *opacity);
+        }
+        if (g_appEnding) return;
+        QMetaObject::invokeMethod(app, [=] {
+            auto& c = cache();
+            if (c.clears != clears) return;  // (what it was made for is gone)
+            c.aside.erase(key);
+            if (!*made || c.images.contains(key)) return;
+            ++g_madeAside;
+            keep(Ref{file, element}, key, std::move(*made), std::move(*opacity), true);
+        }, Qt::QueuedConnection);
+    });
+    return false;
+}
+
+bool makingAside(const Ref& r, int w, int h, const QColor* tint) {
+    return r && cache().aside.count(rasterKey(r, w, h, tint)) > 0;
+}
+
+int rastersMadeAside() { return g_madeAside; }
+
 void dropRows(const Ref& r, int w, int h, const QColor* tint) {
     auto& ac = cache();
     if (r && ac.part.image && ac.part.key == rasterKey(r, w, h, tint)) ac.part = {};
@@ -648,6 +744,8 @@ void clear() {
     ++g_resolvedClears;
     c.images.clear();
     c.part = {};
+    c.aside.clear();
+    ++c.clears;
     ++c.imagesChanged;
     c.files.clear();  // with what was learnt of their opacity
 }

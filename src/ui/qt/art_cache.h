@@ -68,6 +68,17 @@ bool kept(const Ref& r, int w, int h, const QColor* tint);
 // time: a call for another drops what was made of the one before, and
 // raster() asked for this one meanwhile makes only the rows left.
 bool rasterRows(const Ref& r, int w, int h, const QColor* tint, int rows);
+// Makes that raster ahead of its first use on a thread of its own, so that
+// the loop's turns take nothing of it: true when it is kept already (or was
+// read back from the disk cache now), false while it is being made. Once
+// made it is kept as raster() keeps it (pixel for pixel the same raster),
+// a turn of the loop later; raster() asked for it meanwhile makes it itself.
+// Made at once where no event loop runs.
+bool rasterAside(const Ref& r, int w, int h, const QColor* tint);
+// Whether that raster is being made aside, and how many rasters made aside
+// were kept so far (for the tests of making ahead).
+bool makingAside(const Ref& r, int w, int h, const QColor* tint);
+int rastersMadeAside();
 // Drops what rasterRows made of that raster (no longer needed ahead).
 void dropRows(const Ref& r, int w, int h, const QColor* tint);
 // Whether rasterRows has made part of that raster, not all of it yet.

@@ -2512,6 +2512,10 @@ void prepareLinesAhead(const Control& c, const QTransform& onDevice, Preparing& 
     }
 }
 
+// The pixels from which a panel's picture made ahead is made on a thread of
+// its own.
+constexpr qint64 kAsideFrom = 256 * 256;
+
 // parent: the parent's coordinates onto the device; inAnimation: an
 // ancestor is a clip of several poses; inPanel: an ancestor is a panel
 // prepared while hidden (whose pictures are made at the pose they hold).
@@ -2543,6 +2547,13 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
             if (!a || rect.isEmpty()) continue;
             const QSize size = rasterSize(t, rect);
             if (art::kept(a, size.width(), size.height(), tint)) continue;
+            // A large picture of a panel (a page's rules, its backdrop:
+            // several milliseconds each) is made off the loop, its opacity
+            // with it; the rest in the pauses.
+            if (panel && qint64(size.width()) * size.height() >= kAsideFrom) {
+                art::rasterAside(a, size.width(), size.height(), tint);
+                continue;
+            }
             art::raster(a, size.width(), size.height(), tint);
             art::opaqueAreas(a);  // what it hides, worked out now rather than when it first shows
         }

@@ -117,7 +117,8 @@ void paintScreen(QPainter& p, const stage::Control& root, const PaintOptions& op
 // view (stage to device coordinates), and on a device of the size given,
 // the lines its layers may come to draw (stage::Control::linesAhead). Stops
 // once budgetMs has gone by (after one raster at least); true when it went
-// through them all.
+// through them all. A panel's large pictures are made off the loop
+// (art::rasterAside) and kept a turn or more later.
 bool prepareArt(const stage::Control& root, const QTransform& view, double budgetMs, QSize device = {});
 
 // Asks for the raster of a hidden control's picture that shows soon

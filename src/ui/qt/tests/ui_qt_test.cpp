@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <cctype>
@@ -287,6 +288,15 @@ protected:
     }
     void TearDown() override { view.reset(); }
     QWidget* vp() { return view->viewport(); }
+    // A view made anew (at this one's size) over an artwork cache emptied.
+    void freshView() {
+        view.reset();
+        clearArtCache();
+        view = std::make_unique<StageView>(st);
+        view->resize(640, 360);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
     // The screen build makes, drawn by a view of its own at this one's size
     // (this one closed first): the look a view that made nothing ahead shows.
     QImage drawnAlone(const std::function<void(Control& screen)>& build) {
@@ -1659,8 +1669,9 @@ TEST_F(ViewTest, APanelPreparedWhileHiddenIsMadeReadyBeforeItShows) {
 
 // A raster made a strip at a time ahead of its first use is, pixel for
 // pixel, the one made whole: the whole file or an element of it, tinted or
-// not, made to its end or finished by the frame that draws it first.
-TEST_F(UiQt, ARasterMadeAStripAtATimeIsTheOneMadeWhole) {
+// not, made to its end or finished by the frame that draws it first. So is
+// one made aside, on a thread of its own.
+TEST_F(UiQt, ARasterMadeAStripAtATimeOrAsideIsTheOneMadeWhole) {
     svg(QStringLiteral("t/glow.svg"),
         QStringLiteral("<defs><radialGradient id='g' cx='0.5' cy='0.5' r='0.5'><stop offset='0.6' stop-color='#ffcc00' stop-opacity='0'/>"
                        "<stop offset='0.9' stop-color='#ffcc00' stop-opacity='0.7'/><stop offset='1' stop-color='#ff6600' stop-opacity='0'/>"
@@ -1678,10 +1689,17 @@ TEST_F(UiQt, ARasterMadeAStripAtATimeIsTheOneMadeWhole) {
                           {"tinted", 1, &red, false},
                           {"finished by the frame that draws it", 2, nullptr, true}};
     const int w = 173, h = 211;  // (strips of 7 rows: the last one short)
+    auto keptSoon = [](const art::Ref& r, int w, int h, const QColor* tint) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!art::kept(r, w, h, tint) && waited.elapsed() < 3000) QTest::qWait(2);
+        return art::kept(r, w, h, tint);
+    };
     for (const Case& c : cases) {
         art::clear();
         const art::Ref ref = art::resolve("t/glow", c.pose);
         const QImage whole = *art::raster(ref, w, h, c.tint);
+        const std::vector<QRectF> wholeAreas = *art::opaqueAreas(ref);
         art::clear();
         const art::Ref again = art::resolve("t/glow", c.pose);
         int calls = 1;
@@ -1696,6 +1714,42 @@ TEST_F(UiQt, ARasterMadeAStripAtATimeIsTheOneMadeWhole) {
         ASSERT_NE(stripped, nullptr) << c.name;
         EXPECT_FALSE(art::rowsMade(again, w, h, c.tint)) << c.name;
         EXPECT_TRUE(*stripped == whole) << c.name;
+        // Made aside: kept a turn of the loop after it is made, never while
+        // the loop is in a turn, with the opaque areas of the one made whole.
+        art::clear();
+        const art::Ref aside = art::resolve("t/glow", c.pose);
+        const int before = art::rastersMadeAside();
+        EXPECT_FALSE(art::rasterAside(aside, w, h, c.tint)) << c.name;
+        EXPECT_TRUE(art::makingAside(aside, w, h, c.tint)) << c.name;
+        QThread::msleep(200);  // (made by now, not kept: the loop has not turned)
+        EXPECT_FALSE(art::kept(aside, w, h, c.tint)) << c.name;
+        EXPECT_FALSE(art::rasterAside(aside, w, h, c.tint)) << c.name << ": asked for again, made once";
+        EXPECT_TRUE(keptSoon(aside, w, h, c.tint)) << c.name;
+        EXPECT_FALSE(art::makingAside(aside, w, h, c.tint)) << c.name;
+        EXPECT_EQ(art::rastersMadeAside(), before + 1) << c.name;
+        ASSERT_NE(art::opaqueAreas(aside), nullptr) << c.name;
+        EXPECT_EQ(*art::opaqueAreas(aside), wholeAreas) << c.name;
+        const QImage* madeAside = art::raster(aside, w, h, c.tint);
+        ASSERT_NE(madeAside, nullptr) << c.name;
+        EXPECT_TRUE(*madeAside == whole) << c.name;
+    }
+    // Asked for by a paint while it is made aside: made there, the same, and
+    // what comes aside is dropped; so is one whose cache is cleared meanwhile.
+    {
+        art::clear();
+        const art::Ref ref = art::resolve("t/glow", 1);
+        const int before = art::rastersMadeAside();
+        EXPECT_FALSE(art::rasterAside(ref, w, h, nullptr));
+        const QImage drawn = *art::raster(ref, w, h, nullptr);
+        QTest::qWait(300);
+        EXPECT_EQ(art::rastersMadeAside(), before);
+        EXPECT_TRUE(*art::raster(ref, w, h, nullptr) == drawn);
+        art::clear();
+        EXPECT_FALSE(art::rasterAside(art::resolve("t/glow", 1), w, h, nullptr));
+        art::clear();
+        QTest::qWait(300);
+        EXPECT_FALSE(art::kept(art::resolve("t/glow", 1), w, h, nullptr));
+        EXPECT_EQ(art::rastersMadeAside(), before);
     }
     // Dropped: nothing of it is left, and a raster of it is made anew whole.
     art::clear();
@@ -1739,14 +1793,6 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
         for (int i = 0; i < 5; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
         return {page, grid};
     };
-    auto freshView = [&] {
-        view.reset();
-        clearArtCache();
-        view = std::make_unique<StageView>(st);
-        view->resize(640, 360);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    };
     auto made = [](const char* skin, int w, int h) { return art::kept(art::resolve(skin, 1), w, h, nullptr); };
     auto show = [&](Control& page) {
         page.visible = true;
@@ -1786,6 +1832,73 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
     EXPECT_EQ(show(early.page), plainShot);
     QTest::qWait(50);  // (the pauses after it showed)
     EXPECT_EQ(shownNow(*view), plainShot);
+}
+
+// A page prepared while hidden has its large pictures (its rules, at 600 x
+// 280 pixels here) made off the loop, and shown looks as a page never
+// prepared, whether they were made by then or not. A screen with no page
+// prepared (the login screen) makes nothing aside, its animation's poses
+// made in its pauses as before.
+TEST_F(ViewTest, APagesLargePicturesAreMadeOffTheLoop) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/rules.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0b1f3a'/>"
+                                                      "<circle cx='50' cy='50' r='40' fill='#f2c14e'/>"
+                                                      "<g id='pose2'><circle cx='30' cy='30' r='20' fill='#3050c0'/></g>"));
+    auto build = [](Control& screen, bool prepared) -> Control& {
+        place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+        Control& page = place(screen, Kind::Clip, "page", 0, 0, 1280, 720);
+        page.visible = false;
+        page.preparedHidden = prepared;
+        Control& rules = place(page, Kind::Clip, "rules", 40, 84, 1200, 560);
+        rules.skin = "t/rules";
+        rules.setPoseCount(2);
+        return page;
+    };
+    auto made = [] { return art::kept(art::resolve("t/rules", 1), 600, 280, nullptr); };
+    auto show = [&](Control& page) {
+        page.visible = true;
+        page.touch();
+        return shownNow(*view);
+    };
+    const QImage plain = drawnAlone([&](Control& screen) { build(screen, false).visible = true; });
+
+    // Prepared, then shown.
+    freshView();
+    int before = art::rastersMadeAside();
+    Control& ready = build(st.screen(1), true);
+    view->refresh();
+    QElapsedTimer waited;
+    waited.start();
+    while (!made() && waited.elapsed() < 3000) QTest::qWait(5);
+    EXPECT_TRUE(made());
+    EXPECT_EQ(art::rastersMadeAside(), before + 2) << "both of its poses";
+    EXPECT_EQ(show(ready), plain);
+
+    // Shown as its pictures are being made.
+    freshView();
+    st.setCurrent(2);
+    Control& early = build(st.screen(2), true);
+    view->refresh();
+    QTest::qWait(5);
+    EXPECT_EQ(show(early), plain);
+    QTest::qWait(300);
+    EXPECT_EQ(shownNow(*view), plain);
+
+    // Nothing prepared: nothing aside.
+    freshView();
+    st.setCurrent(3);
+    before = art::rastersMadeAside();
+    Control& screen = st.screen(3);
+    place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& clip = place(screen, Kind::Clip, "lights", 40, 84, 1200, 560);
+    clip.skin = "t/rules";
+    clip.setPoseCount(2);
+    view->refresh();
+    waited.restart();
+    while (!art::kept(art::resolve("t/rules", 2), 600, 280, nullptr) && waited.elapsed() < 3000) QTest::qWait(5);
+    EXPECT_TRUE(art::kept(art::resolve("t/rules", 2), 600, 280, nullptr)) << "an animation's poses, made in the pauses";
+    QTest::qWait(100);
+    EXPECT_EQ(art::rastersMadeAside(), before);
 }
 
 // Widgets are made and styled ahead, in the screen's pauses, for the
