@@ -630,6 +630,19 @@ public:
         }
     }
 
+    // The areas a paint of the region draws each on its own (see paint), as
+    // one region: an animation's frame asks for them whole (coins falling in
+    // columns side by side come as the one area round them, and a paint that
+    // draws all of an area may put down only what changed there).
+    static QRegion drawnWhole(const QRegion& region) {
+        if (region.rectCount() < 2) return region;
+        const std::vector<QRect> areas = areasOf(region);
+        if (areas.size() < 2 || areas.size() > 24) return region;
+        QRegion whole;
+        for (const QRect& r : joined(areas)) whole += r;
+        return whole;
+    }
+
     // A region's rectangles as the areas that made it: the bands a region
     // cuts a rectangle into (where others start or end beside it) joined
     // again.
@@ -777,7 +790,9 @@ void StageView::Impl::refresh(bool walk) {
         // (Each frame moves every clip that plays: with none moved, nothing
         // tells what the next frames move.)
         motionUnseen = !moved.empty() && dirty.empty() && drawNow.isEmpty() && movedUnseen();
-        if (!drawNow.isEmpty()) view.viewport()->repaint(drawNow);
+        // (Whole areas: what plays round and round may be put down from
+        // what changed in them.)
+        if (!drawNow.isEmpty()) view.viewport()->repaint(StageItem::drawnWhole(drawNow));
         return;
     }
     logicWalked = logic;

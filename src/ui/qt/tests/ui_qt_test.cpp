@@ -2817,6 +2817,67 @@ TEST_F(ViewTest, LooksThatComeRoundAgainPutDownOnlyWhatChanged) {
     frames(4, "on from there");
 }
 
+// Through the real loop, wired as the terminal wires it: coins falling in
+// columns side by side over a wheel at rest, each column a clip of its own
+// with a gap between them (a bonus draw's showers), change in areas apart at
+// every frame. A frame asks for the one area round them whole, so that once
+// their round has been painted the next frames put down only what changed;
+// the screen as shown is as drawn all along.
+TEST_F(ViewTest, ThroughTheLoopColumnsThatPlayRoundSideBySideAreDrawnAsOneArea) {
+    stripedBackground();
+    discArt();
+    QString coins;
+    for (int k = 1; k <= 4; ++k)
+        coins += QStringLiteral("<g id='pose%1'><circle cx='50' cy='%2' r='20' fill='#F2C14E'/></g>").arg(k).arg(25 * k - 10);
+    svg(QStringLiteral("t/coins.svg"), coins);
+    core::Runtime rt(core::DateTime{}, 1);
+    platform::qt::QtLoopDriver loop(rt.scheduler());
+    view->refreshAfterEventsOf(loop.taskTimer());
+    loop.setAfterTasks([&] { view->refreshNow(); });
+    st.bindFrames(rt);
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& wheel = place(root(), Kind::Clip, "wheel", 400, 160, 400, 400);
+    wheel.skin = "t/disc";
+    wheel.originX = wheel.originY = 200;
+    wheel.rotation = 33;
+    std::vector<Control*> columns;
+    for (int k = 0; k < 4; ++k) {
+        Control& c = place(root(), Kind::Clip, "coins" + std::to_string(k), 420 + k * 95, 140, 80, 420);
+        c.skin = "t/coins";
+        c.setPoseCount(4);
+        columns.push_back(&c);
+    }
+    shownNow(*view);
+    shownNow(*view);
+    for (Control* c : columns) c->play();
+    auto run = [](int ms) {  // (a test's wait would refresh the view itself)
+        QEventLoop wait;
+        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+        wait.exec();
+    };
+    run(500);  // rounds seen, then learnt
+    const int before = paintsFromChanges();
+    run(1000);
+    EXPECT_GE(paintsFromChanges() - before, 15) << "the columns' looks that came round again were drawn anew";
+    int worst = 0, looks = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        ++looks;
+        worst = std::max(worst, pixelsOffDrawn(st, view->screen()->grabWindow(view->winId()).toImage()));
+    });
+    look.start(60);
+    run(600);
+    look.stop();
+    EXPECT_GE(looks, 3);
+    EXPECT_EQ(worst, 0) << "pixels off at a frame";
+    for (Control* c : columns) c->stop();
+    run(100);
+    EXPECT_EQ(pixelsOffDrawn(st, view->screen()->grabWindow(view->winId()).toImage()), 0) << "at rest";
+    loop.setAfterTasks(nullptr);
+    view->refreshAfterEventsOf(nullptr);
+    st.onAnimate = nullptr;
+}
+
 // Installed as an event filter, lets through only the painter's pauses
 // it is told to (left), and holds back the others.
 struct PainterPauses : QObject {
