@@ -310,6 +310,17 @@ protected:
         shownNow(plain);
         return shownNow(plain);
     }
+    // Two coins falling past each other in four poses (t/coins).
+    void coinsArt() {
+        QString coins;
+        for (int k = 1; k <= 4; ++k)
+            coins += QStringLiteral("<g id='pose%1'><circle cx='30' cy='%2' r='8' fill='#F2C14E'/><circle cx='70' "
+                                    "cy='%3' r='8' fill='#F2C14E'/></g>")
+                         .arg(k)
+                         .arg(20 * k)
+                         .arg(90 - 20 * k);
+        svg(QStringLiteral("t/coins.svg"), coins);
+    }
     // A disc of side by side, red and blue halves (t/disc).
     void discArt() {
         svg(QStringLiteral("t/disc.svg"),
@@ -2650,14 +2661,7 @@ TEST_F(ViewTest, WhatPlayingClipsAreDrawnOverIsCopiedAndShowsItsChanges) {
     discArt();
     svg(QStringLiteral("t/light.svg"), QStringLiteral("<g id='pose1'/><g id='pose2'><circle cx='50' cy='50' r='47' "
                                                       "fill='none' stroke='#F2C14E' stroke-width='3' stroke-dasharray='4 3'/></g>"));
-    QString coins;
-    for (int k = 1; k <= 4; ++k)
-        coins += QStringLiteral("<g id='pose%1'><circle cx='30' cy='%2' r='8' fill='#F2C14E'/><circle cx='70' cy='%3' "
-                                "r='8' fill='#F2C14E'/></g>")
-                     .arg(k)
-                     .arg(20 * k)
-                     .arg(90 - 20 * k);
-    svg(QStringLiteral("t/coins.svg"), coins);
+    coinsArt();
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
     Control& wheel = place(root(), Kind::Clip, "wheel", 400, 360, 400, 400);
     wheel.skin = "t/disc";
@@ -2738,32 +2742,11 @@ TEST_F(ViewTest, WhatPlayingClipsAreDrawnOverIsCopiedAndShowsItsChanges) {
 // lit and put out again, a pose skipped) is drawn as it is.
 TEST_F(ViewTest, LooksThatComeRoundAgainPutDownOnlyWhatChanged) {
     stripedBackground();
-    discArt();
-    QString glow;
-    for (int k = 1; k <= 3; ++k)
-        glow += QStringLiteral("<g id='pose%1'><circle cx='50' cy='50' r='46' fill='none' stroke='#F2C14E' "
-                               "stroke-width='8' stroke-opacity='%2'/></g>")
-                    .arg(k)
-                    .arg(0.2 + 0.25 * k);
-    svg(QStringLiteral("t/glow.svg"), glow);
-    QString coins;
-    for (int k = 1; k <= 4; ++k)
-        coins += QStringLiteral("<g id='pose%1'><circle cx='30' cy='%2' r='8' fill='#F2C14E'/><circle cx='70' cy='%3' "
-                                "r='8' fill='#F2C14E'/></g>")
-                     .arg(k)
-                     .arg(20 * k)
-                     .arg(90 - 20 * k);
-    svg(QStringLiteral("t/coins.svg"), coins);
+    coinsArt();
     svg(QStringLiteral("t/lamp.svg"), QStringLiteral("<g id='pose1'><rect width='100' height='100' fill='#3050F0'/></g>"
                                                      "<g id='pose2'><rect width='100' height='100' fill='#F0F030'/></g>"));
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
-    Control& light = place(root(), Kind::Clip, "light", 380, 140, 440, 440);
-    light.skin = "t/glow";
-    light.setPoseCount(3);
-    Control& wheel = place(root(), Kind::Clip, "wheel", 400, 160, 400, 400);
-    wheel.skin = "t/disc";
-    wheel.originX = wheel.originY = 200;
-    wheel.rotation = 33;
+    auto [light, wheel] = wheelOverRing();
     Control& lamp = place(root(), Kind::Clip, "lamp", 420, 160, 40, 40);
     lamp.skin = "t/lamp";
     lamp.setPoseCount(2);
@@ -2802,7 +2785,7 @@ TEST_F(ViewTest, LooksThatComeRoundAgainPutDownOnlyWhatChanged) {
             show(what);
         }
     };
-    // A round of 12 looks: seen, then learnt, then put down.
+    // Rounds of 4 looks: seen, then learnt, then put down.
     frames(24, "the first rounds");
     const int before = paintsFromChanges();
     frames(24, "rounds that come again");
