@@ -541,6 +541,45 @@ void drawImageTurned(QPainter& p, const QImage& img, const QRectF& rect) {
     }
 }
 
+// A picture drawn through a turn takes the colours of each row of its turned
+// frame from where that row's run of pixels starts and ends: a clip that
+// cuts into the frame from a side starts or ends the runs there, and a few
+// pixels come out other than the whole frame drawn gives them (a part of the
+// screen painted again against all of it). Where the paint reaches only a
+// part of the frame's width, the rows it reaches are drawn whole into a
+// picture of their own, which is copied.
+void drawTurnedAsWhole(QPainter& p, const QImage& img, const QRectF& rect) {
+    const QTransform t = p.deviceTransform();
+    const QRect box = t.mapRect(rect).toAlignedRect();
+    p.save();
+    p.resetTransform();
+    QRect reach = reachOf(p, box);
+    if (const QPaintEngine* engine = p.paintEngine(); engine && !engine->systemClip().isEmpty())
+        reach &= engine->systemClip().boundingRect();
+    p.restore();
+    if (reach.isEmpty()) return;
+    const bool cut = reach.left() > box.left() || reach.right() < box.right();
+    if (!cut || p.opacity() < 1 || p.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        drawImageTurned(p, img, rect);
+        return;
+    }
+    const QRect rows(box.left(), reach.top(), box.width(), reach.height());
+    thread_local std::vector<uchar> buffer;
+    const qsizetype rowBytes = qsizetype(rows.width()) * 4;
+    buffer.assign(static_cast<std::size_t>(rowBytes * rows.height()), 0);
+    QImage part(buffer.data(), rows.width(), rows.height(), rowBytes, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter ip(&part);
+        ip.setRenderHints(p.renderHints());
+        ip.setTransform(t * QTransform::fromTranslate(-rows.left(), -rows.top()));
+        drawImageTurned(ip, img, rect);
+    }
+    p.save();
+    p.resetTransform();
+    copyImage(p, rows.topLeft(), part);
+    p.restore();
+}
+
 // A turned picture is drawn through its transform frame by frame while it
 // turns. It is also turned ahead, into a picture of its own, between frames
 // and never inside one: the next turn foreseen while it turns in a steady
@@ -866,7 +905,7 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
         p.restore();
     } else {
         ++g_turnsInPaints;
-        drawImageTurned(p, img, rect);
+        drawTurnedAsWhole(p, img, rect);
     }
     k.drawnAt = turnClock().elapsed();
     if (c && parent && std::isfinite(c->turnEndsAt)) {

@@ -2995,6 +2995,33 @@ TEST_F(ViewTest, TheRasterATurnToComeNeedsIsMadeBetweenFrames) {
     EXPECT_EQ(pixelsOffDrawn(st, shownNow(*view)), 0);
 }
 
+// A wheel at rest drawn through its turn (before it is turned ahead): a
+// part of the screen painted again, round the wheel or cutting into it,
+// shows it pixel for pixel as the whole screen painted does, at any angle.
+TEST_F(ViewTest, APartOfTheScreenPaintedAgainShowsATurnedWheelAsAllOfItDoes) {
+    stripedBackground();
+    discArt();
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 400, 400);
+    wheel.skin = "t/disc";
+    wheel.originX = wheel.originY = 200;
+    auto shown = [&] { return view->screen()->grabWindow(view->winId()).toImage(); };
+    for (const double angle : {10.0, 33.0, 45.0, 71.0, 145.0, 200.0, 271.0}) {
+        wheel.rotation = angle;
+        shownNow(*view);
+        const int turnedBefore = turnsDrawnInPaints();
+        vp()->repaint();
+        const QImage all = shown();
+        // (At half size) the square round the wheel, a part of its disc.
+        for (const QRect part : {QRect(190, 70, 220, 220), QRect(300, 100, 60, 50)}) {
+            vp()->repaint(part);
+            EXPECT_EQ(differingPixels(shown(), all), 0) << "at " << angle << ", " << part.x() << "," << part.y();
+            vp()->repaint();
+        }
+        EXPECT_GT(turnsDrawnInPaints(), turnedBefore) << "drawn through its turn, not copied";
+    }
+}
+
 }  // namespace
 
 namespace {
