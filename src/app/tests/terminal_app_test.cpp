@@ -93,6 +93,12 @@ struct LoginTerminal {
     qt_test::TinyHttpServer server{200, R"({"status":false,"message":"Invalid login"})"};
     app::Terminal terminal{server.port()};
     LoginTerminal() { terminal.start(); }
+    // Its view shown, and the login screen's control of that name (null:
+    // the view did not show, or there is no such control).
+    stage::Control* shownWith(const std::string& name) {
+        if (!QTest::qWaitForWindowExposed(&terminal.view())) return nullptr;
+        return terminal.app().stage.find(name);
+    }
 };
 
 // On the shown screen, a clip of six poses playing under an opaque picture
@@ -164,9 +170,7 @@ TEST(Terminal, LogsInThroughTheRenderedLoginScreenAgainstTheGivenPort) {
 TEST(TerminalLoop, AnAnimationFrameIsDrawnInTheTurnThatRanIt) {
     LoginTerminal login;
     app::Terminal& terminal = login.terminal;
-    auto& view = terminal.view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    stage::Control* moving = terminal.app().stage.find("submit_btn");
+    stage::Control* moving = login.shownWith("submit_btn");
     ASSERT_NE(moving, nullptr);
     QTest::qWait(300);  // (the screen's start-up work)
 
@@ -178,7 +182,7 @@ TEST(TerminalLoop, AnAnimationFrameIsDrawnInTheTurnThatRanIt) {
                                        },
                                        nullptr, 0, true});
     QTest::qWait(100);
-    const LoopCounts counts = LoopCounts::during(view, 1500);
+    const LoopCounts counts = LoopCounts::during(terminal.view(), 1500);
     terminal.runtime().tweens().stop(moving, "x");
 
     ASSERT_GE(counts.frames, 15) << "some 45 frames in the time";
@@ -244,11 +248,9 @@ TEST(TerminalLoop, FramesThatMoveOnlyWhatACoverHidesWaitTillItGoes) {
 TEST(TerminalLoop, ACaretBlinkAsksForNoLookAtTheScreen) {
     LoginTerminal login;
     app::Terminal& terminal = login.terminal;
-    auto& view = terminal.view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    stage::Control* user = terminal.app().stage.find("username_txt");
+    stage::Control* user = login.shownWith("username_txt");
     ASSERT_NE(user, nullptr);
-    auto* field = dynamic_cast<QLineEdit*>(view.widgetOf(*user));
+    auto* field = dynamic_cast<QLineEdit*>(terminal.view().widgetOf(*user));
     ASSERT_NE(field, nullptr);
     QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
     ASSERT_TRUE(field->hasFocus());
@@ -265,7 +267,7 @@ TEST(TerminalLoop, ACaretBlinkAsksForNoLookAtTheScreen) {
     } blinks;
     blinks.field = field;
     QCoreApplication::instance()->installEventFilter(&blinks);
-    const LoopCounts counts = LoopCounts::during(view, 1600);
+    const LoopCounts counts = LoopCounts::during(terminal.view(), 1600);
     QCoreApplication::instance()->removeEventFilter(&blinks);
     ASSERT_GE(blinks.count, 2) << "the caret did not blink";
     EXPECT_GE(counts.paints, 2) << "the blinks were not drawn";

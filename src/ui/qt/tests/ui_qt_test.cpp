@@ -69,6 +69,15 @@ Control& place(Control& parent, Kind kind, const std::string& name, double x, do
     return parent.add(kind, name).setBounds(x, y, w, h);
 }
 
+// A clip showing the artwork skin, of poses poses.
+Control& placeArt(Control& parent, const std::string& name, double x, double y, double w, double h,
+                  const std::string& skin, int poses = 1) {
+    Control& c = place(parent, Kind::Clip, name, x, y, w, h);
+    c.skin = skin;
+    if (poses > 1) c.setPoseCount(poses);
+    return c;
+}
+
 // Counts every event a control's handlers get.
 struct Counter {
     std::map<Event, int> n;
@@ -193,16 +202,10 @@ TEST_F(UiQt, ArtworkPosesComeFromElementsThenFilesThenTheWholeFile) {
     svg(QStringLiteral("t/b_2.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ffff00'/>"));
     // An element keeps its place in the document's frame.
     svg(QStringLiteral("t/c.svg"), QStringLiteral("<rect id='pose1' x='50' y='0' width='50' height='100' fill='#ff0000'/>"));
-    Control& a = place(root(), Kind::Clip, "a", 0, 0, 100, 100);
-    a.skin = "t/a";
-    a.setPoseCount(2);
-    Control& b = place(root(), Kind::Clip, "b", 200, 0, 100, 100);
-    b.skin = "t/b";
-    b.setPoseCount(3);
-    Control& c = place(root(), Kind::Clip, "c", 400, 0, 0, 0);  // the artwork's own size
-    c.skin = "t/c";
-    Control& tinted = place(root(), Kind::Clip, "t", 600, 0, 100, 100);
-    tinted.skin = "t/b";
+    Control& a = placeArt(root(), "a", 0, 0, 100, 100, "t/a", 2);
+    Control& b = placeArt(root(), "b", 200, 0, 100, 100, "t/b", 3);
+    Control& c = placeArt(root(), "c", 400, 0, 0, 0, "t/c");  // the artwork's own size
+    Control& tinted = placeArt(root(), "t", 600, 0, 100, 100, "t/b");
     tinted.hasTint = true;
     tinted.tint = 0xFF00FF;
 
@@ -359,11 +362,8 @@ protected:
         discArt();
         svg(QStringLiteral("t/ring.svg"), QStringLiteral("<circle cx='50' cy='50' r='48' fill='none' stroke='#30c030' stroke-width='4'/>"));
         svg(QStringLiteral("t/ring_2.svg"), QStringLiteral("<circle cx='50' cy='50' r='46' fill='none' stroke='#c03030' stroke-width='6'/>"));
-        Control& ring = place(root(), Kind::Clip, "ring", 380, 140, 440, 440);
-        ring.skin = "t/ring";
-        ring.setPoseCount(2);
-        Control& wheel = place(root(), Kind::Clip, "wheel", 600, 360, 400, 400);
-        wheel.skin = "t/disc";
+        Control& ring = placeArt(root(), "ring", 380, 140, 440, 440, "t/ring", 2);
+        Control& wheel = placeArt(root(), "wheel", 600, 360, 400, 400, "t/disc");
         wheel.originX = wheel.originY = 200;
         wheel.rotation = 30;
         return {ring, wheel};
@@ -3021,7 +3021,6 @@ TEST_F(ViewTest, APartOfTheScreenPaintedAgainShowsATurnedWheelAsAllOfItDoes) {
         EXPECT_GT(turnsDrawnInPaints(), turnedBefore) << "drawn through its turn, not copied";
     }
 }
-
 }  // namespace
 
 namespace {
