@@ -15,7 +15,6 @@
 #include <QGraphicsSceneWheelEvent>
 #include <QStyleOptionGraphicsItem>
 #include <QHeaderView>
-#include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPainter>
@@ -287,12 +286,7 @@ struct Overlay {
     bool synced = false;  // synced once at least, at place z
     int z = -1;
     bool skinned = false;  // an input over artwork (its widget's palette, font and margins are its own)
-    bool drawnAhead = false;  // a table of a panel prepared while hidden, drawn once aside
 };
-
-// About what drawing a table aside the first time takes: a pause that
-// has this much of its budget left, and has done nothing else yet, does it.
-constexpr double kTableDrawnAheadMs = 1;
 
 // A drop-down, stepper or input whose control left the screen keeps its
 // widget, made and styled, for the next control of its kind that shows (a
@@ -401,7 +395,6 @@ struct StageView::Impl {
     }
     std::uint64_t passes = 0;
     std::uint64_t paints = 0;
-    int tablesDrawnAhead = 0;
     // This refresh: the drawing order reached, what changed (with the order
     // after the changed subtree) and what hides what.
     int order = 0;
@@ -1730,20 +1723,6 @@ bool StageView::Impl::prepareWidgets(double budgetMs) {
                 }
                 syncOverlay(overlayFor(c), c, 0, true);
             }
-            // A table made ahead is drawn once, aside, in a pass of its own
-            // (its first drawing lays out its header and cells, a millisecond
-            // or two that would fall in the frame it shows in).
-            Overlay& o = *overlays.find(&c)->second;
-            if (c.kind() == Kind::Grid && !o.drawnAhead) {
-                if (clock.nsecsElapsed() > 100'000 || budgetMs < kTableDrawnAheadMs) {
-                    left = true;
-                    return;
-                }
-                QImage aside(o.widget->size(), QImage::Format_ARGB32_Premultiplied);
-                o.widget->render(&aside);
-                o.drawnAhead = true;
-                ++tablesDrawnAhead;
-            }
         }
         for (const auto& ch : c.children()) walk(*ch, shown && c.visible, panel);
     };
@@ -2032,8 +2011,6 @@ QPoint StageView::windowPointOf(const stage::Control& c) const {
 }
 
 QPointF StageView::stagePointAt(QPoint viewportPos) const { return mapToScene(viewportPos); }
-
-int StageView::tablesDrawnAhead() const { return impl_->tablesDrawnAhead; }
 
 QWidget* StageView::widgetOf(const stage::Control& c) const {
     auto it = impl_->overlays.find(&c);

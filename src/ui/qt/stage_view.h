@@ -54,9 +54,6 @@ public:
     // The ready-made widget over an input, grid, drop-down or stepper of the
     // shown screen (null for other controls, or before the next refresh).
     QWidget* widgetOf(const stage::Control& c) const;
-    // The tables of panels prepared while hidden drawn aside so far, once
-    // each while hidden, that their first showing draws them as drawn before.
-    int tablesDrawnAhead() const;
 
     // Full screen: the full-screen state, which a window manager carries
     // out, and the whole area of the view's screen as its geometry, which is

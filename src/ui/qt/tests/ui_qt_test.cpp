@@ -1815,7 +1815,6 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
     Page plain = build(3, false);
     const QImage plainShot = show(plain.page);
     ASSERT_NE(view->widgetOf(plain.grid), nullptr);
-    EXPECT_EQ(view->tablesDrawnAhead(), 0);
 
     // Prepared, then shown (at half size).
     freshView();
@@ -1823,9 +1822,8 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
     const QImage before = shownNow(*view);
     QElapsedTimer waited;
     waited.start();
-    while (!(view->tablesDrawnAhead() && made("t/page", 640, 360)) && waited.elapsed() < 2000) QTest::qWait(5);
+    while (!(view->widgetOf(ready.grid) && made("t/page", 640, 360)) && waited.elapsed() < 2000) QTest::qWait(5);
     EXPECT_TRUE(made("t/page", 640, 360));
-    EXPECT_EQ(view->tablesDrawnAhead(), 1) << "its table drawn aside, once";
     EXPECT_TRUE(made("t/tab", 100, 30));
     EXPECT_TRUE(made("t/tab", 150, 50)) << "a hidden panel's picture is made too";
     QWidget* table = view->widgetOf(ready.grid);
