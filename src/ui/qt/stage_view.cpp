@@ -964,7 +964,12 @@ bool StageView::Impl::unseenAtAnyPose(const Control& c, const Look& look) {
 // The background colour where no opaque artwork will be drawn over it. While
 // a change waits for its refresh, what covers what is not known: all of it.
 void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
-    const QRect all = exposed.toAlignedRect();
+    // In the device's whole pixels: a fill whose edge lies on a part of a
+    // pixel (the stage drawn at another scale) blends there with what the
+    // pixel held before, and an opaque picture leaves out only the pixels it
+    // covers whole.
+    const QTransform toDevice = p.deviceTransform();
+    const QRect all = toDevice.mapRect(exposed).toAlignedRect();
     QRegion left(all);
     // Filling more than needed is harmless: a few of the pictures that reach
     // the area are enough to leave out (most often one holds it all).
@@ -974,7 +979,9 @@ void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
             if (!area.intersects(exposed)) continue;
             const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
             if (!alive || !alive->effectivelyVisible()) continue;
-            const QRect a = area.toRect();
+            const QRectF d = toDevice.mapRect(area);
+            const QRect a(QPoint(int(std::ceil(d.left())), int(std::ceil(d.top()))),
+                          QPoint(int(std::floor(d.right())) - 1, int(std::floor(d.bottom())) - 1));
             if (a.contains(all)) return;
             if (cut < 8) {
                 left -= a;
@@ -982,7 +989,10 @@ void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
                 if (left.isEmpty()) return;
             }
         }
+    p.save();
+    p.resetTransform();
     for (const QRect& r : left) p.fillRect(r, kNightBlue);
+    p.restore();
 }
 
 int StageView::Impl::coverOf(const QRectF& area) const {

@@ -2995,6 +2995,26 @@ TEST_F(ViewTest, TheRasterATurnToComeNeedsIsMadeBetweenFrames) {
     EXPECT_EQ(pixelsOffDrawn(st, shownNow(*view)), 0);
 }
 
+
+// Where no picture covers the screen (its background hidden), the view fills
+// what lies bare in whole pixels at any scale: over a disc whose middle
+// hides what lies under it, nothing of the background shown before is left
+// on the screen, in a refresh and in paints of the whole screen alike.
+TEST_F(ViewTest, TheScreenLeftBareIsFilledInWholePixels) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#e0c020'/>"));
+    discArt();
+    Control& bg = placeArt(root(), "bg", 0, 0, 1280, 720, "t/bg");
+    placeArt(root(), "wheel", 400, 160, 400, 400, "t/disc");
+    shownNow(*view);
+    shownNow(*view);
+    bg.visible = false;
+    EXPECT_EQ(differingPixels(shownNow(*view), renderToImage(st, QSize(640, 360))), 0) << "refreshed";
+    for (int k = 0; k < 2; ++k) {
+        vp()->repaint();
+        EXPECT_EQ(differingPixels(view->screen()->grabWindow(view->winId()).toImage(), renderToImage(st, QSize(640, 360))), 0)
+            << "painted whole, " << k;
+    }
+}
 // A wheel at rest drawn through its turn (before it is turned ahead): a
 // part of the screen painted again, round the wheel or cutting into it,
 // shows it pixel for pixel as the whole screen painted does, at any angle.
