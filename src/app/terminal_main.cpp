@@ -239,7 +239,12 @@ struct Terminal::Parts {
         // run late, all at once, before whatever may see the stage next.
         loop.setAfterTasks([this] {
             view.refreshNow();
-            if (view.motionUnseen() && !runtime.tweens().busy()) loop.holdQuietTasks();
+            // (Those that change nothing shown till a later one does, a
+            // message box's that only time it, wait no longer than it.)
+            const int unseen = view.framesUnseen();
+            if (unseen == 0 || runtime.tweens().busy()) return;
+            if (unseen == ui::qt::StageView::kEveryFrame) loop.holdQuietTasks();
+            else if (const auto shows = runtime.frames().dueAhead(unseen + 1)) loop.holdQuietTasks(*shows);
         });
         view.setBeforeOutsideEvents([this] { loop.releaseQuietTasks(); });
     }

@@ -42,6 +42,11 @@ void FrameTicker::detach(const std::string& key) {
     }
 }
 
+std::optional<std::int64_t> FrameTicker::dueAhead(int k) const {
+    if (!running_ || k < 1) return std::nullopt;
+    return origin_ + frameOffsetMs(n_ + k);
+}
+
 void FrameTicker::wake() {
     if (inFrame_) wokenInFrame_ = true;
     ensureRunning();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/handlers.h"
@@ -29,6 +30,9 @@ public:
     void detach(const std::string& key);
     bool attached(const std::string& key) const { return handlers_.has(key); }
     std::uint64_t frameCount() const { return frames_; }
+    // When the k-th frame from now (1: the next) is due; none while the
+    // ticker stands.
+    std::optional<std::int64_t> dueAhead(int k) const;
 
     // Hooks that run every frame before the keyed handlers (the stage's clip
     // poses and the tweens); they keep the ticker running while they report

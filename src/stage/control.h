@@ -145,6 +145,8 @@ public:
     // While playing: stop at this pose / hide at this pose (0: none).
     void stopAtPose(int pose) { stopAt_ = pose; }
     void hideAtPose(int pose) { hideAt_ = pose; }
+    int stopPose() const { return stopAt_; }
+    int hidePose() const { return hideAt_; }
     // Advances a playing clip by one pose (wrapping after the last); called
     // by the stage once per animation frame.
     void advancePose();

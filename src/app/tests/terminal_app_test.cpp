@@ -242,6 +242,51 @@ TEST(TerminalLoop, FramesThatMoveOnlyWhatACoverHidesWaitTillItGoes) {
     EXPECT_GE(shown.paints, shown.frames * 3 / 4) << "the animation did not show";
 }
 
+// A message box in sight that its poses only time (one picture) till the
+// pose that hides it: its frames wake the loop no more before then, and the
+// box goes from the screen on the time of that pose, not late.
+TEST(TerminalLoop, AMessageBoxTimedByItsPosesWakesTheLoopOnlyToGo) {
+    LoginTerminal login;
+    app::Terminal& terminal = login.terminal;
+    auto& view = terminal.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();  // (no caret blinks)
+    QTest::qWait(300);  // (the screen's start-up work)
+    constexpr int kPoses = 30;  // shown from its second pose: 28 frames, some 933 ms
+    stage::Control& box = terminal.app().stage.shown().add(stage::Kind::Clip, "test_box").setBounds(390, 280, 500, 150);
+    box.skin = "panels/notice";
+    box.setPoseCount(kPoses);
+    box.hideAtPose(kPoses);
+    terminal.view().refresh();
+    QTest::qWait(200);  // (its picture made)
+
+    // The time from its start to the first paint that no longer shows it.
+    struct GoneAt : QObject {
+        const QObject* viewport = nullptr;
+        const stage::Control* box = nullptr;
+        QElapsedTimer since;
+        qint64 ms = -1;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == viewport && e->type() == QEvent::Paint && ms < 0 && !box->visible) ms = since.elapsed();
+            return false;
+        }
+    } gone;
+    gone.viewport = view.viewport();
+    gone.box = &box;
+    QCoreApplication::instance()->installEventFilter(&gone);
+    QTimer::singleShot(0, [&] {
+        gone.since.start();
+        box.gotoAndPlay(2);
+    });
+    const LoopCounts counts = LoopCounts::during(view, 1500);
+    QCoreApplication::instance()->removeEventFilter(&gone);
+    EXPECT_FALSE(box.visible);
+    EXPECT_LE(counts.frames, 8) << "frames that change nothing shown woke the loop";
+    const qint64 due = core::frameOffsetMs(kPoses - 2);
+    EXPECT_GE(gone.ms, due - 35) << "the box went early";
+    EXPECT_LE(gone.ms, due + 45) << "the box went late";
+}
+
 // The caret blinking in a field is the field's own business: nothing of the
 // terminal's can have changed for it (the screen is not looked at again
 // after each blink), and frames held while they show nothing stay held.

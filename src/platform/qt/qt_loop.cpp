@@ -72,8 +72,9 @@ QtLoopDriver::~QtLoopDriver() {
 
 std::int64_t QtLoopDriver::nowMs() const { return startMs_ + (monotonic_() - monotonicStart_); }
 
-void QtLoopDriver::holdQuietTasks() {
-    if (holding_) return;
+void QtLoopDriver::holdQuietTasks(std::optional<std::int64_t> until) {
+    if (holding_ && (!until || (holdUntil_ && *holdUntil_ <= *until))) return;
+    if (until) holdUntil_ = holding_ && holdUntil_ ? std::min(*holdUntil_, *until) : *until;
     holding_ = true;
     arm();
 }
@@ -81,6 +82,7 @@ void QtLoopDriver::holdQuietTasks() {
 void QtLoopDriver::releaseQuietTasks() {
     if (!holding_) return;
     holding_ = false;
+    holdUntil_.reset();
     // (Inside a turn of the timer, or a call that waits, the turn runs them.)
     if (!firing_ && !EventGate::held()) scheduler_.runUntil(nowMs());
     arm();
@@ -89,7 +91,11 @@ void QtLoopDriver::releaseQuietTasks() {
 void QtLoopDriver::arm() {
     auto next = scheduler_.nextDue();
     // Held frames wait a second at most: never a long run of them at once.
-    if (holding_ && next) next = std::min(scheduler_.nextLoudDue().value_or(*next + kHoldMs), *next + kHoldMs);
+    if (holding_ && next) {
+        std::int64_t held = std::min(scheduler_.nextLoudDue().value_or(*next + kHoldMs), *next + kHoldMs);
+        if (holdUntil_) held = std::min(held, std::max(*next, *holdUntil_));
+        next = held;
+    }
     if (!next) {
         timer_.stop();
         return;
@@ -100,6 +106,7 @@ void QtLoopDriver::arm() {
 
 void QtLoopDriver::fire() {
     holding_ = false;
+    holdUntil_.reset();
     const core::RaisedFlag firing{firing_};
     if (EventGate::held()) {
         // Inside a call that waits (the keyring): no task runs in it.

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/scheduler.h"
 
@@ -51,8 +52,9 @@ public:
     // terminal's logic (a touch, a reply, a timer not its own), so that the
     // event finds the stage as the frames would have left it; a turn of the
     // timer releases them too (what follows decides again), a second after
-    // the first held frame at the latest.
-    void holdQuietTasks();
+    // the first held frame at the latest. With until (the scheduler's time
+    // of the first frame that shows a change), none is held past it.
+    void holdQuietTasks(std::optional<std::int64_t> until = std::nullopt);
     static constexpr int kHoldMs = 1000;  // the longest a frame waits held
     // Runs what is due, then arms the timer for the next task of any kind.
     void releaseQuietTasks();
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<QObject> filter_;
     std::function<void()> afterTasks_;
     bool holding_ = false;
+    std::optional<std::int64_t> holdUntil_;
     bool firing_ = false;
 };
 

@@ -331,7 +331,7 @@ struct StageView::Impl {
     // can look otherwise.
     std::uint64_t logicWalked = 0;
     std::vector<ControlPtr> moved;
-    bool motionUnseen = false;  // see StageView::motionUnseen
+    int framesUnseen = 0;  // see StageView::framesUnseen
     std::function<void()> beforeOutside;
     bool screenWatched = false;
     // Widget kinds drawn with the stage instead of by their widgets (see
@@ -569,7 +569,7 @@ struct StageView::Impl {
     // walk: the whole screen whatever ran (a caller's refresh, the interval).
     void refresh(bool walk = true);
     void lookAtMoved();
-    bool movedUnseen();
+    int movedUnseen();
     bool unseenAtAnyPose(const Control& c, const Look& look);
     void markChanges();
     void syncWidgets(bool left);
@@ -784,12 +784,12 @@ void StageView::Impl::refresh(bool walk) {
     const bool onlyMoved = stage.takeAnimated(moved) && !walk && !walkDue && !syncAll && logic == logicWalked &&
                            stage.current() == lastScreen && !intervalNear;
     walkDue = false;
-    motionUnseen = false;
+    framesUnseen = 0;
     if (onlyMoved) {
         lookAtMoved();
         // (Each frame moves every clip that plays: with none moved, nothing
         // tells what the next frames move.)
-        motionUnseen = !moved.empty() && dirty.empty() && drawNow.isEmpty() && movedUnseen();
+        if (!moved.empty() && dirty.empty() && drawNow.isEmpty()) framesUnseen = movedUnseen();
         // (Whole areas: what plays round and round may be put down from
         // what changed in them.)
         if (!drawNow.isEmpty()) view.viewport()->repaint(StageItem::drawnWhole(drawNow));
@@ -933,19 +933,43 @@ void StageView::Impl::lookAtMoved() {
     syncAll = false;
 }
 
-// Whether none of what the animation moved can show at any pose it comes
-// to (after lookAtMoved): a pose changes a control's artwork only, never
-// shows a hidden control, and a picture of a set size keeps its area
-// whatever artwork it shows (or none).
-bool StageView::Impl::movedUnseen() {
+namespace {
+
+// How many of a playing clip's next poses show the picture it shows now (a
+// message box whose poses only time it), at most limit; StageView::kEveryFrame
+// when it stops first. Its hide pose shows otherwise.
+int posesAlikeAhead(const Control& c, int limit) {
+    if (c.kind() != Kind::Clip || !c.playing() || c.skin.empty() || c.poseCount() <= 1) return 0;
+    const art::Ref shown = art::resolve(c);
+    int pose = c.pose();
+    for (int k = 1; k <= limit; ++k) {
+        pose = pose >= c.poseCount() ? 1 : pose + 1;
+        if (pose == c.hidePose()) return k - 1;
+        const art::Ref next = art::resolve(c.skin, pose);
+        if (next.file != shown.file || next.element != shown.element) return k - 1;
+        if (pose == c.stopPose()) return StageView::kEveryFrame;
+    }
+    return limit;
+}
+
+}  // namespace
+
+// How many of the animation's next frames change nothing that shows (after
+// lookAtMoved; see StageView::framesUnseen): a pose changes a control's
+// artwork only, never shows a hidden control, and a picture of a set size
+// keeps its area whatever artwork it shows (or none).
+int StageView::Impl::movedUnseen() {
+    int fewest = kEveryFrame;
     for (const ControlPtr& held : moved) {
         const Control& c = *held;
         auto it = looks.find(&c);
         // Not drawn at the last walk: under a hidden control.
         if (it == looks.end() || it->second.seen != refreshes || !c.visible || c.alpha <= 0) continue;
-        if (!unseenAtAnyPose(c, it->second)) return false;
+        if (unseenAtAnyPose(c, it->second)) continue;
+        fewest = std::min(fewest, posesAlikeAhead(c, kFramesLookedAhead));
+        if (fewest == 0) break;
     }
-    return true;
+    return fewest;
 }
 
 // A picture of a set size, not turned (its area the same whatever artwork
@@ -1941,7 +1965,9 @@ void StageView::refreshNow() {
 
 void StageView::refreshAfterEventsOf(const QObject* source) { impl_->refreshedAfter = source; }
 
-bool StageView::motionUnseen() const { return impl_->motionUnseen && !impl_->refreshQueued; }
+bool StageView::motionUnseen() const { return framesUnseen() == kEveryFrame; }
+
+int StageView::framesUnseen() const { return impl_->refreshQueued ? 0 : impl_->framesUnseen; }
 
 void StageView::setBeforeOutsideEvents(std::function<void()> fn) { impl_->beforeOutside = std::move(fn); }
 

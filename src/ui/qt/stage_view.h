@@ -23,6 +23,7 @@
 #include <QPointF>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "stage/stage.h"
@@ -80,6 +81,15 @@ public:
     // picture of a set size, not turned) and lies under fully opaque
     // artwork drawn after it. (What a tween moves, the view cannot tell.)
     bool motionUnseen() const;
+    // How many of the animation's next frames change nothing that shows,
+    // after the last refresh: kEveryFrame when motionUnseen(); else, when
+    // it looked only at what the animation moved and drew none of it, the
+    // fewest poses ahead of a clip in sight that show the picture it shows
+    // now (a message box whose poses only time it), before its hide pose,
+    // at most kFramesLookedAhead; 0 otherwise.
+    int framesUnseen() const;
+    static constexpr int kEveryFrame = std::numeric_limits<int>::max();
+    static constexpr int kFramesLookedAhead = 30;
     // Runs before every event that may reach the terminal's logic (a touch
     // or a key on the view, a reply, a timer not the view's own), before
     // the event does.

@@ -194,4 +194,41 @@ TEST(QtLoopDriver, ATaskDueWhileFramesPaintOrWaitHeldRunsOnItsTime) {
     }
 }
 
+// Frames held up to the first that shows a change (a message box's, whose
+// poses only time it, till the pose that hides it) wake the loop no more
+// before it, and that frame runs on its time: a hold that keeps them past it (the held frames' second) shows the
+// change late; one that does not hold wakes the loop for each.
+TEST(QtLoopDriver, FramesHeldUpToAChangeRunItOnItsTime) {
+    qt_test::app();
+    constexpr std::int64_t kLateMs = 25;  // the margin for a loaded machine
+    constexpr std::uint64_t kChange = 20;  // the frame that shows a change, some 667 ms in
+    core::Scheduler scheduler(0);
+    platform::qt::QtLoopDriver driver(scheduler);
+    core::FrameTicker frames(scheduler);
+    const std::int64_t origin = scheduler.now();
+    std::int64_t changeRanAt = -1;
+    int turnsBefore = 0;
+    QEventLoop loop;
+    frames.attach("motion", [&] {
+        if (frames.frameCount() != kChange) return;
+        changeRanAt = driver.nowMs();
+        loop.quit();
+    });
+    driver.setAfterTasks([&] {
+        if (changeRanAt >= 0) return;
+        ++turnsBefore;
+        const std::int64_t left = static_cast<std::int64_t>(kChange - frames.frameCount());
+        if (left > 1) driver.holdQuietTasks(frames.dueAhead(static_cast<int>(left)));
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    frames.detach("motion");
+    driver.setAfterTasks(nullptr);
+    ASSERT_GE(changeRanAt, 0) << "the frame of the change never ran";
+    const std::int64_t due = origin + core::frameOffsetMs(kChange);
+    EXPECT_GE(changeRanAt, due);
+    EXPECT_LE(changeRanAt, due + kLateMs) << "the change shown late";
+    EXPECT_LE(turnsBefore, 3) << "the frames before the change woke the loop";
+}
+
 }  // namespace

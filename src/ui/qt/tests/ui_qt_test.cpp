@@ -3307,6 +3307,70 @@ TEST_F(ViewTest, TheViewTellsWhenNothingTheAnimationMovesCanShow) {
     st.onAnimate = nullptr;
 }
 
+// A clip in sight whose poses show one picture (a message box that its
+// poses only time) changes nothing shown till a pose of another picture or
+// its hide pose: the view tells how many frames till then (the loop may
+// leave them to run late up to it), the fewest of what plays, and every
+// frame for one that stops first.
+TEST_F(ViewTest, TheViewTellsHowManyFramesChangeNothingShown) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/box.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#d0d0d0'/>"));
+    svg(QStringLiteral("t/sign.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#40c040'/>"));
+    svg(QStringLiteral("t/sign_6.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#4040c0'/>"));
+    svg(QStringLiteral("t/lamp.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#c0c040'/>"));
+    svg(QStringLiteral("t/lamp_1.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#c04040'/>"));
+    core::Runtime rt(core::DateTime{}, 1);
+    st.bindFrames(rt);
+    constexpr int kEvery = StageView::kEveryFrame;
+    struct Clip {
+        const char* skin;
+        int poses, from, hideAt, stopAt;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Clip> clips;  // each played from its pose `from`, one frame run
+        int unseen;               // at pose from + 1
+    };
+    const Case cases[] = {
+        {"one picture, hidden at its last pose", {{"t/box", 10, 2, 10, 0}}, 6},
+        {"another picture at a later pose", {{"t/sign", 10, 2, 0, 0}}, 2},
+        {"another picture at the next pose", {{"t/sign", 10, 4, 0, 0}}, 0},
+        {"wrapping to a first pose of its own", {{"t/lamp", 6, 3, 0, 0}}, 2},
+        {"stopped before any change", {{"t/box", 10, 2, 0, 6}}, kEvery},
+        {"stopped at a pose of another picture", {{"t/sign", 10, 2, 0, 6}}, 2},
+        {"longer than looked ahead", {{"t/box", 100, 2, 100, 0}}, StageView::kFramesLookedAhead},
+        {"the fewest of two", {{"t/box", 10, 2, 10, 0}, {"t/sign", 10, 2, 0, 0}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root().removeAll();
+        place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+        std::vector<Control*> clips;
+        for (const Clip& k : c.clips) {
+            Control& clip = place(root(), Kind::Clip, "clip" + std::to_string(clips.size()),
+                                  100 + 300 * static_cast<double>(clips.size()), 100, 200, 200);
+            clip.skin = k.skin;
+            clip.setPoseCount(k.poses);
+            clip.hideAtPose(k.hideAt);
+            clip.stopAtPose(k.stopAt);
+            clip.gotoAndStop(k.from);
+            clip.play();
+            clips.push_back(&clip);
+        }
+        shownNow(*view);
+        shownNow(*view);
+        rt.scheduler().advance(34);
+        QTest::qWait(40);
+        EXPECT_EQ(clips.front()->pose(), c.clips.front().from + 1);
+        EXPECT_EQ(view->framesUnseen(), c.unseen);
+        EXPECT_EQ(view->motionUnseen(), c.unseen == kEvery);
+        view->refreshNow();
+        EXPECT_EQ(view->framesUnseen(), 0) << "a refresh after no frame";
+        EXPECT_EQ(pixelsOffDrawn(st, view->screen()->grabWindow(view->winId()).toImage()), 0);
+    }
+    st.onAnimate = nullptr;
+}
+
 // A control drawn anew in a shape it showed before (a clip's pose, a text
 // at another place) reuses what was worked out of that shape, and a control
 // moved by the animation alone is drawn anew where its parent puts it now:
