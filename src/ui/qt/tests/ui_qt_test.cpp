@@ -313,6 +313,26 @@ protected:
         shownNow(plain);
         return shownNow(plain);
     }
+    // The real loop wired as the terminal wires it: the loop's timer runs the
+    // tasks, the view refreshes after them, and the stage's frames run on rt.
+    void wiredAsTheTerminal(core::Runtime& rt, platform::qt::QtLoopDriver& loop) {
+        view->refreshAfterEventsOf(loop.taskTimer());
+        loop.setAfterTasks([this] { view->refreshNow(); });
+        st.bindFrames(rt);
+    }
+    // A refresh, then a frame's time with the loop turning (a test's wait
+    // sleeps between its looks at the loop).
+    void aFrameAfterRefresh() {
+        view->refresh();
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    // The same, then the screen as shown.
+    QImage shownAfterAFrame() {
+        aFrameAfterRefresh();
+        return view->screen()->grabWindow(view->winId()).toImage();
+    }
     // Two coins falling past each other in four poses (t/coins).
     void coinsArt() {
         QString coins;
@@ -2563,13 +2583,7 @@ TEST_F(ViewTest, AWheelTurnedAheadShowsAsDrawnAtEveryStep) {
     auto turnTo = [&](double angle, const char* what) {
         wheel.rotation = angle;
         ++frame;
-        // A frame's time with the loop turning (a test's wait sleeps between
-        // its looks at the loop), then the screen as shown.
-        view->refresh();
-        QElapsedTimer wait;
-        wait.start();
-        while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+        const QImage shown = shownAfterAFrame();
         ASSERT_EQ(pixelsOffDrawn(st, shown), 0) << what << ", frame " << frame << " at " << angle;
     };
     double angle = 10, step = 15;
@@ -2613,11 +2627,7 @@ TEST_F(ViewTest, AWheelToldItsNextTurnsIsTurnedAheadOfEveryFrame) {
     auto show = [&](const char* what) {
         ++frame;
         wheel.touch();
-        view->refresh();
-        QElapsedTimer wait;
-        wait.start();
-        while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+        const QImage shown = shownAfterAFrame();
         ASSERT_EQ(pixelsOffDrawn(st, shown), 0) << what << ", frame " << frame << " at " << wheel.rotation;
     };
     show("at rest");
@@ -2699,11 +2709,7 @@ TEST_F(ViewTest, WhatPlayingClipsAreDrawnOverIsCopiedAndShowsItsChanges) {
             ++frame;
             light.advancePose();
             fall.advancePose();
-            view->refresh();
-            QElapsedTimer wait;
-            wait.start();
-            while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+            const QImage shown = shownAfterAFrame();
             view->viewport()->repaint();
             const QImage whole = view->screen()->grabWindow(view->winId()).toImage();
             ASSERT_EQ(shown.size(), whole.size());
@@ -2747,12 +2753,8 @@ TEST_F(ViewTest, LooksThatComeRoundAgainPutDownOnlyWhatChanged) {
                                                      "<g id='pose2'><rect width='100' height='100' fill='#F0F030'/></g>"));
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
     auto [light, wheel] = wheelOverRing();
-    Control& lamp = place(root(), Kind::Clip, "lamp", 420, 160, 40, 40);
-    lamp.skin = "t/lamp";
-    lamp.setPoseCount(2);
-    Control& fall = place(root(), Kind::Clip, "coins", 520, 180, 160, 380);
-    fall.skin = "t/coins";
-    fall.setPoseCount(4);
+    Control& lamp = placeArt(root(), "lamp", 420, 160, 40, 40, "t/lamp", 2);
+    Control& fall = placeArt(root(), "coins", 520, 180, 160, 380, "t/coins", 4);
     shownNow(*view);
     light.play();
     fall.play();
@@ -2764,11 +2766,7 @@ TEST_F(ViewTest, LooksThatComeRoundAgainPutDownOnlyWhatChanged) {
     int frame = 0;
     auto show = [&](const char* what) {
         ++frame;
-        view->refresh();
-        QElapsedTimer wait;
-        wait.start();
-        while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+        const QImage shown = shownAfterAFrame();
         ASSERT_EQ(pixelsOffDrawn(st, shown), 0) << what << ", frame " << frame;
         if (frame <= 12) return;
         auto [at, first] = drawn.emplace(std::make_tuple(light.pose(), fall.pose(), lamp.pose()), shown);
@@ -2815,9 +2813,7 @@ TEST_F(ViewTest, ThroughTheLoopColumnsThatPlayRoundSideBySideAreDrawnAsOneArea) 
     svg(QStringLiteral("t/coins.svg"), coins);
     core::Runtime rt(core::DateTime{}, 1);
     platform::qt::QtLoopDriver loop(rt.scheduler());
-    view->refreshAfterEventsOf(loop.taskTimer());
-    loop.setAfterTasks([&] { view->refreshNow(); });
-    st.bindFrames(rt);
+    wiredAsTheTerminal(rt, loop);
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
     Control& wheel = place(root(), Kind::Clip, "wheel", 400, 160, 400, 400);
     wheel.skin = "t/disc";
@@ -2923,10 +2919,7 @@ TEST_F(ViewTest, ASpinsStopIsMadeAheadOnceItsNextTurnsAreNoLongerTold) {
     shownNow(*view);
     auto frame = [&] {
         wheel.touch();
-        view->refresh();
-        QElapsedTimer wait;
-        wait.start();
-        while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        aFrameAfterRefresh();
     };
     double angle = 30;
     wheel.turnNext = angle + 12;
@@ -3426,9 +3419,7 @@ TEST_F(ViewTest, ThroughTheLoopALogicChangeBesideAnAnimationShowsWithinFrames) {
             QStringLiteral("<circle cx='50' cy='50' r='%1' fill='#ffcc00' fill-opacity='0.6'/>").arg(10 + 5 * k));
     core::Runtime rt(core::DateTime{}, 1);
     platform::qt::QtLoopDriver loop(rt.scheduler());
-    view->refreshAfterEventsOf(loop.taskTimer());
-    loop.setAfterTasks([&] { view->refreshNow(); });
-    st.bindFrames(rt);
+    wiredAsTheTerminal(rt, loop);
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
     Control& glow = place(root(), Kind::Clip, "glow", 100, 100, 300, 300);
     glow.skin = "t/glow";
@@ -3477,9 +3468,7 @@ namespace {
 TEST_F(ViewTest, WhileFramesRunTheIntervalsLookIsTakenByAFrame) {
     core::Runtime rt(core::DateTime{}, 1);
     platform::qt::QtLoopDriver loop(rt.scheduler());
-    view->refreshAfterEventsOf(loop.taskTimer());
-    loop.setAfterTasks([&] { view->refreshNow(); });
-    st.bindFrames(rt);
+    wiredAsTheTerminal(rt, loop);
     Control& news = place(root(), Kind::Text, "news", 1280, 620, 600, 40);
     news.style.size = 30;
     news.text = "NEWS OF THE DAY";
@@ -3535,9 +3524,7 @@ TEST_F(ViewTest, ThroughTheLoopAWindowsPlainSlideShowsAsDrawnAtEveryFrame) {
     svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#608040'/>"));
     core::Runtime rt(core::DateTime{}, 1);
     platform::qt::QtLoopDriver loop(rt.scheduler());
-    view->refreshAfterEventsOf(loop.taskTimer());
-    loop.setAfterTasks([&] { view->refreshNow(); });
-    st.bindFrames(rt);
+    wiredAsTheTerminal(rt, loop);
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
     place(root(), Kind::Clip, "disc", 300, 200, 300, 300).skin = "t/disc";
     Control& label = place(root(), Kind::Text, "label", 650, 300, 400, 60);
