@@ -1558,6 +1558,13 @@ bool coverageMatchesEngine() {
     return same;
 }
 
+// Whether a line is drawn from its coverage: a width, and every number
+// finite (else the engine draws it, its own way).
+bool coverable(const stage::Line& l) {
+    return l.thickness > 0 && std::isfinite(l.x1) && std::isfinite(l.y1) && std::isfinite(l.x2) &&
+           std::isfinite(l.y2) && std::isfinite(l.thickness);
+}
+
 // Draws the layer from its lines' kept coverage; false when the painter's
 // device or state is not one this is made for (nothing drawn then).
 bool drawLayerFromCoverage(QPainter& p, const Control& c, const Ctx& ctx) {
@@ -1571,9 +1578,7 @@ bool drawLayerFromCoverage(QPainter& p, const Control& c, const Ctx& ctx) {
     const QImage& device = *static_cast<const QImage*>(pd);
     if (device.format() != QImage::Format_RGB32 && device.format() != QImage::Format_ARGB32_Premultiplied) return false;
     for (const auto& l : c.lines)
-        if (!(l.thickness > 0) || !std::isfinite(l.x1) || !std::isfinite(l.y1) || !std::isfinite(l.x2) ||
-            !std::isfinite(l.y2) || !std::isfinite(l.thickness))
-            return false;  // (no width: the engine's one-pixel pen, drawn its own way)
+        if (!coverable(l)) return false;  // (no width: the engine's one-pixel pen, drawn its own way)
     // What lies between the painter's transform and the device: a shift by
     // whole pixels, or this is left to the engine.
     const QTransform onDevice = p.deviceTransform();
@@ -2043,6 +2048,20 @@ bool layersSome() {
     return true;
 }
 
+// The device's pixels, when they can be read and written in place (a
+// device that shares its pixels would have them copied away).
+QImage* deviceImage(QPainter& p) {
+    QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
+    QPaintDevice* pd = engine->paintDevice();
+    if (!pd || pd->devType() != QInternal::Image) return nullptr;
+    QImage* img = static_cast<QImage*>(pd);
+    if ((img->format() != QImage::Format_RGB32 && img->format() != QImage::Format_ARGB32_Premultiplied) ||
+        !img->isDetached())
+        return nullptr;
+    return img;
+}
+
 // Copies the part of an opaque picture whose top left lies at `at` on the
 // device that falls in `area` (device pixels) straight into the device's
 // pixels, through the paint's clip, as drawing it would put them there (a
@@ -2050,17 +2069,13 @@ bool layersSome() {
 // not one this is made for (nothing copied then). The painter's own copy
 // hands a large picture to the application's threads and waits on them.
 bool copiedStraight(QPainter& p, const QRect& area, const QImage& img, const QPoint& at) {
+    if (img.format() != QImage::Format_RGB32 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.opacity() < 1)
+        return false;
+    QImage* written = deviceImage(p);
+    if (!written) return false;
+    QImage& device = *written;
     QPaintEngine* engine = p.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || img.format() != QImage::Format_RGB32 ||
-        p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() < 1)
-        return false;
-    QPaintDevice* pd = engine->paintDevice();
-    if (!pd || pd->devType() != QInternal::Image) return false;
-    QImage& device = *static_cast<QImage*>(pd);
-    // (Written in place: a device that shares its pixels would have them copied away.)
-    if ((device.format() != QImage::Format_RGB32 && device.format() != QImage::Format_ARGB32_Premultiplied) ||
-        !device.isDetached())
-        return false;
     QRect all = area & device.rect() & QRect(at, img.size());
     if (p.hasClipping()) {
         if (p.clipRegion().rectCount() > 1) return false;
@@ -2360,19 +2375,6 @@ void keepWithinBound(Rounds& rs) {
     }
 }
 
-// The device's pixels, when they can be read and written in place.
-QImage* deviceImage(QPainter& p) {
-    QPaintEngine* engine = p.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
-    QPaintDevice* pd = engine->paintDevice();
-    if (!pd || pd->devType() != QInternal::Image) return nullptr;
-    QImage* img = static_cast<QImage*>(pd);
-    if ((img->format() != QImage::Format_RGB32 && img->format() != QImage::Format_ARGB32_Premultiplied) ||
-        !img->isDetached())
-        return nullptr;
-    return img;
-}
-
 // The pixels of the area (device pixels) in which after differs from before
 // (the area's pixels as they were), with after's there: compared eight at a
 // time, and runs a group or two apart taken as one (what did not change is
@@ -2531,9 +2533,7 @@ constexpr std::size_t kLinesAheadAtOnce = 24;
 void prepareLinesAhead(const Control& c, const QTransform& onDevice, Preparing& run) {
     if (!g_layersFromCoverage || c.linesAhead.empty() || run.device.isEmpty() || !coverageMatchesEngine()) return;
     for (const auto& l : c.linesAhead)
-        if (!(l.thickness > 0) || !std::isfinite(l.x1) || !std::isfinite(l.y1) || !std::isfinite(l.x2) ||
-            !std::isfinite(l.y2) || !std::isfinite(l.thickness))
-            return;  // (drawn by the engine, as drawLayerFromCoverage has it)
+        if (!coverable(l)) return;  // (drawn by the engine, as drawLayerFromCoverage has it)
     Coverages& set = coveragesFor(onDevice, true);
     std::vector<const stage::Line*> missing;
     for (const auto& l : c.linesAhead)
