@@ -1730,6 +1730,8 @@ bool StageView::Impl::prepareWidgets(double budgetMs) {
     QElapsedTimer clock;
     clock.start();
     bool left = false;
+    // (The controls of pages gone are let go of, not remembered all day.)
+    std::erase_if(sparesMadeFor, [](const std::weak_ptr<const Control>& w) { return w.expired(); });
     // shown: every ancestor shows.
     std::function<void(Control&, bool, bool)> walk = [&](Control& c, bool shown, bool inPanel) {
         if (left) return;
