@@ -31,7 +31,10 @@
 //                          message box; the login screen as the operator types. A line a screen on
 //                          stdout: its busiest frame from the tap that opened it
 //                          to its settling, its busiest idle frame and its idle
-//                          CPU (idle stretches of 1.2 s, times SCALE); with GAME, of
+//                          CPU (idle stretches of 1.2 s, times SCALE); the message
+//                          box's and the date picker's closings each a line of their
+//                          own, their busiest frame to the screen under them shown
+//                          again, counted as openings are; with GAME, of
 //                          the games only those whose name holds it. Its worst
 //                          frame counts the openings but the 10,000 tickets' load,
 //                          its worst idle CPU the stretches without typing (those
@@ -442,8 +445,11 @@ public:
                 visit(seen, std::string(g.name) + ": message box",
                       [&] { driver_->tap(page + ".info_gamehistory.claim"); }, [&] { return visible(notice); },
                       idleMs);
-                // (It hides itself when it has played.)
-                require(e2e::waitUntil([&] { return !visible(notice); }), "the message box stayed");
+                // It hides itself when it has played (the frames between that
+                // change nothing shown are not drawn): its closing counts from
+                // the end of its idle stretch.
+                require(visible(notice), "the message box closed before its idle ended");
+                closing(seen, std::string(g.name) + ": message box, closing", [] {}, [&] { return !visible(notice); });
             }
             if (!panelsSeen) {
                 // The date picker and a report, on the first of these pages.
@@ -457,6 +463,9 @@ public:
                 visit(seen, std::string(g.name) + ": date picker, again",
                       [&] { driver_->tap(page + ".info_result.rsltCalendar"); },
                       [&] { return visible(picker) && driver_->find(picker) != first; }, idleMs);
+                // A day picked: the picker goes.
+                closing(seen, std::string(g.name) + ": date picker, closing",
+                        [&] { driver_->tap(picker + ".dateCell_15"); }, [&] { return !visible(picker); });
                 driver_->tap(page + ".report_btn");
                 const std::string report = page + ".info_report.report_grid";
                 visit(seen, std::string(g.name) + ": sales report",
@@ -757,6 +766,24 @@ private:
         seen.push_back({{"name", name}, {"open_frame_ms", opening}, {"frame_ms", r.busiestMs}, {"cpu", r.cpuPercent},
                         {"opening_counts", openingCounts}, {"idle", !during}});
         bench::spin(during ? 300 : 0);
+    }
+
+    // The closing of a panel, measured as an opening is: close() taps what
+    // closes it (nothing, for one that closes itself), gone() tells when the
+    // screen under it shows again; the busiest frame from the tap to 400 ms
+    // after that. No idle stretch follows (the screen under it has its own).
+    void closing(Json& seen, const std::string& name, const std::function<void()>& close,
+                 const std::function<bool()>& gone) {
+        app_.startRecording();
+        close();
+        require(e2e::waitUntil(gone, 30000), "not closed: " + name);
+        bench::spin(400);
+        const double frame = bench::busiest(bench::frameCosts(app_.stopRecording()));
+        if (!qEnvironmentVariableIsEmpty("BENCH_EVENTS")) std::fprintf(stderr, "bench_terminal: %s\n", name.c_str());
+        std::printf("%-44s closing %6.2f ms\n", name.c_str(), frame);
+        std::fflush(stdout);
+        seen.push_back({{"name", name}, {"open_frame_ms", frame}, {"frame_ms", 0.0}, {"cpu", 0.0},
+                        {"opening_counts", true}, {"idle", false}, {"closing", true}});
     }
 
     // A key typed into the input's widget every 150 ms, for about ms: six
