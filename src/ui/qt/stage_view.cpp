@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -572,6 +573,11 @@ struct StageView::Impl {
     int movedUnseen();
     bool unseenAtAnyPose(const Control& c, const Look& look);
     void markChanges();
+    // A stage area's pixels on the view (a pixel round it), and pixels of
+    // the view to draw again: at the end of this refresh (refreshNow), or
+    // by the next paint.
+    QRect onView(const QRectF& area) const;
+    void markOnView(const QRegion& marked);
     void syncWidgets(bool left);
     void keepOpaque();
     // Both return the control's look (its area: the subtree's); known: its
@@ -842,24 +848,43 @@ void StageView::Impl::markChanges() {
     for (const Changed& ch : changes)
         if (!hidden(ch)) markDirty(ch.area);
     if (dirty.empty()) return;
-    const QTransform toView = view.viewportTransform();
     QRegion marked;
-    for (const QRectF& d : dirty) marked += toView.mapRect(d).toAlignedRect().adjusted(-1, -1, 1, 1);
-    marked &= view.viewport()->rect();
+    for (const QRectF& d : dirty) marked += onView(d);
+    markOnView(marked);
+}
+
+QRect StageView::Impl::onView(const QRectF& area) const {
+    return view.viewportTransform().mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1) & view.viewport()->rect();
+}
+
+void StageView::Impl::markOnView(const QRegion& marked) {
     if (paintNow) drawNow += marked;
     else if (!marked.isEmpty()) view.viewport()->update(marked);
 }
 
 // Widget kinds that a control drawn later covers are drawn with the stage;
-// when that set changes the whole screen is drawn again. (What changed far
-// from every one of them leaves the set as it is.) left: a control left the
-// screen.
+// when that set changes, the areas of those that came into it or left it
+// are drawn again (a widget's kind drawn with the stage draws in its own
+// area alone; one whose area is not known, the whole screen). (What changed
+// far from every one of them leaves the set as it is.) left: a control left
+// the screen.
 void StageView::Impl::syncWidgets(bool left) {
     if (syncAll || left || coverStale()) {
         auto covered = coverableWidgets ? coveredWidgets() : std::set<const Control*>();
         if (covered != drawnWidgets) {
+            std::vector<const Control*> turned;
+            std::set_symmetric_difference(covered.begin(), covered.end(), drawnWidgets.begin(), drawnWidgets.end(),
+                                          std::back_inserter(turned));
+            QRegion marked;
+            bool whole = false;
+            for (const Control* c : turned) {
+                auto it = looks.find(c);
+                if (it == looks.end() || it->second.seen != refreshes) whole = true;
+                else marked += onView(it->second.area);
+            }
             drawnWidgets = std::move(covered);
-            item->update();
+            if (whole) item->update();
+            else markOnView(marked);
             syncAll = true;
         }
     }

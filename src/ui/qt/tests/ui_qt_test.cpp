@@ -1184,6 +1184,79 @@ TEST_F(ViewTest, AGridUnderAWindowStaysDrawnUnderItAndGetsItsWidgetBack) {
 }
 
 
+// A notice shown over a grid, and gone again: the grid turns to being drawn
+// with the stage under it and back to its widget, and only the grid's and
+// the notice's areas are drawn again (nothing beside them changes), showing
+// what a paint of the whole screen shows; also when the notice goes in a
+// refresh drawn in its event, or before the screen has been painted with it.
+TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
+    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
+    for (int i = 0; i < 10; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
+    place(root(), Kind::Button, "far", 1000, 600, 200, 60).text = "far";
+    Control& notice = place(root(), Kind::Clip, "notice", 400, 250, 300, 150);
+    notice.skin = "t/window";
+    notice.visible = false;
+    settle();
+    settle();
+    QWidget* table = view->widgetOf(grid);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->graphicsProxyWidget()->isVisible());
+    // At half size, a couple of pixels round each.
+    const QRegion theirs = QRegion(QRect(48, 48, 404, 204)) + QRegion(QRect(198, 123, 154, 79));
+    auto asAPlainPaint = [&](const char* what) {
+        const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
+        vp()->repaint();
+        const QImage plain = view->screen()->grabWindow(view->winId()).toImage();
+        EXPECT_EQ(differingPixels(shot, plain), 0) << what;
+    };
+    // The notice gone by a refresh, by one drawn in its event (as a frame's),
+    // or before the screen was painted with it.
+    enum class Gone { Later, Now, Quickly };
+    for (const Gone gone : {Gone::Later, Gone::Now, Gone::Quickly}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        PaintedRegion painted(vp());
+        notice.visible = true;
+        notice.touch();
+        if (gone == Gone::Quickly) {
+            view->refresh();
+        } else {
+            settle();
+            EXPECT_FALSE(table->graphicsProxyWidget()->isVisible());
+            EXPECT_FALSE(painted.region.isEmpty());
+            EXPECT_TRUE((painted.region - theirs).isEmpty()) << painted.region.boundingRect().width();
+            asAPlainPaint("shown");
+            painted.region = QRegion();
+        }
+        auto hide = [&] {
+            notice.visible = false;
+            notice.touch();
+        };
+        if (gone == Gone::Now) {
+            // In a timer's event, as a frame hides it.
+            QTimer frame;
+            frame.setSingleShot(true);
+            QObject::connect(&frame, &QTimer::timeout, [&] {
+                hide();
+                view->refreshNow();
+            });
+            frame.start(0);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.visible; }, 1000));
+        } else {
+            hide();
+            settle();
+        }
+        QTest::qWait(30);  // what the table asks for once shown again
+        EXPECT_TRUE(table->graphicsProxyWidget()->isVisible());
+        EXPECT_FALSE(painted.region.isEmpty());
+        EXPECT_TRUE((painted.region - theirs).isEmpty()) << painted.region.boundingRect().width();
+        asAPlainPaint("gone");
+    }
+}
+
 // What covers a grid is worked out again whenever a change reaches it, also
 // while something far from it changes at every refresh: a window moved onto
 // it, one moved over it from another clip, and the window going.
