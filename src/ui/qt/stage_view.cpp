@@ -213,6 +213,16 @@ private:
     mutable std::unordered_map<std::uint64_t, LaidOut> laidOut_;  // by row and column
 };
 
+// A widget shown asks for all of it to be drawn a turn of the loop later
+// (its parts' and then its own update, posted): after the paint that shows
+// it has drawn it, so that a table's kept picture of itself is made again
+// whole. Asked at once, before that paint, it is drawn once.
+void drawnAsShown(QWidget& w) {
+    for (QWidget* part : w.findChildren<QWidget*>()) QCoreApplication::sendPostedEvents(part, QEvent::UpdateLater);
+    QCoreApplication::sendPostedEvents(&w, QEvent::UpdateLater);
+    QCoreApplication::sendPostedEvents(&w, QEvent::UpdateRequest);
+}
+
 // A grid's table. A scroll moves what stays and draws the rows it brings
 // in. The table draws a cell's lines across the area it draws, and to the
 // painter a line no longer than a pixel is none: an area one pixel thin (a
@@ -1744,6 +1754,7 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
         o.widget->ensurePolished();
     } else if (!o.proxy->isVisible()) {
         o.proxy->show();
+        drawnAsShown(*o.widget);
     }
     o.syncing = false;
 }

@@ -1938,6 +1938,70 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
     EXPECT_EQ(shownNow(*view), plainShot);
 }
 
+// The paints of the viewports of any table while it is watched.
+struct TablePaints : QObject {
+    int paints = 0;
+    TablePaints() { qApp->installEventFilter(this); }
+    ~TablePaints() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            auto* table = qobject_cast<QTableView*>(o->parent());
+            if (table && table->viewport() == o) ++paints;
+        }
+        return false;
+    }
+};
+
+// At the terminal's own scale a table is kept as a picture of its own
+// pixels. Made while its page is hidden, the updates it asks for as the page
+// shows are drawn in the paint that shows it, not a turn later (which would
+// make its picture again whole). The page looks as the table drawn with no
+// picture kept, whether it was prepared while hidden or made as it shows.
+TEST_F(ViewTest, AShownTablesUpdatesAreDrawnInThePaintThatShowsItAtTheTerminalsScale) {
+    view->resize(1280, 720);
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0b1f3a'/>"));
+    for (const bool prepared : {true, false}) {
+        SCOPED_TRACE(prepared ? "prepared while hidden" : "made as it shows");
+        const int n = prepared ? 1 : 2;
+        st.setCurrent(n);
+        Control& screen = st.screen(n);
+        place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+        Control& page = place(screen, Kind::Clip, "page", 0, 0, 1280, 720);
+        page.visible = false;
+        page.preparedHidden = prepared;
+        place(page, Kind::Clip, "page_bg", 0, 0, 1280, 720).skin = "t/page";
+        Control& grid = place(page, Kind::Grid, "grid", 60, 200, 1160, 360);
+        grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}, {"Note", "note", 60}};
+        grid.rowHeight = 30;
+        for (int i = 0; i < 8; ++i)
+            grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i * 2}, {"note", "a note"}});
+        shownNow(*view);
+        QElapsedTimer waited;
+        waited.start();
+        while (prepared && !view->widgetOf(grid) && waited.elapsed() < 2000) QTest::qWait(5);
+        EXPECT_EQ(view->widgetOf(grid) != nullptr, prepared);
+
+        TablePaints painted;
+        page.visible = true;
+        page.touch();
+        const QImage shown = shownNow(*view);
+        QTest::qWait(50);  // (a turn or more after it showed)
+        // (Once more as its columns take their widths, on a timer of the
+        // table's own after the paint.)
+        if (prepared) EXPECT_EQ(painted.paints, 2) << "its updates asked for as it shows drawn in the paint that shows it";
+        EXPECT_EQ(view->screen()->grabWindow(view->winId()).toImage(), shown);
+        auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
+        ASSERT_NE(table, nullptr);
+        QGraphicsProxyWidget* proxy = table->graphicsProxyWidget();
+        EXPECT_EQ(proxy->cacheMode(), QGraphicsItem::ItemCoordinateCache);
+        proxy->setCacheMode(QGraphicsItem::NoCache);
+        const QImage drawn = shownNow(*view);
+        proxy->setCacheMode(QGraphicsItem::ItemCoordinateCache);
+        EXPECT_EQ(differingPixels(shown, drawn), 0);
+    }
+}
+
 // A page prepared while hidden has its large pictures (its rules, at 600 x
 // 280 pixels here) made off the loop, and shown looks as a page never
 // prepared, whether they were made by then or not. A screen with no page
