@@ -860,7 +860,11 @@ void StageView::Impl::markChanges() {
     if (dirty.empty()) return;
     QRegion marked;
     for (const QRectF& d : dirty) marked += onView(d);
-    markOnView(marked);
+    // Whole areas at an animation's frame, whether it looked only at what
+    // moved or walked the screen: what plays round and round may be put
+    // down from what changed in them. (Else what changed apart is drawn
+    // apart, a row of cells without the gaps between them.)
+    markOnView(moved.empty() ? marked : StageItem::drawnWhole(marked));
 }
 
 QRect StageView::Impl::onView(const QRectF& area) const {

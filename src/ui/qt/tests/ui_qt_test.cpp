@@ -2994,6 +2994,42 @@ TEST_F(ViewTest, ThroughTheLoopColumnsThatPlayRoundSideBySideAreDrawnAsOneArea) 
     st.onAnimate = nullptr;
 }
 
+// The same columns, every other frame of theirs with a walk of the screen
+// (a refresh that looks at every control, as the view's interval and the
+// logic's changes make them): a walk's frame asks for the one area round
+// them whole too, so that it puts down only what changed rather than
+// drawing all of it anew, and leaves the area known to the frame after it.
+TEST_F(ViewTest, ColumnsThatPlayRoundSideBySideArePutDownAtTheScreensWalksToo) {
+    stripedBackground();
+    QString coins;
+    for (int k = 1; k <= 4; ++k)
+        coins += QStringLiteral("<g id='pose%1'><circle cx='50' cy='%2' r='20' fill='#F2C14E'/></g>").arg(k).arg(25 * k - 10);
+    svg(QStringLiteral("t/coins.svg"), coins);
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    std::vector<Control*> columns;
+    for (int k = 0; k < 4; ++k) {
+        Control& c = place(root(), Kind::Clip, "coins" + std::to_string(k), 420 + k * 95, 140, 80, 420);
+        c.skin = "t/coins";
+        c.setPoseCount(4);
+        columns.push_back(&c);
+    }
+    shownNow(*view);
+    shownNow(*view);
+    for (Control* c : columns) c->play();
+    // The animation's frames, every other one with a walk of the screen.
+    auto frames = [&](int n, const char* what) {
+        for (int k = 0; k < n; ++k) {
+            st.advanceFrame();
+            if (k % 2) view->refreshNow();
+            ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << what << ", frame " << k + 1;
+        }
+    };
+    frames(12, "the rounds seen, then learnt");
+    const int before = paintsFromChanges();
+    frames(16, "rounds that come again");
+    EXPECT_GE(paintsFromChanges() - before, 15) << "the columns' looks that came round again were drawn anew";
+}
+
 // Installed as an event filter, lets through only the painter's pauses
 // it is told to (left), and holds back the others.
 struct PainterPauses : QObject {
