@@ -72,7 +72,7 @@ Control& Control::add(ControlPtr child) {
     if (Control* old = child->parent_) {
         auto& sib = old->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), child), sib.end());
-        old->touch();
+        old->touchChildren();
     }
     child->parent_ = this;
     bool placed = false;
@@ -85,7 +85,7 @@ Control& Control::add(ControlPtr child) {
         }
     }
     if (!placed) children_.push_back(child);
-    touch();
+    touchChildren();
     if (child->enlistSubtree(top())) notifyPlaying();
     return *child;
 }
@@ -96,7 +96,7 @@ bool Control::remove(const std::string& name) {
             ControlPtr keep = *it;  // outlives the erase in case it is dispatching
             keep->parent_ = nullptr;
             children_.erase(it);
-            touch();
+            touchChildren();
             return true;
         }
     }
@@ -107,7 +107,7 @@ void Control::removeAll() {
     auto old = std::move(children_);
     children_.clear();
     for (auto& c : old) c->parent_ = nullptr;
-    touch();
+    touchChildren();
 }
 
 Control* Control::child(const std::string& name) const {

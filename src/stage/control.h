@@ -153,6 +153,10 @@ public:
     // How many of the touches below were those steps (a renderer that tells
     // poses by the picture they show leaves them out).
     std::uint64_t poseSteps() const { return poseSteps_; }
+    // How many of the touches below came with a child added or taken away
+    // (what it draws itself is unchanged by them: a renderer that looks at
+    // each child on its own may leave them out).
+    std::uint64_t childSteps() const { return childSteps_; }
 
     // --- text (text, input, labelled button) ---
     std::string text;
@@ -237,6 +241,11 @@ private:
     int pose_ = 1;
     int poseCount_ = 1;
     std::uint64_t poseSteps_ = 0;
+    std::uint64_t childSteps_ = 0;
+    void touchChildren() {
+        touch();
+        ++childSteps_;
+    }
     bool playing_ = false;
     int stopAt_ = 0;
     int hideAt_ = 0;

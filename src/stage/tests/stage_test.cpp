@@ -131,6 +131,31 @@ TEST(Poses, GotoClampsPlayWrapsStopAndHidePoses) {
     EXPECT_EQ(loop->pose(), 2);
 }
 
+// Children coming and going touch the clips that gain or lose them, and
+// those touches are told apart from the others (a renderer draws a clip
+// whose children alone changed as it was).
+TEST(Tree, TheTouchesOfChildrenComingAndGoingAreCounted) {
+    auto panel = Control::make(Kind::Clip, "panel");
+    auto other = Control::make(Kind::Clip, "other");
+    auto steps = [](const Control& c) { return c.revision - c.childSteps(); };
+    const auto own = steps(*panel);
+    const auto before = panel->revision;
+    panel->add(Kind::Clip, "a");
+    panel->add(Control::make(Kind::Clip, "a"));  // in its place
+    auto b = Control::make(Kind::Clip, "b");
+    panel->add(b);
+    other->add(b);  // taken from the panel
+    panel->remove("a");
+    panel->add(Kind::Clip, "c");
+    panel->removeAll();
+    EXPECT_GT(panel->revision, before);
+    EXPECT_EQ(steps(*panel), own);
+    EXPECT_EQ(steps(*other), 0u);
+    panel->text = "changed";
+    panel->touch();
+    EXPECT_EQ(steps(*panel), own + 1);
+}
+
 // A clip stopped at the pose it already shows, not playing, looks as it did:
 // nothing asks for it to be drawn again. Any other stop does.
 TEST(Poses, AStopAtTheShownPoseLeavesTheClipAsItWas) {

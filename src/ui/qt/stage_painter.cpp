@@ -1843,7 +1843,7 @@ inline void mixD(std::uint64_t& h, double d) {
 void mixText(std::uint64_t& h, const std::string& t) { mix(h, std::hash<std::string>{}(t)); }
 
 // The control's own look, without its children's.
-void mixOwn(const Control& c, std::uint64_t& h) {
+void mixOwn(const Control& c, std::uint64_t& h, bool children = true) {
     mix(h, c.visible);
     if (!c.visible) {
         mix(h, c.showsSoon);  // (the view asks for its picture ahead)
@@ -1852,7 +1852,8 @@ void mixOwn(const Control& c, std::uint64_t& h) {
     // A clip's pose counts by the picture it shows: one whose poses share a
     // picture (a message box its poses only time) looks the same at each,
     // and the touches of its steps from pose to pose are left out with them.
-    mix(h, c.revision - c.poseSteps());
+    // Without its children: the touches of their coming and going too.
+    mix(h, c.revision - c.poseSteps() - (children ? 0 : c.childSteps()));
     mixD(h, c.x); mixD(h, c.y); mixD(h, c.width); mixD(h, c.height);
     mixD(h, c.originX); mixD(h, c.originY); mixD(h, c.rotation);
     mixD(h, c.scaleX); mixD(h, c.scaleY); mixD(h, c.alpha);
@@ -1892,7 +1893,7 @@ void mixOwn(const Control& c, std::uint64_t& h) {
             break;
         default: break;
     }
-    mix(h, c.children().size());
+    if (children) mix(h, c.children().size());
 }
 
 void signRec(const Control& c, std::uint64_t& h) {
@@ -2690,6 +2691,12 @@ std::uint64_t lookSignature(const Control& root) {
 std::uint64_t ownLook(const Control& c) {
     std::uint64_t h = 1469598103934665603ULL;
     mixOwn(c, h);
+    return h;
+}
+
+std::uint64_t ownDrawing(const Control& c) {
+    std::uint64_t h = 1469598103934665603ULL;
+    mixOwn(c, h, false);
     return h;
 }
 

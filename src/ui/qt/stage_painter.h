@@ -187,6 +187,9 @@ std::uint64_t lookSignature(const stage::Control& root);
 // The same of one control's own look (what it draws and where, and how many
 // children it has), without its children's.
 std::uint64_t ownLook(const stage::Control& c);
+// The same without what its children change of it (how many it has, their
+// coming and going): what it draws itself.
+std::uint64_t ownDrawing(const stage::Control& c);
 // What the control draws of its own, in its local coordinates: its area, its
 // text where it reaches past it, a layer's lines; with a margin for
 // antialiasing. Empty for a hidden or fully transparent control.

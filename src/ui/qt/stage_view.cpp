@@ -353,6 +353,7 @@ struct StageView::Impl {
     // smaller than what it drew), and the refresh that last drew it anew.
     struct Look {
         std::uint64_t own = 0;
+        std::uint64_t drawing = 0;  // what it draws itself (its own look but its children's coming and going)
         QRectF area;
         std::uint64_t redrawn = 0;
         std::uint64_t seen = 0;
@@ -1168,6 +1169,12 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
         if (it != looks.end()) found = &it->second;
     }
     const std::uint64_t own = ownLook(c);
+    // Only children come or go (a picker put in a panel, a row of cells
+    // made anew): it draws itself as it did, and they are looked at each on
+    // its own; where one that went was is drawn again.
+    const bool childrenMoved = found && found->own != own && c.kind() != Kind::ScrollPane &&
+                               found->drawing == ownDrawing(c);
+    if (childrenMoved) found->own = own;
     if (!found || found->own != own) {
         const QRectF old = found ? found->area : QRectF();
         const QTransform parent = parentOnStage ? *parentOnStage : c.parent() ? stageTransform(*c.parent()) : QTransform();
@@ -1208,6 +1215,8 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
     // child was seen at the last refresh, as this control was, shown: the
     // looks it held then are there still.)
     const auto& children = c.children();
+    std::vector<std::pair<const Control*, Look*>> before;
+    if (childrenMoved) before = look.kids;
     if (look.kids.size() != children.size()) look.kids.assign(children.size(), {nullptr, nullptr});
     // What the walk reads of the children and their looks is asked of the
     // memory all at once, not as it reaches each: an idle screen's walk,
@@ -1228,6 +1237,14 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
         Look& l = compare(*ch, nullptr, kid.first == ch ? kid.second : nullptr);
         kid = {ch, &l};
         look.area |= l.area;
+    }
+    // (Each was seen at the last refresh with this control: its look is
+    // there still. Whatever this subtree draws over where it was, drawn
+    // before it or after, shows there now.)
+    for (const auto& [was, wasLook] : before) {
+        if (!was || !wasLook) continue;
+        const bool stays = std::any_of(children.begin(), children.end(), [was = was](const ControlPtr& ch) { return ch.get() == was; });
+        if (!stays) changes.push_back({wasLook->area, order});
     }
     look.last = order;
     return look;
@@ -1309,6 +1326,7 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
     look.kids.clear();
     look.coverTried = paints;
     look.own = ownLook(c);
+    look.drawing = ownDrawing(c);
     look.redrawn = passes;
     see(look);
     look.area = QRectF();

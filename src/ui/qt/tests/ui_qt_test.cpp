@@ -1257,6 +1257,57 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
     }
 }
 
+// A child put into a panel, one made anew in its place and one taken out
+// draw again only where they are and were (the panel draws itself as it
+// did), showing what a paint of the whole screen shows; so does a child put
+// in as the panel itself changes.
+TEST_F(ViewTest, AChildPutInOrTakenOutDrawsAgainOnlyWhereItIsAndWas) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& panel = place(root(), Kind::Clip, "panel", 100, 100, 1000, 500);
+    panel.skin = "t/red";
+    place(panel, Kind::Text, "title", 20, 20, 400, 40).text = "Results";
+    place(panel, Kind::Clip, "picker", 600, 150, 300, 250).visible = false;  // where the picker comes
+    // Drawn after the picker, over a corner of it.
+    Control& over = place(panel, Kind::Button, "over", 560, 380, 120, 60);
+    over.text = "over";
+    settle();
+    settle();
+    auto picker = [&](const std::string& text) {
+        auto made = Control::make(Kind::Clip, "picker");
+        made->setBounds(600, 150, 300, 250);
+        made->skin = "t/green";
+        place(*made, Kind::Text, "day", 20, 20, 100, 30).text = text;
+        return made;
+    };
+    // At half size, a couple of pixels round the picker's area.
+    const QRegion its(QRect(348, 123, 154, 129));
+    auto asAPlainPaint = [&](const char* what) {
+        const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
+        vp()->repaint();
+        const QImage plain = view->screen()->grabWindow(view->winId()).toImage();
+        EXPECT_EQ(differingPixels(shot, plain), 0) << what;
+    };
+    auto step = [&](const char* what, const std::function<void()>& change) {
+        PaintedRegion painted(vp());
+        change();
+        settle();
+        EXPECT_FALSE(painted.region.isEmpty()) << what;
+        EXPECT_TRUE((painted.region - its).isEmpty()) << what << ": " << painted.region.boundingRect().width();
+        asAPlainPaint(what);
+    };
+    step("put in", [&] { panel.add(picker("1")); });
+    step("made anew", [&] { panel.add(picker("2")); });
+    step("taken out", [&] { panel.remove("picker"); });
+
+    panel.add(picker("3"));
+    panel.skin = "t/green";
+    settle();
+    asAPlainPaint("put in as the panel changes");
+}
+
 // What covers a grid is worked out again whenever a change reaches it, also
 // while something far from it changes at every refresh: a window moved onto
 // it, one moved over it from another clip, and the window going.
