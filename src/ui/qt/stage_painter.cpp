@@ -2379,7 +2379,7 @@ void keepWithinBound(Rounds& rs) {
 // The pixels of the area (device pixels) in which after differs from before
 // (the area's pixels as they were), with after's there: compared eight at a
 // time, and runs a group or two apart taken as one (what did not change is
-// put down as it is).
+// put down as it is); each run begins and ends at a pixel that changed.
 Round::Change changeOf(const QImage& before, const QImage& after, const QRect& area) {
     constexpr int kGroup = 8, kGap = 2;  // pixels at a time; groups unchanged inside a run
     Round::Change ch;
@@ -2390,21 +2390,22 @@ Round::Change changeOf(const QImage& before, const QImage& after, const QRect& a
         const QRgb* now = reinterpret_cast<const QRgb*>(after.constScanLine(area.top() + y)) + area.left();
         if (std::memcmp(was, now, static_cast<std::size_t>(w) * 4) == 0) continue;
         int start = -1, end = 0;
+        const auto run = [&] {
+            // (The run's first and last groups hold a pixel that changed.)
+            while (was[start] == now[start]) ++start;
+            while (was[end - 1] == now[end - 1]) --end;
+            ch.spans.push_back({y, start, end - start, count});
+            count += static_cast<std::size_t>(end - start);
+            start = -1;
+        };
         for (int x = 0; x < w; x += kGroup) {
             const int n = std::min(kGroup, w - x);
             if (std::memcmp(was + x, now + x, static_cast<std::size_t>(n) * 4) == 0) continue;
-            if (start >= 0 && x - end > kGap * kGroup) {
-                ch.spans.push_back({y, start, end - start, count});
-                count += static_cast<std::size_t>(end - start);
-                start = -1;
-            }
+            if (start >= 0 && x - end > kGap * kGroup) run();
             if (start < 0) start = x;
             end = x + n;
         }
-        if (start >= 0) {
-            ch.spans.push_back({y, start, end - start, count});
-            count += static_cast<std::size_t>(end - start);
-        }
+        if (start >= 0) run();
     }
     ch.pixels.resize(count);
     for (const Round::Span& s : ch.spans)
@@ -2516,6 +2517,12 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
 }
 
 int paintsFromChanges() { return g_paintsFromChanges; }
+
+std::size_t roundChangeBytes() {
+    std::size_t bytes = 0;
+    for (const Round& a : rounds().areas) bytes += a.bytes;
+    return bytes;
+}
 
 namespace {
 

@@ -157,6 +157,8 @@ void paintComingRound(QPainter& p, const stage::Control& root, const PaintOption
                       const std::function<void()>& paint);
 // How many paints were made so, without drawing (for the tests).
 int paintsFromChanges();
+// The bytes the changes kept for such paints take (for the tests).
+std::size_t roundChangeBytes();
 
 // A layer's lines are drawn from the coverage each one's stroke was found
 // to give the device's pixels, kept for the lines and the transform they

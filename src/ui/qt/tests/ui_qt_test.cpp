@@ -2986,6 +2986,58 @@ TEST_F(ViewTest, LooksThatComeRoundAgainPutDownOnlyWhatChanged) {
     frames(4, "on from there");
 }
 
+// What a change of look keeps is only what changed: a square that blinks in
+// a clip of a plain colour keeps, for each step of its round, the square's
+// rows from its first pixel to its last, not the groups of pixels round it
+// that a paint compares at a time.
+TEST_F(ViewTest, AChangeThatComesRoundKeepsOnlyThePixelsThatChanged) {
+    svg(QStringLiteral("t/plain.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/blink.svg"),
+        QStringLiteral("<g id='pose1'><rect x='0' y='0' width='100' height='100' fill='#204060'/></g>"
+                       "<g id='pose2'><rect x='0' y='0' width='100' height='100' fill='#204060'/>"
+                       "<rect x='45' y='45' width='10' height='10' fill='#F0F030'/></g>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/plain";
+    Control& blink = placeArt(root(), "blink", 400, 200, 200, 200, "t/blink", 2);  // 100 x 100 device pixels
+    shownNow(*view);
+    blink.play();
+    const int before = paintsFromChanges();
+    for (int frame = 1; frame <= 8; ++frame) {
+        blink.advancePose();
+        ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << "frame " << frame;
+    }
+    EXPECT_GE(paintsFromChanges() - before, 4) << "the blink's round was drawn anew";
+    // Its two steps: the square's 10 rows of 10 pixels each, and a little for each row.
+    EXPECT_GT(roundChangeBytes(), 0u);
+    EXPECT_LE(roundChangeBytes(), 2u * 10 * (10 * sizeof(QRgb) + 32)) << "more than the square kept";
+}
+
+// What the changes of looks that come round keep is bounded: a clip over
+// nearly all the screen whose every pose changes all of it keeps no more than 12 MiB
+// of them, however many it shows, and the screen as shown stays as drawn.
+TEST_F(ViewTest, TheChangesOfLooksThatComeRoundAreBounded) {
+    view->resize(1280, 720);
+    shownNow(*view);
+    QString poses;
+    for (int k = 1; k <= 8; ++k)
+        poses += QStringLiteral("<g id='pose%1'><rect x='0' y='0' width='100' height='100' fill='#%2'/></g>")
+                     .arg(k)
+                     .arg(0x101010 * k + 0x200000, 6, 16, QLatin1Char('0'));
+    svg(QStringLiteral("t/flash.svg"), poses);
+    svg(QStringLiteral("t/plain.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/plain";
+    Control& flash = placeArt(root(), "flash", 20, 20, 1240, 680, "t/flash", 8);  // a change is 3.2 MiB
+    shownNow(*view);
+    flash.play();
+    std::size_t most = 0;
+    for (int frame = 1; frame <= 24; ++frame) {
+        flash.advancePose();
+        ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << "frame " << frame;
+        most = std::max(most, roundChangeBytes());
+    }
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, std::size_t(12) << 20);
+}
+
 // Through the real loop, wired as the terminal wires it: coins falling in
 // columns side by side over a wheel at rest, each column a clip of its own
 // with a gap between them (a bonus draw's showers), change in areas apart at
