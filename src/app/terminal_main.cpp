@@ -1,14 +1,20 @@
 #include "terminal_main.h"
 
+#include <QBackingStore>
 #include <QDateTime>
 #include <QFont>
 #include <QEvent>
+#include <QImage>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <random>
 #include <thread>
 #include <string>
@@ -126,11 +132,31 @@ FontsAhead& fontsAhead() {
     return f;
 }
 
-// Before the view: its first look lays out text, for which the fonts are
-// matched against the configuration.
-struct FontsReady {
-    FontsReady() { waitForFontsAhead(); }
-};
+// The full-screen window's memory for its pixels, mapped in one go before
+// the login screen is laid out, while the font configuration may still be
+// read: the window made at the size of its screen and each page of its
+// backing store mapped as written (its contents kept). Otherwise the first
+// paint meets the pages one by one, a fault for each, which takes it longer
+// than all it draws. That paint then draws into it as it would have; a
+// window shown at another size has its backing store made again at that
+// size, as always. (Nothing to map where the kernel takes no such advice.)
+void mapWindowPixels(QWidget& window) {
+    QScreen* screen = window.screen();
+    if (!screen) return;
+    window.winId();  // (makes the window, not shown)
+    QBackingStore* store = window.backingStore();
+    if (!store) return;
+    store->resize(screen->geometry().size());
+#ifdef MADV_POPULATE_WRITE
+    const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+    if (!image || image->isNull()) return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(image->constBits());
+    const std::uintptr_t begin = (from + page - 1) / page * page;
+    const std::uintptr_t end = (from + static_cast<std::uintptr_t>(image->sizeInBytes())) / page * page;
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
 
 // The terminal's logic, all set before its view is made (meanwhile the font
 // configuration may still be read): the dates it takes (the start-up day,
@@ -208,8 +234,7 @@ struct Terminal::Parts {
     platform::qt::QtLoopDriver loop;
     shell::TerminalApp app;
     LogicSet logicSet;
-    FontsReady fontsReady;
-    ui::qt::StageView view;
+    ui::qt::StageView view;  // (laid out once the fonts are ready)
 
     Parts(const ServerPorts& ports, std::function<std::int64_t()> monotonicMs)
         : http(qt.platform().http, ports),
@@ -227,7 +252,7 @@ struct Terminal::Parts {
           loop(runtime.scheduler(), std::move(monotonicMs)),
           app(runtime, bundle),
           logicSet(runtime, app, qt.platform().log),
-          view(app.stage) {
+          view(app.stage, nullptr, ui::qt::StageView::FirstLayout::AtFirstRefresh) {
         view.setWindowTitle(QStringLiteral("Terminal"));
         startUpArt.watch(view.viewport(), [this] { return app.stage.current() == 1; });
         afterFirstPaint.watch(view.viewport(), [this] { qt.shown(); });
@@ -247,6 +272,11 @@ struct Terminal::Parts {
             else if (const auto shows = runtime.frames().dueAhead(unseen + 1)) loop.holdQuietTasks(*shows);
         });
         view.setBeforeOutsideEvents([this] { loop.releaseQuietTasks(); });
+        // The window's pixels, then the first look, which lays out text
+        // once the font configuration is read.
+        mapWindowPixels(view);
+        waitForFontsAhead();
+        view.refresh();
     }
     ~Parts() {  // the view goes first
         view.setBeforeOutsideEvents(nullptr);

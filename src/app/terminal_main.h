@@ -65,7 +65,8 @@ _FcConfig* readFontConfiguration();
 
 // Starts reading the system's font configuration on a thread of its own,
 // so that it is ready by the time the login screen's first text is laid out
-// (a Terminal waits for it there, before its view is made). Called first
+// (a Terminal waits for it there: its view and window are made before, not
+// laid out). Called first
 // thing in main, before the QApplication is made; at most once.
 void loadFontsAhead();
 // Waits until the configuration read ahead is the current one (at once when

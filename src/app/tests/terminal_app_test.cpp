@@ -12,9 +12,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <QBackingStore>
+#include <QImage>
+
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/runtime.h"
 #include "games/single_chance/tests/sc_fixture.h"
@@ -359,6 +368,65 @@ TEST(TerminalScreen, FillsItsScreenWithTheStageStretchedToIt) {
             << "at " << p.x() << "," << p.y() << ": " << a.name().toStdString() << " drawn, " << b.name().toStdString()
             << " expected";
     }
+}
+
+namespace {
+// How many of the pages that an image's pixels fill are in memory, and of
+// how many.
+std::pair<std::size_t, std::size_t> pagesInMemory(const QImage& image) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(image.constBits());
+    const std::uintptr_t begin = (from + page - 1) / page * page;
+    const std::uintptr_t end = (from + static_cast<std::uintptr_t>(image.sizeInBytes())) / page * page;
+    std::vector<unsigned char> in((end - begin) / page);
+    if (mincore(reinterpret_cast<void*>(begin), end - begin, in.data()) != 0) return {0, in.size()};
+    std::size_t n = 0;
+    for (const unsigned char c : in) n += c & 1;
+    return {n, in.size()};
+}
+}  // namespace
+
+// The full-screen window is made before the login screen is laid out, its
+// backing store at the size of its screen with all its memory mapped; the
+// first paint draws into that same memory, and what shows there is the
+// login screen as the view draws it.
+TEST(TerminalScreen, TheWindowsPixelsAreMappedBeforeTheFirstPaint) {
+    qapp();
+    qt_test::TinyHttpServer server(200, "{}");
+    app::Terminal terminal(server.port());
+    auto& view = terminal.view();
+    ASSERT_NE(view.screen(), nullptr);
+    const QSize screen = view.screen()->geometry().size();
+    ASSERT_NE(view.backingStore(), nullptr) << "no window made before the start";
+    EXPECT_EQ(view.backingStore()->size(), screen);
+    const auto* ahead = dynamic_cast<const QImage*>(view.backingStore()->paintDevice());
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_EQ(ahead->size(), screen);
+    const uchar* pixels = ahead->constBits();
+    const auto [mapped, pages] = pagesInMemory(*ahead);
+    EXPECT_EQ(mapped, pages) << "pages of the window's pixels not mapped yet";
+    // Laid out as a view made at once lays it out: the fields' widgets made.
+    stage::Control* user = terminal.app().stage.find("username_txt");
+    ASSERT_NE(user, nullptr);
+    EXPECT_NE(view.widgetOf(*user), nullptr);
+
+    terminal.start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(waitFor([&] { return view.geometry().size() == screen; }, 3000));
+    QTest::qWait(100);
+    const auto* drawn = dynamic_cast<const QImage*>(view.backingStore()->paintDevice());
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->constBits(), pixels) << "the backing store was made again for the first paint";
+    // What the window shows is what the view draws, pixel for pixel (a
+    // paint asked for by now, a caret's blink, made first).
+    QCoreApplication::processEvents();
+    const QImage shown = view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), expected.size());
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels shown unlike the view's drawing";
 }
 
 namespace {

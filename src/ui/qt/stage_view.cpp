@@ -1877,7 +1877,8 @@ void StageView::Impl::syncOverlays() {
 
 // ------------------------------------------------------------------ the view
 
-StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(parent), impl_(std::make_unique<Impl>(*this, stage)) {
+StageView::StageView(stage::Stage& stage, QWidget* parent, FirstLayout first)
+    : QGraphicsView(parent), impl_(std::make_unique<Impl>(*this, stage)) {
     auto& d = *impl_;
     d.scene.setSceneRect(0, 0, stage::kDesignWidth, stage::kDesignHeight);
     d.scene.setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -1988,7 +1989,7 @@ StageView::StageView(stage::Stage& stage, QWidget* parent) : QGraphicsView(paren
         if (impl_->previousOnChange) impl_->previousOnChange();
         impl_->queueRefresh(false);  // (what logic changed, the logic's count tells)
     };
-    d.refresh();
+    if (first == FirstLayout::Now) d.refresh();
 }
 
 StageView::~StageView() {

@@ -40,7 +40,11 @@ public:
     // last look anyway.
     static constexpr int kRefreshMs = 250;
 
-    explicit StageView(stage::Stage& stage, QWidget* parent = nullptr);
+    // When the shown screen is first laid out (its texts matched against
+    // the system's fonts): as the view is made, or at its first refresh (a
+    // view made while the font configuration is still being read).
+    enum class FirstLayout { Now, AtFirstRefresh };
+    explicit StageView(stage::Stage& stage, QWidget* parent = nullptr, FirstLayout first = FirstLayout::Now);
     ~StageView() override;
 
     stage::Stage& stage();

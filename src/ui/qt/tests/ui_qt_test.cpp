@@ -673,6 +673,32 @@ TEST_F(ViewTest, AnInputTakesOnlyWhatItsRestrictionAllows) {
     EXPECT_EQ(in.text, "427xy");
 }
 
+// A view made before the fonts are ready lays out its screen at its first
+// refresh, not as it is made: no widget before, and then the look of a view
+// that laid it out at once.
+TEST_F(ViewTest, AViewLaidOutAtItsFirstRefreshLooksAsOneLaidOutAtOnce) {
+    auto build = [](Control& screen) {
+        place(screen, Kind::Input, "user", 100, 100, 300, 40).text = "op1";
+        Control& title = place(screen, Kind::Text, "title", 100, 200, 400, 60);
+        title.text = "OPERATOR LOGIN";
+        title.style.size = 30;
+        title.style.bold = true;
+        title.color = 0xF2C14E;
+    };
+    const QImage atOnce = drawnAlone(build);
+    stage::Stage later;
+    build(later.screen(1));
+    StageView laid(later, nullptr, StageView::FirstLayout::AtFirstRefresh);
+    EXPECT_EQ(laid.widgetOf(*later.find("user")), nullptr);
+    laid.refresh();
+    EXPECT_NE(laid.widgetOf(*later.find("user")), nullptr);
+    laid.resize(640, 360);
+    laid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&laid));
+    shownNow(laid);
+    EXPECT_EQ(shownNow(laid), atOnce);
+}
+
 TEST_F(ViewTest, ShowingAnotherScreenDrawsItAndDropsTheOldWidgets) {
     Control& in = place(root(), Kind::Input, "user", 100, 100, 300, 40);
     view->refresh();
