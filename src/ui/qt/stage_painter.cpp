@@ -24,6 +24,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ui/qt/art_cache.h"
@@ -2463,9 +2464,14 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         return;
     }
     if (!r) {
+        // Past the areas followed, one goes: of those that learnt no change
+        // (a clock's face and line, painted once a second at a size of
+        // their own) before those whose rounds are known, the one painted
+        // least lately.
         if (rs.areas.size() >= kRoundAreas)
-            rs.areas.erase(std::min_element(rs.areas.begin(), rs.areas.end(),
-                                            [](const Round& a, const Round& b) { return a.used < b.used; }));
+            rs.areas.erase(std::min_element(rs.areas.begin(), rs.areas.end(), [](const Round& a, const Round& b) {
+                return std::make_pair(!a.changes.empty(), a.used) < std::make_pair(!b.changes.empty(), b.used);
+            }));
         rs.areas.push_back(Round{});
         r = &rs.areas.back();
         r->area = area;

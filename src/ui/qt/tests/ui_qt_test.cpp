@@ -3064,6 +3064,39 @@ TEST_F(ViewTest, TheChangesOfLooksThatComeRoundAreBounded) {
     EXPECT_LE(most, std::size_t(12) << 20);
 }
 
+// A frame that changes, beside a round that plays, more areas apart than
+// are followed at once (a clock's tick: its face, its line, a message)
+// lets go of those areas first, that have learnt no change, and keeps what
+// the round learnt: the next frames put down its changes still.
+TEST_F(ViewTest, AreasPaintedOnceBesideARoundLeaveItsChangesKept) {
+    stripedBackground();
+    coinsArt();
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    std::vector<Control*> labels;
+    for (int k = 0; k < 4; ++k) {
+        Control& l = place(root(), Kind::Text, "label" + std::to_string(k), 40 + k * 320, 20, 200, 40);
+        l.style.size = 24;
+        l.text = "-";
+        labels.push_back(&l);
+    }
+    Control& fall = placeArt(root(), "coins", 520, 300, 160, 380, "t/coins", 4);
+    shownNow(*view);
+    shownNow(*view);
+    fall.play();
+    auto frames = [&](int n, const char* what) {
+        for (int k = 0; k < n; ++k) {
+            fall.advancePose();
+            ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << what << ", frame " << k + 1;
+        }
+    };
+    frames(12, "the round seen, then learnt");
+    for (int k = 0; k < 4; ++k) labels[static_cast<std::size_t>(k)]->text = std::to_string(k);
+    frames(1, "the labels changed");
+    const int before = paintsFromChanges();
+    frames(4, "the round after the labels");
+    EXPECT_EQ(paintsFromChanges() - before, 4) << "the round's changes were learnt again";
+}
+
 // Through the real loop, wired as the terminal wires it: coins falling in
 // columns side by side over a wheel at rest, each column a clip of its own
 // with a gap between them (a bonus draw's showers), change in areas apart at
