@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOption>
@@ -97,9 +98,10 @@ bool sameColumns(const std::vector<stage::GridColumn>& a, const std::vector<stag
 
 // The grid's rows as a table model: the view asks only for what it shows,
 // and the model reads it from the control's own rows (never a copy). It is
-// reset whenever the grid's revision, row count, columns or fonts are not
-// those it was reset for; until then it answers with the rows it was reset
-// with, so the table never sees a row count change under it.
+// reset whenever the grid's revision (but from no row to none), row count,
+// columns or fonts are not those it was reset for; until then it answers
+// with the rows it was reset with, so the table never sees a row count
+// change under it.
 class GridModel : public QAbstractTableModel {
 public:
     std::weak_ptr<const Control> grid;
@@ -114,7 +116,10 @@ public:
         auto sameStyle = [](const stage::TextStyle& a, const stage::TextStyle& b) {
             return a.font == b.font && a.size == b.size && a.bold == b.bold && a.centred == b.centred;
         };
-        return grid.lock().get() == &c && revision == c.revision && rows == static_cast<int>(c.rows.size()) &&
+        // (With no row before or now, another revision of its rows shows the
+        // same table: an empty history asked for again resets nothing.)
+        const bool sameRows = revision == c.revision || (rows == 0 && c.rows.empty());
+        return grid.lock().get() == &c && sameRows && rows == static_cast<int>(c.rows.size()) &&
                sameColumns(columns, c.columns) && sameStyle(cellStyle, c.style) && sameStyle(headerStyle, c.headerStyle);
     }
     void set(const Control& c) {
@@ -610,6 +615,7 @@ struct StageView::Impl {
     // ahead: the widget of a control still hidden, made ready for its
     // first showing (styled, polished) and left hidden.
     void syncOverlay(Overlay& o, Control& c, int z, bool ahead = false);
+    void sizeTable(Overlay& o, const Control& c);
     bool prepareWidgets(double budgetMs);
     bool occluded(const Control& c);
     std::set<const Control*> coveredWidgets();
@@ -1613,6 +1619,22 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
     return ref;
 }
 
+// A table's rows' and header's heights, and its columns' widths from its
+// viewport's.
+void StageView::Impl::sizeTable(Overlay& o, const Control& c) {
+    auto* w = static_cast<QTableView*>(o.widget);
+    const int rh = std::max(1, static_cast<int>(std::lround(c.rowHeight > 0 ? c.rowHeight : 30)));
+    if (w->verticalHeader()->defaultSectionSize() != rh) w->verticalHeader()->setDefaultSectionSize(rh);
+    if (w->horizontalHeader()->height() != rh) w->horizontalHeader()->setFixedHeight(rh);
+    const int vw = w->viewport()->width();
+    if (vw != o.lastWidth) {
+        o.lastWidth = vw;
+        const auto widths = columnWidths(c, vw);
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            w->horizontalHeader()->resizeSection(static_cast<int>(i), std::max(1, static_cast<int>(std::floor(widths[i]))));
+    }
+}
+
 void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
     o.syncing = true;
     const bool show = c.effectivelyVisible() && !drawnWidgets.count(&c) && !occluded(c) && insidePanes(c);
@@ -1696,20 +1718,9 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
                 w->setFont(o.model->cellFont);
             }
             // Made ahead, its rows' and header's heights and its columns'
-            // widths (from its viewport's, which it has once shown) are set
-            // as it shows.
+            // widths are set once it is styled and laid out (below).
             if (ahead) break;
-            const int rh = std::max(1, static_cast<int>(std::lround(c.rowHeight > 0 ? c.rowHeight : 30)));
-            if (w->verticalHeader()->defaultSectionSize() != rh) w->verticalHeader()->setDefaultSectionSize(rh);
-            if (w->horizontalHeader()->height() != rh) w->horizontalHeader()->setFixedHeight(rh);
-            const int vw = w->viewport()->width();
-            if (vw != o.lastWidth) {
-                o.lastWidth = vw;
-                const auto widths = columnWidths(c, vw);
-                for (std::size_t i = 0; i < widths.size(); ++i)
-                    w->horizontalHeader()->resizeSection(static_cast<int>(i),
-                                                         std::max(1, static_cast<int>(std::floor(widths[i]))));
-            }
+            sizeTable(o, c);
             const auto picked = w->selectionModel()->selectedRows();
             const int shown = picked.isEmpty() ? -1 : picked.first().row();
             if (shown != c.selectedRow) {
@@ -1774,6 +1785,16 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
     if (ahead) {
         if (o.proxy->isVisible()) o.proxy->hide();
         o.widget->ensurePolished();
+        if (c.kind() == Kind::Grid && o.proxy->cacheMode() == QGraphicsItem::ItemCoordinateCache) {
+            // Kept as a picture of its own pixels, it is laid out while
+            // hidden as it will be shown (its viewport's width is its
+            // columns'), so that the sizes it shows with are set now, not as
+            // it shows: a column resized then draws the table again, and its
+            // picture whole, a turn after the paint that showed it.
+            QResizeEvent laidOut(o.widget->size(), QSize());
+            QCoreApplication::sendEvent(o.widget, &laidOut);
+            sizeTable(o, c);
+        }
     } else if (!o.proxy->isVisible()) {
         o.proxy->show();
         drawnAsShown(*o.widget);

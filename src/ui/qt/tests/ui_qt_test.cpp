@@ -2030,14 +2030,15 @@ struct TablePaints : QObject {
 };
 
 // At the terminal's own scale a table is kept as a picture of its own
-// pixels. Made while its page is hidden, the updates it asks for as the page
-// shows are drawn in the paint that shows it, not a turn later (which would
-// make its picture again whole). The page looks as the table drawn with no
-// picture kept, whether it was prepared while hidden or made as it shows.
-TEST_F(ViewTest, AShownTablesUpdatesAreDrawnInThePaintThatShowsItAtTheTerminalsScale) {
+// pixels. Made while its page is hidden, it is drawn once as the page shows,
+// in the paint that shows it, not again a turn later (which would make its
+// picture again whole). The page looks as the table drawn with no picture
+// kept, and as a page never prepared.
+TEST_F(ViewTest, APreparedTableIsDrawnOnceInThePaintThatShowsItAtTheTerminalsScale) {
     view->resize(1280, 720);
     svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
     svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0b1f3a'/>"));
+    QImage first;
     for (const bool prepared : {true, false}) {
         SCOPED_TRACE(prepared ? "prepared while hidden" : "made as it shows");
         const int n = prepared ? 1 : 2;
@@ -2064,9 +2065,9 @@ TEST_F(ViewTest, AShownTablesUpdatesAreDrawnInThePaintThatShowsItAtTheTerminalsS
         page.touch();
         const QImage shown = shownNow(*view);
         QTest::qWait(50);  // (a turn or more after it showed)
-        // (Once more as its columns take their widths, on a timer of the
-        // table's own after the paint.)
-        if (prepared) EXPECT_EQ(painted.paints, 2) << "its updates asked for as it shows drawn in the paint that shows it";
+        // (Its sizes set while it was hidden, its columns are not resized as
+        // it shows, which would draw it again on a timer of the table's own.)
+        if (prepared) EXPECT_EQ(painted.paints, 1) << "drawn once, in the paint that shows it";
         EXPECT_EQ(view->screen()->grabWindow(view->winId()).toImage(), shown);
         auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
         ASSERT_NE(table, nullptr);
@@ -2076,7 +2077,40 @@ TEST_F(ViewTest, AShownTablesUpdatesAreDrawnInThePaintThatShowsItAtTheTerminalsS
         const QImage drawn = shownNow(*view);
         proxy->setCacheMode(QGraphicsItem::ItemCoordinateCache);
         EXPECT_EQ(differingPixels(shown, drawn), 0);
+        if (first.isNull()) first = shown;
+        else EXPECT_EQ(differingPixels(shown, first), 0) << "as the page prepared while hidden";
     }
+}
+
+// A grid with no row whose rows are set again to none (an empty history
+// asked for again) keeps its table as it is: not reset, not drawn again.
+// Rows that come then show.
+TEST_F(ViewTest, AnEmptyGridSetAgainToNoRowIsNotDrawnAgain) {
+    view->resize(1280, 720);
+    Control& grid = place(root(), Kind::Grid, "grid", 60, 200, 1160, 360);
+    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
+    grid.rowHeight = 30;
+    const QImage before = shownNow(*view);
+    auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
+    ASSERT_NE(table, nullptr);
+    int resets = 0;
+    QObject::connect(table->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    {
+        TablePaints painted;
+        grid.rows.clear();
+        grid.touch();
+        EXPECT_EQ(shownNow(*view), before);
+        QTest::qWait(30);
+        EXPECT_EQ(resets, 0);
+        EXPECT_EQ(painted.paints, 0);
+    }
+    grid.rows.push_back(core::Json{{"id", "T1"}, {"win", 2}});
+    grid.touch();
+    const QImage shown = shownNow(*view);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), QStringLiteral("T1"));
+    EXPECT_GT(differingPixels(shown, before), 0) << "its row shows";
 }
 
 // A page prepared while hidden has its large pictures (its rules, at 600 x
