@@ -72,6 +72,7 @@ bool ProbeApp::notify(QObject* receiver, QEvent* event) {
     Span s;
     s.start = monotonicMs();
     paintedInEvent_ = receiver == watched_ && event->type() == QEvent::Paint;
+    const std::uint64_t besides = paintedBesides_ ? paintedBesides_() : 0;
     bool handled = false;
     {
         ++depth_;
@@ -81,6 +82,7 @@ bool ProbeApp::notify(QObject* receiver, QEvent* event) {
         } leave{depth_};
         handled = QApplication::notify(receiver, event);
     }
+    if (paintedBesides_ && paintedBesides_() != besides) paintedInEvent_ = true;
     s.end = monotonicMs();
     s.painted = paintedInEvent_;
     lastPainted_ = paintedInEvent_;
@@ -93,7 +95,10 @@ bool ProbeApp::notify(QObject* receiver, QEvent* event) {
     return handled;
 }
 
-void ProbeApp::watchPaints(QWidget* w) { watched_ = w; }
+void ProbeApp::watchPaints(QWidget* w, std::function<std::uint64_t()> paintedBesides) {
+    watched_ = w;
+    paintedBesides_ = std::move(paintedBesides);
+}
 
 void ProbeApp::startRecording() {
     if (kCountEvents && !wakesWatched_) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -41,8 +42,10 @@ public:
     std::function<void(const Span&)> afterEvent;
 
     // Counts the paints of this widget; firstPaintEnd() is when the event
-    // that held the first one ended.
-    void watchPaints(QWidget* w);
+    // that held the first one ended. paintedBesides: a count of the paints
+    // of its pixels made without a paint event of it (a view's frames put
+    // straight on the window), each counted as one.
+    void watchPaints(QWidget* w, std::function<std::uint64_t()> paintedBesides = {});
     int paints() const { return paints_; }
     // True when the event that ended last held a paint of the widget.
     bool lastEventPainted() const { return lastPainted_; }
@@ -54,6 +57,7 @@ public:
 private:
     int depth_ = 0;
     QWidget* watched_ = nullptr;
+    std::function<std::uint64_t()> paintedBesides_;
     int paints_ = 0;
     bool paintedInEvent_ = false;
     bool lastPainted_ = false;

@@ -171,8 +171,7 @@ public:
         infoOnly_ = infoOnly;
         require(server_.start({"--draw-seconds", "85=" + QString::number(kDraw), "--seed", "5"}), server_.error());
         driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
-        auto& view = driver_->terminal().view();
-        app_.watchPaints(view.viewport());
+        watchViewPaints();
         app_.afterEvent = [this](const bench::Span& s) { watch(s); };
         require(driver_->waitScreen(1), "no login screen");
         f_["screen_ok"] = bench::screenIsDesignSize();
@@ -341,7 +340,7 @@ public:
             args << QString(id) + "=3600";
         require(server_.start(args), server_.error());
         driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
-        app_.watchPaints(driver_->terminal().view().viewport());
+        watchViewPaints();
         require(driver_->waitScreen(1), "no login screen");
         f_["screen_ok"] = bench::screenIsDesignSize();
         const int idleMs = std::max(300, static_cast<int>(1200 * scale));
@@ -635,10 +634,16 @@ private:
         return inLobby;
     }
 
+    // The paints of the terminal's view, its frames put straight on the
+    // window among them.
+    void watchViewPaints() {
+        app_.watchPaints(driver_->terminal().view().viewport(), [] { return ui::qt::StageView::straightPaints(); });
+    }
+
     // Logged in to the server started, the lobby showing.
     void logIn() {
         driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
-        app_.watchPaints(driver_->terminal().view().viewport());
+        watchViewPaints();
         require(driver_->waitScreen(1), "no login screen");
         driver_->type("username_txt", "demo");
         driver_->type("password_txt", "demo1234");

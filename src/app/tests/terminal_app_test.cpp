@@ -64,8 +64,9 @@ bool waitFor(const std::function<bool()>& done, int ms = 10000) {
 
 // What the loop did in ms of real time, nothing else run in it (a test's
 // wait would wake the loop itself): the turns of its timer (each runs the
-// frames due), the view's paints, the calls posted to the view, and the
-// loop's wake-ups.
+// frames due), the view's paints (its paint events and its frames put
+// straight on the window), the calls posted to the view, and the loop's
+// wake-ups.
 struct LoopCounts {
     int frames = 0, paints = 0, posted = 0, wakes = 0;
     static LoopCounts during(ui::qt::StageView& view, int ms) {
@@ -86,11 +87,13 @@ struct LoopCounts {
         const auto awake =
             QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++watch.counts.wakes; });
         QCoreApplication::instance()->installEventFilter(&watch);
+        const std::uint64_t straight = ui::qt::StageView::straightPaints();
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         loop.exec();
         QCoreApplication::instance()->removeEventFilter(&watch);
         QObject::disconnect(awake);
+        watch.counts.paints += static_cast<int>(ui::qt::StageView::straightPaints() - straight);
         return watch.counts;
     }
 };

@@ -2,6 +2,7 @@
 #include "ui/qt/stage_view.h"
 
 #include <QAbstractTableModel>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QPaintEngine>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -311,6 +313,10 @@ constexpr std::size_t kSparesKept = 4;
 
 class StageItem;
 
+namespace {
+std::uint64_t g_straightPaints = 0;  // see StageView::straightPaints
+}  // namespace
+
 // How close to the interval's end a frame takes its look (longer than a
 // frame, so that one of them always does).
 constexpr int kIntervalNearMs = 50;
@@ -321,7 +327,7 @@ struct StageView::Impl {
     QGraphicsScene scene;
     StageItem* item = nullptr;
     QStyleOptionGraphicsItem straightOption;  // a paint of the stage alone's (see paintEvent)
-    bool paintsAlone = false;  // inside such a paint
+    bool inPaintAlone = false;  // inside such a paint
     QTimer ticker;
     QTimer longPress;
     // Once a screen has been drawn, the poses of its animations are
@@ -339,6 +345,9 @@ struct StageView::Impl {
     bool refreshComing = false;  // inside an event of refreshedAfter
     bool refreshPosted = false;  // a refresh call waits in the loop
     QRegion drawNow;  // painted at the end (refreshNow), once all is known
+    // A frame's region while an update the window waited for is delivered
+    // ahead of it (see showFrame).
+    const QRegion* frameWaiting = nullptr;
     // The next refresh walks the whole screen: set by whatever asks for a
     // refresh but the animation frames and the loop's timer.
     bool walkDue = true;
@@ -585,6 +594,16 @@ struct StageView::Impl {
 
     // walk: the whole screen whatever ran (a caller's refresh, the interval).
     void refresh(bool walk = true);
+    // Puts a frame's region (refreshNow's) on the screen before it returns:
+    // straight on the window's backing store where that is the same as the
+    // view's repaint (see paintsStraight), else by the repaint.
+    void showFrame(const QRegion& region);
+    bool paintsStraight(const QRegion& region) const;
+    // A paint of the region that meets no widget shown over the stage (and
+    // is less than the whole view): the stage drawn straight by the painter
+    // on the view's pixels (see StageView::paintEvent).
+    bool paintsAlone(const QRegion& region) const;
+    void paintAlone(QPainter& painter, const QRegion& region);
     void lookAtMoved();
     int movedUnseen();
     bool unseenAtAnyPose(const Control& c, const Look& look);
@@ -751,7 +770,7 @@ public:
         }
         // Only the view's own paints (no widget drawn over what they draw)
         // may be drawn from the changes of looks that come round again.
-        paintComingRound(p, impl_.root(), o, impl_.paintsAlone ? device : QRect(), [&] {
+        paintComingRound(p, impl_.root(), o, impl_.inPaintAlone ? device : QRect(), [&] {
             impl_.fillBackground(p, exposed.isEmpty() ? boundingRect() : exposed);
             paintScreen(p, impl_.root(), o);
         });
@@ -815,7 +834,7 @@ void StageView::Impl::refresh(bool walk) {
         if (!moved.empty() && dirty.empty() && drawNow.isEmpty()) framesUnseen = movedUnseen();
         // (Whole areas: what plays round and round may be put down from
         // what changed in them.)
-        if (!drawNow.isEmpty()) view.viewport()->repaint(StageItem::drawnWhole(drawNow));
+        if (!drawNow.isEmpty()) showFrame(StageItem::drawnWhole(drawNow));
         return;
     }
     logicWalked = logic;
@@ -854,7 +873,83 @@ void StageView::Impl::refresh(bool walk) {
     if (syncAll || !dirty.empty()) syncWidgets(left);
     syncAll = false;
     keepOpaque();
-    if (!drawNow.isEmpty()) view.viewport()->repaint(drawNow);
+    if (!drawNow.isEmpty()) showFrame(drawNow);
+}
+
+// A frame's few changed pixels cost the repaint manager's sync more than
+// their drawing: the walk of the window's widgets, a paint event and a
+// painter redirected to the backing store. Where the viewport is all the
+// window shows over the region, the frame paints them straight on the
+// window's backing store and flushes them, as the paint event would.
+void StageView::Impl::showFrame(const QRegion& region) {
+    QWidget* viewport = view.viewport();
+    if (!paintsStraight(region)) {
+        viewport->repaint(region);
+        return;
+    }
+    // An update the window waits for (asked of any of its widgets) is done
+    // now with the frame's region added to it: one paint of both, the
+    // repaint manager's.
+    QWidget* window = view.window();
+    frameWaiting = &region;
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+    if (!frameWaiting) return;
+    frameWaiting = nullptr;
+    QBackingStore* store = window->backingStore();
+    store->beginPaint(region);
+    QPaintDevice* device = store->paintDevice();
+    QPaintEngine* engine = device->paintEngine();
+    // As the repaint manager readies a paint event's: the painter kept to
+    // the region, and started as the viewport would start it.
+    engine->setSystemClip(region);
+    {
+        QPainter painter(device);
+        painter.setPen(viewport->palette().color(viewport->foregroundRole()));
+        painter.setBackground(viewport->palette().brush(viewport->backgroundRole()));
+        painter.setFont(viewport->font());
+        painter.setLayoutDirection(viewport->layoutDirection());
+        paintAlone(painter, region);
+    }
+    engine->setSystemClip(QRegion());
+    store->endPaint();
+    store->flush(region, window->windowHandle());
+    ++g_straightPaints;
+}
+
+// True where the viewport's paint of the region would come to the same
+// pixels: the viewport shown and filling the window, which is exposed and
+// painted at one device pixel a pixel, with a backing store of its size (no
+// resize waiting) that no paint is under way on; the region a paint of the
+// stage alone; and no other widget of the window shown over any of it.
+bool StageView::Impl::paintsStraight(const QRegion& region) const {
+    QWidget* viewport = view.viewport();
+    QWidget* window = view.window();
+    if (!viewport->isVisible() || !viewport->updatesEnabled()) return false;
+    QWindow* handle = window->windowHandle();
+    QBackingStore* store = window->backingStore();
+    if (!handle || !handle->isExposed() || !store || handle->devicePixelRatio() != 1) return false;
+    if (store->size() != window->size() || viewport->size() != window->size() ||
+        viewport->mapTo(window, QPoint()) != QPoint())
+        return false;
+    if (!region.boundingRect().intersects(viewport->rect()) || !paintsAlone(region)) return false;
+    if (!store->paintDevice() || store->paintDevice()->paintingActive()) return false;
+    // Every widget shown in the window but the viewport and those that hold
+    // it (the viewport covers them).
+    std::vector<const QWidget*> open{window};
+    while (!open.empty()) {
+        const QWidget* w = open.back();
+        open.pop_back();
+        for (const QObject* o : w->children()) {
+            if (!o->isWidgetType()) continue;
+            const auto* child = static_cast<const QWidget*>(o);
+            if (child->isWindow() || !child->isVisible()) continue;
+            if (child != viewport && !child->isAncestorOf(viewport) &&
+                region.intersects(QRect(child->mapTo(window, QPoint()), child->size())))
+                return false;
+            open.push_back(child);
+        }
+    }
+    return true;
 }
 
 // What changed under fully opaque artwork drawn after it is not seen. Each
@@ -1940,6 +2035,12 @@ StageView::StageView(stage::Stage& stage, QWidget* parent, FirstLayout first)
         explicit CoreWatch(StageView& v) : view_(v) {}
         bool eventFilter(QObject* o, QEvent* e) override {
             auto& d = *view_.impl_;
+            // (The update the window waited for, delivered ahead of a frame:
+            // the frame's region goes with it.)
+            if (d.frameWaiting && e->type() == QEvent::UpdateRequest && o == view_.window()) {
+                view_.viewport()->update(*d.frameWaiting);
+                d.frameWaiting = nullptr;
+            }
             // (A widget's own helpers are its children: a field's line
             // control, whose timer blinks the caret, is no widget itself.)
             const QObject* parent = o->parent();
@@ -2047,6 +2148,8 @@ void StageView::refreshNow() {
 
 void StageView::refreshAfterEventsOf(const QObject* source) { impl_->refreshedAfter = source; }
 
+std::uint64_t StageView::straightPaints() { return g_straightPaints; }
+
 bool StageView::motionUnseen() const { return framesUnseen() == kEveryFrame; }
 
 int StageView::framesUnseen() const { return impl_->refreshQueued ? 0 : impl_->framesUnseen; }
@@ -2078,36 +2181,43 @@ void StageView::fillScreen() {
 }
 
 void StageView::paintEvent(QPaintEvent* event) {
-    auto& d = *impl_;
-    const QRegion& region = event->region();
-    // A paint of the whole view (a new screen, a new size, an update of the
-    // whole scene) is the graphics view's, which keeps what the scene knows
-    // of its drawing; so is any paint that reaches a widget shown (a couple
-    // of pixels round it counted in).
-    bool alone = !region.boundingRect().contains(viewport()->rect());
-    for (auto it = d.overlays.begin(); alone && it != d.overlays.end(); ++it) {
-        const QGraphicsProxyWidget* proxy = it->second->proxy;
-        alone = !proxy->isVisible() ||
-                !region.intersects(viewportTransform().mapRect(proxy->sceneBoundingRect()).toAlignedRect().adjusted(-2, -2, 2, 2));
-    }
-    if (!alone) {
+    if (!impl_->paintsAlone(event->region())) {
         QGraphicsView::paintEvent(event);
         return;
     }
-    // As the scene draws an item that uses the extended style option: the
-    // view's hints alone, the view's transform, the exposed area on the
-    // stage made of the region's rectangles (till it holds all the item).
     QPainter painter(viewport());
+    impl_->paintAlone(painter, event->region());
+}
+
+// A paint of the whole view (a new screen, a new size, an update of the
+// whole scene) is the graphics view's, which keeps what the scene knows of
+// its drawing; so is any paint that reaches a widget shown (a couple of
+// pixels round it counted in).
+bool StageView::Impl::paintsAlone(const QRegion& region) const {
+    if (region.boundingRect().contains(view.viewport()->rect())) return false;
+    for (const auto& [k, o] : overlays) {
+        const QGraphicsProxyWidget* proxy = o->proxy;
+        if (proxy->isVisible() &&
+            region.intersects(view.viewportTransform().mapRect(proxy->sceneBoundingRect()).toAlignedRect().adjusted(-2, -2, 2, 2)))
+            return false;
+    }
+    return true;
+}
+
+// As the scene draws an item that uses the extended style option: the
+// view's hints alone, the view's transform, the exposed area on the stage
+// made of the region's rectangles (till it holds all the item).
+void StageView::Impl::paintAlone(QPainter& painter, const QRegion& region) {
     painter.setRenderHints(painter.renderHints(), false);
-    painter.setRenderHints(renderHints(), true);
-    const bool transformed = isTransformed();
-    const QTransform toView = transformed ? viewportTransform() : QTransform();
+    painter.setRenderHints(view.renderHints(), true);
+    const bool transformed = view.isTransformed();
+    const QTransform toView = transformed ? view.viewportTransform() : QTransform();
     if (transformed) painter.setWorldTransform(toView);
     // (One option for every such paint: the stage's item reads its exposed
     // area alone, and a style option is costly to make, with its font's
     // metrics and its palette.)
-    QStyleOptionGraphicsItem& option = d.straightOption;
-    const QRectF all = d.item->boundingRect();
+    QStyleOptionGraphicsItem& option = straightOption;
+    const QRectF all = item->boundingRect();
     const QTransform back = toView.inverted();
     option.exposedRect = QRectF();
     for (const QRect& r : region) {
@@ -2115,9 +2225,9 @@ void StageView::paintEvent(QPaintEvent* event) {
         if (option.exposedRect.contains(all)) break;
     }
     option.exposedRect &= all;
-    d.paintsAlone = true;
-    d.item->paint(&painter, &option, viewport());
-    d.paintsAlone = false;
+    inPaintAlone = true;
+    item->paint(&painter, &option, view.viewport());
+    inPaintAlone = false;
 }
 
 void StageView::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }

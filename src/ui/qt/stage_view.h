@@ -22,6 +22,8 @@
 #include <QPoint>
 #include <QPointF>
 
+#include <cstdint>
+
 #include <functional>
 #include <limits>
 #include <memory>
@@ -74,6 +76,15 @@ public:
     // A refresh whose changes are drawn before it returns, inside the event
     // that made them (no turn of the loop of its own for the paint).
     void refreshNow();
+    // A refresh's frame is put on the window's backing store straight (its
+    // pixels drawn and flushed, no paint event of the viewport) where the
+    // viewport's repaint would come to the same: the viewport filling the
+    // window, shown and exposed, its region meeting no widget shown over the
+    // stage and no other widget of the window, no resize waiting; an update
+    // the window waits for takes the frame's region with it, by the repaint.
+    // How many frames the views of the process painted so (what counts paint
+    // events counts them besides).
+    static std::uint64_t straightPaints();
     // The events of source are each followed by a refreshNow() from their
     // handler (the loop's timer that runs the terminal's tasks): no refresh
     // is queued for them.

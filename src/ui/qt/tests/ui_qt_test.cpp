@@ -2,6 +2,7 @@
 // view's touch handling and widgets (on the offscreen platform).
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include <string>
 
 #include "core/build_config.h"
+#include "core/logic_mark.h"
 #include "core/runtime.h"
 #include "platform/qt/qt_loop.h"
 #include "stage/control.h"
@@ -3421,10 +3423,13 @@ TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
     shownNow(*view);
     shownNow(*view);
 
+    // The view's paints: its paint events and its frames put straight on
+    // the window.
     struct Paints : QObject {
-        int count = 0;
+        int events = 0;
+        int count() const { return events + static_cast<int>(StageView::straightPaints()); }
         bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) ++count;
+            if (e->type() == QEvent::Paint) ++events;
             return false;
         }
     } paints;
@@ -3445,20 +3450,20 @@ TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
         runner.x -= 150;
         runner.touch();
         if (st.onChange) st.onChange();  // as the stage tells of an animation's step
-        const int before = paints.count;
+        const int before = paints.count();
         view->refreshNow();
-        paintsInEvent = paints.count - before;
+        paintsInEvent = paints.count() - before;
     });
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        paints.count = 0;
+        const int paintsBefore = paints.count();
         frames.start(1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return paintsInEvent >= 0; }, 1000));
         EXPECT_EQ(paintsInEvent, 1);
         const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
         EXPECT_EQ(pixelsOffDrawn(st, shot), 0);
         QTest::qWait(20);
-        EXPECT_EQ(paints.count, 1) << "drawn once";
+        EXPECT_EQ(paints.count() - paintsBefore, 1) << "drawn once";
         EXPECT_EQ(posted.count, 0) << "no refresh posted for it";
         paintsInEvent = -1;
     }
@@ -4180,3 +4185,203 @@ TEST_F(LayerTest, LinesFoundAheadForALargerDeviceAreFoundAgainForTheOneDrawnOn) 
     setLayersFromCoverage(true);
     EXPECT_TRUE(kept == engine) << differingPixels(kept, engine) << " pixels differ";
 }
+
+namespace {
+
+// Through the real loop, wired as the terminal wires it, a clip playing
+// round and round (a glow of eight poses over a background) beside a text.
+class StraightFrames : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+        for (int k = 1; k <= 8; ++k)
+            svg(QStringLiteral("t/glow_%1.svg").arg(k),
+                QStringLiteral("<circle cx='50' cy='50' r='%1' fill='#ffcc00' fill-opacity='0.6'/>").arg(10 + 5 * k));
+        loop = std::make_unique<platform::qt::QtLoopDriver>(rt.scheduler());
+        wiredAsTheTerminal(rt, *loop);
+        place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+        glow = &place(root(), Kind::Clip, "glow", 100, 100, 300, 300);
+        glow->skin = "t/glow";
+        glow->setPoseCount(8);
+        Control& label = place(root(), Kind::Text, "label", 700, 100, 400, 60);
+        label.style.size = 36;
+        label.text = "BESIDE";
+        shownNow(*view);
+        shownNow(*view);
+        glow->play();
+    }
+    void TearDown() override {
+        glow->stop();
+        loop->setAfterTasks(nullptr);
+        view->refreshAfterEventsOf(nullptr);
+        st.onAnimate = nullptr;
+        loop.reset();
+        ViewTest::TearDown();
+    }
+    QImage shown() { return view->screen()->grabWindow(view->winId()).toImage(); }
+    // ms of the loop turning (a test's wait would refresh the view itself),
+    // the screen as shown looked at by a timer between frames, each look
+    // against the stage drawn then: the most pixels found off, outside
+    // apart (a widget's area).
+    int worstOff(int ms, const QRect& apart = QRect()) {
+        int worst = 0;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QImage shot = shown();
+            QImage drawn = renderToImage(st, shot.size());
+            if (!apart.isEmpty()) {
+                QPainter(&shot).fillRect(apart, Qt::black);
+                QPainter(&drawn).fillRect(apart, Qt::black);
+            }
+            worst = std::max(worst, differingPixels(shot, drawn));
+        });
+        look.start(45);
+        QEventLoop wait;
+        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+        wait.exec();
+        return worst;
+    }
+    core::Runtime rt{core::DateTime{}, 1};
+    std::unique_ptr<platform::qt::QtLoopDriver> loop;
+    Control* glow = nullptr;
+};
+
+// The glow's frames are put straight on the window's backing store, and the
+// screen as shown is at every look what the stage draws, as a repaint of
+// the view would have left it.
+TEST_F(StraightFrames, AClipsFramesPutStraightOnTheWindowShowAsTheStageDrawsThem) {
+    const std::uint64_t before = StageView::straightPaints();
+    EXPECT_EQ(worstOff(700), 0);
+    EXPECT_GE(StageView::straightPaints() - before, 12u) << "some 20 frames put straight";
+    glow->stop();
+    QTest::qWait(50);
+    EXPECT_EQ(differingPixels(shown(), renderToImage(st, QSize(640, 360))), 0) << "at rest";
+}
+
+// A widget of the window shown over the frames' area (not one of the
+// stage's) keeps its pixels: those frames are the repaint's, which leaves it
+// on top; one shown elsewhere leaves the frames straight.
+TEST_F(StraightFrames, AWidgetOfTheWindowOverTheFramesAreaLeavesThemToTheRepaint) {
+    struct Red : QWidget {
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(255, 0, 0)); }
+    } cover(view.get());
+    for (const QRect at : {QRect(90, 90, 60, 60), QRect(400, 250, 60, 60)}) {
+        SCOPED_TRACE(at.x());
+        const bool over = at.x() < 300;  // (the glow covers 50..200 of the view)
+        cover.setGeometry(at);
+        cover.show();
+        cover.raise();
+        QTest::qWait(50);
+        const std::uint64_t straight = StageView::straightPaints();
+        EXPECT_EQ(worstOff(500, at), 0);
+        if (over) {
+            EXPECT_EQ(StageView::straightPaints(), straight) << "frames put straight over the widget";
+        } else {
+            EXPECT_GE(StageView::straightPaints() - straight, 8u) << "the frames beside the widget not put straight";
+        }
+        const QImage shot = shown();
+        int notRed = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x) notRed += !sameColour(shot.pixel(x, y), QColor(255, 0, 0));
+        EXPECT_EQ(notRed, 0) << "the widget painted over";
+        cover.hide();
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(worstOff(200), 0) << "where the widget was";
+}
+
+// A frame while an update waits (asked of the viewport, or the whole
+// window's after a resize) or while the window is hidden is the repaint's:
+// one paint that takes what waited with it, none while hidden; the screen
+// as drawn after each.
+TEST_F(StraightFrames, AResizeAHiddenWindowOrAWaitingUpdateLeaveTheFrameToTheRepaint) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    vp()->installEventFilter(&paints);
+    // A frame's change drawn now, as the loop's turn draws it.
+    auto frame = [&] {
+        glow->gotoAndStop(glow->pose() % 8 + 1);
+        glow->touch();
+        core::logicRan();  // (the test's change, not the animation's)
+        if (st.onChange) st.onChange();
+        view->refreshNow();
+    };
+    glow->stop();
+    QTest::qWait(50);
+    {
+        SCOPED_TRACE("an update waiting");
+        vp()->update(QRect(500, 20, 40, 40));  // (the label's, beside the glow)
+        const std::uint64_t straight = StageView::straightPaints();
+        paints.count = 0;
+        frame();
+        EXPECT_EQ(StageView::straightPaints(), straight);
+        EXPECT_EQ(paints.count, 1) << "the frame and the update waiting not painted as one";
+        QTest::qWait(30);
+        EXPECT_EQ(paints.count, 1) << "painted again in a turn of its own";
+        EXPECT_EQ(differingPixels(shown(), renderToImage(st, QSize(640, 360))), 0);
+    }
+    {
+        SCOPED_TRACE("a resize waiting");
+        view->resize(800, 450);
+        const std::uint64_t straight = StageView::straightPaints();
+        frame();
+        EXPECT_EQ(StageView::straightPaints(), straight);
+        QTest::qWait(50);
+        frame();
+        EXPECT_EQ(StageView::straightPaints(), straight + 1) << "at the new size";
+        EXPECT_EQ(differingPixels(shown(), renderToImage(st, QSize(800, 450))), 0);
+    }
+    {
+        SCOPED_TRACE("hidden");
+        view->hide();
+        const std::uint64_t straight = StageView::straightPaints();
+        paints.count = 0;
+        for (int k = 0; k < 3; ++k) frame();
+        EXPECT_EQ(StageView::straightPaints(), straight);
+        EXPECT_EQ(paints.count, 0);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QTest::qWait(50);
+        frame();
+        EXPECT_EQ(StageView::straightPaints(), straight + 1) << "shown again";
+        EXPECT_EQ(differingPixels(shown(), renderToImage(st, QSize(800, 450))), 0);
+    }
+    vp()->removeEventFilter(&paints);
+}
+
+// A frame wakes the loop once: its timer's turn runs it and puts it on the
+// screen, no paint request nor a call posted waits behind it.
+TEST_F(StraightFrames, AFrameWakesTheLoopOnce) {
+    QTest::qWait(100);
+    int wakes = 0, frames = 0;
+    struct Frames : QObject {
+        int* count = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Timer && platform::qt::QtLoopDriver::isLoopTimer(o)) ++*count;
+            return false;
+        }
+    } timers;
+    timers.count = &frames;
+    const auto awake = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                                        [&] { ++wakes; });
+    QCoreApplication::instance()->installEventFilter(&timers);
+    const std::uint64_t straight = StageView::straightPaints();
+    QEventLoop wait;
+    QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+    wait.exec();
+    QCoreApplication::instance()->removeEventFilter(&timers);
+    QObject::disconnect(awake);
+    ASSERT_GE(frames, 20) << "some 30 frames in the time";
+    EXPECT_GE(StageView::straightPaints() - straight, static_cast<std::uint64_t>(frames * 3 / 4));
+    // (The wait's own timer and what a loaded machine adds.)
+    EXPECT_LE(wakes, frames + 4) << frames << " frames";
+}
+
+}  // namespace
