@@ -346,6 +346,23 @@ protected:
                          .arg(90 - 20 * k);
         svg(QStringLiteral("t/coins.svg"), coins);
     }
+    // Over what is placed already: four columns side by side with gaps
+    // between them, each a clip of a coin falling in four poses (t/coins),
+    // as a bonus draw's showers stand.
+    std::vector<Control*> coinColumns() {
+        QString coins;
+        for (int k = 1; k <= 4; ++k)
+            coins += QStringLiteral("<g id='pose%1'><circle cx='50' cy='%2' r='20' fill='#F2C14E'/></g>").arg(k).arg(25 * k - 10);
+        svg(QStringLiteral("t/coins.svg"), coins);
+        std::vector<Control*> columns;
+        for (int k = 0; k < 4; ++k) {
+            Control& c = place(root(), Kind::Clip, "coins" + std::to_string(k), 420 + k * 95, 140, 80, 420);
+            c.skin = "t/coins";
+            c.setPoseCount(4);
+            columns.push_back(&c);
+        }
+        return columns;
+    }
     // A disc of side by side, red and blue halves (t/disc).
     void discArt() {
         svg(QStringLiteral("t/disc.svg"),
@@ -3142,10 +3159,6 @@ TEST_F(ViewTest, AreasPaintedOnceBesideARoundLeaveItsChangesKept) {
 TEST_F(ViewTest, ThroughTheLoopColumnsThatPlayRoundSideBySideAreDrawnAsOneArea) {
     stripedBackground();
     discArt();
-    QString coins;
-    for (int k = 1; k <= 4; ++k)
-        coins += QStringLiteral("<g id='pose%1'><circle cx='50' cy='%2' r='20' fill='#F2C14E'/></g>").arg(k).arg(25 * k - 10);
-    svg(QStringLiteral("t/coins.svg"), coins);
     core::Runtime rt(core::DateTime{}, 1);
     platform::qt::QtLoopDriver loop(rt.scheduler());
     wiredAsTheTerminal(rt, loop);
@@ -3154,13 +3167,7 @@ TEST_F(ViewTest, ThroughTheLoopColumnsThatPlayRoundSideBySideAreDrawnAsOneArea) 
     wheel.skin = "t/disc";
     wheel.originX = wheel.originY = 200;
     wheel.rotation = 33;
-    std::vector<Control*> columns;
-    for (int k = 0; k < 4; ++k) {
-        Control& c = place(root(), Kind::Clip, "coins" + std::to_string(k), 420 + k * 95, 140, 80, 420);
-        c.skin = "t/coins";
-        c.setPoseCount(4);
-        columns.push_back(&c);
-    }
+    const std::vector<Control*> columns = coinColumns();
     shownNow(*view);
     shownNow(*view);
     for (Control* c : columns) c->play();
@@ -3199,18 +3206,8 @@ TEST_F(ViewTest, ThroughTheLoopColumnsThatPlayRoundSideBySideAreDrawnAsOneArea) 
 // drawing all of it anew, and leaves the area known to the frame after it.
 TEST_F(ViewTest, ColumnsThatPlayRoundSideBySideArePutDownAtTheScreensWalksToo) {
     stripedBackground();
-    QString coins;
-    for (int k = 1; k <= 4; ++k)
-        coins += QStringLiteral("<g id='pose%1'><circle cx='50' cy='%2' r='20' fill='#F2C14E'/></g>").arg(k).arg(25 * k - 10);
-    svg(QStringLiteral("t/coins.svg"), coins);
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
-    std::vector<Control*> columns;
-    for (int k = 0; k < 4; ++k) {
-        Control& c = place(root(), Kind::Clip, "coins" + std::to_string(k), 420 + k * 95, 140, 80, 420);
-        c.skin = "t/coins";
-        c.setPoseCount(4);
-        columns.push_back(&c);
-    }
+    const std::vector<Control*> columns = coinColumns();
     shownNow(*view);
     shownNow(*view);
     for (Control* c : columns) c->play();
