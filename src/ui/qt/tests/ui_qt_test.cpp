@@ -268,14 +268,17 @@ TEST_F(UiQt, ArtworkLookedUpAgainFollowsEveryChange) {
     setArtDirectory(art.path());
 }
 
-// The areas a widget's paints cover while it is watched.
+// The areas a widget's paints cover while it is watched, and how many paints.
 struct PaintedRegion : QObject {
     QRegion region;
+    int paints = 0;
     QWidget* watched;
     explicit PaintedRegion(QWidget* w) : watched(w) { w->installEventFilter(this); }
     ~PaintedRegion() override { watched->removeEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+        if (e->type() != QEvent::Paint) return false;
+        region += static_cast<QPaintEvent*>(e)->region();
+        ++paints;
         return false;
     }
 };
@@ -3154,7 +3157,8 @@ TEST_F(ViewTest, AreasPaintedOnceBesideARoundLeaveItsChangesKept) {
 // columns side by side over a wheel at rest, each column a clip of its own
 // with a gap between them (a bonus draw's showers), change in areas apart at
 // every frame. A frame asks for the one area round them whole, so that once
-// their round has been painted the next frames put down only what changed;
+// their round has been painted the next frames put down only what changed,
+// those in which the view looks at the whole screen (every kRefreshMs) too;
 // the screen as shown is as drawn all along.
 TEST_F(ViewTest, ThroughTheLoopColumnsThatPlayRoundSideBySideAreDrawnAsOneArea) {
     stripedBackground();
@@ -3178,8 +3182,14 @@ TEST_F(ViewTest, ThroughTheLoopColumnsThatPlayRoundSideBySideAreDrawnAsOneArea) 
     };
     run(500);  // rounds seen, then learnt
     const int before = paintsFromChanges();
-    run(1000);
-    EXPECT_GE(paintsFromChanges() - before, 15) << "the columns' looks that came round again were drawn anew";
+    {
+        PaintedRegion painted(vp());
+        run(1000);
+        EXPECT_GE(paintsFromChanges() - before, 15) << "the columns' looks that came round again were drawn anew";
+        // (A frame or two at most drawn anew: no paint but the frames' in the stretch.)
+        EXPECT_LE(painted.paints - (paintsFromChanges() - before), 2)
+            << "frames drawn anew, of " << painted.paints << " (looks at the whole screen among them)";
+    }
     int worst = 0, looks = 0;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
