@@ -2314,10 +2314,31 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
 // area is known from the look its last paint left there; a paint that may
 // have drawn anything else over it (a widget, a paint of part of it) makes
 // that unknown.
+//
+// A look is that of what plays there (the clips at their poses) and of what
+// stands still (the rest). When something standing still changes (a clock's
+// face beside the clips), each picture of the round differs from that of the
+// same poses before only where it lies (the areas it had and has): a frame
+// that goes from poses to poses known before its change puts down the pixels
+// of that change outside those areas and draws only them, and keeps what
+// changes for the new look. A paint of another area that reaches this one
+// leaves it known when all that changed in it lies in the area drawn.
 struct Round {
     QRect area;  // device pixels
     bool known = false;  // the device holds the picture of look in the area
     std::uint64_t look = 0;
+    std::uint64_t base = 0, still = 0, playing = 0;  // look's parts (see areaLook)
+    struct Kid {
+        const Control* kid;
+        std::uint64_t look;
+        QRect area;  // device pixels (null: not known)
+        bool plays;
+    };
+    std::vector<Kid> kids;  // of look, those that reach the area
+    // The part standing still before its last change, and the device pixels
+    // in which that change may differ (empty: none known).
+    std::uint64_t stillBefore = 0;
+    QRect changedIn;
     std::deque<std::uint64_t> seen;  // the looks painted there lately
     struct Span {
         int y, x, n;
@@ -2356,6 +2377,7 @@ constexpr std::size_t kRoundAreas = 4;                   // areas followed at on
 constexpr std::size_t kRoundSeen = 64;                   // looks remembered in each
 constexpr std::size_t kRoundBytes = 12u * 1024 * 1024;  // changes kept in all
 int g_paintsFromChanges = 0;
+int g_paintsRebuilt = 0;
 
 // Past the bound on what the areas keep, the changes put down least lately go.
 void keepWithinBound(Rounds& rs) {
@@ -2427,6 +2449,82 @@ const QImage& copyOf(const QImage& device, const QRect& area, QImage& kept) {
     return kept;
 }
 
+// A look of an area from its two parts.
+std::uint64_t lookOf(std::uint64_t still, std::uint64_t playing) {
+    std::uint64_t h = still;
+    mix(h, playing);
+    return h;
+}
+
+// The look of all that reaches the area (device pixels) as the paint draws
+// it: how the screen is drawn and the root's own look, and each child that
+// reaches it (in its place among them), standing still or playing.
+struct AreaLook {
+    std::uint64_t base = 0, still = 0, playing = 0, look = 0;
+    std::vector<Round::Kid> kids;
+};
+AreaLook areaLook(const Control& root, const PaintOptions& o, const QTransform& onDevice, const QRect& area) {
+    AreaLook a;
+    const QRectF onStage = onDevice.inverted().mapRect(QRectF(area));
+    const auto none = [](std::size_t, const Control&) { return false; };
+    a.base = layersLook(root, 0, none, true, o.drawWidgetKinds, nullptr, onDevice, o.drawnWidgets);
+    mix(a.base, artGeneration_);
+    mix(a.base, (o.movingTextPictures ? 1 : 0) | (o.hiddenBefore ? 2 : 0));
+    mix(a.base, o.background.isValid() ? o.background.rgba() + 1ULL : 0);
+    a.still = a.base;
+    a.playing = 1469598103934665603ULL;
+    const auto& kids = root.children();
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        const Control& ch = *kids[i];
+        const QRectF* at = o.areaOf(ch);
+        if (at && !at->intersects(onStage)) continue;
+        std::uint64_t one = 1469598103934665603ULL;
+        mix(one, i);
+        signRec(ch, one);
+        const bool plays = playsIn(ch);
+        a.kids.push_back({&ch, one, at ? onDevice.mapRect(*at).toAlignedRect().adjusted(-1, -1, 1, 1) : QRect(), plays});
+        mix(plays ? a.playing : a.still, one);
+    }
+    a.look = lookOf(a.still, a.playing);
+    return a;
+}
+
+// The device pixels of the area in which its picture at look `now` may
+// differ from that at the round's look: the areas, had and have, of the
+// children whose looks differ (the whole area where one is not known, or
+// the root's own look or the screen's drawing changed); stillOnly: of those
+// that stand still in either, as the pictures of the same poses differ.
+QRegion differsIn(const Round& r, const AreaLook& now, bool stillOnly = false) {
+    if (now.base != r.base) return QRegion(r.area);
+    QRegion d;
+    const auto add = [&](const QRect& a) { d += a.isNull() ? r.area : a & r.area; };
+    for (const Round::Kid& k : now.kids) {
+        const auto was = std::find_if(r.kids.begin(), r.kids.end(), [&](const Round::Kid& o) { return o.kid == k.kid; });
+        if (was != r.kids.end() && was->look == k.look && was->area == k.area) continue;
+        if (stillOnly && k.plays && was != r.kids.end() && was->plays) continue;
+        add(k.area);
+        if (was != r.kids.end()) add(was->area);
+    }
+    for (const Round::Kid& o : r.kids)
+        if (std::none_of(now.kids.begin(), now.kids.end(), [&](const Round::Kid& k) { return k.kid == o.kid; }))
+            add(o.area);
+    return d;
+}
+
+// The round's look now that of `now`, its change of what stands still noted
+// (in: where the pictures of the two may differ).
+void nowAt(Round& r, AreaLook&& now, const QRect& in) {
+    if (now.still != r.still) {
+        r.stillBefore = r.still;
+        r.changedIn = in;
+    }
+    r.look = now.look;
+    r.base = now.base;
+    r.still = now.still;
+    r.playing = now.playing;
+    r.kids = std::move(now.kids);
+}
+
 }  // namespace
 
 void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, const QRect& area,
@@ -2456,8 +2554,22 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
     const QRect reached = !allowed ? (clip.isEmpty() ? QRect(QPoint(0, 0), rs.size) : clip.boundingRect()) : area;
     Round* r = nullptr;
     for (Round& a : rs.areas) {
-        if (allowed && a.area == area) r = &a;
-        else if (a.area.intersects(reached)) a.known = false;
+        if (allowed && a.area == area) {
+            r = &a;
+        } else if (a.area.intersects(reached)) {
+            // Drawn whole here, what changed in it leaves it known.
+            bool still = false;
+            if (allowed && a.known) {
+                AreaLook now = areaLook(root, o, onDevice, a.area);
+                const QRegion d = differsIn(a, now);
+                still = now.base == a.base && d.subtracted(QRegion(area)).isEmpty();
+                if (still) {
+                    const QRect in = differsIn(a, now, true).boundingRect();
+                    nowAt(a, std::move(now), in);
+                }
+            }
+            a.known = still;
+        }
     }
     if (!allowed) {
         paint();
@@ -2478,27 +2590,83 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
     }
     r->used = rs.paints;
     // The look of all that reaches the area, as drawn there.
-    const QRectF onStage = onDevice.inverted().mapRect(QRectF(area));
-    const auto counts = [&](std::size_t, const Control& ch) {
-        const QRectF* a = o.areaOf(ch);
-        return !a || a->intersects(onStage);
+    AreaLook now = areaLook(root, o, onDevice, area);
+    const std::uint64_t h = now.look;
+    uchar* bits = device->bits();
+    const qsizetype line = device->bytesPerLine();
+    const auto putDown = [&](const Round::Change& c, const std::vector<Round::Span>& spans) {
+        for (const Round::Span& s : spans)
+            std::memcpy(bits + (area.top() + s.y) * line + static_cast<qsizetype>(area.left() + s.x) * 4,
+                        c.pixels.data() + s.at, static_cast<std::size_t>(s.n) * 4);
     };
-    std::uint64_t h = layersLook(root, root.children().size(), counts, true, o.drawWidgetKinds, nullptr, onDevice,
-                                 o.drawnWidgets);
-    mix(h, artGeneration_);
-    mix(h, (o.movingTextPictures ? 1 : 0) | (o.hiddenBefore ? 2 : 0));
-    mix(h, o.background.isValid() ? o.background.rgba() + 1ULL : 0);
     if (r->known && r->look != h) {
         const auto it = r->changes.find({r->look, h});
         if (it != r->changes.end()) {
-            uchar* bits = device->bits();
-            const qsizetype line = device->bytesPerLine();
-            for (const Round::Span& s : it->second.spans)
-                std::memcpy(bits + (area.top() + s.y) * line + static_cast<qsizetype>(area.left() + s.x) * 4,
-                            it->second.pixels.data() + s.at, static_cast<std::size_t>(s.n) * 4);
+            putDown(it->second, it->second.spans);
             it->second.used = rs.paints;
-            r->look = h;
+            nowAt(*r, std::move(now), {});
             ++g_paintsFromChanges;
+            return;
+        }
+        // From poses to poses whose change is known from before what
+        // stands still last changed: put down outside where that change
+        // lies, drawn there, and kept for the look of now.
+        const auto was = r->still == now.still && !r->changedIn.isEmpty()
+                             ? r->changes.find({lookOf(r->stillBefore, r->playing), lookOf(r->stillBefore, now.playing)})
+                             : r->changes.end();
+        if (was != r->changes.end()) {
+            const QRect in = r->changedIn.translated(-area.topLeft());
+            std::vector<Round::Span> outside;
+            for (const Round::Span& s : was->second.spans) {
+                if (s.y < in.top() || s.y > in.bottom()) {
+                    outside.push_back(s);
+                    continue;
+                }
+                if (s.x < in.left())
+                    outside.push_back({s.y, s.x, std::min(s.n, in.left() - s.x), s.at});
+                const int from = std::max(s.x, in.right() + 1);
+                if (from < s.x + s.n)
+                    outside.push_back({s.y, from, s.x + s.n - from, s.at + static_cast<std::size_t>(from - s.x)});
+            }
+            putDown(was->second, outside);
+            was->second.used = rs.paints;
+            const QImage& before = copyOf(*device, r->changedIn, rs.before);
+            p.save();
+            p.setClipRect(onDevice.inverted().mapRect(QRectF(r->changedIn)), Qt::IntersectClip);
+            paint();
+            p.restore();
+            Round::Change drawn = changeOf(before, *device, r->changedIn);
+            // The spans of both, with the device's pixels now.
+            Round::Change ch;
+            ch.spans.reserve(outside.size() + drawn.spans.size());
+            std::size_t count = 0;
+            for (Round::Span s : outside) {
+                s.at = count;
+                count += static_cast<std::size_t>(s.n);
+                ch.spans.push_back(s);
+            }
+            for (Round::Span s : drawn.spans) {
+                s.y += in.top();
+                s.x += in.left();
+                s.at = count;
+                count += static_cast<std::size_t>(s.n);
+                ch.spans.push_back(s);
+            }
+            ch.pixels.resize(count);
+            for (const Round::Span& s : ch.spans)
+                std::memcpy(ch.pixels.data() + s.at,
+                            bits + (area.top() + s.y) * line + static_cast<qsizetype>(area.left() + s.x) * 4,
+                            static_cast<std::size_t>(s.n) * 4);
+            ch.used = rs.paints;
+            r->bytes += ch.bytes();
+            r->changes[{r->look, h}] = std::move(ch);
+            keepWithinBound(rs);
+            nowAt(*r, std::move(now), {});
+            ++g_paintsRebuilt;
+            if (std::find(r->seen.begin(), r->seen.end(), h) == r->seen.end()) {
+                r->seen.push_back(h);
+                if (r->seen.size() > kRoundSeen) r->seen.pop_front();
+            }
             return;
         }
     }
@@ -2514,8 +2682,10 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         r->changes[{r->look, h}] = std::move(ch);
         keepWithinBound(rs);
     }
+    // (What stands still changed in this paint: where, for the frames after it.)
+    const QRect in = r->known && now.still != r->still ? differsIn(*r, now, true).boundingRect() : QRect();
     r->known = true;
-    r->look = h;
+    nowAt(*r, std::move(now), in);
     if (std::find(r->seen.begin(), r->seen.end(), h) == r->seen.end()) {
         r->seen.push_back(h);
         if (r->seen.size() > kRoundSeen) r->seen.pop_front();
@@ -2523,6 +2693,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
 }
 
 int paintsFromChanges() { return g_paintsFromChanges; }
+int paintsRebuiltInPart() { return g_paintsRebuilt; }
 
 std::size_t roundChangeBytes() {
     std::size_t bytes = 0;

@@ -151,14 +151,21 @@ int layersDrawnInPlace();
 // drawn over it), unless the area comes back to a look it showed before
 // after the one it shows (clips that play round and round): then only the
 // pixels in which the two pictures differ, as the paints of the round
-// before found and left them on the device, are put down there. Any paint
-// that reaches the area must come through here.
+// before found and left them on the device, are put down there. After a
+// change of what stands still there among the clips (a clock's face beside
+// them), a frame between poses known from before it puts down those pixels
+// but where that change lies, and draws only there. Any paint that reaches
+// the area must come through here; one that draws all of another area
+// leaves this one known when all that changed in it lies in that area.
 void paintComingRound(QPainter& p, const stage::Control& root, const PaintOptions& options, const QRect& area,
                       const std::function<void()>& paint);
 // How many paints were made so, without drawing (for the tests).
 int paintsFromChanges();
 // The bytes the changes kept for such paints take (for the tests).
 std::size_t roundChangeBytes();
+// How many paints drew only where something standing still among the clips
+// changed, putting down the rest from the changes of before it (for the tests).
+int paintsRebuiltInPart();
 
 // A layer's lines are drawn from the coverage each one's stroke was found
 // to give the device's pixels, kept for the lines and the transform they

@@ -3153,6 +3153,85 @@ TEST_F(ViewTest, AreasPaintedOnceBesideARoundLeaveItsChangesKept) {
     EXPECT_EQ(paintsFromChanges() - before, 4) << "the round's changes were learnt again";
 }
 
+// A clock's face beside clips that play round and round reaches over them
+// (coins falling beside it) and loses spokes every second, on its far side.
+// Each picture of their round then differs from that of the
+// same poses before only where the face lies: the frames after the change
+// put down what changed before outside the face's area and draw only that
+// area, and the round after them is put down from what they kept; no round
+// is drawn whole or learnt again. The face's change comes in a paint of its
+// own, or in a frame's. At every frame the screen as shown is, pixel for
+// pixel, what a view that learnt nothing shows at that look.
+TEST_F(ViewTest, AChangeBesideClipsThatPlayRoundIsDrawnAloneAndTheirRoundKept) {
+    stripedBackground();
+    coinsArt();
+    // Spokes from degree `from` round to the top.
+    const auto fan = [](Control& face, int from) {
+        face.lines.clear();
+        for (int i = from; i <= 360; i += 6) {
+            const double a = i * M_PI / 180;
+            face.lines.push_back({0, 0, 60 * std::sin(a), -60 * std::cos(a), 0xFFFFFF, 3});
+        }
+        face.touch();
+    };
+    const auto build = [&fan](Control& screen, int from, int pose) {
+        place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+        Control& coins = placeArt(screen, "coins", 420, 140, 150, 420, "t/coins", 4);
+        coins.gotoAndStop(pose);
+        // Its left side over the coins; the spokes go from the top right first.
+        Control& face = place(screen, Kind::Layer, "face", 580, 260, 0, 0);
+        fan(face, from);
+        return std::make_pair(&coins, &face);
+    };
+    auto [coins, face] = build(root(), 0, 1);
+    shownNow(*view);
+    shownNow(*view);
+    coins->play();
+    std::map<std::pair<int, int>, std::vector<QImage>> shown;  // by the face's first spoke and the pose
+    int from = 0, frame = 0;
+    auto show = [&](const char* what) {
+        ++frame;
+        const QImage now = shownAfterAFrame();
+        ASSERT_EQ(pixelsOffDrawn(st, now), 0) << what << ", frame " << frame;
+        shown[{from, coins->pose()}].push_back(now);
+    };
+    auto frames = [&](int n, const char* what) {
+        for (int k = 0; k < n; ++k) {
+            coins->advancePose();
+            show(what);
+        }
+    };
+    auto spokes = [&](int first) {
+        from = first;
+        fan(*face, first);
+    };
+    frames(12, "the first rounds");  // seen, learnt, put down
+    for (const int first : {30, 60, 90}) {
+        spokes(first);
+        show("the face changed, the coins still");
+        const int rebuilt = paintsRebuiltInPart(), fromChanges = paintsFromChanges();
+        frames(4, "the round after the face's change");
+        EXPECT_EQ(paintsRebuiltInPart() - rebuilt, 4) << "frames after the face lost spokes, at " << first;
+        frames(4, "the round after that");
+        EXPECT_EQ(paintsFromChanges() - fromChanges, 4) << "the round after the face's change, at " << first;
+    }
+    for (const int first : {120, 150}) {
+        spokes(first);
+        frames(1, "the face changed in a frame");
+        const int rebuilt = paintsRebuiltInPart();
+        frames(4, "on from there");  // (back to the pose of the frame that changed it)
+        EXPECT_EQ(paintsRebuiltInPart() - rebuilt, 4) << "frames after the face lost spokes in one, at " << first;
+        const int fromChanges = paintsFromChanges();
+        frames(4, "the round after that");
+        EXPECT_EQ(paintsFromChanges() - fromChanges, 4) << "the round after the face's change, at " << first;
+    }
+    for (const auto& [look, images] : shown) {
+        const QImage drawn = drawnAlone([&](Control& screen) { build(screen, look.first, look.second); });
+        for (const QImage& image : images)
+            EXPECT_TRUE(drawn == image) << "not as drawn: the face from " << look.first << ", the coins at " << look.second;
+    }
+}
+
 // Through the real loop, wired as the terminal wires it: coins falling in
 // columns side by side over a wheel at rest, each column a clip of its own
 // with a gap between them (a bonus draw's showers), change in areas apart at
