@@ -2928,9 +2928,10 @@ QRectF turnedArea(const QRectF& box, const QRectF& r, double k, const QTransform
 }  // namespace
 
 QRectF drawnArea(const Control& c, const QTransform& onStage) {
+    if (onStage.type() <= QTransform::TxScale) return drawnArea(c, onStage, drawnShape(c));
     const QRectF box = onStage.mapRect(drawnRect(c));
     // Only a picture's own area counts (no text, lines or widget of its own).
-    if (box.isEmpty() || onStage.type() <= QTransform::TxScale || c.kind() != Kind::Clip) return box;
+    if (box.isEmpty() || c.kind() != Kind::Clip) return box;
     const double k = art::reach(art::resolve(c));
     if (k < 0) return box;
     return turnedArea(box, localRect(c), k, onStage);
@@ -2944,10 +2945,24 @@ DrawnShape drawnShape(const Control& c) {
     return s;
 }
 
-QRectF drawnArea(const Control& c, const QTransform& onStage, const DrawnShape& shape) {
+QRectF drawnArea(const Control& c, const QTransform& onStage, const DrawnShape& shape, bool* exact) {
+    if (exact) *exact = false;
     const QRectF box = onStage.mapRect(shape.drawn);
-    if (box.isEmpty() || onStage.type() <= QTransform::TxScale || c.kind() != Kind::Clip || shape.reach < 0)
-        return box;
+    if (box.isEmpty()) return box;
+    if (onStage.type() <= QTransform::TxScale) {
+        // A picture alone, neither turned nor flipped, is put down pixel for
+        // pixel at the whole-pixel rectangle nearest to its area (see
+        // drawArt), inside the pixels its area touches: nothing reaches past.
+        const QRectF area = onStage.mapRect(shape.local);
+        const bool alone = c.kind() == Kind::Clip && shape.art && c.rotation == 0 && onStage.m11() > 0 &&
+                           onStage.m22() > 0 && shape.local == localRect(c) && area.width() >= 4 &&
+                           area.height() >= 4;
+        if (!alone) return box;
+        if (exact) *exact = true;
+        return area;
+    }
+    // Only a picture's own area counts (no text, lines or widget of its own).
+    if (c.kind() != Kind::Clip || shape.reach < 0) return box;
     return turnedArea(box, shape.local, shape.reach, onStage);
 }
 

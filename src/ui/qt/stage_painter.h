@@ -205,7 +205,8 @@ std::uint64_t ownDrawing(const stage::Control& c);
 QRectF drawnRect(const stage::Control& c);
 // The same on the stage, through the control's transform onto it: turned
 // artwork reaches no farther than its painted pixels do from its centre
-// (a turning wheel covers its disc's square, not its turned frame's).
+// (a turning wheel covers its disc's square, not its turned frame's), and
+// a picture alone, neither turned nor flipped, its area and no more.
 QRectF drawnArea(const stage::Control& c, const QTransform& onStage);
 // What drawnArea works out for a control wherever it is placed: what it
 // draws in its local coordinates, its own area and the artwork it shows;
@@ -220,7 +221,10 @@ struct DrawnShape {
     art::Ref art;
 };
 DrawnShape drawnShape(const stage::Control& c);
-QRectF drawnArea(const stage::Control& c, const QTransform& onStage, const DrawnShape& shape);
+// exact: set when the area is the very pixels the control paints once mapped
+// onto the device's whole pixels (a picture alone, neither turned nor
+// flipped), with no margin round it for antialiasing.
+QRectF drawnArea(const stage::Control& c, const QTransform& onStage, const DrawnShape& shape, bool* exact = nullptr);
 std::uint64_t shapeLook(const stage::Control& c);
 
 // Text as drawn: a password input's characters masked, carriage returns

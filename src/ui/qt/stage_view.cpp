@@ -37,6 +37,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -389,6 +390,9 @@ struct StageView::Impl {
         // screen not drawn yet): worked out again after the next paint.
         bool reachGuessed = false;
         std::uint64_t reachTried = 0;
+        // Its area is the very pixels it paints (a picture alone, with
+        // nothing of its own: see drawnArea), no margin round it.
+        bool exact = false;
         // (What the walk over an unchanged tree reads comes first, above.)
         std::vector<QRectF> covers;
         // What it was drawn anew with last: where its parent's coordinates
@@ -427,6 +431,7 @@ struct StageView::Impl {
     struct Changed {
         QRectF area;
         int after;
+        bool exact = false;  // the area is what was or is painted there, no margin round it
     };
     std::vector<Changed> changes;
     struct Hider {
@@ -457,7 +462,11 @@ struct StageView::Impl {
     // change is drawn over one of them.
     std::vector<const Look*> coverable;
     bool coverStale() const;
-    std::vector<QRectF> dirty;  // stage areas to draw again, this refresh
+    struct Dirty {
+        QRectF area;
+        bool exact;  // as Changed's
+    };
+    std::vector<Dirty> dirty;  // stage areas to draw again, this refresh
     bool syncAll = true;        // every widget is synced at the next refresh
     std::map<const Control*, std::shared_ptr<Overlay>> overlays;
     std::vector<std::shared_ptr<Overlay>> spares;  // widgets of controls gone, hidden, for reuse
@@ -608,10 +617,10 @@ struct StageView::Impl {
     int movedUnseen();
     bool unseenAtAnyPose(const Control& c, const Look& look);
     void markChanges();
-    // A stage area's pixels on the view (a pixel round it), and pixels of
-    // the view to draw again: at the end of this refresh (refreshNow), or
-    // by the next paint.
-    QRect onView(const QRectF& area) const;
+    // A stage area's pixels on the view (a pixel round it, but for an exact
+    // area: see Changed), and pixels of the view to draw again: at the end
+    // of this refresh (refreshNow), or by the next paint.
+    QRect onView(const QRectF& area, bool exact = false) const;
     void markOnView(const QRegion& marked);
     void syncWidgets(bool left);
     void keepOpaque();
@@ -625,7 +634,7 @@ struct StageView::Impl {
     DrawnShape& shapeOf(const Control& c, Look& look, bool known);
     DrawnShape loose;  // shapeOf's, when it keeps none
     bool hidden(const Changed& ch);
-    void markDirty(const QRectF& r);
+    void markDirty(const QRectF& r, bool exact);
     bool changedOver(const Control& c) const;
     void syncOverlays();
     Overlay& overlayFor(Control& c);
@@ -677,11 +686,18 @@ public:
     // columns side by side come as the one area round them, and a paint that
     // draws all of an area may put down only what changed there).
     static QRegion drawnWhole(const QRegion& region) {
-        if (region.rectCount() < 2) return region;
-        const std::vector<QRect> areas = areasOf(region);
-        if (areas.size() < 2 || areas.size() > 24) return region;
-        QRegion whole;
-        for (const QRect& r : joined(areas)) whole += r;
+        QRegion whole = region;
+        // Till the paint would join no more of them: areas joined may join
+        // again (two pairs of columns into one area), and what changed is
+        // put down only in an area asked for whole.
+        for (int round = 0; round < 8 && whole.rectCount() > 1; ++round) {
+            const std::vector<QRect> areas = areasOf(whole);
+            if (areas.size() < 2 || areas.size() > 24) break;
+            const std::vector<QRect> join = joined(areas);
+            if (join.size() == areas.size()) break;
+            whole = QRegion();
+            for (const QRect& r : join) whole += r;
+        }
         return whole;
     }
 
@@ -958,10 +974,10 @@ bool StageView::Impl::paintsStraight(const QRegion& region) const {
 // mark them.
 void StageView::Impl::markChanges() {
     for (const Changed& ch : changes)
-        if (!hidden(ch)) markDirty(ch.area);
+        if (!hidden(ch)) markDirty(ch.area, ch.exact);
     if (dirty.empty()) return;
     QRegion marked;
-    for (const QRectF& d : dirty) marked += onView(d);
+    for (const Dirty& d : dirty) marked += onView(d.area, d.exact);
     // Whole areas at an animation's frame, whether it looked only at what
     // moved or walked the screen: what plays round and round may be put
     // down from what changed in them. (Else what changed apart is drawn
@@ -969,8 +985,9 @@ void StageView::Impl::markChanges() {
     markOnView(moved.empty() ? marked : StageItem::drawnWhole(marked));
 }
 
-QRect StageView::Impl::onView(const QRectF& area) const {
-    return view.viewportTransform().mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1) & view.viewport()->rect();
+QRect StageView::Impl::onView(const QRectF& area, bool exact) const {
+    const QRect pixels = view.viewportTransform().mapRect(area).toAlignedRect();
+    return (exact ? pixels : pixels.adjusted(-1, -1, 1, 1)) & view.viewport()->rect();
 }
 
 void StageView::Impl::markOnView(const QRegion& marked) {
@@ -1039,6 +1056,7 @@ void StageView::Impl::lookAtMoved() {
         if (c->visible && c->alpha > 0 && unseenAtAnyPose(*c, look)) continue;
         if (ownLook(*c) == look.own) continue;
         const QRectF old = look.area;
+        const bool oldExact = look.exact;
         const int first = look.order, last = look.last;
         // (A control alone, that hid nothing, took no place among them.)
         if (first != last || look.cover == Look::Cover::Yes) {
@@ -1055,8 +1073,8 @@ void StageView::Impl::lookAtMoved() {
         const bool inPane = look.inPane;
         Look& now = redraw(*c, inner, opacity, inPane, &look);
         coversMoved = coversMoved || hiders.size() != hidersBefore;
-        changes.push_back({old, last});
-        changes.push_back({now.area, last});
+        changes.push_back({old, last, oldExact});
+        changes.push_back({now.area, last, now.exact});
         for (const Control* a = c->parent(); a; a = a->parent())
             if (auto up = looks.find(a); up != looks.end()) up->second.area |= now.area;
     }
@@ -1218,8 +1236,8 @@ bool StageView::Impl::hidden(const Changed& ch) {
 bool StageView::Impl::coverStale() const {
     for (const Look* w : coverable) {
         if (w->redrawn == passes) return true;
-        for (const QRectF& d : dirty)
-            if (d.intersects(w->area)) return true;
+        for (const Dirty& d : dirty)
+            if (d.area.intersects(w->area)) return true;
     }
     return false;
 }
@@ -1227,20 +1245,28 @@ bool StageView::Impl::coverStale() const {
 bool StageView::Impl::changedOver(const Control& c) const {
     auto it = looks.find(&c);
     if (it == looks.end() || it->second.redrawn == passes) return true;
-    for (const QRectF& d : dirty)
-        if (d.intersects(it->second.area)) return true;
+    // (An area of pictures put down pixel for pixel is over the widget only
+    // where it reaches the widget's own area, not the margin round it.)
+    std::optional<QRectF> own;
+    for (const Dirty& d : dirty) {
+        if (!d.area.intersects(it->second.area)) continue;
+        if (!d.exact) return true;
+        if (!own) own = stageTransform(c).mapRect(localRect(c));
+        if (d.area.intersects(*own)) return true;
+    }
     return false;
 }
 
-void StageView::Impl::markDirty(const QRectF& r) {
+void StageView::Impl::markDirty(const QRectF& r, bool exact) {
     if (r.isEmpty()) return;
-    for (QRectF& d : dirty) {
-        if (d.intersects(r)) {
-            d |= r;
+    for (Dirty& d : dirty) {
+        if (d.area.intersects(r)) {
+            d.area |= r;
+            d.exact = d.exact && exact;
             return;
         }
     }
-    dirty.push_back(r);
+    dirty.push_back({r, exact});
 }
 
 // How much the controls above c let through, and whether a scroll pane holds it.
@@ -1278,14 +1304,15 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
     if (childrenMoved) found->own = own;
     if (!found || found->own != own) {
         const QRectF old = found ? found->area : QRectF();
+        const bool oldExact = found && found->exact;
         const QTransform parent = parentOnStage ? *parentOnStage : c.parent() ? stageTransform(*c.parent()) : QTransform();
         QTransform inner = parent;
         if (c.parent() && c.parent()->kind() == Kind::ScrollPane)
             inner = QTransform::fromTranslate(-c.parent()->scrollX, -c.parent()->scrollY) * parent;
         const auto [opacity, inPane] = opacityAbove(c);
         Look& now = redraw(c, inner, opacity, inPane);
-        changes.push_back({old, order});
-        changes.push_back({now.area, order});
+        changes.push_back({old, order, oldExact});
+        changes.push_back({now.area, order, now.exact});
         return now;
     }
     Look& look = *found;
@@ -1310,6 +1337,7 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
         if (!reachUnknown(c, onStage, area)) {
             look.reachGuessed = false;
             look.area = area;
+            look.exact = false;
         }
     }
     // The subtree's area grows with what its children cover now. (Each
@@ -1431,6 +1459,7 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
     look.redrawn = passes;
     see(look);
     look.area = QRectF();
+    look.exact = false;
     look.cover = Look::Cover::Unknown;
     look.order = look.last = ++order;
     if (!c.visible && c.showsSoon) rasterAheadOfShowing(c, parentOnStage * view.viewportTransform());
@@ -1444,7 +1473,8 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
     // How far a turned picture reaches is known once a raster of it is made.
     const bool turned = c.kind() == Kind::Clip && onStage.type() > QTransform::TxScale && !c.skin.empty();
     if (turned && shape.reach < 0) shape.reach = art::reach(shape.art);
-    look.area = drawnArea(c, onStage, shape);
+    look.area = drawnArea(c, onStage, shape, &look.exact);
+    look.exact = look.exact && c.children().empty();  // (its children's areas join its own)
     look.reachGuessed = turned && !look.area.isEmpty() && shape.reach < 0;
     look.reachTried = paints;
     learnCover(c, look, onStage, opacity, inPane, &shape);
@@ -2191,14 +2221,14 @@ void StageView::paintEvent(QPaintEvent* event) {
 
 // A paint of the whole view (a new screen, a new size, an update of the
 // whole scene) is the graphics view's, which keeps what the scene knows of
-// its drawing; so is any paint that reaches a widget shown (a couple of
-// pixels round it counted in).
+// its drawing; so is any paint that reaches a pixel of a widget shown (what
+// the graphics view draws of one stays inside its area's pixels).
 bool StageView::Impl::paintsAlone(const QRegion& region) const {
     if (region.boundingRect().contains(view.viewport()->rect())) return false;
     for (const auto& [k, o] : overlays) {
         const QGraphicsProxyWidget* proxy = o->proxy;
         if (proxy->isVisible() &&
-            region.intersects(view.viewportTransform().mapRect(proxy->sceneBoundingRect()).toAlignedRect().adjusted(-2, -2, 2, 2)))
+            region.intersects(view.viewportTransform().mapRect(proxy->sceneBoundingRect()).toAlignedRect()))
             return false;
     }
     return true;

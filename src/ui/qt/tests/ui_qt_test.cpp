@@ -350,16 +350,20 @@ protected:
         svg(QStringLiteral("t/coins.svg"), coins);
     }
     // Over what is placed already: four columns side by side with gaps
-    // between them, each a clip of a coin falling in four poses (t/coins),
-    // as a bonus draw's showers stand.
-    std::vector<Control*> coinColumns() {
+    // between them, the first at (x, y), each a clip of a coin falling in
+    // four poses (t/coins), as a bonus draw's showers stand; edges: the coin
+    // falls by turns against its column's right and left edges, cut by them.
+    std::vector<Control*> coinColumns(double x = 420, double y = 140, bool edges = false) {
         QString coins;
         for (int k = 1; k <= 4; ++k)
-            coins += QStringLiteral("<g id='pose%1'><circle cx='50' cy='%2' r='20' fill='#F2C14E'/></g>").arg(k).arg(25 * k - 10);
+            coins += QStringLiteral("<g id='pose%1'><circle cx='%2' cy='%3' r='20' fill='#F2C14E'/></g>")
+                         .arg(k)
+                         .arg(!edges ? 50 : k % 2 ? 95 : 5)
+                         .arg(25 * k - 10);
         svg(QStringLiteral("t/coins.svg"), coins);
         std::vector<Control*> columns;
         for (int k = 0; k < 4; ++k) {
-            Control& c = place(root(), Kind::Clip, "coins" + std::to_string(k), 420 + k * 95, 140, 80, 420);
+            Control& c = place(root(), Kind::Clip, "coins" + std::to_string(k), x + k * 95, y, 80, 420);
             c.skin = "t/coins";
             c.setPoseCount(4);
             columns.push_back(&c);
@@ -3312,6 +3316,140 @@ TEST_F(ViewTest, ColumnsThatPlayRoundSideBySideArePutDownAtTheScreensWalksToo) {
     const int before = paintsFromChanges();
     frames(16, "rounds that come again");
     EXPECT_GE(paintsFromChanges() - before, 15) << "the columns' looks that came round again were drawn anew";
+}
+
+// A picture alone, neither turned nor flipped, is put down pixel for pixel
+// at its area's whole pixels: its area is that and no more, told exact; a
+// turned or flipped one, a text, a clip of no artwork keep a margin round
+// what they draw, or none of it is told exact.
+TEST_F(UiQt, APictureAloneStraightIsDrawnOverItsAreaAndNoMore) {
+    svg(QStringLiteral("t/a.svg"), QStringLiteral("<rect width='100' height='100' fill='#F2C14E'/>"));
+    struct Case {
+        const char* what;
+        std::function<void(Control&)> set;
+        QTransform parent;
+        bool exact;
+    };
+    const std::vector<Case> cases = {
+        {"a picture", [](Control&) {}, QTransform(), true},
+        {"moved and scaled", [](Control&) {}, QTransform::fromTranslate(10.25, 3.5).scale(0.5, 0.75), true},
+        {"turned", [](Control& c) { c.rotation = 30; }, QTransform(), false},
+        {"flipped", [](Control&) {}, QTransform::fromScale(-1, 1), false},
+        {"no artwork", [](Control& c) { c.skin.clear(); }, QTransform(), false},
+        {"under a pixel or so", [](Control& c) { c.setBounds(40, 60, 2, 2); }, QTransform(), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Control& root = st.screen(1);
+        Control& c = placeArt(root, k.what, 40, 60, 120, 80, "t/a");
+        Control& label = place(root, Kind::Text, std::string(k.what) + " text", 40, 60, 120, 80);
+        label.text = "x";
+        k.set(c);
+        const QTransform onStage = localTransform(c) * k.parent;
+        bool exact = !k.exact;
+        const QRectF area = drawnArea(c, onStage, drawnShape(c), &exact);
+        EXPECT_EQ(exact, k.exact);
+        EXPECT_EQ(area, drawnArea(c, onStage));
+        if (k.exact) {
+            EXPECT_EQ(area, onStage.mapRect(localRect(c)));
+        } else if (!area.isEmpty()) {
+            EXPECT_TRUE(area.contains(onStage.mapRect(localRect(c)))) << "a margin round it";
+        }
+        bool textExact = true;
+        drawnArea(label, localTransform(label) * k.parent, drawnShape(label), &textExact);
+        EXPECT_FALSE(textExact);
+        root.removeAll();
+    }
+}
+
+// Through the real loop, wired as the terminal wires it: coins falling in
+// columns whose artwork reaches their edges, the last column against an
+// input (a bonus draw's showers beside the claim field), the columns' edges
+// on half pixels of the view's half scale. What they put down is their
+// areas' pixels and no more: the frames reach no pixel of the input's
+// widget, which is not drawn again at them, and once their
+// round has been painted are drawn straight from what changed; a frame
+// comes as often as before, and the screen as shown is as drawn all along,
+// the widget's pixels as they were.
+TEST_F(ViewTest, ThroughTheLoopPicturesPlayingAgainstAWidgetLeaveItAsItIs) {
+    stripedBackground();
+    core::Runtime rt(core::DateTime{}, 1);
+    platform::qt::QtLoopDriver loop(rt.scheduler());
+    wiredAsTheTerminal(rt, loop);
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    const std::vector<Control*> columns = coinColumns(421, 141, true);
+    Control& claim = place(root(), Kind::Input, "claim", 421 + 3 * 95 + 80, 301, 200, 40);  // against the last
+    claim.text = "4000000123";
+    shownNow(*view);
+    const QImage still = shownNow(*view);
+    QWidget* edit = view->widgetOf(claim);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isVisible());
+    const QRect widgetPixels = view->viewportTransform().mapRect(QRectF(claim.x, claim.y, 200, 40)).toAlignedRect();
+    // Pixels off: outside the widget, of every other row and column, from
+    // what the stage draws; inside it, from the screen before the coins fell.
+    auto off = [&](const QImage& shot) {
+        const QImage drawn = renderToImage(st, shot.size());
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                if (widgetPixels.contains(x, y)) n += shot.pixel(x, y) != still.pixel(x, y);
+                else if (x % 2 == 0 && y % 2 == 0 && !sameColour(shot.pixel(x, y), QColor(drawn.pixel(x, y)), 40)) ++n;
+            }
+        return n;
+    };
+    ASSERT_EQ(off(still), 0);
+    for (Control* c : columns) c->play();
+    auto run = [](int ms) {  // (a test's wait would refresh the view itself)
+        QEventLoop wait;
+        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+        wait.exec();
+    };
+    run(500);  // rounds seen, then learnt
+    struct Counting : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } widgetPaints, framePaints;
+    edit->installEventFilter(&widgetPaints);
+    vp()->installEventFilter(&framePaints);
+    const int before = paintsFromChanges();
+    const std::uint64_t straightBefore = StageView::straightPaints();
+    const int posesBefore = columns[0]->pose();
+    QElapsedTimer clock;
+    clock.start();
+    run(1000);
+    const double ms = static_cast<double>(clock.elapsed());
+    // A frame at each of the loop's frames, 30 a second, each painted (on
+    // the viewport, or straight on the window's backing store), all but a
+    // few drawn from what changed (those that take the interval's look at
+    // the whole screen too).
+    const int painted = framePaints.paints + static_cast<int>(StageView::straightPaints() - straightBefore);
+    EXPECT_GE(painted, static_cast<int>(ms * 30 / 1000) - 4);
+    EXPECT_GE(paintsFromChanges() - before, painted - 3) << "looks that came round again drawn anew";
+    EXPECT_EQ(widgetPaints.paints, 0) << "the widget drawn again at a frame";
+    EXPECT_NE(columns[0]->pose(), posesBefore);
+    edit->removeEventFilter(&widgetPaints);
+    vp()->removeEventFilter(&framePaints);
+    int worst = 0, looks = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        ++looks;
+        worst = std::max(worst, off(view->screen()->grabWindow(view->winId()).toImage()));
+    });
+    look.start(70);
+    run(600);
+    look.stop();
+    EXPECT_GE(looks, 3);
+    EXPECT_EQ(worst, 0) << "pixels off at a frame";
+    for (Control* c : columns) c->stop();
+    run(100);
+    EXPECT_EQ(off(view->screen()->grabWindow(view->winId()).toImage()), 0) << "at rest";
+    loop.setAfterTasks(nullptr);
+    view->refreshAfterEventsOf(nullptr);
+    st.onAnimate = nullptr;
 }
 
 // Installed as an event filter, lets through only the painter's pauses
