@@ -2310,10 +2310,11 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
 // found on the device the picture of one look and left there that of the
 // next, the pixels in which the two differ are kept; when the area goes from
 // the one look to the other again, the device holding the first, only those
-// pixels are put down, and nothing is drawn. What the device holds in an
-// area is known from the look its last paint left there; a paint that may
-// have drawn anything else over it (a widget, a paint of part of it) makes
-// that unknown.
+// pixels are put down, and nothing is drawn. An area is followed with what
+// of it its paints reach (all of it, or all but where a widget lies over
+// it): what the device holds there is known from the look its last paint
+// left there; a paint that may have drawn anything else over it (a widget,
+// a paint of part of it) makes that unknown.
 //
 // A look is that of what plays there (the clips at their poses) and of what
 // stands still (the rest). When something standing still changes (a clock's
@@ -2322,10 +2323,11 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
 // that goes from poses to poses known before its change puts down the pixels
 // of that change outside those areas and draws only them, and keeps what
 // changes for the new look. A paint of another area that reaches this one
-// leaves it known when all that changed in it lies in the area drawn.
+// leaves it known when all that changed in it lies in what that paint drew.
 struct Round {
     QRect area;  // device pixels
-    bool known = false;  // the device holds the picture of look in the area
+    QRegion reach;  // what of it the paints draw (the area but where a widget lies over it)
+    bool known = false;  // the device holds the picture of look there
     std::uint64_t look = 0;
     std::uint64_t base = 0, still = 0, playing = 0;  // look's parts (see areaLook)
     struct Kid {
@@ -2548,21 +2550,22 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
     const QTransform& onDevice = p.deviceTransform();
     const bool allowed = device && !area.isEmpty() && o.exposed && o.areaOf && straight(onDevice) &&
                          p.opacity() >= 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver &&
-                         device->rect().contains(area) && (clip.isEmpty() || (clip & area) == QRegion(area));
-    // What the paint may reach: the areas it meets are no longer known (but
-    // its own, which it draws whole).
-    const QRect reached = !allowed ? (clip.isEmpty() ? QRect(QPoint(0, 0), rs.size) : clip.boundingRect()) : area;
+                         device->rect().contains(area);
+    const QRegion reach = clip.isEmpty() ? QRegion(area) : clip & area;
+    // What the paint may reach: the areas whose pixels known it meets are
+    // no longer known (but its own, which it draws all of).
+    const QRegion reached = !allowed ? (clip.isEmpty() ? QRegion(QRect(QPoint(0, 0), rs.size)) : clip) : QRegion(area);
     Round* r = nullptr;
     for (Round& a : rs.areas) {
-        if (allowed && a.area == area) {
+        if (allowed && a.area == area && a.reach == reach) {
             r = &a;
-        } else if (a.area.intersects(reached)) {
-            // Drawn whole here, what changed in it leaves it known.
+        } else if (a.reach.intersects(reached)) {
+            // Drawn here, what changed in it leaves it known.
             bool still = false;
             if (allowed && a.known) {
                 AreaLook now = areaLook(root, o, onDevice, a.area);
                 const QRegion d = differsIn(a, now);
-                still = now.base == a.base && d.subtracted(QRegion(area)).isEmpty();
+                still = now.base == a.base && d.subtracted(reach).isEmpty();
                 if (still) {
                     const QRect in = differsIn(a, now, true).boundingRect();
                     nowAt(a, std::move(now), in);
@@ -2571,7 +2574,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
             a.known = still;
         }
     }
-    if (!allowed) {
+    if (!allowed || reach.isEmpty()) {
         paint();
         return;
     }
@@ -2587,6 +2590,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         rs.areas.push_back(Round{});
         r = &rs.areas.back();
         r->area = area;
+        r->reach = reach;
     }
     r->used = rs.paints;
     // The look of all that reaches the area, as drawn there.

@@ -154,9 +154,11 @@ int layersDrawnInPlace();
 // before found and left them on the device, are put down there. After a
 // change of what stands still there among the clips (a clock's face beside
 // them), a frame between poses known from before it puts down those pixels
-// but where that change lies, and draws only there. Any paint that reaches
-// the area must come through here; one that draws all of another area
-// leaves this one known when all that changed in it lies in that area.
+// but where that change lies, and draws only there. A paint that reaches
+// only part of the area (the painter's system clip: all of it but where a
+// widget lies over it) is followed as one of that part. Any paint that
+// reaches the area must come through here; one that draws all of another
+// area leaves this one known when all that changed in it lies in what it drew.
 void paintComingRound(QPainter& p, const stage::Control& root, const PaintOptions& options, const QRect& area,
                       const std::function<void()>& paint);
 // How many paints were made so, without drawing (for the tests).

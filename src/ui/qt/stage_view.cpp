@@ -675,9 +675,10 @@ public:
             paintArea(*p, exposed, false, region.rectCount() == 1 ? region.boundingRect() : QRect());
             return;
         }
+        // (What of an area the region leaves out, a widget lies over.)
         for (const QRect& r : joined(areas)) {
             const QRectF area = toStage.mapRect(QRectF(r)) & exposed;
-            if (!area.isEmpty()) paintArea(*p, area, true, (region & r) == QRegion(r) ? r : QRect());
+            if (!area.isEmpty()) paintArea(*p, area, true, r);
         }
     }
 
@@ -2211,12 +2212,49 @@ void StageView::fillScreen() {
 }
 
 void StageView::paintEvent(QPaintEvent* event) {
-    if (!impl_->paintsAlone(event->region())) {
+    const QRegion& region = event->region();
+    if (impl_->paintsAlone(region)) {
+        QPainter painter(viewport());
+        impl_->paintAlone(painter, region);
+        return;
+    }
+    if (region.boundingRect().contains(viewport()->rect())) {
         QGraphicsView::paintEvent(event);
         return;
     }
-    QPainter painter(viewport());
-    impl_->paintAlone(painter, event->region());
+    // A paint that reaches a widget (an area whose edge it lies over) draws
+    // what lies apart from the widgets alone, then their part as the
+    // graphics view draws it: the device's clip kept to each in turn, so
+    // that the area's pixels apart from the widgets are the stage's alone
+    // and may be put down from what changed in them.
+    QRegion widgets;
+    for (const auto& [c, ov] : impl_->overlays) {
+        const QGraphicsProxyWidget* proxy = ov->proxy;
+        const QRect near = viewportTransform().mapRect(proxy->sceneBoundingRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
+        if (proxy->isVisible() && region.intersects(near)) widgets += near;
+    }
+    const QRegion apart = region - widgets;
+    QPaintEngine* engine = nullptr;
+    if (!apart.isEmpty()) {
+        QPainter probe(viewport());
+        engine = probe.paintEngine();
+    }
+    const QRegion clip = engine ? engine->systemClip() : QRegion();
+    const QPoint offset = clip.boundingRect().topLeft() - region.boundingRect().topLeft();
+    if (!engine || clip != region.translated(offset)) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    engine->setSystemClip(apart.translated(offset));
+    {
+        QPainter painter(viewport());
+        impl_->paintAlone(painter, apart);
+    }
+    const QRegion under = region & widgets;
+    engine->setSystemClip(under.translated(offset));
+    QPaintEvent part(under);
+    QGraphicsView::paintEvent(&part);
+    engine->setSystemClip(clip);
 }
 
 // A paint of the whole view (a new screen, a new size, an update of the

@@ -3097,6 +3097,71 @@ TEST_F(ViewTest, AChangeThatComesRoundKeepsOnlyThePixelsThatChanged) {
     EXPECT_LE(roundChangeBytes(), 2u * 10 * (10 * sizeof(QRgb) + 32)) << "more than the square kept";
 }
 
+// Through the real loop, wired as the terminal wires it: a clip that plays
+// round and round whose area an input field's widget overlaps at its edge
+// (a claim field beside a wheel's lamps). A frame's paint draws what lies
+// apart from the widget alone and the widget's part as the graphics view
+// draws it, so that once the clip's round has been painted the next frames
+// put down only what changed apart from the widget; the screen as shown
+// (but the widget, drawn as its own) stays as drawn all along.
+TEST_F(ViewTest, ThroughTheLoopAnAreaAtAWidgetsEdgeIsPutDownApartFromIt) {
+    svg(QStringLiteral("t/plain.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    QString lamps;
+    for (int k = 1; k <= 4; ++k)
+        lamps += QStringLiteral("<g id='pose%1'><rect x='0' y='0' width='100' height='100' fill='#204060'/>"
+                                "<circle cx='%2' cy='50' r='8' fill='#F0F030'/></g>")
+                     .arg(k)
+                     .arg(10 + 15 * k);
+    svg(QStringLiteral("t/lamps.svg"), lamps);
+    core::Runtime rt(core::DateTime{}, 1);
+    platform::qt::QtLoopDriver loop(rt.scheduler());
+    wiredAsTheTerminal(rt, loop);
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/plain";
+    Control& lamp = placeArt(root(), "lamps", 200, 200, 400, 400, "t/lamps", 4);
+    place(root(), Kind::Input, "claim", 596, 300, 300, 40);  // over the area's right edge
+    shownNow(*view);
+    shownNow(*view);
+    ASSERT_NE(view->widgetOf(root().at("claim")), nullptr);
+    lamp.play();
+    // The screen as shown but the field's widget (drawn as its own) against
+    // the stage as drawn.
+    auto offBesideTheField = [&] {
+        QImage shown = view->screen()->grabWindow(view->winId()).toImage();
+        const QImage drawn = renderToImage(st, shown.size());
+        QPainter over(&shown);
+        over.drawImage(QRect(296, 0, shown.width() - 296, shown.height()), drawn,
+                       QRect(296, 0, shown.width() - 296, shown.height()));
+        over.end();
+        return pixelsOffDrawn(st, shown);
+    };
+    auto run = [](int ms) {  // (a test's wait would refresh the view itself)
+        QEventLoop wait;
+        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+        wait.exec();
+    };
+    run(500);  // the round seen, then learnt
+    const int before = paintsFromChanges();
+    run(1000);
+    EXPECT_GE(paintsFromChanges() - before, 15) << "the lamps' looks that came round again were drawn anew";
+    int worst = 0, looks = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        ++looks;
+        worst = std::max(worst, offBesideTheField());
+    });
+    look.start(60);
+    run(600);
+    look.stop();
+    EXPECT_GE(looks, 3);
+    EXPECT_EQ(worst, 0) << "pixels off at a frame";
+    lamp.stop();
+    run(100);
+    EXPECT_EQ(offBesideTheField(), 0) << "at rest";
+    loop.setAfterTasks(nullptr);
+    view->refreshAfterEventsOf(nullptr);
+    st.onAnimate = nullptr;
+}
+
 // What the changes of looks that come round keep is bounded: a clip over
 // nearly all the screen whose every pose changes all of it keeps no more than 12 MiB
 // of them, however many it shows, and the screen as shown stays as drawn.
