@@ -325,6 +325,13 @@ protected:
         loop.setAfterTasks([this] { view->refreshNow(); });
         st.bindFrames(rt);
     }
+    // The loop turning for ms, as the terminal's turns it (a test's wait
+    // would refresh the view itself).
+    static void run(int ms) {
+        QEventLoop wait;
+        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
     // A refresh, then a frame's time with the loop turning (a test's wait
     // sleeps between its looks at the loop).
     void aFrameAfterRefresh() {
@@ -3323,11 +3330,6 @@ TEST_F(ViewTest, ThroughTheLoopColumnsThatPlayRoundSideBySideAreDrawnAsOneArea) 
     shownNow(*view);
     shownNow(*view);
     for (Control* c : columns) c->play();
-    auto run = [](int ms) {  // (a test's wait would refresh the view itself)
-        QEventLoop wait;
-        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
-        wait.exec();
-    };
     run(500);  // rounds seen, then learnt
     const int before = paintsFromChanges();
     {
@@ -3465,21 +3467,9 @@ TEST_F(ViewTest, ThroughTheLoopPicturesPlayingAgainstAWidgetLeaveItAsItIs) {
     };
     ASSERT_EQ(off(still), 0);
     for (Control* c : columns) c->play();
-    auto run = [](int ms) {  // (a test's wait would refresh the view itself)
-        QEventLoop wait;
-        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
-        wait.exec();
-    };
     run(500);  // rounds seen, then learnt
-    struct Counting : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } widgetPaints, framePaints;
-    edit->installEventFilter(&widgetPaints);
-    vp()->installEventFilter(&framePaints);
+    auto widgetPaints = std::make_unique<PaintedRegion>(edit);
+    auto framePaints = std::make_unique<PaintedRegion>(vp());
     const int before = paintsFromChanges();
     const std::uint64_t straightBefore = StageView::straightPaints();
     const int posesBefore = columns[0]->pose();
@@ -3491,13 +3481,13 @@ TEST_F(ViewTest, ThroughTheLoopPicturesPlayingAgainstAWidgetLeaveItAsItIs) {
     // the viewport, or straight on the window's backing store), all but a
     // few drawn from what changed (those that take the interval's look at
     // the whole screen too).
-    const int painted = framePaints.paints + static_cast<int>(StageView::straightPaints() - straightBefore);
+    const int painted = framePaints->paints + static_cast<int>(StageView::straightPaints() - straightBefore);
     EXPECT_GE(painted, static_cast<int>(ms * 30 / 1000) - 4);
     EXPECT_GE(paintsFromChanges() - before, painted - 3) << "looks that came round again drawn anew";
-    EXPECT_EQ(widgetPaints.paints, 0) << "the widget drawn again at a frame";
+    EXPECT_EQ(widgetPaints->paints, 0) << "the widget drawn again at a frame";
     EXPECT_NE(columns[0]->pose(), posesBefore);
-    edit->removeEventFilter(&widgetPaints);
-    vp()->removeEventFilter(&framePaints);
+    widgetPaints.reset();
+    framePaints.reset();
     int worst = 0, looks = 0;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
