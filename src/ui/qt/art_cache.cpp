@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QCoreApplication>
@@ -88,10 +89,17 @@ void saveMeta(const File& f) {
     if (cache().diskDir.isEmpty() || !f.known) return;
     QJsonObject elements;
     for (const auto& [id, has] : f.elements) elements.insert(id, has);
+    QJsonObject opaque;
+    for (const auto& [id, tiles] : f.opaque) {
+        QJsonArray list;
+        for (const QRectF& t : tiles) list.append(QJsonArray{t.x(), t.y(), t.width(), t.height()});
+        opaque.insert(id, list);
+    }
     const QJsonObject o{{"valid", f.valid},
                         {"width", f.natural.width()},
                         {"height", f.natural.height()},
-                        {"elements", elements}};
+                        {"elements", elements},
+                        {"opaque", opaque}};
     QDir().mkpath(cache().diskDir);
     QSaveFile out(metaPath(f));
     if (!out.open(QIODevice::WriteOnly)) return;
@@ -110,6 +118,17 @@ void loadMeta(File& f) {
     f.natural = QSizeF(o.value("width").toDouble(), o.value("height").toDouble());
     const QJsonObject elements = o.value("elements").toObject();
     for (auto it = elements.begin(); it != elements.end(); ++it) f.elements[it.key()] = it.value().toBool();
+    // Where its rasters are opaque, as the first one made of each element
+    // found (known before one is read back: what a first paint need not fill).
+    const QJsonObject opaque = o.value("opaque").toObject();
+    for (auto it = opaque.begin(); it != opaque.end(); ++it) {
+        std::vector<QRectF> tiles;
+        for (const QJsonValue& t : it.value().toArray()) {
+            const QJsonArray r = t.toArray();
+            if (r.size() == 4) tiles.emplace_back(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble());
+        }
+        f.opaque.emplace(it.key(), std::move(tiles));
+    }
 }
 
 File& file(const QString& path) {
@@ -550,7 +569,8 @@ QImage* keep(const Ref& r, const QByteArray& key, std::unique_ptr<QImage> made, 
         writeRaster(key, *made, *opacity);
     }
     r.file->lastRaster[r.element] = key;
-    if (opacity) r.file->opaque.emplace(r.element, std::move(opacity->tiles));
+    // (Kept with what is learnt of the file, for a later start's layout.)
+    if (opacity && r.file->opaque.emplace(r.element, opacity->tiles).second && ac.diskWrites) saveMeta(*r.file);
     // Fully opaque artwork (a background) is kept without an alpha channel:
     // drawn as it stands, it is copied rather than blended.
     if (made->format() == QImage::Format_ARGB32_Premultiplied && (opacity ? opacity->whole : opaque(*made))) {

@@ -86,7 +86,9 @@ bool rowsMade(const Ref& r, int w, int h, const QColor* tint);
 
 // Where the artwork is fully opaque, as rectangles in fractions of its
 // drawn area (0..1 both ways), worked out from the last raster of it made or
-// read (none for one under 64 x 64 pixels); null while there is none.
+// read (none for one under 64 x 64 pixels), or kept by the disk cache with
+// what it knows of the file (from the first raster of the element it made
+// or read back); null while there is none.
 const std::vector<QRectF>* opaqueAreas(const Ref& r);
 // The same worked out from a raster (premultiplied ARGB32 or RGB32): its fully
 // opaque 16-pixel tiles, merged along rows and down columns of equal runs.

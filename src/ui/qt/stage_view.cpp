@@ -456,6 +456,7 @@ struct StageView::Impl {
     // refresh): what is drawn before it there is not seen.
     int coverOf(const QRectF& area) const;
     void fillBackground(QPainter& p, const QRectF& exposed);
+    bool drawnAsLooked(const Control& c);
     int coverableWidgets = 0;   // visible grids, drop-downs and steppers met
     // Their looks, this refresh: what covers them is worked out again only
     // when one of them was drawn anew, a control left the screen or a
@@ -1145,8 +1146,22 @@ bool StageView::Impl::unseenAtAnyPose(const Control& c, const Look& look) {
     return hidden({any, look.last});
 }
 
+// Whether c and all that holds it, up to the screen shown, draw themselves
+// as the last refresh found them (where they are, what they show): the
+// opaque areas it found c to cover are covered still.
+bool StageView::Impl::drawnAsLooked(const Control& c) {
+    for (const Control* k = &c; k; k = k->parent()) {
+        const auto it = looks.find(k);
+        if (it == looks.end() || it->second.seen != refreshes || it->second.drawing != ownDrawing(*k)) return false;
+        if (!k->parent()) return k == &root();
+    }
+    return false;
+}
+
 // The background colour where no opaque artwork will be drawn over it. While
-// a change waits for its refresh, what covers what is not known: all of it.
+// a change waits for its refresh, an opaque area the last refresh found is
+// left out only where what covers it draws itself as it did then (an event
+// from outside the view that changed nothing of it, the window shown).
 void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
     // In the device's whole pixels: a fill whose edge lies on a part of a
     // pixel (the stage drawn at another scale) blends there with what the
@@ -1158,21 +1173,21 @@ void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
     // Filling more than needed is harmless: a few of the pictures that reach
     // the area are enough to leave out (most often one holds it all).
     int cut = 0;
-    if (!refreshQueued)
-        for (const auto& [control, area, order] : opaque) {
-            if (!area.intersects(exposed)) continue;
-            const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
-            if (!alive || !alive->effectivelyVisible()) continue;
-            const QRectF d = toDevice.mapRect(area);
-            const QRect a(QPoint(int(std::ceil(d.left())), int(std::ceil(d.top()))),
-                          QPoint(int(std::floor(d.right())) - 1, int(std::floor(d.bottom())) - 1));
-            if (a.contains(all)) return;
-            if (cut < 8) {
-                left -= a;
-                ++cut;
-                if (left.isEmpty()) return;
-            }
+    for (const auto& [control, area, order] : opaque) {
+        if (!area.intersects(exposed)) continue;
+        const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
+        if (!alive || !alive->effectivelyVisible()) continue;
+        if (refreshQueued && !drawnAsLooked(*alive)) continue;
+        const QRectF d = toDevice.mapRect(area);
+        const QRect a(QPoint(int(std::ceil(d.left())), int(std::ceil(d.top()))),
+                      QPoint(int(std::floor(d.right())) - 1, int(std::floor(d.bottom())) - 1));
+        if (a.contains(all)) return;
+        if (cut < 8) {
+            left -= a;
+            ++cut;
+            if (left.isEmpty()) return;
         }
+    }
     p.save();
     p.resetTransform();
     for (const QRect& r : left) p.fillRect(r, kNightBlue);

@@ -10,6 +10,8 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
 #include <QPainter>
@@ -1060,6 +1062,51 @@ TEST_F(UiQt, ARasterReadBackFromDiskKeepsItsOpacity) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.read(8), QByteArray("ARTRGB2\n")) << "made again in the current layout";
     }
+}
+
+// Where artwork is opaque is kept with what the disk knows of its file: a
+// later start knows it before any raster of it is read back (its first
+// layout leaves the background unfilled there). A file learnt before that
+// was kept has it kept once a raster of it is read back.
+TEST_F(UiQt, WhereArtworkIsOpaqueIsKnownBeforeItsRasterIsReadBack) {
+    const struct Disk : QTemporaryDir {
+        Disk() { setArtDiskCache(path()); }
+        ~Disk() { setArtDiskCache({}); }
+    } disk;
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    svg(QStringLiteral("t/half.svg"), QStringLiteral("<rect x='0' y='0' width='50' height='100' fill='#ff0000'/>"));
+    Control& bg = place(root(), Kind::Clip, "bg", 0, 0, 400, 400);
+    bg.skin = "t/green";
+    Control& half = place(root(), Kind::Clip, "half", 100, 100, 128, 128);
+    half.skin = "t/half";
+    clearArtCache();
+    EXPECT_EQ(art::opaqueAreas(art::resolve(bg)), nullptr) << "nothing made yet";
+    renderToImage(st);
+    const std::vector<QRectF> halfAreas = *art::opaqueAreas(art::resolve(half));
+    ASSERT_FALSE(halfAreas.empty());
+    const auto knownAtStart = [&] {
+        clearArtCache();
+        const auto* whole = art::opaqueAreas(art::resolve(bg));
+        const auto* part = art::opaqueAreas(art::resolve(half));
+        return whole && *whole == std::vector<QRectF>{QRectF(0, 0, 1, 1)} && part && *part == halfAreas;
+    };
+    EXPECT_TRUE(knownAtStart());
+    // What the disk knew of the files before: no opaque areas.
+    const QString dir = disk.path() + "/qt" QT_VERSION_STR;
+    for (const QString& name : QDir(dir).entryList({"*.json"})) {
+        QFile f(dir + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        ASSERT_TRUE(o.contains("opaque"));
+        o.remove("opaque");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(o).toJson());
+    }
+    clearArtCache();
+    EXPECT_EQ(art::opaqueAreas(art::resolve(bg)), nullptr);
+    renderToImage(st);  // (read back from the disk)
+    EXPECT_TRUE(knownAtStart());
 }
 
 // The memory the process holds of a file's mapping (its resident pages), in KiB.
@@ -2497,6 +2544,32 @@ int pixelsOffDrawn(stage::Stage& st, const QImage& shot) {
         for (int x = 0; x < shot.width(); x += 2)
             if (!sameColour(shot.pixel(x, y), QColor(drawn.pixel(x, y)), 40)) ++off;
     return off;
+}
+
+// A paint while a refresh waits (an event from outside the view came)
+// leaves the background unfilled under opaque artwork only where that
+// artwork draws itself as the last refresh found it: where a picture moved
+// from meanwhile is filled, where one stayed shows it.
+TEST_F(ViewTest, APaintWhileARefreshWaitsFillsWhereAnOpaquePictureMovedFrom) {
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    Control& moving = place(root(), Kind::Clip, "moving", 0, 0, 400, 720);
+    moving.skin = "t/green";
+    Control& staying = place(root(), Kind::Clip, "staying", 880, 0, 400, 720);
+    staying.skin = "t/red";
+    shownNow(*view);
+    shownNow(*view);  // (opacity learnt at the first paint, known at this refresh)
+    QObject outside;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&outside, &event);  // a refresh waits for it
+    moving.x = 440;
+    moving.touch();
+    vp()->repaint();
+    const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
+    EXPECT_TRUE(sameColour(shot.pixel(100, 180), kNightBlue)) << QColor(shot.pixel(100, 180)).name().toStdString();
+    EXPECT_TRUE(sameColour(shot.pixel(300, 180), QColor(0, 255, 0)));
+    EXPECT_TRUE(sameColour(shot.pixel(540, 180), QColor(255, 0, 0)));
+    EXPECT_EQ(pixelsOffDrawn(st, shot), 0);
 }
 
 // A hidden picture that shows soon (a wheel's result light at the stop) is
