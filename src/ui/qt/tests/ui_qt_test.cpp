@@ -1006,22 +1006,34 @@ TEST_F(UiQt, RastersAreKeptOnDiskByTheArtworksContent) {
     (void)header;
 }
 
-// A raster read back from the disk keeps what was learnt of its opacity:
-// where it is see-through what lies under it still shows, and where it is
-// opaque is known without a scan of its pixels. A raster kept in an older
-// layout is made again.
-TEST_F(UiQt, ARasterReadBackFromDiskKeepsItsOpacity) {
-    // A disk cache of this test alone.
+// A disk cache of the test alone, and on the stage a picture opaque all
+// over (bg) and one opaque on its left half (half).
+class OpaqueOnDisk : public UiQt {
+protected:
+    void SetUp() override {
+        UiQt::SetUp();
+        svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+        svg(QStringLiteral("t/half.svg"), QStringLiteral("<rect x='0' y='0' width='50' height='100' fill='#ff0000'/>"));
+        bg = &place(root(), Kind::Clip, "bg", 0, 0, 400, 400);
+        bg->skin = "t/green";
+        half = &place(root(), Kind::Clip, "half", 100, 100, 128, 128);
+        half->skin = "t/half";
+    }
     const struct Disk : QTemporaryDir {
         Disk() { setArtDiskCache(path()); }
         ~Disk() { setArtDiskCache({}); }
     } disk;
-    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
-    svg(QStringLiteral("t/half.svg"), QStringLiteral("<rect x='0' y='0' width='50' height='100' fill='#ff0000'/>"));
-    Control& bg = place(root(), Kind::Clip, "bg", 0, 0, 400, 400);
-    bg.skin = "t/green";
-    Control& half = place(root(), Kind::Clip, "half", 100, 100, 128, 128);
-    half.skin = "t/half";
+    Control* bg = nullptr;
+    Control* half = nullptr;
+};
+
+// A raster read back from the disk keeps what was learnt of its opacity:
+// where it is see-through what lies under it still shows, and where it is
+// opaque is known without a scan of its pixels. A raster kept in an older
+// layout is made again.
+TEST_F(OpaqueOnDisk, ARasterReadBackFromDiskKeepsItsOpacity) {
+    Control& bg = *this->bg;
+    Control& half = *this->half;
     svg(QStringLiteral("t/strip.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
     Control& thin = place(root(), Kind::Clip, "thin", 0, 500, 1280, 52);
     thin.skin = "t/strip";
@@ -1068,17 +1080,9 @@ TEST_F(UiQt, ARasterReadBackFromDiskKeepsItsOpacity) {
 // later start knows it before any raster of it is read back (its first
 // layout leaves the background unfilled there). A file learnt before that
 // was kept has it kept once a raster of it is read back.
-TEST_F(UiQt, WhereArtworkIsOpaqueIsKnownBeforeItsRasterIsReadBack) {
-    const struct Disk : QTemporaryDir {
-        Disk() { setArtDiskCache(path()); }
-        ~Disk() { setArtDiskCache({}); }
-    } disk;
-    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
-    svg(QStringLiteral("t/half.svg"), QStringLiteral("<rect x='0' y='0' width='50' height='100' fill='#ff0000'/>"));
-    Control& bg = place(root(), Kind::Clip, "bg", 0, 0, 400, 400);
-    bg.skin = "t/green";
-    Control& half = place(root(), Kind::Clip, "half", 100, 100, 128, 128);
-    half.skin = "t/half";
+TEST_F(OpaqueOnDisk, WhereArtworkIsOpaqueIsKnownBeforeItsRasterIsReadBack) {
+    Control& bg = *this->bg;
+    Control& half = *this->half;
     clearArtCache();
     EXPECT_EQ(art::opaqueAreas(art::resolve(bg)), nullptr) << "nothing made yet";
     renderToImage(st);
