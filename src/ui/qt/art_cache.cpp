@@ -18,12 +18,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "core/build_config.h"
 #include "platform/qt/qt_module.h"
@@ -58,7 +60,16 @@ struct Cache {
     QString diskDir;
     bool diskWrites = true;
     std::map<QString, std::unique_ptr<File>> files;
-    std::map<std::pair<std::string, int>, Ref> resolved;
+    // A skin's pose looked up by the name it is asked by (no copy of it made).
+    struct ByNameAndPose {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            const int c = std::string_view(a.first).compare(std::string_view(b.first));
+            return c < 0 || (c == 0 && a.second < b.second);
+        }
+    };
+    std::map<std::pair<std::string, int>, Ref, ByNameAndPose> resolved;
     // Rasters by content, element, size and tint; cost in bytes.
     QCache<QByteArray, QImage> images{256 * 1024 * 1024};
     // Counts every change of images that can delete one (an insert, which
@@ -219,8 +230,15 @@ bool opaque(const QImage& img) {
 }
 
 QByteArray rasterKey(const Ref& r, int w, int h, const QColor* tint) {
-    QByteArray k = r.file->hash + '#' + r.element.toUtf8() + '@' + QByteArray::number(w) + 'x' + QByteArray::number(h);
-    if (tint) k += '~' + tint->name().toLatin1();
+    // (Made in one buffer: a pass that prepares a screen asks for the key of
+    // every picture it holds.)
+    const QByteArray element = r.element.toUtf8();
+    char size[32];
+    const int sized = std::snprintf(size, sizeof size, "@%dx%d", w, h);
+    QByteArray k;
+    k.reserve(r.file->hash.size() + 1 + element.size() + sized + (tint ? 8 : 0));
+    k.append(r.file->hash).append('#').append(element).append(size, sized);
+    if (tint) k.append('~').append(tint->name().toLatin1());
     return k;
 }
 
@@ -542,9 +560,8 @@ Ref resolve(const stage::Control& c) {
 Ref resolve(const std::string& skin, int pose) {
     if (skin.empty()) return {};
     auto& ac = cache();
-    auto key = std::make_pair(skin, pose);
-    auto it = ac.resolved.find(key);
-    if (it == ac.resolved.end()) it = ac.resolved.emplace(key, find(skin, pose)).first;
+    auto it = ac.resolved.find(std::pair<std::string_view, int>(skin, pose));
+    if (it == ac.resolved.end()) it = ac.resolved.emplace(std::make_pair(skin, pose), find(skin, pose)).first;
     return it->second;
 }
 
