@@ -176,8 +176,9 @@ public:
     std::vector<GridColumn> columns;
     std::vector<GridRow> rows;  // values by data key
     int selectedRow = -1;
-    // No rows and none selected.
+    // No rows and none selected (a grid empty already is left as it is).
     void emptyRows() {
+        if (rows.empty() && selectedRow < 0) return;
         rows.clear();
         selectedRow = -1;
         touch();

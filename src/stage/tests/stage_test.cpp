@@ -156,6 +156,23 @@ TEST(Tree, TheTouchesOfChildrenComingAndGoingAreCounted) {
     EXPECT_EQ(steps(*panel), own + 1);
 }
 
+// Emptying a grid touches it only when it held rows or a selection.
+TEST(Grid, EmptyingAnEmptyGridLeavesItAsItWas) {
+    auto g = Control::make(Kind::Grid, "grid");
+    auto before = g->revision;
+    g->emptyRows();
+    EXPECT_EQ(g->revision, before);
+    for (const bool withRows : {true, false}) {
+        if (withRows) g->rows.push_back(core::Json{{"id", "T1"}});
+        g->selectedRow = withRows ? -1 : 0;
+        before = g->revision;
+        g->emptyRows();
+        EXPECT_NE(g->revision, before) << withRows;
+        EXPECT_TRUE(g->rows.empty());
+        EXPECT_EQ(g->selectedRow, -1);
+    }
+}
+
 // A clip stopped at the pose it already shows, not playing, looks as it did:
 // nothing asks for it to be drawn again. Any other stop does.
 TEST(Poses, AStopAtTheShownPoseLeavesTheClipAsItWas) {

@@ -1936,6 +1936,14 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
             QCoreApplication::sendEvent(o.widget, &laidOut);
             sizeTable(o, c);
         }
+        // What its first paint does once (a stepper's arrows read from their
+        // files, with the image plugin they need) is done now, into a
+        // picture thrown away. (A table is left: it keeps a picture of its
+        // own as it shows.)
+        if (c.kind() != Kind::Grid) {
+            QImage scratch(o.widget->size(), QImage::Format_ARGB32_Premultiplied);
+            o.widget->render(&scratch);
+        }
     } else if (!o.proxy->isVisible()) {
         o.proxy->show();
         drawnAsShown(*o.widget);

@@ -2293,6 +2293,14 @@ TEST_F(ViewTest, WidgetsNamedAheadServeTheFirstControlsLikeThem) {
             if ((qobject_cast<QComboBox*>(w) || qobject_cast<QDoubleSpinBox*>(w)) && !before.count(w)) out.insert(w);
         return out;
     };
+    struct Painted : QObject {
+        std::set<QObject*> got;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint) got.insert(o);
+            return false;
+        }
+    } painted;
+    qApp->installEventFilter(&painted);
     before = made();
     view->refresh();
     QElapsedTimer waited;
@@ -2301,6 +2309,10 @@ TEST_F(ViewTest, WidgetsNamedAheadServeTheFirstControlsLikeThem) {
     const std::set<QWidget*> ahead = made();
     ASSERT_EQ(ahead.size(), 2u);
     for (QWidget* w : ahead) EXPECT_FALSE(w->graphicsProxyWidget()->isVisible());
+    // Each painted once while hidden: what its first paint does once (a
+    // stepper's arrows read) is done before it shows.
+    for (QWidget* w : ahead) EXPECT_TRUE(painted.got.count(w)) << w->metaObject()->className();
+    qApp->removeEventFilter(&painted);
 
     // The page opens its picker.
     auto open = [&](Control& screen) {
