@@ -745,6 +745,16 @@ private:
         f_[name + "_frames"] = r.frames;
     }
 
+    // The busiest frame from act() to 400 ms after done() holds (what: the
+    // failure's words when it does not).
+    double busiestFrom(const std::function<void()>& act, const std::function<bool()>& done, const std::string& what) {
+        app_.startRecording();
+        act();
+        require(e2e::waitUntil(done, 30000), what);
+        bench::spin(400);
+        return bench::busiest(bench::frameCosts(app_.stopRecording()));
+    }
+
     // One screen or panel of the survey: open() taps what opens it, shown()
     // tells when it shows; the frames from the tap to 400 ms after it shows,
     // then an idle stretch of idleMs (during() runs through it, when given).
@@ -754,11 +764,7 @@ private:
     void visit(Json& seen, const std::string& name, const std::function<void()>& open,
                const std::function<bool()>& shown, int idleMs, const std::function<void()>& during = {},
                bool openingCounts = true) {
-        app_.startRecording();
-        open();
-        require(e2e::waitUntil(shown, 30000), "not shown: " + name);
-        bench::spin(400);
-        const double opening = bench::busiest(bench::frameCosts(app_.stopRecording()));
+        const double opening = busiestFrom(open, shown, "not shown: " + name);
         if (!qEnvironmentVariableIsEmpty("BENCH_EVENTS")) std::fprintf(stderr, "bench_terminal: %s\n", name.c_str());
         bench::Idle r;
         if (during) {
@@ -779,11 +785,7 @@ private:
     // after that. No idle stretch follows (the screen under it has its own).
     void closing(Json& seen, const std::string& name, const std::function<void()>& close,
                  const std::function<bool()>& gone) {
-        app_.startRecording();
-        close();
-        require(e2e::waitUntil(gone, 30000), "not closed: " + name);
-        bench::spin(400);
-        const double frame = bench::busiest(bench::frameCosts(app_.stopRecording()));
+        const double frame = busiestFrom(close, gone, "not closed: " + name);
         if (!qEnvironmentVariableIsEmpty("BENCH_EVENTS")) std::fprintf(stderr, "bench_terminal: %s\n", name.c_str());
         std::printf("%-44s closing %6.2f ms\n", name.c_str(), frame);
         std::fflush(stdout);
