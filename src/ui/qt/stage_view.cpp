@@ -468,6 +468,7 @@ struct StageView::Impl {
         bool exact;  // as Changed's
     };
     std::vector<Dirty> dirty;  // stage areas to draw again, this refresh
+    bool tableChanged = false;  // a grid its table draws changed, this refresh (see compare)
     bool syncAll = true;        // every widget is synced at the next refresh
     std::map<const Control*, std::shared_ptr<Overlay>> overlays;
     std::vector<std::shared_ptr<Overlay>> spares;  // widgets of controls gone, hidden, for reuse
@@ -836,6 +837,7 @@ void StageView::Impl::refresh(bool walk) {
     drawNow = QRegion();
     dirty.clear();
     changes.clear();
+    tableChanged = false;
     const std::uint64_t logic = core::logicRuns();
     // A frame drawn in its timer's event close to the interval's end takes
     // the interval's look at the whole screen itself: while frames run, the
@@ -888,7 +890,7 @@ void StageView::Impl::refresh(bool walk) {
             left = true;
         }
     }
-    if (syncAll || !dirty.empty()) syncWidgets(left);
+    if (syncAll || !dirty.empty() || tableChanged) syncWidgets(left);
     syncAll = false;
     keepOpaque();
     if (!drawNow.isEmpty()) showFrame(drawNow);
@@ -1327,6 +1329,14 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
             inner = QTransform::fromTranslate(-c.parent()->scrollX, -c.parent()->scrollY) * parent;
         const auto [opacity, inPane] = opacityAbove(c);
         Look& now = redraw(c, inner, opacity, inPane);
+        // A grid that its table draws, over its own area, puts nothing of
+        // its own on the stage: where its area stays, its rows or selection
+        // changed show by its table's own paint.
+        if (c.kind() == Kind::Grid && found && now.area == old && c.skin.empty() && c.children().empty() &&
+            !drawnWidgets.count(&c)) {
+            tableChanged = true;  // (its table is synced with it)
+            return now;
+        }
         changes.push_back({old, order, oldExact});
         changes.push_back({now.area, order, now.exact});
         return now;

@@ -1367,6 +1367,57 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
     }
 }
 
+// A grid whose table shows draws its rows and selection changed with its
+// table alone: nothing of the stage round or under it is drawn again. Drawn
+// with the stage (under a window), the same change is drawn by the stage.
+// Either way the screen shows what a paint of all of it shows.
+TEST_F(ViewTest, AGridsRowsAndSelectionChangedAreDrawnByItsTableAlone) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
+    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
+    for (int i = 0; i < 10; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
+    Control& window = place(root(), Kind::Clip, "window", 600, 300, 200, 150);
+    window.skin = "t/window";
+    window.visible = false;
+    settle();
+    settle();
+    QWidget* table = view->widgetOf(grid);
+    ASSERT_NE(table, nullptr);
+    // The table's own pixels on the view (at half size), and the pixel the
+    // graphics view takes round an item's update.
+    const QRect tables = view->viewportTransform()
+                             .mapRect(table->graphicsProxyWidget()->sceneBoundingRect())
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1);
+    auto asAPlainPaint = [&](const char* what) {
+        const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
+        vp()->repaint();
+        const QImage plain = view->screen()->grabWindow(view->winId()).toImage();
+        EXPECT_EQ(differingPixels(shot, plain), 0) << what;
+    };
+    int row = 0;
+    auto changeIt = [&] {
+        grid.selectedRow = ++row;
+        grid.rows.push_back(core::Json{{"id", "T" + std::to_string(10 + row)}, {"win", row}});
+        grid.touch();
+    };
+    for (const bool covered : {false, true}) {
+        SCOPED_TRACE(covered ? "under a window" : "its table shown");
+        window.visible = covered;
+        window.touch();
+        settle();
+        PaintedRegion painted(vp());
+        changeIt();
+        settle();
+        EXPECT_FALSE(painted.region.isEmpty());
+        if (covered) EXPECT_FALSE((painted.region - QRegion(tables)).isEmpty()) << "drawn by the stage, round it too";
+        else EXPECT_TRUE((painted.region - QRegion(tables)).isEmpty()) << painted.region.boundingRect().width();
+        asAPlainPaint(covered ? "covered" : "shown");
+    }
+}
+
 // A child put into a panel, one made anew in its place and one taken out
 // draw again only where they are and were (the panel draws itself as it
 // did), showing what a paint of the whole screen shows; so does a child put
