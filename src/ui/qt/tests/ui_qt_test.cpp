@@ -286,6 +286,7 @@ struct PaintedRegion : QObject {
 };
 
 QImage shownNow(StageView& view);
+int differingPixels(const QImage& a, const QImage& b, int tol = 0);
 
 class ViewTest : public UiQt {
 protected:
@@ -422,6 +423,13 @@ protected:
         wheel.originX = wheel.originY = 200;
         wheel.rotation = 30;
         return {ring, wheel};
+    }
+    // The screen as shown is what a paint of all of it shows.
+    void expectAsAPlainPaint(const char* what) {
+        const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
+        vp()->repaint();
+        const QImage plain = view->screen()->grabWindow(view->winId()).toImage();
+        EXPECT_EQ(differingPixels(shot, plain), 0) << what;
     }
     // A refresh and the paints it asks for.
     void settle() {
@@ -860,7 +868,7 @@ QImage drawnByTheQtPainter(QSize size, const stage::TextStyle& style, const QRec
     return expected;
 }
 // Pixels of a and b that differ by more than tol in a channel.
-int differingPixels(const QImage& a, const QImage& b, int tol = 0) {
+int differingPixels(const QImage& a, const QImage& b, int tol) {
     if (a.size() != b.size()) return a.width() * a.height();
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -1317,12 +1325,6 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
     ASSERT_TRUE(table->graphicsProxyWidget()->isVisible());
     // At half size, a couple of pixels round each.
     const QRegion theirs = QRegion(QRect(48, 48, 404, 204)) + QRegion(QRect(198, 123, 154, 79));
-    auto asAPlainPaint = [&](const char* what) {
-        const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
-        vp()->repaint();
-        const QImage plain = view->screen()->grabWindow(view->winId()).toImage();
-        EXPECT_EQ(differingPixels(shot, plain), 0) << what;
-    };
     // The notice gone by a refresh, by one drawn in its event (as a frame's),
     // or before the screen was painted with it.
     enum class Gone { Later, Now, Quickly };
@@ -1338,7 +1340,7 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
             EXPECT_FALSE(table->graphicsProxyWidget()->isVisible());
             EXPECT_FALSE(painted.region.isEmpty());
             EXPECT_TRUE((painted.region - theirs).isEmpty()) << painted.region.boundingRect().width();
-            asAPlainPaint("shown");
+            expectAsAPlainPaint("shown");
             painted.region = QRegion();
         }
         auto hide = [&] {
@@ -1363,7 +1365,7 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
         EXPECT_TRUE(table->graphicsProxyWidget()->isVisible());
         EXPECT_FALSE(painted.region.isEmpty());
         EXPECT_TRUE((painted.region - theirs).isEmpty()) << painted.region.boundingRect().width();
-        asAPlainPaint("gone");
+        expectAsAPlainPaint("gone");
     }
 }
 
@@ -1391,12 +1393,6 @@ TEST_F(ViewTest, AGridsRowsAndSelectionChangedAreDrawnByItsTableAlone) {
                              .mapRect(table->graphicsProxyWidget()->sceneBoundingRect())
                              .toAlignedRect()
                              .adjusted(-1, -1, 1, 1);
-    auto asAPlainPaint = [&](const char* what) {
-        const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
-        vp()->repaint();
-        const QImage plain = view->screen()->grabWindow(view->winId()).toImage();
-        EXPECT_EQ(differingPixels(shot, plain), 0) << what;
-    };
     int row = 0;
     auto changeIt = [&] {
         grid.selectedRow = ++row;
@@ -1414,7 +1410,7 @@ TEST_F(ViewTest, AGridsRowsAndSelectionChangedAreDrawnByItsTableAlone) {
         EXPECT_FALSE(painted.region.isEmpty());
         if (covered) EXPECT_FALSE((painted.region - QRegion(tables)).isEmpty()) << "drawn by the stage, round it too";
         else EXPECT_TRUE((painted.region - QRegion(tables)).isEmpty()) << painted.region.boundingRect().width();
-        asAPlainPaint(covered ? "covered" : "shown");
+        expectAsAPlainPaint(covered ? "covered" : "shown");
     }
 }
 
@@ -1445,19 +1441,13 @@ TEST_F(ViewTest, AChildPutInOrTakenOutDrawsAgainOnlyWhereItIsAndWas) {
     };
     // At half size, a couple of pixels round the picker's area.
     const QRegion its(QRect(348, 123, 154, 129));
-    auto asAPlainPaint = [&](const char* what) {
-        const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
-        vp()->repaint();
-        const QImage plain = view->screen()->grabWindow(view->winId()).toImage();
-        EXPECT_EQ(differingPixels(shot, plain), 0) << what;
-    };
     auto step = [&](const char* what, const std::function<void()>& change) {
         PaintedRegion painted(vp());
         change();
         settle();
         EXPECT_FALSE(painted.region.isEmpty()) << what;
         EXPECT_TRUE((painted.region - its).isEmpty()) << what << ": " << painted.region.boundingRect().width();
-        asAPlainPaint(what);
+        expectAsAPlainPaint(what);
     };
     step("put in", [&] { panel.add(picker("1")); });
     step("made anew", [&] { panel.add(picker("2")); });
@@ -1466,7 +1456,7 @@ TEST_F(ViewTest, AChildPutInOrTakenOutDrawsAgainOnlyWhereItIsAndWas) {
     panel.add(picker("3"));
     panel.skin = "t/green";
     settle();
-    asAPlainPaint("put in as the panel changes");
+    expectAsAPlainPaint("put in as the panel changes");
 }
 
 // What covers a grid is worked out again whenever a change reaches it, also
