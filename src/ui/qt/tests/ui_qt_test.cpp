@@ -299,6 +299,17 @@ protected:
     }
     void TearDown() override { view.reset(); }
     QWidget* vp() { return view->viewport(); }
+    // A grid of ten tickets over a backdrop that fills the screen, with the
+    // artwork "t/window" ready for what is to come over it.
+    Control& gridOverABackdrop() {
+        svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+        svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+        place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+        Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
+        grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
+        for (int i = 0; i < 10; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
+        return grid;
+    }
     // A view made anew (at this one's size) over an artwork cache emptied.
     void freshView() {
         view.reset();
@@ -1308,12 +1319,7 @@ TEST_F(ViewTest, AGridUnderAWindowStaysDrawnUnderItAndGetsItsWidgetBack) {
 // what a paint of the whole screen shows; also when the notice goes in a
 // refresh drawn in its event, or before the screen has been painted with it.
 TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
-    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
-    svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
-    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
-    Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
-    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
-    for (int i = 0; i < 10; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
+    Control& grid = gridOverABackdrop();
     place(root(), Kind::Button, "far", 1000, 600, 200, 60).text = "far";
     Control& notice = place(root(), Kind::Clip, "notice", 400, 250, 300, 150);
     notice.skin = "t/window";
@@ -1374,12 +1380,7 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
 // with the stage (under a window), the same change is drawn by the stage.
 // Either way the screen shows what a paint of all of it shows.
 TEST_F(ViewTest, AGridsRowsAndSelectionChangedAreDrawnByItsTableAlone) {
-    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
-    svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
-    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
-    Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
-    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
-    for (int i = 0; i < 10; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
+    Control& grid = gridOverABackdrop();
     Control& window = place(root(), Kind::Clip, "window", 600, 300, 200, 150);
     window.skin = "t/window";
     window.visible = false;
@@ -2192,7 +2193,9 @@ TEST_F(ViewTest, APreparedTableIsDrawnOnceInThePaintThatShowsItAtTheTerminalsSca
         QTest::qWait(50);  // (a turn or more after it showed)
         // (Its sizes set while it was hidden, its columns are not resized as
         // it shows, which would draw it again on a timer of the table's own.)
-        if (prepared) EXPECT_EQ(painted.paints, 1) << "drawn once, in the paint that shows it";
+        if (prepared) {
+            EXPECT_EQ(painted.paints, 1) << "drawn once, in the paint that shows it";
+        }
         EXPECT_EQ(view->screen()->grabWindow(view->winId()).toImage(), shown);
         auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
         ASSERT_NE(table, nullptr);
