@@ -2276,7 +2276,8 @@ TEST_F(ViewTest, APagesLargePicturesAreMadeOffTheLoop) {
     view->refresh();
     QElapsedTimer waited;
     waited.start();
-    while (!made() && waited.elapsed() < 3000) QTest::qWait(5);
+    // (Each pose is kept a turn of the loop after its thread has made it.)
+    while (art::rastersMadeAside() < before + 2 && waited.elapsed() < 3000) QTest::qWait(5);
     EXPECT_TRUE(made());
     EXPECT_EQ(art::rastersMadeAside(), before + 2) << "both of its poses";
     EXPECT_EQ(show(ready), plain);
