@@ -2185,6 +2185,7 @@ TEST_F(ViewTest, APreparedTableIsDrawnOnceInThePaintThatShowsItAtTheTerminalsSca
         waited.start();
         while (prepared && !view->widgetOf(grid) && waited.elapsed() < 2000) QTest::qWait(5);
         EXPECT_EQ(view->widgetOf(grid) != nullptr, prepared);
+        QTest::qWait(50);  // (the turns of the idle screen after it was made)
 
         TablePaints painted;
         page.visible = true;
