@@ -310,6 +310,13 @@ protected:
         for (int i = 0; i < 10; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
         return grid;
     }
+    // A clip of that artwork, hidden, to come over the grid.
+    Control& hiddenWindow(const std::string& name, double x, double y, double w, double h) {
+        Control& c = place(root(), Kind::Clip, name, x, y, w, h);
+        c.skin = "t/window";
+        c.visible = false;
+        return c;
+    }
     // A view made anew (at this one's size) over an artwork cache emptied.
     void freshView() {
         view.reset();
@@ -1321,9 +1328,7 @@ TEST_F(ViewTest, AGridUnderAWindowStaysDrawnUnderItAndGetsItsWidgetBack) {
 TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
     Control& grid = gridOverABackdrop();
     place(root(), Kind::Button, "far", 1000, 600, 200, 60).text = "far";
-    Control& notice = place(root(), Kind::Clip, "notice", 400, 250, 300, 150);
-    notice.skin = "t/window";
-    notice.visible = false;
+    Control& notice = hiddenWindow("notice", 400, 250, 300, 150);
     settle();
     settle();
     QWidget* table = view->widgetOf(grid);
@@ -1381,9 +1386,7 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
 // Either way the screen shows what a paint of all of it shows.
 TEST_F(ViewTest, AGridsRowsAndSelectionChangedAreDrawnByItsTableAlone) {
     Control& grid = gridOverABackdrop();
-    Control& window = place(root(), Kind::Clip, "window", 600, 300, 200, 150);
-    window.skin = "t/window";
-    window.visible = false;
+    Control& window = hiddenWindow("window", 600, 300, 200, 150);
     settle();
     settle();
     QWidget* table = view->widgetOf(grid);
