@@ -310,6 +310,19 @@ protected:
         for (int i = 0; i < 10; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
         return grid;
     }
+    // A page over the backdrop "t/bg" of screen n, made current, with the
+    // backdrop "t/page" of its own; hidden, and made ready while hidden when
+    // prepared.
+    Control& hiddenPage(int n, bool prepared) {
+        st.setCurrent(n);
+        Control& screen = st.screen(n);
+        place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+        Control& page = place(screen, Kind::Clip, "page", 0, 0, 1280, 720);
+        page.visible = false;
+        page.preparedHidden = prepared;
+        place(page, Kind::Clip, "page_bg", 0, 0, 1280, 720).skin = "t/page";
+        return page;
+    }
     // A clip of that artwork, hidden, to come over the grid.
     Control& hiddenWindow(const std::string& name, double x, double y, double w, double h) {
         Control& c = place(root(), Kind::Clip, name, x, y, w, h);
@@ -2086,13 +2099,7 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
     };
     // The page on screen n, hidden; prepared: made ready while it is hidden.
     auto build = [&](int n, bool prepared) -> Page {
-        st.setCurrent(n);
-        Control& screen = st.screen(n);
-        place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
-        Control& page = place(screen, Kind::Clip, "page", 0, 0, 1280, 720);
-        page.visible = false;
-        page.preparedHidden = prepared;
-        place(page, Kind::Clip, "page_bg", 0, 0, 1280, 720).skin = "t/page";
+        Control& page = hiddenPage(n, prepared);
         place(page, Kind::Button, "tab", 40, 12, 200, 60).skin = "t/tab";
         page.at("tab").text = "History";
         Control& other = place(page, Kind::Clip, "other", 600, 84, 0, 0);
@@ -2171,13 +2178,7 @@ TEST_F(ViewTest, APreparedTableIsDrawnOnceInThePaintThatShowsItAtTheTerminalsSca
     for (const bool prepared : {true, false}) {
         SCOPED_TRACE(prepared ? "prepared while hidden" : "made as it shows");
         const int n = prepared ? 1 : 2;
-        st.setCurrent(n);
-        Control& screen = st.screen(n);
-        place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
-        Control& page = place(screen, Kind::Clip, "page", 0, 0, 1280, 720);
-        page.visible = false;
-        page.preparedHidden = prepared;
-        place(page, Kind::Clip, "page_bg", 0, 0, 1280, 720).skin = "t/page";
+        Control& page = hiddenPage(n, prepared);
         Control& grid = place(page, Kind::Grid, "grid", 60, 200, 1160, 360);
         grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}, {"Note", "note", 60}};
         grid.rowHeight = 30;
