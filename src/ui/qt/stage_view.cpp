@@ -291,6 +291,13 @@ private:
 }  // namespace
 
 // ------------------------------------------------------------------ overlays
+// A grid's table covered in part by what is drawn after it (its control
+// drawn with the stage meanwhile) is kept shown but unseen, fully
+// transparent: the graphics view neither draws it nor finds it under the
+// pointer, and it keeps its picture of itself, which hiding it throws away,
+// so that it shows again without being drawn anew. Other widgets are hidden.
+static bool standsOver(const QGraphicsProxyWidget& proxy) { return proxy.isVisible() && proxy.opacity() > 0; }
+
 struct Overlay {
     std::weak_ptr<Control> control;
     Kind kind = Kind::Input;
@@ -759,7 +766,7 @@ public:
         // there is nothing to draw (a scrolled table exposes only itself).
         if (!exposed.isEmpty())
             for (const auto& [k, ov] : impl_.overlays)
-                if (ov->kind == Kind::Grid && ov->proxy->isVisible() &&
+                if (ov->kind == Kind::Grid && standsOver(*ov->proxy) &&
                     ov->proxy->sceneBoundingRect().contains(exposed)) {
                     paintComingRound(p, impl_.root(), o, QRect(), [] {});  // (the table draws there)
                     return;
@@ -1788,12 +1795,21 @@ void StageView::Impl::sizeTable(Overlay& o, const Control& c) {
 
 void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
     o.syncing = true;
-    const bool show = c.effectivelyVisible() && !drawnWidgets.count(&c) && !occluded(c) && insidePanes(c);
+    const bool there = c.effectivelyVisible() && insidePanes(c);
+    const bool show = there && !drawnWidgets.count(&c) && !occluded(c);
     if (!show && !ahead) {
-        if (o.proxy->isVisible()) o.proxy->hide();
+        if (there && c.kind() == Kind::Grid && o.proxy->isVisible()) {
+            if (o.proxy->opacity() > 0) {
+                if (o.proxy->hasFocus()) o.proxy->clearFocus();
+                o.proxy->setOpacity(0);
+            }
+        } else if (o.proxy->isVisible()) {
+            o.proxy->hide();
+        }
         o.syncing = false;
         return;
     }
+    if (o.proxy->opacity() < 1) o.proxy->setOpacity(1);
     QRectF r = localRect(c);
     if (r.isEmpty()) r = QRectF(0, 0, c.kind() == Kind::Grid ? 400 : 200, c.kind() == Kind::Grid ? 200 : 30);
     o.proxy->setZValue(1 + z);
@@ -2264,7 +2280,7 @@ void StageView::paintEvent(QPaintEvent* event) {
     for (const auto& [c, ov] : impl_->overlays) {
         const QGraphicsProxyWidget* proxy = ov->proxy;
         const QRect near = viewportTransform().mapRect(proxy->sceneBoundingRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
-        if (proxy->isVisible() && region.intersects(near)) widgets += near;
+        if (standsOver(*proxy) && region.intersects(near)) widgets += near;
     }
     const QRegion apart = region - widgets;
     QPaintEngine* engine = nullptr;
@@ -2298,7 +2314,7 @@ bool StageView::Impl::paintsAlone(const QRegion& region) const {
     if (region.boundingRect().contains(view.viewport()->rect())) return false;
     for (const auto& [k, o] : overlays) {
         const QGraphicsProxyWidget* proxy = o->proxy;
-        if (proxy->isVisible() &&
+        if (standsOver(*proxy) &&
             region.intersects(view.viewportTransform().mapRect(proxy->sceneBoundingRect()).toAlignedRect()))
             return false;
     }

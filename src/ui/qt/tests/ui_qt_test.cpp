@@ -1301,6 +1301,13 @@ TEST(ArtOpacity, TheOpaqueTilesAreThoseWithNoPixelLessThanOpaque) {
 
 namespace {
 
+// A widget stands over the stage: shown, and not kept unseen (a covered
+// table is kept shown but fully transparent, with its picture of itself).
+bool standsOver(const QWidget& w) {
+    const QGraphicsProxyWidget* proxy = w.graphicsProxyWidget();
+    return proxy && proxy->isVisible() && proxy->opacity() > 0;
+}
+
 // A window or a notice over part of a grid: the grid stays drawn under it
 // (the stage draws it in place of the widget, which would stand over the
 // window), and gets its widget back when nothing covers it.
@@ -1316,7 +1323,7 @@ TEST_F(ViewTest, AGridUnderAWindowStaysDrawnUnderItAndGetsItsWidgetBack) {
     QTest::qWait(50);
     QWidget* table = view->widgetOf(grid);
     ASSERT_NE(table, nullptr);
-    EXPECT_FALSE(table->graphicsProxyWidget()->isVisible());
+    EXPECT_FALSE(standsOver(*table));
     const QImage shot = view->grab().toImage();
     const QImage drawn = renderToImage(st, shot.size());
     // Left of the window, in the view's half-size picture: the grid's cells.
@@ -1329,7 +1336,7 @@ TEST_F(ViewTest, AGridUnderAWindowStaysDrawnUnderItAndGetsItsWidgetBack) {
     window.visible = false;
     window.touch();
     view->refresh();
-    EXPECT_TRUE(table->graphicsProxyWidget()->isVisible());
+    EXPECT_TRUE(standsOver(*table));
 }
 
 
@@ -1346,7 +1353,7 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
     settle();
     QWidget* table = view->widgetOf(grid);
     ASSERT_NE(table, nullptr);
-    ASSERT_TRUE(table->graphicsProxyWidget()->isVisible());
+    ASSERT_TRUE(standsOver(*table));
     // At half size, a couple of pixels round each.
     const QRegion theirs = QRegion(QRect(48, 48, 404, 204)) + QRegion(QRect(198, 123, 154, 79));
     // The notice gone by a refresh, by one drawn in its event (as a frame's),
@@ -1361,7 +1368,7 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
             view->refresh();
         } else {
             settle();
-            EXPECT_FALSE(table->graphicsProxyWidget()->isVisible());
+            EXPECT_FALSE(standsOver(*table));
             EXPECT_FALSE(painted.region.isEmpty());
             EXPECT_TRUE((painted.region - theirs).isEmpty()) << painted.region.boundingRect().width();
             expectAsAPlainPaint("shown");
@@ -1386,10 +1393,85 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
             settle();
         }
         QTest::qWait(30);  // what the table asks for once shown again
-        EXPECT_TRUE(table->graphicsProxyWidget()->isVisible());
+        EXPECT_TRUE(standsOver(*table));
         EXPECT_FALSE(painted.region.isEmpty());
         EXPECT_TRUE((painted.region - theirs).isEmpty()) << painted.region.boundingRect().width();
         expectAsAPlainPaint("gone");
+    }
+}
+
+// The paints of the viewports of any table while it is watched.
+struct TablePaints : QObject {
+    int paints = 0;
+    TablePaints() { qApp->installEventFilter(this); }
+    ~TablePaints() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            auto* table = qobject_cast<QTableView*>(o->parent());
+            if (table && table->viewport() == o) ++paints;
+        }
+        return false;
+    }
+};
+
+// A table that a notice covers keeps its picture of itself: when the notice
+// goes, the table shows again without being drawn anew, at the terminal's
+// own scale and stretched (each its kind of kept picture). Covered, it takes
+// no touch (a tap on the notice over it picks no row) and what changes over
+// it is drawn by the stage; rows that came while
+// it was covered are drawn as it shows, as a paint of the table itself
+// draws them. The screen shows what a paint of all of it shows.
+TEST_F(ViewTest, ATableCoveredAndUncoveredShowsAgainWithoutBeingDrawnAnew) {
+    Control& grid = gridOverABackdrop();
+    Control& notice = hiddenWindow("notice", 400, 250, 300, 150);
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    for (const QSize size : {QSize(1280, 720), QSize(640, 360)}) {
+        SCOPED_TRACE(size.width());
+        notice.skin = "t/window";
+        view->resize(size);
+        settle();
+        settle();
+        QWidget* table = view->widgetOf(grid);
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(standsOver(*table));
+        auto cover = [&](bool covered) {
+            notice.visible = covered;
+            notice.touch();
+            settle();
+            EXPECT_EQ(standsOver(*table), !covered);
+        };
+        {
+            TablePaints paints;
+            cover(true);
+            expectAsAPlainPaint("covered");
+            QTest::mouseClick(vp(), Qt::LeftButton, {}, view->viewportPointOf(notice));
+            settle();
+            EXPECT_EQ(grid.selectedRow, -1) << "the tap went to the table under the notice";
+            notice.skin = "t/green";
+            notice.touch();
+            settle();
+            expectAsAPlainPaint("the notice over it changed");
+            cover(false);
+            EXPECT_EQ(paints.paints, 0) << "the table was drawn anew";
+        }
+        expectAsAPlainPaint("uncovered");
+
+        cover(true);
+        grid.rows.push_back(core::Json{{"id", "T" + std::to_string(grid.rows.size())}, {"win", 99}});
+        grid.touch();
+        settle();
+        {
+            TablePaints paints;
+            cover(false);
+            EXPECT_GT(paints.paints, 0) << "the rows that came are not drawn";
+        }
+        expectAsAPlainPaint("rows come while covered");
+        if (size.width() == 1280) {
+            // One view pixel a stage pixel: the table as shown is a paint of it.
+            const QRect at = table->graphicsProxyWidget()->sceneBoundingRect().toAlignedRect();
+            const QImage shot = view->screen()->grabWindow(view->winId()).toImage().copy(at);
+            EXPECT_EQ(differingPixels(shot, table->grab().toImage().convertToFormat(shot.format())), 0);
+        }
     }
 }
 
@@ -1497,7 +1579,7 @@ TEST_F(ViewTest, AGridIsDrawnUnderWhatComesOverItWhileOthersChangeFarFromIt) {
     QTest::qWait(30);
     QWidget* table = view->widgetOf(grid);
     ASSERT_NE(table, nullptr);
-    auto shown = [&] { return table->graphicsProxyWidget()->isVisible(); };
+    auto shown = [&] { return standsOver(*table); };
     settle();
     EXPECT_TRUE(shown());
 
@@ -2150,20 +2232,6 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
     QTest::qWait(50);  // (the pauses after it showed)
     EXPECT_EQ(shownNow(*view), plainShot);
 }
-
-// The paints of the viewports of any table while it is watched.
-struct TablePaints : QObject {
-    int paints = 0;
-    TablePaints() { qApp->installEventFilter(this); }
-    ~TablePaints() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint) {
-            auto* table = qobject_cast<QTableView*>(o->parent());
-            if (table && table->viewport() == o) ++paints;
-        }
-        return false;
-    }
-};
 
 // At the terminal's own scale a table is kept as a picture of its own
 // pixels. Made while its page is hidden, it is drawn once as the page shows,
