@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -194,11 +196,21 @@ FcConfig* readFontConfiguration() {
     return config;
 }
 
+void keepOffStartersProcessor(std::thread& thread) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (pthread_getaffinity_np(thread.native_handle(), sizeof allowed, &allowed) != 0) return;
+    const int here = sched_getcpu();
+    if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &allowed) || CPU_COUNT(&allowed) < 2) return;
+    CPU_CLR(here, &allowed);
+    pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
+}
+
 void loadFontsAhead() {
     auto& f = fontsAhead();
     // The configuration fontconfig keeps as its current one, which the
     // font database of Qt's platform then uses as it stands.
-    if (!f.reading.joinable())
+    if (!f.reading.joinable()) {
         f.reading = std::thread([] {
             FcConfig* config = readFontConfiguration();
             if (config) {
@@ -208,6 +220,10 @@ void loadFontsAhead() {
             }
             FcInit();
         });
+        // (Beside the main thread, which meanwhile makes the application
+        // and the terminal's logic.)
+        keepOffStartersProcessor(f.reading);
+    }
 }
 
 // The widgets' own font, which a field's widget lays out with when it is

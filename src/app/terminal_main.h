@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "core/runtime.h"
 #include "platform/platform.h"
@@ -62,6 +63,13 @@ private:
 // configuration for the caller to destroy, or null when it cannot be read
 // so (fontconfig's start-up then makes its own, with its fallbacks).
 _FcConfig* readFontConfiguration();
+
+// Moves a thread just started off the processor its starter runs on, to the
+// others the thread may use, so that the two run side by side from the
+// start: on a busy machine a new thread is put on its starter's processor,
+// and the two then take turns there until the thread ends. Left as it is
+// where no other processor is allowed.
+void keepOffStartersProcessor(std::thread& thread);
 
 // Starts reading the system's font configuration on a thread of its own,
 // so that it is ready by the time the login screen's first text is laid out
