@@ -8,6 +8,7 @@
 
 #include "core/runtime.h"
 #include "stage/stage.h"
+#include "stage/walk_on.h"
 
 using namespace stage;
 
@@ -489,4 +490,74 @@ TEST(GridRow, KeyedRowsReadAsTheirObject) {
     stage::GridRow odd(core::Json::array({1, 2}));
     EXPECT_EQ(odd.json(), core::Json::array({1, 2}));
     EXPECT_EQ(odd.find("0"), nullptr);
+}
+
+// A walk that stops goes on from the control and the step of its work it
+// stopped at, with what the controls above hand down worked out on the way:
+// for any budget of steps a walk, the walks together take every control's
+// steps once, in drawing order, and a walk that goes through leaves the top.
+TEST(Walk, AWalkThatStopsGoesOnWhereItStopped) {
+    Stage st;
+    Control& root = st.screen(1);
+    Control& a = root.add(Kind::Clip, "a");
+    a.add(Kind::Text, "a1");
+    Control& a2 = a.add(Kind::Clip, "a2");
+    a2.add(Kind::Text, "a2x");
+    root.add(Kind::Text, "b");
+    Control& c = root.add(Kind::Clip, "c");
+    c.add(Kind::Text, "c1");
+    std::vector<std::string> order;  // each control's two steps
+    for (const char* p : {"", "a", "a.a1", "a.a2", "a.a2.a2x", "b", "c", "c.c1"})
+        for (const char* half : {"/1", "/2"}) order.push_back(std::string(p) + half);
+    // (What is handed down: the depth.)
+    auto down = [](const Control&, int above) { return above + 1; };
+    for (const int budget : {1, 2, 3, 5, 100}) {
+        SCOPED_TRACE("steps a walk: " + std::to_string(budget));
+        WalkPlace place;
+        std::vector<std::string> done;
+        int walks = 0;
+        bool through = false;
+        while (!through && walks < 50) {
+            ++walks;
+            int left = budget;
+            through = walkOn(root, place, 0, down, [&](const Control& k, int depth, std::size_t& step) {
+                int levels = 0;
+                for (const Control* up = &k; up; up = up->parent()) ++levels;
+                EXPECT_EQ(depth, levels) << k.path();
+                for (; step < 2; ++step) {
+                    if (left-- == 0) return false;
+                    done.push_back(k.path() + "/" + std::to_string(step + 1));
+                }
+                return true;
+            });
+            EXPECT_EQ(place.atTop(), through);
+        }
+        EXPECT_TRUE(through);
+        EXPECT_EQ(done, order);
+        EXPECT_EQ(walks, (static_cast<int>(order.size()) + budget - 1) / budget) << "each goes on where the last stopped";
+    }
+}
+
+// A control that came in between two walks after the place where the last
+// stopped is walked; one taken away before it moves those after it to its
+// place, where the walk goes on.
+TEST(Walk, AWalkGoesOnFromItsPlaceInATreeThatChanged) {
+    Stage st;
+    Control& root = st.screen(1);
+    for (const char* n : {"a", "b", "c", "d"}) root.add(Kind::Text, n);
+    WalkPlace place;
+    std::vector<std::string> done;
+    auto walk = [&](const std::string& stopAt) {
+        return walkOn(root, place, 0, [](const Control&, int) { return 0; }, [&](const Control& k, int, std::size_t&) {
+            if (k.name() == stopAt) return false;
+            done.push_back(k.name());
+            return true;
+        });
+    };
+    EXPECT_FALSE(walk("c"));
+    EXPECT_EQ(place.path, (std::vector<std::size_t>{2}));
+    root.add(Kind::Text, "e");
+    root.remove("a");  // "d" now where "c" was, "c" where "b" was
+    EXPECT_TRUE(walk(""));
+    EXPECT_EQ(done, (std::vector<std::string>{"screen1", "a", "b", "d", "e"}));
 }

@@ -2708,10 +2708,11 @@ std::size_t roundChangeBytes() {
 namespace {
 
 struct Preparing {
-    QElapsedTimer clock;
+    double startMs;
     double budgetMs;
     QRect device;       // the device's pixels
     bool left = false;  // something is left to make
+    bool over() const { return preparationNowMs() - startMs >= budgetMs; }
 };
 
 // The coverage of the lines a layer may come to draw (its lines ahead),
@@ -2730,7 +2731,7 @@ void prepareLinesAhead(const Control& c, const QTransform& onDevice, Preparing& 
             missing.push_back(&l);
     if (missing.empty() || set.lines.size() + missing.size() > kCoveredLines) return;
     for (std::size_t from = 0; from < missing.size(); from += kLinesAheadAtOnce) {
-        if (run.clock.elapsed() >= run.budgetMs) {
+        if (run.over()) {
             run.left = true;
             return;
         }
@@ -2744,32 +2745,48 @@ void prepareLinesAhead(const Control& c, const QTransform& onDevice, Preparing& 
 // its own.
 constexpr qint64 kAsideFrom = 256 * 256;
 
-// parent: the parent's coordinates onto the device; inAnimation: an
-// ancestor is a clip of several poses; inPanel: an ancestor is a panel
-// prepared while hidden (whose pictures are made at the pose they hold).
-void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, bool inAnimation, bool inPanel,
-                Preparing& run) {
-    if (run.left) return;
-    QColor own;
-    if (c.hasTint) {
-        own = rgb(c.tint);
-        tint = &own;
-    }
-    const QTransform t = localTransform(c) * parent;
-    const bool animated = inAnimation || c.poseCount() > 1;
+// What a control hands to those it holds in a pass: its children's
+// parent coordinates onto the device; its tint, or an ancestor's (none:
+// invalid); animated: it or an ancestor is a clip of several poses; panel:
+// it or an ancestor is a panel prepared while hidden (whose pictures are
+// made at the pose they hold).
+struct PreparedFrom {
+    QTransform onDevice;  // its own coordinates'
+    QTransform inner;     // its children's parent coordinates'
+    QColor tint;
+    bool animated = false;
+    bool panel = false;
+};
+
+PreparedFrom preparedFrom(const Control& c, const PreparedFrom& parent) {
+    PreparedFrom mine;
+    mine.tint = c.hasTint ? rgb(c.tint) : parent.tint;
+    mine.onDevice = localTransform(c) * parent.inner;
+    mine.animated = parent.animated || c.poseCount() > 1;
     // (A panel of a panel hidden itself waits for the one that holds it to show.)
-    bool panel = inPanel;
-    if (!panel && c.preparedHidden) {
-        panel = true;
-        for (const Control* a = c.parent(); a; a = a->parent()) panel = panel && a->visible;
+    mine.panel = parent.panel;
+    if (!mine.panel && c.preparedHidden) {
+        mine.panel = true;
+        for (const Control* a = c.parent(); a; a = a->parent()) mine.panel = mine.panel && a->visible;
     }
+    mine.inner = c.kind() == Kind::ScrollPane ? QTransform::fromTranslate(-c.scrollX, -c.scrollY) * mine.onDevice
+                                              : mine.onDevice;
+    return mine;
+}
+
+// A control's own part of a pass, from its pose at step (counted from its
+// first); false when the budget ran out first.
+bool prepareOwn(const Control& c, const PreparedFrom& mine, Preparing& run, std::size_t& step) {
+    const QColor* tint = mine.tint.isValid() ? &mine.tint : nullptr;
+    const bool animated = mine.animated;
+    const bool panel = mine.panel;
+    const QTransform& t = mine.onDevice;
     if ((animated || panel) && !c.skin.empty()) {
-        for (int pose = animated ? 1 : c.pose(); pose <= (animated ? c.poseCount() : c.pose()); ++pose) {
+        const int first = animated ? 1 : c.pose(), last = animated ? c.poseCount() : c.pose();
+        for (int pose = first + static_cast<int>(step); pose <= last; ++pose) {
             // (Resolving a pose the first time reads and parses its file.)
-            if (run.clock.elapsed() >= run.budgetMs) {
-                run.left = true;
-                return;
-            }
+            step = static_cast<std::size_t>(pose - first);
+            if (run.over()) return false;
             const art::Ref a = art::resolve(c.skin, pose);
             const QRectF rect = areaWith(c, a);
             if (!a || rect.isEmpty()) continue;
@@ -2785,10 +2802,11 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
             art::raster(a, size.width(), size.height(), tint);
             art::opaqueAreas(a);  // what it hides, worked out now rather than when it first shows
         }
+        step = static_cast<std::size_t>(std::max(0, last - first + 1));
     }
     if (c.kind() == Kind::Layer) {
         prepareLinesAhead(c, t, run);
-        if (run.left) return;
+        if (run.left) return false;
     }
     // A font's first text loads it (a few tenths of a millisecond, more for
     // a face met first): a text that shows later (a wheel's result, the days
@@ -2797,9 +2815,8 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
     auto load = [&](const stage::TextStyle& style) {
         const QFont& f = cachedFont(style);
         if (!loaded.insert(&f).second) return true;
-        if (run.clock.elapsed() >= run.budgetMs) {
+        if (run.over()) {
             loaded.erase(&f);
-            run.left = true;
             return false;
         }
         QTextLayout probe(QStringLiteral("0123456789"), f);
@@ -2808,24 +2825,39 @@ void prepareRec(const Control& c, const QTransform& parent, const QColor* tint, 
         probe.endLayout();
         return true;
     };
-    if ((c.kind() == Kind::Text || c.kind() == Kind::Button) && !load(c.style)) return;
+    if ((c.kind() == Kind::Text || c.kind() == Kind::Button) && !load(c.style)) return false;
     for (const auto& style : c.stylesAhead)
-        if (!load(style)) return;
-    const QTransform inner = c.kind() == Kind::ScrollPane ? QTransform::fromTranslate(-c.scrollX, -c.scrollY) * t : t;
-    for (const auto& ch : c.children()) prepareRec(*ch, inner, tint, animated, panel, run);
+        if (!load(style)) return false;
+    return true;
 }
+
+std::function<double()> g_preparationClock;
 
 }  // namespace
 
+double preparationNowMs() {
+    if (g_preparationClock) return g_preparationClock();
+    static QElapsedTimer steady;
+    if (!steady.isValid()) steady.start();
+    return static_cast<double>(steady.nsecsElapsed()) / 1e6;
+}
+
+void setPreparationClock(std::function<double()> nowMs) { g_preparationClock = std::move(nowMs); }
+
 bool isBetweenFramesTimer(const QObject* o) { return o && o == betweenFramesTimer().data(); }
 
-bool prepareArt(const Control& root, const QTransform& view, double budgetMs, QSize device) {
+bool prepareArt(const Control& root, const QTransform& view, double budgetMs, QSize device, stage::WalkPlace* place) {
     Preparing run;
     run.budgetMs = budgetMs;
     run.device = QRect(QPoint(0, 0), device);
-    run.clock.start();
-    prepareRec(root, view, nullptr, false, false, run);
-    return !run.left;
+    run.startMs = preparationNowMs();
+    PreparedFrom top;
+    top.inner = view;
+    stage::WalkPlace fromTop;
+    return stage::walkOn(root, place ? *place : fromTop, top, preparedFrom,
+                         [&](const Control& c, const PreparedFrom& mine, std::size_t& step) {
+                             return prepareOwn(c, mine, run, step);
+                         });
 }
 
 void rasterAheadOfShowing(const Control& c, const QTransform& parentOnDevice) {

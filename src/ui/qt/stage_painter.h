@@ -24,6 +24,7 @@
 #include "stage/control.h"
 #include "ui/qt/art_cache.h"
 #include "stage/stage.h"
+#include "stage/walk_on.h"
 
 namespace ui::qt {
 
@@ -116,10 +117,19 @@ void paintScreen(QPainter& p, const stage::Control& root, const PaintOptions& op
 // show, at the pose they hold, at the size the screen draws them through
 // view (stage to device coordinates), and on a device of the size given,
 // the lines its layers may come to draw (stage::Control::linesAhead). Stops
-// once budgetMs has gone by (after one raster at least); true when it went
-// through them all. A panel's large pictures are made off the loop
+// once budgetMs has gone by (by preparationNowMs); true when it went
+// through them all. With a place, a pass goes on from where the last one
+// given it stopped, and leaves there where it stops (a pass that goes
+// through leaves the top). A panel's large pictures are made off the loop
 // (art::rasterAside) and kept a turn or more later.
-bool prepareArt(const stage::Control& root, const QTransform& view, double budgetMs, QSize device = {});
+bool prepareArt(const stage::Control& root, const QTransform& view, double budgetMs, QSize device = {},
+                stage::WalkPlace* place = nullptr);
+
+// The clock in milliseconds by which the preparations between frames keep
+// to their budgets: the steady clock, or the one set (a test's virtual
+// clock; null: the steady clock again).
+double preparationNowMs();
+void setPreparationClock(std::function<double()> nowMs);
 
 // Asks for the raster of a hidden control's picture that shows soon
 // (Control::showsSoon) at the size it will be drawn at through

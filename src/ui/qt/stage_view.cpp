@@ -343,6 +343,16 @@ struct StageView::Impl {
     // none is made inside a frame when it first shows.
     QTimer prepare;
     bool prepareDue = false;
+    // The pass under way: where its pictures and its widgets stopped,
+    // whether its pictures are all made, the logic's count as it began, and
+    // whether it is the one more pass that follows logic run during one.
+    static constexpr double kPrepareBudgetMs = 2;
+    stage::WalkPlace artPlace, widgetsPlace;
+    bool artPrepared = false;
+    std::uint64_t prepareLogic = 0;
+    bool prepareAgain = false;
+    void preparePause();
+    void startPreparing();
     std::unique_ptr<QObject> coreWatch;  // queues a refresh after every event that may reach the core
     int lastScreen = 0;
     bool refreshQueued = false;
@@ -670,6 +680,7 @@ public:
         ++impl_.paints;
         if (impl_.prepareDue) {
             impl_.prepareDue = false;
+            impl_.startPreparing();
             impl_.prepare.start(2);  // a pause between two turns: the loop is seen idle between them
         }
         const QRectF exposed = option ? option->exposedRect : QRectF();
@@ -1979,45 +1990,75 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
 
 // The widgets of the screen's panels prepared while hidden whose holders
 // show, and spare widgets for the controls of its widgetsAhead, made and
-// styled a few at a time; true when none is left.
+// styled a few at a time, from where the last pass stopped; true when none
+// is left.
 bool StageView::Impl::prepareWidgets(double budgetMs) {
-    QElapsedTimer clock;
-    clock.start();
-    bool left = false;
+    const double start = preparationNowMs();
+    auto over = [&] { return preparationNowMs() - start >= budgetMs; };
     // (The controls of pages gone are let go of, not remembered all day.)
     std::erase_if(sparesMadeFor, [](const std::weak_ptr<const Control>& w) { return w.expired(); });
-    // shown: every ancestor shows.
-    std::function<void(Control&, bool, bool)> walk = [&](Control& c, bool shown, bool inPanel) {
-        if (left) return;
+    // shown: every ancestor shows; panel: it or an ancestor is a panel
+    // prepared while hidden whose holders show.
+    struct Held {
+        bool shown = true, panel = false, childrenShown = true;
+    };
+    auto down = [](const Control& c, const Held& parent) {
+        Held mine;
+        mine.shown = parent.childrenShown;
+        mine.panel = parent.panel || (mine.shown && !c.visible && c.preparedHidden);
+        mine.childrenShown = mine.shown && c.visible;
+        return mine;
+    };
+    return stage::walkOn(root(), widgetsPlace, Held{}, down, [&](const Control& cc, const Held& mine, std::size_t&) {
+        auto& c = const_cast<Control&>(cc);
         for (const ControlPtr& like : c.widgetsAhead) {
             if (!reusable(like->kind())) continue;
             bool served = false;
             for (const auto& w : sparesMadeFor) served = served || w.lock() == like;
             if (served) continue;
-            if (clock.elapsed() >= budgetMs) {
-                left = true;
-                return;
-            }
+            if (over()) return false;
             sparesMadeFor.push_back(like);
             syncOverlay(overlayFor(*like), *like, 0, true);
             auto made = overlays.extract(like.get());
             release(std::move(made.mapped()));
         }
-        const bool panel = inPanel || (shown && !c.visible && c.preparedHidden);
-        if (panel && isWidgetKind(c.kind())) {
+        if (mine.panel && isWidgetKind(c.kind())) {
             auto it = overlays.find(&c);
             if (it == overlays.end() || it->second->control.lock().get() != &c) {
-                if (clock.elapsed() >= budgetMs) {
-                    left = true;
-                    return;
-                }
+                if (over()) return false;
                 syncOverlay(overlayFor(c), c, 0, true);
             }
         }
-        for (const auto& ch : c.children()) walk(*ch, shown && c.visible, panel);
-    };
-    walk(root(), true, false);
-    return !left;
+        return true;
+    });
+}
+
+// One pause's share of the preparation: the screen's pictures, then its
+// widgets, each going on from where the last pause stopped. Once a pass
+// went through both it stops; when logic ran while it went on (a control
+// may have come in behind it), after one pass more from the top.
+void StageView::Impl::preparePause() {
+    const double start = preparationNowMs();
+    if (!artPrepared) {
+        if (!prepareArt(root(), view.viewportTransform(), kPrepareBudgetMs, view.viewport()->size(), &artPlace))
+            return;
+        artPrepared = true;
+    }
+    if (!prepareWidgets(kPrepareBudgetMs - (preparationNowMs() - start))) return;
+    if (!prepareAgain && core::logicRuns() != prepareLogic) {
+        startPreparing();
+        prepareAgain = true;
+        return;
+    }
+    prepare.stop();
+}
+
+void StageView::Impl::startPreparing() {
+    artPlace = {};
+    widgetsPlace = {};
+    artPrepared = false;
+    prepareAgain = false;
+    prepareLogic = core::logicRuns();
 }
 
 void StageView::Impl::syncOverlays() {
@@ -2176,13 +2217,7 @@ StageView::StageView(stage::Stage& stage, QWidget* parent, FirstLayout first)
     d.longPress.setSingleShot(true);
     QObject::connect(&d.longPress, &QTimer::timeout, this, [this] { impl_->onLongPress(); });
     QObject::connect(&d.ticker, &QTimer::timeout, this, [this] { impl_->refresh(); });
-    QObject::connect(&d.prepare, &QTimer::timeout, this, [this] {
-        // (One budget for both: the widgets take what the pictures leave.)
-        QElapsedTimer pass;
-        pass.start();
-        if (!prepareArt(impl_->root(), viewportTransform(), 2, viewport()->size())) return;
-        if (impl_->prepareWidgets(2 - static_cast<double>(pass.nsecsElapsed()) / 1e6)) impl_->prepare.stop();
-    });
+    QObject::connect(&d.prepare, &QTimer::timeout, this, [this] { impl_->preparePause(); });
     d.ticker.start(kRefreshMs);
 
     // A change the stage reports is drawn at once (next turn of the loop).
@@ -2229,6 +2264,8 @@ void StageView::refreshNow() {
 void StageView::refreshAfterEventsOf(const QObject* source) { impl_->refreshedAfter = source; }
 
 std::uint64_t StageView::straightPaints() { return g_straightPaints; }
+
+bool StageView::preparing() const { return impl_->prepare.isActive(); }
 
 bool StageView::motionUnseen() const { return framesUnseen() == kEveryFrame; }
 

@@ -105,6 +105,11 @@ public:
     int framesUnseen() const;
     static constexpr int kEveryFrame = std::numeric_limits<int>::max();
     static constexpr int kFramesLookedAhead = 30;
+    // True while what the shown screen's first showings need (its poses'
+    // pictures, its panels' widgets) is being made in the loop's pauses,
+    // a little at each; false once all of it is made, till another screen
+    // or size needs it.
+    bool preparing() const;
     // Runs before every event that may reach the terminal's logic (a touch
     // or a key on the view, a reply, a timer not the view's own), before
     // the event does.

@@ -2478,6 +2478,98 @@ TEST_F(UiQt, TheFontsOfStylesNamedAheadAreLoadedInTheScreensPauses) {
     EXPECT_TRUE(prepareArt(*screen, QTransform(), 0)) << "nothing is left once every font is loaded";
 }
 
+namespace {
+
+// Lamps of six poses each at three sizes, for passes of the preparation:
+// each (lamp, pose) in drawing order, and whether its picture is made.
+struct Lamps {
+    static constexpr int kPoses = 6;
+    std::vector<std::pair<int, int>> order;  // (size, pose)
+    explicit Lamps(Control& screen) {
+        for (const int size : {40, 50, 60}) {
+            Control& lamp = place(screen, Kind::Clip, "lamp" + std::to_string(size), size, 10, size, size);
+            lamp.skin = "t/lamp";
+            lamp.setPoseCount(kPoses);
+            for (int pose = 1; pose <= kPoses; ++pose) order.emplace_back(size, pose);
+        }
+    }
+    // How many of them, from the first, are made; -1 when one is made after
+    // one that is not.
+    int madeFromFirst(int scale = 1) const {
+        int made = 0;
+        bool gap = false;
+        for (const auto& [size, pose] : order) {
+            const bool kept = art::kept(art::resolve("t/lamp", pose), size / scale, size / scale, nullptr);
+            if (kept && gap) return -1;
+            gap = !kept;
+            made += kept ? 1 : 0;
+        }
+        return made;
+    }
+};
+
+}  // namespace
+
+// A screen's poses are made a few at a pass, each pass going on from where
+// the last stopped: with a budget smaller than a pass over what is made
+// already, the passes make them all, in drawing order, the last going
+// through. (The clock is a virtual one that moves on at each look at it.)
+TEST_F(UiQt, PassesOfThePreparationGoOnWhereTheLastStopped) {
+    for (int k = 1; k <= Lamps::kPoses; ++k)
+        svg(QStringLiteral("t/lamp_%1.svg").arg(k), QStringLiteral("<circle cx='50' cy='50' r='%1' fill='#ffcc00'/>").arg(20 + 5 * k));
+    Control& screen = root();
+    const Lamps lamps(screen);
+    double now = 0;
+    setPreparationClock([&] { return now += 0.5; });
+    stage::WalkPlace place;
+    int passes = 0, made = 0;
+    bool through = false;
+    while (!through && passes < 40) {
+        through = prepareArt(screen, QTransform(), 2, {}, &place);
+        ++passes;
+        const int nowMade = lamps.madeFromFirst();
+        ASSERT_GE(nowMade, 0) << "made out of their order";
+        EXPECT_GT(nowMade, made) << "pass " << passes << " made nothing";
+        made = nowMade;
+    }
+    setPreparationClock(nullptr);
+    EXPECT_TRUE(through);
+    EXPECT_EQ(made, static_cast<int>(lamps.order.size()));
+    EXPECT_TRUE(place.atTop());
+}
+
+// The view's pauses make what its screen needs, however small their budget
+// against a pass over it, and then stop, till another screen needs them.
+TEST_F(ViewTest, ThePausesPreparationStopsOnceAllIsMade) {
+    for (int k = 1; k <= Lamps::kPoses; ++k)
+        svg(QStringLiteral("t/lamp_%1.svg").arg(k), QStringLiteral("<circle cx='50' cy='50' r='%1' fill='#ffcc00'/>").arg(20 + 5 * k));
+    double now = 0;
+    setPreparationClock([&] { return now += 0.5; });
+    auto settle = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        QTest::qWait(5);
+        while (view->preparing() && waited.elapsed() < 3000) QTest::qWait(5);
+    };
+    const Lamps lamps(root());
+    view->refresh();
+    settle();
+    EXPECT_FALSE(view->preparing());
+    EXPECT_EQ(lamps.madeFromFirst(2), static_cast<int>(lamps.order.size())) << "at half size";
+
+    st.setCurrent(2);
+    Control& next = place(st.screen(2), Kind::Clip, "lamp", 0, 0, 120, 120);
+    next.skin = "t/lamp";
+    next.setPoseCount(Lamps::kPoses);
+    view->refresh();
+    QTest::qWait(5);
+    settle();
+    setPreparationClock(nullptr);
+    EXPECT_FALSE(view->preparing());
+    for (int pose = 1; pose <= Lamps::kPoses; ++pose)
+        EXPECT_TRUE(art::kept(art::resolve("t/lamp", pose), 60, 60, nullptr)) << "the next screen's, pose " << pose;
+}
+
 // A turned picture that stands still is kept turned between frames and drawn
 // from that from then on: it looks as it did while it turned, and it is
 // dropped as soon as the picture turns on.
