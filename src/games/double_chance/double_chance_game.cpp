@@ -511,13 +511,19 @@ void DoubleChanceGame::onTakeAccepted(const core::Json& reply) {
 
 // ---------------------------------------------------------------- the windows and their bars
 // (A plain motion: its frames move the window alone, and the view looks at
-// the window alone.)
+// the window alone. A window already where it goes stays, and no frame
+// touches it: the board's close shuts windows that are mostly shut.)
 void DoubleChanceGame::slide(const std::string& window, double x) {
     auto* w = &ctl(window);
-    app.runtime.tweens().start({w, "x", w->x, x, t::kSlideMs, core::kDefaultEase, [w](double v) {
-                                    w->x = v;
-                                    w->touch();
-                                }, nullptr, 0, true});
+    auto& tweens = app.runtime.tweens();
+    if (w->x == x) {
+        tweens.stop(w, "x");
+    } else {
+        tweens.start({w, "x", w->x, x, t::kSlideMs, core::kDefaultEase, [w](double v) {
+                          w->x = v;
+                          w->touch();
+                      }, nullptr, 0, true});
+    }
     w->y = t::kWindowY;
 }
 

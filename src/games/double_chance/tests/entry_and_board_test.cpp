@@ -351,5 +351,26 @@ TEST(DoubleChanceWindows, ASlideIsTheStagesOwnAnimation) {
     EXPECT_EQ(single.x, 180);
 }
 
+// The close of the board shuts both windows: one already shut stays as it
+// is, with no motion whose frames would touch it (and have the view draw
+// its edge again each frame for a second); one open slides shut.
+TEST(DoubleChanceWindows, TheCloseOfTheBoardMovesNoWindowAlreadyShut) {
+    Terminal t;
+    t.launchWithLeft(20);
+    auto& single = t.c("single_window");
+    auto& numbers = t.c("double_window");
+    auto& tweens = t.app.runtime.tweens();
+    t.tap("doubleBar");
+    t.advance(1100);
+    ASSERT_EQ(numbers.x, 500);
+    while (t.field("double_bettingOpen") == true) t.advance(100);
+    EXPECT_TRUE(tweens.running(&numbers, "x"));
+    EXPECT_FALSE(tweens.running(&single, "x"));
+    EXPECT_EQ(single.x, -363);
+    t.advance(1000);
+    EXPECT_EQ(numbers.x, -626);
+    EXPECT_FALSE(tweens.busy());
+}
+
 }  // namespace
 }  // namespace dc_test
