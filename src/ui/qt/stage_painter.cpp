@@ -2132,8 +2132,14 @@ bool layersRedrawnInPlace(Layers& l, const Control& root, const std::vector<cons
             all.movingTextPictures = l.movingText;
             const Ctx inner{all, l.hasTint ? &l.tint : nullptr};
             if (l.drawOwn) drawSelf(ip, root, inner);
+            // Only what reaches the change (a wheel far from a clock's face
+            // losing spokes is neither drawn nor turned for it).
             const auto& kids = root.children();
-            for (std::size_t i = 0; i < l.count && i < kids.size(); ++i) paintRec(ip, *kids[i], inner);
+            for (std::size_t i = 0; i < l.count && i < kids.size(); ++i) {
+                const QRectF* a = areaOf(*kids[i]);
+                if (a && !l.onDevice.mapRect(*a).toAlignedRect().adjusted(-1, -1, 1, 1).intersects(changed)) continue;
+                paintRec(ip, *kids[i], inner);
+            }
         }
         if (l.opaque && !l.background.isValid())
             for (int y = 0; y < part.height(); ++y) {

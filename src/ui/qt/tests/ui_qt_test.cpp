@@ -3303,11 +3303,14 @@ TEST_F(ViewTest, WhatPlayingClipsAreDrawnOverIsCopiedAndShowsItsChanges) {
     // The background, the wheel and the face.
     EXPECT_EQ(childrenCopiedFromLayers(), 3) << "what lies under the playing clips was drawn at each frame";
     const int inPlaceBefore = layersDrawnInPlace();
+    const int turnedBefore = turnsDrawnInPaints();
     for (const int n : {57, 54, 51}) {
         spokes(n);
         frames(4, "the face under the coins lost spokes");
     }
     EXPECT_GE(layersDrawnInPlace() - inPlaceBefore, 2) << "the face's change made the whole picture anew";
+    // (Drawn again there alone: the wheel, far from the face, is not turned for it.)
+    EXPECT_EQ(turnsDrawnInPaints(), turnedBefore) << "the face's change drew the wheel again, turned";
     wheel.rotation = 90;
     wheel.touch();
     frames(6, "the wheel under them turned a quarter, at rest");
