@@ -56,14 +56,19 @@ void CardBoard::define() {
     board_.changed = [this](int i, BoardChange) { draw(i); };
 }
 
+// A card whose stake text is as it was looks as it did: it is not touched
+// (emptying an empty board at each draw's end draws none of its cards anew).
 void CardBoard::draw(int i) {
     if (cards_.empty()) return;
     auto& c = card(i);
     const double stake = board_.stake(i);
     c.values["value"] = stake;
     c.values["rebet"] = board_.remembered(i);
-    c.gotoAndStop(stake > 0 ? rules_.stakedPose : rules_.emptyPose);
-    if (auto* t = c.child(rules_.valueText)) t->text = stake > 0 ? core::shortestDecimal(stake) : "";
+    c.gotoAndStop(stake > 0 ? rules_.stakedPose : rules_.emptyPose);  // (touches it when the pose changes)
+    auto* t = c.child(rules_.valueText);
+    const std::string text = stake > 0 ? core::shortestDecimal(stake) : "";
+    if (t && t->text == text) return;
+    if (t) t->text = text;
     c.touch();
 }
 

@@ -261,3 +261,25 @@ TEST(CardBoard, DoubleUpMaySoundOnlyWhenItActs) {
 }
 
 }  // namespace
+
+// Emptying the board at a draw's end: a card that held a stake is drawn
+// anew, one that was empty looks as it did and is not touched (the stop of
+// a spin draws no card of an empty board again).
+TEST(CardBoard, EmptyingTouchesOnlyTheCardsThatHeldAStake) {
+    Desk d(100);
+    d.chip(2);
+    d.press("hearts_jack");
+    const auto revisionOf = [&](const std::string& n) { return d.root->at(n).revision; };
+    const auto staked = revisionOf("hearts_jack"), empty = revisionOf("clubs_king");
+    d.board.empty();
+    EXPECT_NE(revisionOf("hearts_jack"), staked);
+    EXPECT_EQ(d.root->at("hearts_jack.value_txt").text, "");
+    EXPECT_EQ(d.root->at("hearts_jack").pose(), 1);
+    EXPECT_EQ(d.stake("hearts_jack"), 0);
+    EXPECT_EQ(revisionOf("clubs_king"), empty);
+    // Again, with nothing on it: nothing is touched.
+    const auto after = revisionOf("hearts_jack");
+    d.board.empty();
+    EXPECT_EQ(revisionOf("hearts_jack"), after);
+    EXPECT_EQ(revisionOf("clubs_king"), empty);
+}
