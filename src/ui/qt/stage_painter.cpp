@@ -463,13 +463,50 @@ void drawBackdrop(QPainter& p, Backdrop* b, const QRect& skip = {}) {
     p.restore();
 }
 
+int g_readsIntoDevice = 0;
+
+// Reads area of a fully opaque raster read back from the disk cache (kept
+// without an alpha channel) from its file straight into the rows of the
+// device at at, where drawing it there would copy its pixels as they stand:
+// a raster engine's picture of 32-bit pixels, shifted from the painter by
+// whole pixels, no opacity, every pixel of it inside the clips. False (the
+// device left as it was, or to be drawn over) otherwise.
+bool readIntoDevice(QPainter& p, const QPoint& at, const QImage& img, const QRect& area) {
+    if (img.format() != QImage::Format_RGB32 || p.opacity() < 1) return false;
+    if (p.compositionMode() != QPainter::CompositionMode_SourceOver &&
+        p.compositionMode() != QPainter::CompositionMode_Source)
+        return false;
+    QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return false;
+    QPaintDevice* pd = engine->paintDevice();
+    if (!pd || pd->devType() != QInternal::Image) return false;
+    const QImage& device = *static_cast<const QImage*>(pd);
+    if (device.format() != QImage::Format_RGB32 && device.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    const QTransform& t = p.deviceTransform();
+    const double dx = std::round(t.dx()), dy = std::round(t.dy());
+    if (t.type() > QTransform::TxTranslate || dx != t.dx() || dy != t.dy()) return false;
+    const QRect drawn(at, area.size());
+    const QRect onDevice = drawn.translated(static_cast<int>(dx), static_cast<int>(dy));
+    if (!device.rect().contains(onDevice)) return false;
+    if (p.hasClipping() && !(QRegion(drawn) - p.clipRegion()).isEmpty()) return false;
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty() && !(QRegion(onDevice) - system).isEmpty()) return false;
+    // (The engine draws into the same rows, at once: what it drew before is there.)
+    uchar* to = const_cast<uchar*>(device.constBits()) + qsizetype(onDevice.top()) * device.bytesPerLine() +
+                qsizetype(onDevice.left()) * 4;
+    if (!art::readPixels(img, area, to, device.bytesPerLine())) return false;
+    ++g_readsIntoDevice;
+    return true;
+}
+
 // Draws area of a raster read back from the disk cache at at, from its file
-// a few rows at a time through a small buffer (the same pixels drawn the
-// same way), so that none of the file's pages stay in the process's memory:
-// the login screen's background alone is 3.6 MB of them. False for a raster
-// made in memory.
+// (straight into the device where it can, else a few rows at a time through
+// a small buffer: the same pixels drawn the same way), so that none of the
+// file's pages stay in the process's memory: the login screen's background
+// alone is 3.6 MB of them. False for a raster made in memory.
 bool drawFromFile(QPainter& p, const QPoint& at, const QImage& img, const QRect& area) {
     if (!art::onDisk(img) || area.isEmpty()) return false;
+    if (readIntoDevice(p, at, img, area)) return true;
     constexpr qsizetype kBufferBytes = 128 * 1024;
     const qsizetype rowBytes = qsizetype(area.width()) * 4;
     const int rows = static_cast<int>(std::clamp<qsizetype>(kBufferBytes / rowBytes, 1, area.height()));
@@ -3027,6 +3064,7 @@ std::uint64_t shapeLook(const Control& c) {
 }
 
 int turnsDrawnInPaints() { return g_turnsInPaints; }
+int readsIntoDevice() { return g_readsIntoDevice; }
 
 void setLayersFromCoverage(bool on) { g_layersFromCoverage = on; }
 int layerLinesStroked() { return g_linesStroked; }

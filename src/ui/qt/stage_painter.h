@@ -147,6 +147,10 @@ bool isBetweenFramesTimer(const QObject* o);
 // one turned ahead between frames (for the tests of turning ahead).
 int turnsDrawnInPaints();
 
+// How many times paints read part of a raster from the disk cache straight
+// into the device's pixels (for the tests of drawing from the disk).
+int readsIntoDevice();
+
 // How many of a screen's children the last paint that copied what lies
 // under a turning picture or a clip playing its poses from the picture
 // composed of it drew from there, and how many times a change of a few of

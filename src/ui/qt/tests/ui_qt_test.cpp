@@ -1168,11 +1168,13 @@ int residentKiB(const QString& file) {
     return kib;
 }
 
-// A raster read back from the disk cache is drawn from its file through a
-// small buffer rather than through its mapping: the same pixels as the
-// raster made in memory (the whole screen, and under clips of a band and of
-// a few columns and a corner), and none of the file's pixels held in the
-// process's memory (the login screen's background is 3.6 MB of them).
+// A raster read back from the disk cache is drawn from its file (straight
+// into the window's pixels where it is opaque and copied as it stands, else
+// through a small buffer) rather than through its mapping: the same pixels
+// as the raster made in memory (the whole screen, and under clips of a band
+// and of a few columns and a corner; on a window's pixels with and without
+// an alpha channel; drawn see-through), and none of the file's pixels held
+// in the process's memory (the login screen's background is 3.6 MB of them).
 TEST_F(UiQt, ARasterReadBackFromDiskIsDrawnFromItsFile) {
     const struct Disk : QTemporaryDir {
         Disk() { setArtDiskCache(path()); }
@@ -1188,18 +1190,30 @@ TEST_F(UiQt, ARasterReadBackFromDiskIsDrawnFromItsFile) {
     sky.skin = "t/sky";
     Control& panel = place(root(), Kind::Clip, "panel", 370, 110, 540, 540);
     panel.skin = "t/panel";
-    auto draw = [&](const QRegion& clip) {
-        QImage img(1280, 720, QImage::Format_RGB32);  // as a window's
+    struct Case {
+        QRegion clip;
+        QImage::Format window = QImage::Format_RGB32;
+        double alpha = 1;
+        bool straight = true;  // read straight into the window's pixels (a band of it at least)
+    };
+    const std::vector<Case> cases = {
+        {},
+        {QRegion(0, 300, 1280, 40)},
+        {QRegion(380, 120, 3, 200) + QRegion(900, 600, 300, 100), QImage::Format_RGB32, 1, false},
+        {QRegion(), QImage::Format_ARGB32_Premultiplied},
+        {QRegion(), QImage::Format_RGB32, 0.6, false},
+    };
+    auto draw = [&](const Case& c) {
+        QImage img(1280, 720, c.window);  // as a window's
         img.fill(Qt::black);
         QPainter p(&img);
-        if (!clip.isEmpty()) p.setClipRegion(clip);
+        if (!c.clip.isEmpty()) p.setClipRegion(c.clip);
+        sky.alpha = c.alpha;
         paintScreen(p, root(), PaintOptions{});
         return img;
     };
-    const std::vector<QRegion> clips = {QRegion(), QRegion(0, 300, 1280, 40),
-                                        QRegion(380, 120, 3, 200) + QRegion(900, 600, 300, 100)};
     std::vector<QImage> made;
-    for (const QRegion& clip : clips) made.push_back(draw(clip));
+    for (const Case& c : cases) made.push_back(draw(c));
     const QString dir = disk.path() + "/qt" QT_VERSION_STR;
     QString skyFile;
     for (const QFileInfo& f : QDir(dir).entryInfoList({"*.argb"}))
@@ -1207,11 +1221,39 @@ TEST_F(UiQt, ARasterReadBackFromDiskIsDrawnFromItsFile) {
     ASSERT_FALSE(skyFile.isEmpty()) << "the sky went to the disk";
 
     clearArtCache();
-    for (std::size_t i = 0; i < clips.size(); ++i) EXPECT_EQ(draw(clips[i]), made[i]) << "clip " << i;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const int before = readsIntoDevice();
+        EXPECT_EQ(draw(cases[i]), made[i]) << "case " << i;
+        EXPECT_EQ(readsIntoDevice() > before, cases[i].straight) << "case " << i;
+    }
     // (Its header and trailer are read through the mapping: a page or two,
     // and the pages the system maps around them.)
     EXPECT_LT(residentKiB(skyFile), 256);
     EXPECT_GE(residentKiB(skyFile), 0);
+}
+
+// A background read back from the disk cache is read straight into the
+// shown window's pixels, where they are what the background made in memory
+// showed there.
+TEST_F(ViewTest, ABackgroundReadBackFromDiskIsReadIntoTheWindowAsItShowed) {
+    const struct Disk : QTemporaryDir {
+        Disk() { setArtDiskCache(path()); }
+        ~Disk() { setArtDiskCache({}); }
+    } disk;
+    svg(QStringLiteral("t/sky.svg"),
+        QStringLiteral("<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#1B4478'/>"
+                       "<stop offset='1' stop-color='#F2C14E'/></linearGradient></defs><rect width='100' height='100' "
+                       "fill='url(#g)'/>"));
+    place(root(), Kind::Clip, "sky", 0, 0, 1280, 720).skin = "t/sky";
+    clearArtCache();
+    settle();
+    vp()->repaint();
+    const QImage made = view->screen()->grabWindow(view->winId()).toImage();
+    clearArtCache();
+    const int before = readsIntoDevice();
+    vp()->repaint();  // (read back from the disk)
+    EXPECT_GT(readsIntoDevice(), before);
+    EXPECT_EQ(differingPixels(view->screen()->grabWindow(view->winId()).toImage(), made), 0);
 }
 
 // The opaque tiles of a raster are those whose every pixel is fully opaque,
