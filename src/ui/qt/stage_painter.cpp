@@ -2385,10 +2385,15 @@ struct Round {
     std::uint64_t stillBefore = 0;
     QRect changedIn;
     std::deque<std::uint64_t> seen;  // the looks painted there lately
+    // A run of pixels of a row of the area (an area is at most kRoundWidth
+    // pixels wide).
     struct Span {
-        int y, x, n;
-        std::size_t at;
+        std::int32_t y;
+        std::uint16_t x, n;
     };
+    // What a frame reads to put a change down, and no more: each run's
+    // pixels, in the device's format, one after the other in the order of
+    // the runs.
     struct Change {
         std::vector<Span> spans;  // rows and columns in the area
         std::vector<QRgb> pixels;
@@ -2421,6 +2426,7 @@ void dropRounds() { rounds() = Rounds{}; }
 constexpr std::size_t kRoundAreas = 4;                   // areas followed at once
 constexpr std::size_t kRoundSeen = 64;                   // looks remembered in each
 constexpr std::size_t kRoundBytes = 12u * 1024 * 1024;  // changes kept in all
+constexpr int kRoundWidth = 65535;                       // pixels across an area at most (see Round::Span)
 int g_paintsFromChanges = 0;
 int g_paintsRebuilt = 0;
 
@@ -2445,11 +2451,13 @@ void keepWithinBound(Rounds& rs) {
 }
 
 // The pixels of the area (device pixels) in which after differs from before
-// (the area's pixels as they were), with after's there: compared eight at a
-// time, and runs a group or two apart taken as one (what did not change is
-// put down as it is); each run begins and ends at a pixel that changed.
+// (the area's pixels as they were), with after's there: row by row the runs
+// of pixels that changed, each beginning and ending at a pixel that changed,
+// runs fewer than kGap pixels apart taken as one (a run of its own costs a
+// frame more than the few pixels between). Rows are compared eight pixels
+// at a time, pixel by pixel only in the groups that changed.
 Round::Change changeOf(const QImage& before, const QImage& after, const QRect& area) {
-    constexpr int kGroup = 8, kGap = 2;  // pixels at a time; groups unchanged inside a run
+    constexpr int kGroup = 8, kGap = 4;
     Round::Change ch;
     const int w = area.width();
     std::size_t count = 0;
@@ -2457,29 +2465,33 @@ Round::Change changeOf(const QImage& before, const QImage& after, const QRect& a
         const QRgb* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
         const QRgb* now = reinterpret_cast<const QRgb*>(after.constScanLine(area.top() + y)) + area.left();
         if (std::memcmp(was, now, static_cast<std::size_t>(w) * 4) == 0) continue;
-        int start = -1, end = 0;
+        int start = -1, end = 0;  // the run under way, [start, end)
         const auto run = [&] {
-            // (The run's first and last groups hold a pixel that changed.)
-            while (was[start] == now[start]) ++start;
-            while (was[end - 1] == now[end - 1]) --end;
-            ch.spans.push_back({y, start, end - start, count});
+            ch.spans.push_back({y, static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end - start)});
             count += static_cast<std::size_t>(end - start);
-            start = -1;
         };
-        for (int x = 0; x < w; x += kGroup) {
-            const int n = std::min(kGroup, w - x);
-            if (std::memcmp(was + x, now + x, static_cast<std::size_t>(n) * 4) == 0) continue;
-            if (start >= 0 && x - end > kGap * kGroup) run();
-            if (start < 0) start = x;
-            end = x + n;
+        for (int g = 0; g < w; g += kGroup) {
+            const int n = std::min(kGroup, w - g);
+            if (std::memcmp(was + g, now + g, static_cast<std::size_t>(n) * 4) == 0) continue;
+            for (int x = g; x < g + n; ++x) {
+                if (was[x] == now[x]) continue;
+                if (start >= 0 && x - end >= kGap) {
+                    run();
+                    start = -1;
+                }
+                if (start < 0) start = x;
+                end = x + 1;
+            }
         }
         if (start >= 0) run();
     }
     ch.pixels.resize(count);
-    for (const Round::Span& s : ch.spans)
-        std::memcpy(ch.pixels.data() + s.at,
-                    reinterpret_cast<const QRgb*>(after.constScanLine(area.top() + s.y)) + area.left() + s.x,
+    QRgb* to = ch.pixels.data();
+    for (const Round::Span& s : ch.spans) {
+        std::memcpy(to, reinterpret_cast<const QRgb*>(after.constScanLine(area.top() + s.y)) + area.left() + s.x,
                     static_cast<std::size_t>(s.n) * 4);
+        to += s.n;
+    }
     ch.spans.shrink_to_fit();
     return ch;
 }
@@ -2593,7 +2605,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
     const QTransform& onDevice = p.deviceTransform();
     const bool allowed = device && !area.isEmpty() && o.exposed && o.areaOf && straight(onDevice) &&
                          p.opacity() >= 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver &&
-                         device->rect().contains(area);
+                         device->rect().contains(area) && area.width() <= kRoundWidth;
     const QRegion reach = clip.isEmpty() ? QRegion(area) : clip & area;
     // What the paint may reach: the areas whose pixels known it meets are
     // no longer known (but its own, which it draws all of).
@@ -2641,15 +2653,17 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
     const std::uint64_t h = now.look;
     uchar* bits = device->bits();
     const qsizetype line = device->bytesPerLine();
-    const auto putDown = [&](const Round::Change& c, const std::vector<Round::Span>& spans) {
-        for (const Round::Span& s : spans)
-            std::memcpy(bits + (area.top() + s.y) * line + static_cast<qsizetype>(area.left() + s.x) * 4,
-                        c.pixels.data() + s.at, static_cast<std::size_t>(s.n) * 4);
+    const auto at = [&](int y, int x) {
+        return bits + (area.top() + y) * line + static_cast<qsizetype>(area.left() + x) * 4;
     };
     if (r->known && r->look != h) {
         const auto it = r->changes.find({r->look, h});
         if (it != r->changes.end()) {
-            putDown(it->second, it->second.spans);
+            const QRgb* from = it->second.pixels.data();
+            for (const Round::Span& s : it->second.spans) {
+                std::memcpy(at(s.y, s.x), from, static_cast<std::size_t>(s.n) * 4);
+                from += s.n;
+            }
             it->second.used = rs.paints;
             nowAt(*r, std::move(now), {});
             ++g_paintsFromChanges;
@@ -2664,18 +2678,22 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         if (was != r->changes.end()) {
             const QRect in = r->changedIn.translated(-area.topLeft());
             std::vector<Round::Span> outside;
+            const QRgb* from = was->second.pixels.data();
+            const auto put = [&](int y, int x, int n, const QRgb* pixels) {
+                outside.push_back({y, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(n)});
+                std::memcpy(at(y, x), pixels, static_cast<std::size_t>(n) * 4);
+            };
             for (const Round::Span& s : was->second.spans) {
+                const int x = s.x, n = s.n;
                 if (s.y < in.top() || s.y > in.bottom()) {
-                    outside.push_back(s);
-                    continue;
+                    put(s.y, x, n, from);
+                } else {
+                    if (x < in.left()) put(s.y, x, std::min(n, in.left() - x), from);
+                    const int right = std::max(x, in.right() + 1);
+                    if (right < x + n) put(s.y, right, x + n - right, from + (right - x));
                 }
-                if (s.x < in.left())
-                    outside.push_back({s.y, s.x, std::min(s.n, in.left() - s.x), s.at});
-                const int from = std::max(s.x, in.right() + 1);
-                if (from < s.x + s.n)
-                    outside.push_back({s.y, from, s.x + s.n - from, s.at + static_cast<std::size_t>(from - s.x)});
+                from += n;
             }
-            putDown(was->second, outside);
             was->second.used = rs.paints;
             const QImage& before = copyOf(*device, r->changedIn, rs.before);
             p.save();
@@ -2685,25 +2703,21 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
             Round::Change drawn = changeOf(before, *device, r->changedIn);
             // The spans of both, with the device's pixels now.
             Round::Change ch;
-            ch.spans.reserve(outside.size() + drawn.spans.size());
-            std::size_t count = 0;
-            for (Round::Span s : outside) {
-                s.at = count;
-                count += static_cast<std::size_t>(s.n);
-                ch.spans.push_back(s);
-            }
+            ch.spans = std::move(outside);
+            ch.spans.reserve(ch.spans.size() + drawn.spans.size());
             for (Round::Span s : drawn.spans) {
                 s.y += in.top();
-                s.x += in.left();
-                s.at = count;
-                count += static_cast<std::size_t>(s.n);
+                s.x = static_cast<std::uint16_t>(s.x + in.left());
                 ch.spans.push_back(s);
             }
+            std::size_t count = 0;
+            for (const Round::Span& s : ch.spans) count += s.n;
             ch.pixels.resize(count);
-            for (const Round::Span& s : ch.spans)
-                std::memcpy(ch.pixels.data() + s.at,
-                            bits + (area.top() + s.y) * line + static_cast<qsizetype>(area.left() + s.x) * 4,
-                            static_cast<std::size_t>(s.n) * 4);
+            QRgb* to = ch.pixels.data();
+            for (const Round::Span& s : ch.spans) {
+                std::memcpy(to, at(s.y, s.x), static_cast<std::size_t>(s.n) * 4);
+                to += s.n;
+            }
             ch.used = rs.paints;
             r->bytes += ch.bytes();
             r->changes[{r->look, h}] = std::move(ch);

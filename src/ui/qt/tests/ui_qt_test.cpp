@@ -3448,6 +3448,47 @@ TEST_F(ViewTest, AChangeThatComesRoundKeepsOnlyThePixelsThatChanged) {
     EXPECT_LE(roundChangeBytes(), 2u * 10 * (10 * sizeof(QRgb) + 32)) << "more than the square kept";
 }
 
+// What a frame reads to put a change down is the pixels that changed and,
+// for each run of them along a row, where it goes: two squares that blink
+// side by side on the same rows keep their pixels as one run a row when a
+// couple of pixels apart, as two when farther apart, and not the pixels
+// between those.
+TEST_F(ViewTest, AChangeThatComesRoundKeepsItsRunsOfChangedPixelsAndWhereTheyGo) {
+    svg(QStringLiteral("t/plain.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    struct Case {
+        int gap;     // device pixels between the squares
+        int kept;    // pixels kept in a row
+        int runs;    // runs in a row
+    };
+    int screen = 0;
+    for (const Case& c : {Case{2, 22, 1}, Case{12, 20, 2}}) {
+        SCOPED_TRACE("squares " + std::to_string(c.gap) + " pixels apart");
+        const QString skin = QStringLiteral("t/pair%1").arg(c.gap);
+        svg(skin + ".svg",
+            QStringLiteral("<g id='pose1'><rect x='0' y='0' width='100' height='100' fill='#204060'/></g>"
+                           "<g id='pose2'><rect x='0' y='0' width='100' height='100' fill='#204060'/>"
+                           "<rect x='20' y='45' width='10' height='10' fill='#F0F030'/>"
+                           "<rect x='%1' y='45' width='10' height='10' fill='#30F0F0'/></g>")
+                .arg(30 + c.gap));
+        // (Each case on a screen of its own: what the last kept goes with it.)
+        st.setCurrent(++screen);
+        place(st.screen(screen), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/plain";
+        Control& pair = placeArt(st.screen(screen), "pair", 400, 200, 200, 200, skin.toStdString(), 2);  // 100 x 100 device pixels
+        shownNow(*view);
+        pair.play();
+        const int before = paintsFromChanges();
+        for (int frame = 1; frame <= 8; ++frame) {
+            pair.advancePose();
+            ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << "frame " << frame;
+        }
+        EXPECT_GE(paintsFromChanges() - before, 4) << "the squares' round was drawn anew";
+        // Two steps of 10 rows each.
+        const std::size_t row = static_cast<std::size_t>(c.kept) * sizeof(QRgb) + static_cast<std::size_t>(c.runs) * 8;
+        EXPECT_GE(roundChangeBytes(), 2u * 10 * 20 * sizeof(QRgb));
+        EXPECT_LE(roundChangeBytes(), 2u * 10 * row);
+    }
+}
+
 // Through the real loop, wired as the terminal wires it: a clip that plays
 // round and round whose area an input field's widget overlaps at its edge
 // (a claim field beside a wheel's lamps). A frame's paint draws what lies
@@ -3581,8 +3622,14 @@ TEST_F(ViewTest, AreasPaintedOnceBesideARoundLeaveItsChangesKept) {
 // area, and the round after them is put down from what they kept; no round
 // is drawn whole or learnt again. The face's change comes in a paint of its
 // own, or in a frame's. At every frame the screen as shown is, pixel for
-// pixel, what a view that learnt nothing shows at that look.
-TEST_F(ViewTest, AChangeBesideClipsThatPlayRoundIsDrawnAloneAndTheirRoundKept) {
+// pixel, what a view that learnt nothing shows at that look. The face lies
+// at the coins' right (its left side over them), or across them, its right
+// edge through the coins of the right (what changed there put down on both
+// sides of it).
+class ChangeBesideRoundTest : public ViewTest, public ::testing::WithParamInterface<double> {};
+INSTANTIATE_TEST_SUITE_P(FaceAt, ChangeBesideRoundTest, ::testing::Values(580.0, 465.0));
+TEST_P(ChangeBesideRoundTest, AChangeBesideClipsThatPlayRoundIsDrawnAloneAndTheirRoundKept) {
+    const double faceX = GetParam();
     stripedBackground();
     coinsArt();
     // Spokes from degree `from` round to the top.
@@ -3594,12 +3641,12 @@ TEST_F(ViewTest, AChangeBesideClipsThatPlayRoundIsDrawnAloneAndTheirRoundKept) {
         }
         face.touch();
     };
-    const auto build = [&fan](Control& screen, int from, int pose) {
+    const auto build = [&fan, faceX](Control& screen, int from, int pose) {
         place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
         Control& coins = placeArt(screen, "coins", 420, 140, 150, 420, "t/coins", 4);
         coins.gotoAndStop(pose);
-        // Its left side over the coins; the spokes go from the top right first.
-        Control& face = place(screen, Kind::Layer, "face", 580, 260, 0, 0);
+        // The spokes go from the top right first.
+        Control& face = place(screen, Kind::Layer, "face", faceX, 260, 0, 0);
         fan(face, from);
         return std::make_pair(&coins, &face);
     };
