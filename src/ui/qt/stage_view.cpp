@@ -374,6 +374,7 @@ struct StageView::Impl {
     // can look otherwise.
     std::uint64_t logicWalked = 0;
     std::vector<ControlPtr> moved;
+    bool posesOnly = false;  // inside lookAtMoved: only the animation's poses changed since the last walk
     int framesUnseen = 0;  // see StageView::framesUnseen
     std::function<void()> beforeOutside;
     bool screenWatched = false;
@@ -429,6 +430,25 @@ struct StageView::Impl {
         };
         std::vector<Shaped> shapes;
         QRectF coverBounds;  // round its covers
+        // A clip the stage's animation moves: its own look, its drawing and
+        // its shape at each of its poses (by pose, from the first), as it
+        // looks while only its pose changes. Between two walks of the
+        // screen no logic runs and a pose changes nothing else of it; each
+        // look worked out whole (a walk's) checks the one kept for the pose
+        // it holds, and all are dropped when they differ or none was kept
+        // for it.
+        struct AtPose {
+            std::uint64_t own = 0, drawing = 0;
+            bool known = false, shaped = false;
+            DrawnShape shape;
+        };
+        std::vector<AtPose> atPose;
+        // Its poses' steps (Control::poseSteps) when its own look and its
+        // drawing were last taken, and the shape among shapes it was drawn
+        // in then (-1: none kept): while only the animation runs, one whose
+        // pose did not move since looks as it did.
+        std::uint64_t steps = 0;
+        int shapeUsed = -1;
     };
     std::unordered_map<const Control*, Look> looks;
     // Walks of the whole screen (a look seen at the last is on the screen),
@@ -646,11 +666,15 @@ struct StageView::Impl {
     // Both return the control's look (its area: the subtree's); known: its
     // look, when the caller holds it.
     Look& compare(const Control& c, const QTransform* parentOnStage, Look* known = nullptr);
+    // at: what is kept of its look at the pose it holds (see Look::atPose),
+    // when known.
     Look& redraw(const Control& c, const QTransform& parentOnStage, double opacity, bool inPane,
-                 Look* known = nullptr);
+                 Look* known = nullptr, Look::AtPose* at = nullptr);
+    // A look worked out whole: checked against the one kept for its pose.
+    static void checkAtPose(const Control& c, Look& look, std::uint64_t own, std::uint64_t drawing);
     void learnCover(const Control& c, Look& look, const QTransform& onStage, double opacity, bool inPane,
                     const DrawnShape* shown = nullptr);
-    DrawnShape& shapeOf(const Control& c, Look& look, bool known);
+    DrawnShape& shapeOf(const Control& c, Look& look, bool known, Look::AtPose* at = nullptr);
     DrawnShape loose;  // shapeOf's, when it keeps none
     bool hidden(const Changed& ch);
     void markDirty(const QRectF& r, bool exact);
@@ -787,21 +811,33 @@ public:
             p.setClipRect(exposed, Qt::IntersectClip);
         }
         // Only what reaches the exposed area is drawn.
+        // (The paint asks both of each control it reaches, one after the
+        // other: it is looked up once.)
+        struct Found {
+            const Control* control = nullptr;
+            const StageView::Impl::Look* look = nullptr;
+        } found;
+        const auto lookOf = [this, &found](const Control& c) {
+            if (found.control != &c) {
+                auto it = impl_.looks.find(&c);
+                found = {&c, it == impl_.looks.end() ? nullptr : &it->second};
+            }
+            return found.look;
+        };
         if (!exposed.isEmpty() && !exposed.contains(boundingRect())) {
             o.exposed = &exposed;
-            o.areaOf = [this](const Control& c) -> const QRectF* {
-                auto it = impl_.looks.find(&c);
-                return it == impl_.looks.end() ? nullptr : &it->second.area;
+            o.areaOf = [&lookOf](const Control& c) -> const QRectF* {
+                const auto* look = lookOf(c);
+                return look ? &look->area : nullptr;
             };
             // What an opaque picture drawn later hides all over the area is
             // left out (the background under a strip, a page under a window).
             if (const int cover = impl_.coverOf(exposed)) {
-                o.hiddenBefore = [this, cover](const Control& c) {
-                    auto it = impl_.looks.find(&c);
-                    if (it == impl_.looks.end() || it->second.seen != impl_.refreshes || it->second.order <= 0)
-                        return PaintOptions::Hidden::No;
-                    if (it->second.last < cover) return PaintOptions::Hidden::All;
-                    return it->second.order < cover ? PaintOptions::Hidden::Own : PaintOptions::Hidden::No;
+                o.hiddenBefore = [this, cover, &lookOf](const Control& c) {
+                    const auto* look = lookOf(c);
+                    if (!look || look->seen != impl_.refreshes || look->order <= 0) return PaintOptions::Hidden::No;
+                    if (look->last < cover) return PaintOptions::Hidden::All;
+                    return look->order < cover ? PaintOptions::Hidden::Own : PaintOptions::Hidden::No;
                 };
             }
         }
@@ -1063,6 +1099,7 @@ std::pair<double, bool> opacityAbove(const Control& c);
 void StageView::Impl::lookAtMoved() {
     // What covers what stays as the last walk found it, but for what is
     // drawn anew here.
+    const core::RaisedFlag onlyPoses{posesOnly};
     const std::size_t coverableKept = coverable.size();
     const int coverableCount = coverableWidgets;
     bool coversMoved = false;  // a picture that hides what is under it was drawn anew
@@ -1076,7 +1113,16 @@ void StageView::Impl::lookAtMoved() {
         // the next walk (what is drawn there is drawn from the stage as it
         // is, in the area it keeps at every pose).
         if (c->visible && c->alpha > 0 && unseenAtAnyPose(*c, look)) continue;
-        if (ownLook(*c) == look.own) continue;
+        // (Its look at a pose it showed since the last walk is kept.)
+        Look::AtPose* at = nullptr;
+        if (c->visible && c->poseCount() > 1) {
+            if (look.atPose.size() != static_cast<std::size_t>(c->poseCount())) {
+                look.atPose.assign(static_cast<std::size_t>(c->poseCount()), {});
+            }
+            at = &look.atPose[static_cast<std::size_t>(c->pose() - 1)];
+            if (!at->known) *at = {ownLook(*c), ownDrawing(*c), true, false, {}};
+        }
+        if ((at ? at->own : ownLook(*c)) == look.own) continue;
         const QRectF old = look.area;
         const bool oldExact = look.exact;
         const int first = look.order, last = look.last;
@@ -1093,7 +1139,7 @@ void StageView::Impl::lookAtMoved() {
         const QTransform inner = look.parentOnStage;
         const double opacity = look.opacity;
         const bool inPane = look.inPane;
-        Look& now = redraw(*c, inner, opacity, inPane, &look);
+        Look& now = redraw(*c, inner, opacity, inPane, &look, at);
         coversMoved = coversMoved || hiders.size() != hidersBefore;
         changes.push_back({old, last, oldExact});
         changes.push_back({now.area, last, now.exact});
@@ -1332,6 +1378,7 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
         if (it != looks.end()) found = &it->second;
     }
     const std::uint64_t own = ownLook(c);
+    if (found && !found->atPose.empty()) checkAtPose(c, *found, own, ownDrawing(c));
     // Only children come or go (a picker put in a panel, a row of cells
     // made anew): it draws itself as it did, and they are looked at each on
     // its own; where one that went was is drawn again.
@@ -1465,18 +1512,32 @@ void StageView::Impl::learnCover(const Control& c, Look& look, const QTransform&
 // The shape c shows (see drawnShape). known: c was drawn before, so its
 // shape may be one it showed then; the few it showed last are kept (a
 // fresh look keeps none: a screen first drawn works out each once anyway).
-DrawnShape& StageView::Impl::shapeOf(const Control& c, Look& look, bool known) {
+DrawnShape& StageView::Impl::shapeOf(const Control& c, Look& look, bool known, Look::AtPose* at) {
+    if (at && at->shaped) {
+        look.shapeUsed = -1;  // (none of its shapes)
+        return at->shape;
+    }
+    if (at) {
+        at->shape = shapeOf(c, look, known);
+        at->shaped = true;
+        return at->shape;
+    }
     constexpr std::size_t kKept = 8;
     auto& shapes = look.shapes;
     const std::uint64_t key = known ? shapeLook(c) : 0;
     if (known)
         for (std::size_t i = shapes.size(); i-- > 0;)
-            if (shapes[i].key == key) return shapes[i].shape;
+            if (shapes[i].key == key) {
+                look.shapeUsed = static_cast<int>(i);
+                return shapes[i].shape;
+            }
     // (Used before the children are drawn anew.)
     loose = drawnShape(c);
+    look.shapeUsed = -1;
     if (!known) return loose;
     if (shapes.size() >= kKept) shapes.erase(shapes.begin());
     shapes.push_back({key, loose});
+    look.shapeUsed = static_cast<int>(shapes.size()) - 1;
     return shapes.back().shape;
 }
 
@@ -1484,8 +1545,16 @@ DrawnShape& StageView::Impl::shapeOf(const Control& c, Look& look, bool known) {
 // cover on the stage. parentOnStage maps c's parent's coordinates (inside a
 // scroll pane: its content's) onto the stage; opacity is what the controls
 // above let through.
+void StageView::Impl::checkAtPose(const Control& c, Look& look, std::uint64_t own, std::uint64_t drawing) {
+    const std::size_t pose = static_cast<std::size_t>(c.pose() - 1);
+    if (c.visible && pose < look.atPose.size() && look.atPose[pose].known && look.atPose[pose].own == own &&
+        look.atPose[pose].drawing == drawing)
+        return;
+    look.atPose.clear();
+}
+
 StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage, double opacity,
-                                               bool inPane, Look* known) {
+                                               bool inPane, Look* known, Look::AtPose* at) {
     bool fresh = false;
     if (!known) {
         auto [at, made] = looks.try_emplace(&c);
@@ -1498,8 +1567,17 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
     look.inPane = inPane;
     look.kids.clear();
     look.coverTried = paints;
-    look.own = ownLook(c);
-    look.drawing = ownDrawing(c);
+    // (Drawn anew with what holds it: one that did not move looks as it did.)
+    const bool asItWas = posesOnly && !fresh && !at && look.steps == c.poseSteps();
+    if (at) {
+        look.own = at->own;
+        look.drawing = at->drawing;
+    } else if (!asItWas) {
+        look.own = ownLook(c);
+        look.drawing = ownDrawing(c);
+        if (!look.atPose.empty()) checkAtPose(c, look, look.own, look.drawing);
+    }
+    look.steps = c.poseSteps();
     look.redrawn = passes;
     see(look);
     look.area = QRectF();
@@ -1513,7 +1591,9 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
         coverable.push_back(&look);
     }
     const QTransform onStage = localTransform(c) * parentOnStage;
-    DrawnShape& shape = shapeOf(c, look, !fresh);
+    const bool shapeKept = asItWas && look.shapeUsed >= 0 && look.shapeUsed < static_cast<int>(look.shapes.size());
+    DrawnShape& shape = shapeKept ? look.shapes[static_cast<std::size_t>(look.shapeUsed)].shape
+                                  : shapeOf(c, look, !fresh, at);
     // How far a turned picture reaches is known once a raster of it is made.
     const bool turned = c.kind() == Kind::Clip && onStage.type() > QTransform::TxScale && !c.skin.empty();
     if (turned && shape.reach < 0) shape.reach = art::reach(shape.art);

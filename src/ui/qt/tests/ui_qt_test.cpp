@@ -4929,6 +4929,50 @@ TEST_F(StraightFrames, AClipsFramesPutStraightOnTheWindowShowAsTheStageDrawsThem
     EXPECT_EQ(differingPixels(shown(), renderToImage(st, QSize(640, 360))), 0) << "at rest";
 }
 
+// The looks of a playing clip's poses kept from its first round are let go
+// of once logic changes more of it than its pose: made larger by a task as
+// it plays round, its next rounds show as the stage draws it, and so they
+// do again once it is set back.
+TEST_F(StraightFrames, AClipChangedAsItPlaysRoundShowsAsTheStageDrawsIt) {
+    EXPECT_EQ(worstOff(700), 0) << "its first rounds";
+    for (const double size : {500.0, 300.0}) {
+        SCOPED_TRACE(size);
+        rt.delay(0, [&, size] {
+            glow->width = glow->height = size;
+            glow->touch();
+        });
+        EXPECT_EQ(worstOff(700), 0);
+        EXPECT_EQ(glow->width, size);
+    }
+}
+
+// What a playing clip holds is drawn with it at each frame, as it looks
+// then: a label in it given a longer text by a task, reaching out of the
+// clip, shows whole, alone or with the clip moved by the same task, and so
+// does a clip playing inside it.
+TEST_F(StraightFrames, WhatAPlayingClipHoldsShowsAsItLooksAtEachFrame) {
+    Control& label = place(*glow, Kind::Text, "count", 20, 20, 900, 40);
+    label.style.size = 24;
+    label.text = "1";
+    Control& spark = place(*glow, Kind::Clip, "spark", 150, 150, 100, 100);
+    spark.skin = "t/glow";
+    spark.setPoseCount(8);
+    spark.gotoAndPlay(3);
+    EXPECT_EQ(worstOff(500), 0);
+    for (const double move : {0.0, 40.0}) {
+        SCOPED_TRACE(move);
+        const std::string text = label.text + "234567890123456789";
+        rt.delay(0, [&, move, text] {
+            glow->x += move;
+            glow->touch();
+            label.text = text;
+            label.touch();
+        });
+        EXPECT_EQ(worstOff(700), 0);
+        EXPECT_EQ(label.text, text);
+    }
+}
+
 // A widget of the window shown over the frames' area (not one of the
 // stage's) keeps its pixels: those frames are the repaint's, which leaves it
 // on top; one shown elsewhere leaves the frames straight.
