@@ -181,8 +181,10 @@ void TicketGame::buildInfo(stage::Control& root) {
 
 // ------------------------------------------------------------------ helpers
 
+// (A message set again as it stands, "No more bets." at each second of
+// the close, is not drawn again.)
 void TicketGame::setInfo(const std::string& text) {
-    if (auto* c = control(rules_.messageLine)) {
+    if (auto* c = control(rules_.messageLine); c && c->text != text) {
         c->text = text;
         c->touch();
     }

@@ -79,6 +79,20 @@ TEST(SixteenCardEntry, NextDrawInTwelveHours) {
     }
 }
 
+// Called at each second after the close, the message is drawn once: the
+// seconds that call it again leave its line as it is.
+TEST(SixteenCardDraw, NoMoreBetsAtEachSecondIsDrawnOnce) {
+    Terminal t;
+    t.launchWithLeft(12);
+    t.seconds(3);
+    ASSERT_EQ(t.c("ace_info_txt").text, "No more bets.");
+    const auto drawn = t.c("ace_info_txt").revision;
+    t.seconds(3);
+    EXPECT_EQ(t.c("ace_info_txt").text, "No more bets.");
+    EXPECT_EQ(t.c("ace_info_txt").revision, drawn) << "the message was asked to be drawn again as it stood";
+    EXPECT_EQ(t.c("aceTimer_txt").text, "00:06");
+}
+
 TEST(SixteenCardDraw, WholeDrawFromLaunchToRestart) {
     Terminal t;
     t.launch(startReply(0));
