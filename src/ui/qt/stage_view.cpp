@@ -17,6 +17,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMoveEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QResizeEvent>
@@ -231,11 +232,38 @@ void drawnAsShown(QWidget& w) {
     QCoreApplication::sendPostedEvents(&w, QEvent::UpdateRequest);
 }
 
+// The move and resize events a widget's parts wait for (their geometry set
+// while the widget was hidden), sent as Qt sends them before it first draws
+// the widget.
+void sendPendingGeometry(QWidget& w) {
+    for (QWidget* part : w.findChildren<QWidget*>()) {
+        if (part->testAttribute(Qt::WA_PendingMoveEvent)) {
+            QMoveEvent moved(part->pos(), part->pos());
+            QCoreApplication::sendEvent(part, &moved);
+            part->setAttribute(Qt::WA_PendingMoveEvent, false);
+        }
+        if (part->testAttribute(Qt::WA_PendingResizeEvent)) {
+            QResizeEvent resized(part->size(), QSize());
+            QCoreApplication::sendEvent(part, &resized);
+            part->setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
+    }
+}
+
 // A grid's table. A scroll moves what stays and draws the rows it brings
 // in. The table draws a cell's lines across the area it draws, and to the
 // painter a line no longer than a pixel is none: an area one pixel thin (a
 // step of a pixel) is drawn as two, clipped to the one.
 class GridTable : public QTableView {
+public:
+    // Its columns sized: the table laid out and drawn again with the next
+    // paint (what it does on a timer of its own a turn after each column's
+    // resize, drawing all of it again then).
+    void columnsSized() {
+        updateGeometries();
+        viewport()->update();
+    }
+
 protected:
     void paintEvent(QPaintEvent* e) override {
         bool thin = false;
@@ -1879,8 +1907,13 @@ void StageView::Impl::sizeTable(Overlay& o, const Control& c) {
     if (vw != o.lastWidth) {
         o.lastWidth = vw;
         const auto widths = columnWidths(c, vw);
-        for (std::size_t i = 0; i < widths.size(); ++i)
-            w->horizontalHeader()->resizeSection(static_cast<int>(i), std::max(1, static_cast<int>(std::floor(widths[i]))));
+        {
+            const QSignalBlocker once(w->horizontalHeader());  // (the table told below, once)
+            for (std::size_t i = 0; i < widths.size(); ++i)
+                w->horizontalHeader()->resizeSection(static_cast<int>(i),
+                                                     std::max(1, static_cast<int>(std::floor(widths[i]))));
+        }
+        static_cast<GridTable*>(w)->columnsSized();
     }
 }
 
@@ -2052,6 +2085,10 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
             QResizeEvent laidOut(o.widget->size(), QSize());
             QCoreApplication::sendEvent(o.widget, &laidOut);
             sizeTable(o, c);
+            // (And what its parts were sized to sent them now, not as it is
+            // first drawn: its hidden row header and scroll bars resized then
+            // take the paint's time.)
+            sendPendingGeometry(*o.widget);
         }
         // What its first paint does once (a stepper's arrows read from their
         // files, with the image plugin they need) is done now, into a

@@ -1442,15 +1442,20 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
     }
 }
 
-// The paints of the viewports of any table while it is watched.
+// The paints of the viewports of any table while it is watched, and the
+// resizes of a table's parts (its viewport, headers and scroll bars).
 struct TablePaints : QObject {
-    int paints = 0;
+    int paints = 0, partsResized = 0;
     TablePaints() { qApp->installEventFilter(this); }
     ~TablePaints() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint) {
             auto* table = qobject_cast<QTableView*>(o->parent());
             if (table && table->viewport() == o) ++paints;
+        }
+        if (e->type() == QEvent::Resize && o->isWidgetType()) {
+            for (QObject* up = o->parent(); up; up = up->parent())
+                if (qobject_cast<QTableView*>(up)) ++partsResized;
         }
         return false;
     }
@@ -2276,40 +2281,54 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
 }
 
 // At the terminal's own scale a table is kept as a picture of its own
-// pixels. Made while its page is hidden, it is drawn once as the page shows,
-// in the paint that shows it, not again a turn later (which would make its
-// picture again whole). The page looks as the table drawn with no picture
+// pixels. Made while its page is hidden, its parts sized then, it is drawn
+// once as the page shows, in the paint that shows it, not again a turn later
+// (which would make its picture again whole): also when its columns come as
+// the page shows (a history's), sized then. The page looks as the table drawn with no picture
 // kept, and as a page never prepared.
 TEST_F(ViewTest, APreparedTableIsDrawnOnceInThePaintThatShowsItAtTheTerminalsScale) {
     view->resize(1280, 720);
     svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
     svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0b1f3a'/>"));
+    struct Case {
+        const char* name;
+        bool prepared, columnsAsItShows;
+    };
+    const Case cases[] = {{"prepared while hidden", true, false},
+                          {"prepared with no column, its columns set as it shows", true, true},
+                          {"made as it shows", false, false}};
     QImage first;
-    for (const bool prepared : {true, false}) {
-        SCOPED_TRACE(prepared ? "prepared while hidden" : "made as it shows");
-        const int n = prepared ? 1 : 2;
-        Control& page = hiddenPage(n, prepared);
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Control& page = hiddenPage(++n, k.prepared);
         Control& grid = place(page, Kind::Grid, "grid", 60, 200, 1160, 360);
-        grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}, {"Note", "note", 60}};
         grid.rowHeight = 30;
-        for (int i = 0; i < 8; ++i)
-            grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i * 2}, {"note", "a note"}});
+        auto fill = [&grid] {
+            grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}, {"Note", "note", 60}};
+            for (int i = 0; i < 8; ++i)
+                grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i * 2}, {"note", "a note"}});
+            grid.touch();
+        };
+        if (!k.columnsAsItShows) fill();
         shownNow(*view);
         QElapsedTimer waited;
         waited.start();
-        while (prepared && !view->widgetOf(grid) && waited.elapsed() < 2000) QTest::qWait(5);
-        EXPECT_EQ(view->widgetOf(grid) != nullptr, prepared);
+        while (k.prepared && !view->widgetOf(grid) && waited.elapsed() < 2000) QTest::qWait(5);
+        EXPECT_EQ(view->widgetOf(grid) != nullptr, k.prepared);
         QTest::qWait(50);  // (the turns of the idle screen after it was made)
 
         TablePaints painted;
+        if (k.columnsAsItShows) fill();
         page.visible = true;
         page.touch();
         const QImage shown = shownNow(*view);
         QTest::qWait(50);  // (a turn or more after it showed)
-        // (Its sizes set while it was hidden, its columns are not resized as
-        // it shows, which would draw it again on a timer of the table's own.)
-        if (prepared) {
+        // (Its columns are sized before the paint that shows it, and the
+        // table laid out then, not on a timer of the table's own after it.)
+        if (k.prepared) {
             EXPECT_EQ(painted.paints, 1) << "drawn once, in the paint that shows it";
+            EXPECT_EQ(painted.partsResized, 0) << "its parts sized while it was hidden";
         }
         EXPECT_EQ(view->screen()->grabWindow(view->winId()).toImage(), shown);
         auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
