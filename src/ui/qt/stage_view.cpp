@@ -232,6 +232,14 @@ void drawnAsShown(QWidget& w) {
     QCoreApplication::sendPostedEvents(&w, QEvent::UpdateRequest);
 }
 
+// Whether a control takes input once the panel prepared while hidden that
+// holds it shows (a widget made ahead is made as it will show).
+bool takesInputAsShown(const Control& c) {
+    for (const Control* a = &c; a; a = a->parent())
+        if (!a->armed || (!a->visible && !a->preparedHidden)) return false;
+    return true;
+}
+
 // The move and resize events a widget's parts wait for (their geometry set
 // while the widget was hidden), sent as Qt sends them before it first draws
 // the widget.
@@ -1953,7 +1961,7 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
     const QSize size(std::max(1, static_cast<int>(std::lround(r.width()))),
                      std::max(1, static_cast<int>(std::lround(r.height()))));
     if (o.widget->size() != size) o.widget->resize(size);
-    o.widget->setEnabled(c.takesInput());
+    o.widget->setEnabled(ahead ? takesInputAsShown(c) : c.takesInput());
 
     const QString font = fontCss(c.style);
     const QString colour = colourName(c.color);
@@ -2007,6 +2015,10 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
                 // The model's fonts are the grid's: set again whenever it is reset.
                 w->horizontalHeader()->setFont(o.model->headerFont);
                 w->setFont(o.model->cellFont);
+                // Laid out now, before the paint that draws it (the table
+                // does it on a timer of its own, a turn later, drawing all of
+                // it again then).
+                w->doItemsLayout();
             }
             // Made ahead, its rows' and header's heights and its columns'
             // widths are set once it is styled and laid out (below).

@@ -1442,10 +1442,12 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
     }
 }
 
-// The paints of the viewports of any table while it is watched, and the
-// resizes of a table's parts (its viewport, headers and scroll bars).
+
+// The paints of the viewports of any table while it is watched, the
+// resizes of a table's parts (its viewport, headers and scroll bars) and the
+// changes of a table's enabled state.
 struct TablePaints : QObject {
-    int paints = 0, partsResized = 0;
+    int paints = 0, partsResized = 0, enabledChanges = 0;
     TablePaints() { qApp->installEventFilter(this); }
     ~TablePaints() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -1453,6 +1455,7 @@ struct TablePaints : QObject {
             auto* table = qobject_cast<QTableView*>(o->parent());
             if (table && table->viewport() == o) ++paints;
         }
+        if (e->type() == QEvent::EnabledChange && qobject_cast<QTableView*>(o)) ++enabledChanges;
         if (e->type() == QEvent::Resize && o->isWidgetType()) {
             for (QObject* up = o->parent(); up; up = up->parent())
                 if (qobject_cast<QTableView*>(up)) ++partsResized;
@@ -2281,8 +2284,8 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
 }
 
 // At the terminal's own scale a table is kept as a picture of its own
-// pixels. Made while its page is hidden, its parts sized then, it is drawn
-// once as the page shows, in the paint that shows it, not again a turn later
+// pixels. Made while its page is hidden, its parts sized and it enabled as
+// it will show, it is drawn once as the page shows, in the paint that shows it, not again a turn later
 // (which would make its picture again whole): also when its columns come as
 // the page shows (a history's), sized then. The page looks as the table drawn with no picture
 // kept, and as a page never prepared.
@@ -2329,6 +2332,7 @@ TEST_F(ViewTest, APreparedTableIsDrawnOnceInThePaintThatShowsItAtTheTerminalsSca
         if (k.prepared) {
             EXPECT_EQ(painted.paints, 1) << "drawn once, in the paint that shows it";
             EXPECT_EQ(painted.partsResized, 0) << "its parts sized while it was hidden";
+            EXPECT_EQ(painted.enabledChanges, 0) << "made enabled, as it shows";
         }
         EXPECT_EQ(view->screen()->grabWindow(view->winId()).toImage(), shown);
         auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
@@ -2346,7 +2350,8 @@ TEST_F(ViewTest, APreparedTableIsDrawnOnceInThePaintThatShowsItAtTheTerminalsSca
 
 // A grid with no row whose rows are set again to none (an empty history
 // asked for again) keeps its table as it is: not reset, not drawn again.
-// Rows that come then show.
+// Rows that come then show, drawn once by the paint that shows them (the
+// table laid out before it, not a turn after).
 TEST_F(ViewTest, AnEmptyGridSetAgainToNoRowIsNotDrawnAgain) {
     view->resize(1280, 720);
     Control& grid = place(root(), Kind::Grid, "grid", 60, 200, 1160, 360);
@@ -2366,9 +2371,13 @@ TEST_F(ViewTest, AnEmptyGridSetAgainToNoRowIsNotDrawnAgain) {
         EXPECT_EQ(resets, 0);
         EXPECT_EQ(painted.paints, 0);
     }
+    TablePaints painted;
     grid.rows.push_back(core::Json{{"id", "T1"}, {"win", 2}});
     grid.touch();
     const QImage shown = shownNow(*view);
+    QTest::qWait(30);
+    EXPECT_EQ(painted.paints, 1);
+    EXPECT_EQ(view->screen()->grabWindow(view->winId()).toImage(), shown);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(table->model()->rowCount(), 1);
     EXPECT_EQ(table->model()->index(0, 0).data().toString(), QStringLiteral("T1"));
