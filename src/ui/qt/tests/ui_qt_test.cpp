@@ -3451,69 +3451,52 @@ TEST_F(ViewTest, LooksThatComeRoundAgainPutDownOnlyWhatChanged) {
     frames(4, "on from there");
 }
 
-// What a change of look keeps is only what changed: a square that blinks in
-// a clip of a plain colour keeps, for each step of its round, the square's
-// rows from its first pixel to its last, not the groups of pixels round it
-// that a paint compares at a time.
+// What a change of look keeps is only what changed, and what a frame reads
+// to put it down is those pixels and, for each run of them along a row,
+// where it goes: a square that blinks in a clip of a plain colour keeps, for
+// each step of its round, the square's rows from its first pixel to its
+// last, not the groups of pixels round it that a paint compares at a time;
+// two squares that blink side by side on the same rows keep their pixels as
+// one run a row when a couple of pixels apart, as two when farther apart,
+// and not the pixels between those.
 TEST_F(ViewTest, AChangeThatComesRoundKeepsOnlyThePixelsThatChanged) {
     svg(QStringLiteral("t/plain.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
-    svg(QStringLiteral("t/blink.svg"),
-        QStringLiteral("<g id='pose1'><rect x='0' y='0' width='100' height='100' fill='#204060'/></g>"
-                       "<g id='pose2'><rect x='0' y='0' width='100' height='100' fill='#204060'/>"
-                       "<rect x='45' y='45' width='10' height='10' fill='#F0F030'/></g>"));
-    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/plain";
-    Control& blink = placeArt(root(), "blink", 400, 200, 200, 200, "t/blink", 2);  // 100 x 100 device pixels
-    shownNow(*view);
-    blink.play();
-    const int before = paintsFromChanges();
-    for (int frame = 1; frame <= 8; ++frame) {
-        blink.advancePose();
-        ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << "frame " << frame;
-    }
-    EXPECT_GE(paintsFromChanges() - before, 4) << "the blink's round was drawn anew";
-    // Its two steps: the square's 10 rows of 10 pixels each, and a little for each row.
-    EXPECT_GT(roundChangeBytes(), 0u);
-    EXPECT_LE(roundChangeBytes(), 2u * 10 * (10 * sizeof(QRgb) + 32)) << "more than the square kept";
-}
-
-// What a frame reads to put a change down is the pixels that changed and,
-// for each run of them along a row, where it goes: two squares that blink
-// side by side on the same rows keep their pixels as one run a row when a
-// couple of pixels apart, as two when farther apart, and not the pixels
-// between those.
-TEST_F(ViewTest, AChangeThatComesRoundKeepsItsRunsOfChangedPixelsAndWhereTheyGo) {
-    svg(QStringLiteral("t/plain.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
     struct Case {
-        int gap;     // device pixels between the squares
-        int kept;    // pixels kept in a row
-        int runs;    // runs in a row
+        const char* what;
+        std::vector<int> squares;  // the left edge of each, in device pixels across the clip
+        int kept;                  // pixels kept in a row
+        int runs;                  // runs in a row
     };
     int screen = 0;
-    for (const Case& c : {Case{2, 22, 1}, Case{12, 20, 2}}) {
-        SCOPED_TRACE("squares " + std::to_string(c.gap) + " pixels apart");
-        const QString skin = QStringLiteral("t/pair%1").arg(c.gap);
+    for (const Case& c : {Case{"a square", {45}, 10, 1}, Case{"two squares 2 pixels apart", {20, 32}, 22, 1},
+                          Case{"two squares 12 pixels apart", {20, 42}, 20, 2}}) {
+        SCOPED_TRACE(c.what);
+        QString lit;
+        for (const int x : c.squares)
+            lit += QStringLiteral("<rect x='%1' y='45' width='10' height='10' fill='#F0F030'/>").arg(x);
+        const QString skin = QStringLiteral("t/blink%1").arg(screen + 1);
         svg(skin + ".svg",
             QStringLiteral("<g id='pose1'><rect x='0' y='0' width='100' height='100' fill='#204060'/></g>"
-                           "<g id='pose2'><rect x='0' y='0' width='100' height='100' fill='#204060'/>"
-                           "<rect x='20' y='45' width='10' height='10' fill='#F0F030'/>"
-                           "<rect x='%1' y='45' width='10' height='10' fill='#30F0F0'/></g>")
-                .arg(30 + c.gap));
+                           "<g id='pose2'><rect x='0' y='0' width='100' height='100' fill='#204060'/>%1</g>")
+                .arg(lit));
         // (Each case on a screen of its own: what the last kept goes with it.)
         st.setCurrent(++screen);
-        place(st.screen(screen), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/plain";
-        Control& pair = placeArt(st.screen(screen), "pair", 400, 200, 200, 200, skin.toStdString(), 2);  // 100 x 100 device pixels
+        Control& on = st.screen(screen);
+        place(on, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/plain";
+        Control& blink = placeArt(on, "blink", 400, 200, 200, 200, skin.toStdString(), 2);  // 100 x 100 device pixels
         shownNow(*view);
-        pair.play();
+        blink.play();
         const int before = paintsFromChanges();
         for (int frame = 1; frame <= 8; ++frame) {
-            pair.advancePose();
+            blink.advancePose();
             ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << "frame " << frame;
         }
-        EXPECT_GE(paintsFromChanges() - before, 4) << "the squares' round was drawn anew";
-        // Two steps of 10 rows each.
+        EXPECT_GE(paintsFromChanges() - before, 4) << "the blink's round was drawn anew";
+        // Its two steps of 10 rows each: a row's pixels and 8 bytes a run.
+        const std::size_t changed = 10 * c.squares.size() * sizeof(QRgb);
         const std::size_t row = static_cast<std::size_t>(c.kept) * sizeof(QRgb) + static_cast<std::size_t>(c.runs) * 8;
-        EXPECT_GE(roundChangeBytes(), 2u * 10 * 20 * sizeof(QRgb));
-        EXPECT_LE(roundChangeBytes(), 2u * 10 * row);
+        EXPECT_GE(roundChangeBytes(), 2u * 10 * changed);
+        EXPECT_LE(roundChangeBytes(), 2u * 10 * row) << "more than the squares kept";
     }
 }
 
