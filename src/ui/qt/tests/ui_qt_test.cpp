@@ -2550,6 +2550,16 @@ TEST_F(UiQt, TheFontsOfStylesNamedAheadAreLoadedInTheScreensPauses) {
 
 namespace {
 
+// The preparation's clock, virtual while it lives: half a millisecond goes
+// by at each look at it.
+struct VirtualPreparationClock {
+    double now = 0;
+    VirtualPreparationClock() { setPreparationClock([this] { return now += 0.5; }); }
+    ~VirtualPreparationClock() { setPreparationClock(nullptr); }
+    VirtualPreparationClock(const VirtualPreparationClock&) = delete;
+    VirtualPreparationClock& operator=(const VirtualPreparationClock&) = delete;
+};
+
 // Lamps of six poses each at three sizes, for passes of the preparation:
 // each (lamp, pose) in drawing order, and whether its picture is made.
 struct Lamps {
@@ -2589,8 +2599,7 @@ TEST_F(UiQt, PassesOfThePreparationGoOnWhereTheLastStopped) {
         svg(QStringLiteral("t/lamp_%1.svg").arg(k), QStringLiteral("<circle cx='50' cy='50' r='%1' fill='#ffcc00'/>").arg(20 + 5 * k));
     Control& screen = root();
     const Lamps lamps(screen);
-    double now = 0;
-    setPreparationClock([&] { return now += 0.5; });
+    VirtualPreparationClock clock;
     stage::WalkPlace place;
     int passes = 0, made = 0;
     bool through = false;
@@ -2602,7 +2611,6 @@ TEST_F(UiQt, PassesOfThePreparationGoOnWhereTheLastStopped) {
         EXPECT_GT(nowMade, made) << "pass " << passes << " made nothing";
         made = nowMade;
     }
-    setPreparationClock(nullptr);
     EXPECT_TRUE(through);
     EXPECT_EQ(made, static_cast<int>(lamps.order.size()));
     EXPECT_TRUE(place.atTop());
@@ -2613,8 +2621,7 @@ TEST_F(UiQt, PassesOfThePreparationGoOnWhereTheLastStopped) {
 TEST_F(ViewTest, ThePausesPreparationStopsOnceAllIsMade) {
     for (int k = 1; k <= Lamps::kPoses; ++k)
         svg(QStringLiteral("t/lamp_%1.svg").arg(k), QStringLiteral("<circle cx='50' cy='50' r='%1' fill='#ffcc00'/>").arg(20 + 5 * k));
-    double now = 0;
-    setPreparationClock([&] { return now += 0.5; });
+    VirtualPreparationClock clock;
     auto settle = [&] {
         QElapsedTimer waited;
         waited.start();
@@ -2634,10 +2641,34 @@ TEST_F(ViewTest, ThePausesPreparationStopsOnceAllIsMade) {
     view->refresh();
     QTest::qWait(5);
     settle();
-    setPreparationClock(nullptr);
     EXPECT_FALSE(view->preparing());
     for (int pose = 1; pose <= Lamps::kPoses; ++pose)
         EXPECT_TRUE(art::kept(art::resolve("t/lamp", pose), 60, 60, nullptr)) << "the next screen's, pose " << pose;
+}
+
+// A control that logic puts behind the place a pass of the pauses has
+// reached (inside a clip it went by) is prepared by one pass more, from the
+// top, before the pauses stop.
+TEST_F(ViewTest, AControlPutBehindThePausesPassIsPreparedBeforeTheyStop) {
+    for (int k = 1; k <= Lamps::kPoses; ++k)
+        svg(QStringLiteral("t/lamp_%1.svg").arg(k), QStringLiteral("<circle cx='50' cy='50' r='%1' fill='#ffcc00'/>").arg(20 + 5 * k));
+    VirtualPreparationClock clock;
+    const Lamps lamps(root());
+    view->refresh();
+    QElapsedTimer waited;
+    waited.start();
+    while (lamps.madeFromFirst(2) < Lamps::kPoses + 1 && waited.elapsed() < 3000) QTest::qWait(1);
+    ASSERT_TRUE(view->preparing()) << "the pass went through the first lamp and goes on";
+    Control& late = place(root().at("lamp40"), Kind::Clip, "late", 0, 0, 140, 140);
+    late.skin = "t/lamp";
+    late.setPoseCount(Lamps::kPoses);
+    late.visible = false;
+    core::logicRan();
+    waited.restart();
+    while (view->preparing() && waited.elapsed() < 3000) QTest::qWait(5);
+    EXPECT_FALSE(view->preparing());
+    for (int pose = 1; pose <= Lamps::kPoses; ++pose)
+        EXPECT_TRUE(art::kept(art::resolve("t/lamp", pose), 70, 70, nullptr)) << "pose " << pose;
 }
 
 // A turned picture that stands still is kept turned between frames and drawn
