@@ -2453,11 +2453,12 @@ void keepWithinBound(Rounds& rs) {
 // The pixels of the area (device pixels) in which after differs from before
 // (the area's pixels as they were), with after's there: row by row the runs
 // of pixels that changed, each beginning and ending at a pixel that changed,
-// runs fewer than kGap pixels apart taken as one (a run of its own costs a
-// frame more than the few pixels between). Rows are compared eight pixels
-// at a time, pixel by pixel only in the groups that changed.
+// runs fewer than kGap pixels apart taken as one (a frame's put-down costs
+// more by its runs than by their pixels: each run waits on its row of the
+// device). Rows are compared eight pixels at a time, pixel by pixel only in
+// the groups that changed.
 Round::Change changeOf(const QImage& before, const QImage& after, const QRect& area) {
-    constexpr int kGroup = 8, kGap = 4;
+    constexpr int kGroup = 8, kGap = 16;
     Round::Change ch;
     const int w = area.width();
     std::size_t count = 0;

@@ -3488,8 +3488,8 @@ TEST_F(ViewTest, LooksThatComeRoundAgainPutDownOnlyWhatChanged) {
 // each step of its round, the square's rows from its first pixel to its
 // last, not the groups of pixels round it that a paint compares at a time;
 // two squares that blink side by side on the same rows keep their pixels as
-// one run a row when a couple of pixels apart, as two when farther apart,
-// and not the pixels between those.
+// one run a row when a few pixels apart, as two when farther apart, and not
+// the pixels between those.
 TEST_F(ViewTest, AChangeThatComesRoundKeepsOnlyThePixelsThatChanged) {
     svg(QStringLiteral("t/plain.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
     struct Case {
@@ -3499,8 +3499,8 @@ TEST_F(ViewTest, AChangeThatComesRoundKeepsOnlyThePixelsThatChanged) {
         int runs;                  // runs in a row
     };
     int screen = 0;
-    for (const Case& c : {Case{"a square", {45}, 10, 1}, Case{"two squares 2 pixels apart", {20, 32}, 22, 1},
-                          Case{"two squares 12 pixels apart", {20, 42}, 20, 2}}) {
+    for (const Case& c : {Case{"a square", {45}, 10, 1}, Case{"two squares 10 pixels apart", {20, 40}, 30, 1},
+                          Case{"two squares 20 pixels apart", {20, 50}, 20, 2}}) {
         SCOPED_TRACE(c.what);
         QString lit;
         for (const int x : c.squares)
