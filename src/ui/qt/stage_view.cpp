@@ -522,6 +522,7 @@ struct StageView::Impl {
         std::weak_ptr<const Control> control;
         QRectF area;
         int order;
+        const Control* at;  // the control it was taken for (while alive, the one held)
     };
     std::vector<Opaque> opaque;
     // The place in the drawing order of the last picture that hides all of
@@ -1118,11 +1119,34 @@ void StageView::Impl::syncWidgets(bool left) {
     syncOverlays();
 }
 
+// Most walks find the same covers as the last: those kept as they were
+// stay, and only from the first that differs are they taken anew (a taking
+// holds its control: a few counts shared between threads, each a wait on
+// the memory).
 void StageView::Impl::keepOpaque() {
-    opaque.clear();
-    for (const Hider& h : hiders)
-        for (const QRectF& a : *h.areas)
-            opaque.push_back({std::static_pointer_cast<const Control>(hold(const_cast<Control*>(h.control))), a, h.order});
+    const auto same = [](const QRectF& a, const QRectF& b) {
+        return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+    };
+    std::size_t kept = 0;
+    bool asKept = true;
+    for (const Hider& h : hiders) {
+        for (const QRectF& a : *h.areas) {
+            if (asKept && kept < opaque.size()) {
+                const Opaque& o = opaque[kept];
+                if (o.at == h.control && o.order == h.order && same(o.area, a) && !o.control.expired()) {
+                    ++kept;
+                    continue;
+                }
+            }
+            if (asKept) {
+                opaque.resize(kept);
+                asKept = false;
+            }
+            opaque.push_back(
+                {std::static_pointer_cast<const Control>(hold(const_cast<Control*>(h.control))), a, h.order, h.control});
+        }
+    }
+    if (asKept) opaque.resize(kept);
 }
 
 std::pair<double, bool> opacityAbove(const Control& c);
@@ -1275,7 +1299,7 @@ void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
     // Filling more than needed is harmless: a few of the pictures that reach
     // the area are enough to leave out (most often one holds it all).
     int cut = 0;
-    for (const auto& [control, area, order] : opaque) {
+    for (const auto& [control, area, order, at] : opaque) {
         if (!area.intersects(exposed)) continue;
         const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
         if (!alive || !alive->effectivelyVisible()) continue;
@@ -1299,7 +1323,7 @@ void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
 int StageView::Impl::coverOf(const QRectF& area) const {
     if (refreshQueued || area.isEmpty()) return 0;
     int top = 0;
-    for (const auto& [control, a, order] : opaque) {
+    for (const auto& [control, a, order, at] : opaque) {
         if (order <= top || !a.contains(area)) continue;
         const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
         if (alive && alive->effectivelyVisible()) top = order;

@@ -299,6 +299,9 @@ protected:
     }
     void TearDown() override { view.reset(); }
     QWidget* vp() { return view->viewport(); }
+    // A green picture on the screen's left and a red one on its right, each
+    // opaque all over, shown till their opacity is known.
+    std::pair<Control*, Control*> greenAndRedSides(QImage* shot = nullptr);
     // A grid of ten tickets over a backdrop that fills the screen, with the
     // artwork "t/window" ready for what is to come over it.
     Control& gridOverABackdrop() {
@@ -2877,15 +2880,21 @@ int pixelsOffDrawn(stage::Stage& st, const QImage& shot) {
 // leaves the background unfilled under opaque artwork only where that
 // artwork draws itself as the last refresh found it: where a picture moved
 // from meanwhile is filled, where one stayed shows it.
-TEST_F(ViewTest, APaintWhileARefreshWaitsFillsWhereAnOpaquePictureMovedFrom) {
+std::pair<Control*, Control*> ViewTest::greenAndRedSides(QImage* shot) {
     svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
     svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
-    Control& moving = place(root(), Kind::Clip, "moving", 0, 0, 400, 720);
-    moving.skin = "t/green";
-    Control& staying = place(root(), Kind::Clip, "staying", 880, 0, 400, 720);
-    staying.skin = "t/red";
+    Control& green = place(root(), Kind::Clip, "green", 0, 0, 400, 720);
+    green.skin = "t/green";
+    Control& red = place(root(), Kind::Clip, "red", 880, 0, 400, 720);
+    red.skin = "t/red";
     shownNow(*view);
-    shownNow(*view);  // (opacity learnt at the first paint, known at this refresh)
+    const QImage second = shownNow(*view);  // (opacity learnt at the first paint, known at this refresh)
+    if (shot) *shot = second;
+    return {&green, &red};
+}
+
+TEST_F(ViewTest, APaintWhileARefreshWaitsFillsWhereAnOpaquePictureMovedFrom) {
+    Control& moving = *greenAndRedSides().first;
     QObject outside;
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&outside, &event);  // a refresh waits for it
@@ -2897,6 +2906,35 @@ TEST_F(ViewTest, APaintWhileARefreshWaitsFillsWhereAnOpaquePictureMovedFrom) {
     EXPECT_TRUE(sameColour(shot.pixel(300, 180), QColor(0, 255, 0)));
     EXPECT_TRUE(sameColour(shot.pixel(540, 180), QColor(255, 0, 0)));
     EXPECT_EQ(pixelsOffDrawn(st, shot), 0);
+}
+
+// What opaque pictures cover is kept from one look at the screen to the
+// next where it stays: a picture that moves, grows or shrinks while it
+// shows, or one put in front of it, leaves the background filled where it
+// no longer covers, as the screen drawn whole has it.
+TEST_F(ViewTest, ThePlacesOpaquePicturesCoverFollowThemAsTheyMove) {
+    QImage shot;
+    const auto [leftSide, rightSide] = greenAndRedSides(&shot);
+    Control& left = *leftSide;
+    Control& right = *rightSide;
+    ASSERT_EQ(pixelsOffDrawn(st, shot), 0);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"moved", [&] { left.x = 300; }},
+        {"narrower", [&] { left.width = 200; }},
+        {"lower", [&] { right.y = 300; }},
+        {"moved back", [&] { left.x = 0; }},
+        {"a picture put in front", [&] { place(root(), Kind::Clip, "front", 500, 0, 100, 720).skin = "t/green"; }},
+        {"taller again", [&] { right.y = 0; }},
+    };
+    for (const Step& k : steps) {
+        k.change();
+        shownNow(*view);
+        EXPECT_EQ(pixelsOffDrawn(st, shownNow(*view)), 0) << k.what;
+    }
 }
 
 // A hidden picture that shows soon (a wheel's result light at the stop) is
