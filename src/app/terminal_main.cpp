@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <random>
-#include <thread>
 #include <string>
 
 #include "games/all_games.h"
@@ -122,10 +121,10 @@ namespace {
 // The font configuration read ahead (loadFontsAhead), joined when a
 // Terminal's view is about to be made, or at the end of the program.
 struct FontsAhead {
-    std::thread reading;
+    std::unique_ptr<ThreadOffProcessor> reading;
     ~FontsAhead() { ready(); }
     void ready() {
-        if (reading.joinable()) reading.join();
+        if (reading) reading->join();
     }
 };
 
@@ -196,22 +195,46 @@ FcConfig* readFontConfiguration() {
     return config;
 }
 
-void keepOffStartersProcessor(std::thread& thread) {
+ThreadOffProcessor::ThreadOffProcessor(int cpu, std::function<void()> fn) : fn_(std::move(fn)) {
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) {
+        fn_();
+        return;
+    }
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    if (pthread_getaffinity_np(thread.native_handle(), sizeof allowed, &allowed) != 0) return;
-    const int here = sched_getcpu();
-    if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &allowed) || CPU_COUNT(&allowed) < 2) return;
-    CPU_CLR(here, &allowed);
-    pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
+    if (cpu >= 0 && cpu < CPU_SETSIZE && pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed) == 0 &&
+        CPU_ISSET(cpu, &allowed) && CPU_COUNT(&allowed) > 1) {
+        CPU_CLR(cpu, &allowed);
+        pthread_attr_setaffinity_np(&attr, sizeof allowed, &allowed);
+    }
+    running_ = pthread_create(
+                   &thread_, &attr,
+                   [](void* self) -> void* {
+                       static_cast<ThreadOffProcessor*>(self)->fn_();
+                       return nullptr;
+                   },
+                   this) == 0;
+    pthread_attr_destroy(&attr);
+    if (!running_) fn_();
+}
+
+ThreadOffProcessor::~ThreadOffProcessor() { join(); }
+
+void ThreadOffProcessor::join() {
+    if (!running_) return;
+    pthread_join(thread_, nullptr);
+    running_ = false;
 }
 
 void loadFontsAhead() {
     auto& f = fontsAhead();
     // The configuration fontconfig keeps as its current one, which the
     // font database of Qt's platform then uses as it stands.
-    if (!f.reading.joinable()) {
-        f.reading = std::thread([] {
+    if (!f.reading) {
+        // (Beside the main thread, which meanwhile makes the application
+        // and the terminal's logic.)
+        f.reading = std::make_unique<ThreadOffProcessor>(sched_getcpu(), [] {
             FcConfig* config = readFontConfiguration();
             if (config) {
                 const bool current = FcConfigSetCurrent(config);
@@ -220,9 +243,6 @@ void loadFontsAhead() {
             }
             FcInit();
         });
-        // (Beside the main thread, which meanwhile makes the application
-        // and the terminal's logic.)
-        keepOffStartersProcessor(f.reading);
     }
 }
 

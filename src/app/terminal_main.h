@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
+
+#include <pthread.h>
 
 #include "core/runtime.h"
 #include "platform/platform.h"
@@ -64,12 +65,27 @@ private:
 // so (fontconfig's start-up then makes its own, with its fallbacks).
 _FcConfig* readFontConfiguration();
 
-// Moves a thread just started off the processor its starter runs on, to the
-// others the thread may use, so that the two run side by side from the
-// start: on a busy machine a new thread is put on its starter's processor,
-// and the two then take turns there until the thread ends. Left as it is
-// where no other processor is allowed.
-void keepOffStartersProcessor(std::thread& thread);
+// A thread made off a processor (its starter's, read as it starts it), on
+// the others it may use from its start, so that the two run side by side:
+// on a busy machine a new thread is put on its starter's processor, and the
+// two then take turns there until it ends. Where no other is allowed (or
+// cpu is not one of those allowed) it may use all those allowed. Joined
+// when destroyed.
+class ThreadOffProcessor {
+public:
+    // Runs fn on the thread (at once, on the caller's, when none can be made).
+    ThreadOffProcessor(int cpu, std::function<void()> fn);
+    ~ThreadOffProcessor();
+    ThreadOffProcessor(const ThreadOffProcessor&) = delete;
+    ThreadOffProcessor& operator=(const ThreadOffProcessor&) = delete;
+    // Waits until fn has run.
+    void join();
+
+private:
+    std::function<void()> fn_;
+    pthread_t thread_{};
+    bool running_ = false;
+};
 
 // Starts reading the system's font configuration on a thread of its own,
 // so that it is ready by the time the login screen's first text is laid out

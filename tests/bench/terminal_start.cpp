@@ -13,11 +13,13 @@
 #include "terminal_main.h"
 
 int main(int argc, char** argv) {
-    app::loadFontsAhead();  // as the terminal's main does, first thing
-    // Stored records of this run only, as in the end-to-end tests.
+    // Stored records of this run only, as in the end-to-end tests: set
+    // before the font configuration's thread starts, which reads the
+    // environment meanwhile (a change of it then is a race).
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    app::loadFontsAhead();  // as the terminal's main does, first of its own
     bench::ProbeApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("terminal-bench"));
     // No server: the login screen asks nothing of it.

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -146,8 +145,19 @@ TEST(FontConfiguration, TheOneReadAheadIsCurrentOnceReady) {
     EXPECT_EQ(matched(nullptr, "Arial:bold"), matched(own.get(), "Arial:bold"));
 }
 
+// The affinity of a thread made off that processor, as its own function
+// finds it.
+cpu_set_t offProcessor(int cpu) {
+    cpu_set_t got;
+    CPU_ZERO(&got);
+    app::ThreadOffProcessor t(cpu, [&] { pthread_getaffinity_np(pthread_self(), sizeof got, &got); });
+    t.join();
+    return got;
+}
+
 // The thread the configuration is read on runs beside the one that starts
-// it: moved off the starter's processor, to the others it may use.
+// it: off the starter's processor, on the others it may use; where it may
+// use that one alone, or not that one, on those it may use.
 TEST(FontConfiguration, TheReadingThreadLeavesItsStartersProcessor) {
     cpu_set_t was;
     ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof was, &was), 0);
@@ -155,59 +165,26 @@ TEST(FontConfiguration, TheReadingThreadLeavesItsStartersProcessor) {
     for (int c = 0; c < CPU_SETSIZE && cpus.size() < 3; ++c)
         if (CPU_ISSET(c, &was)) cpus.push_back(c);
     if (cpus.size() < 3) GTEST_SKIP() << "fewer than three processors allowed";
-    // The starter on three processors, which a new thread takes from it.
-    cpu_set_t three;
-    CPU_ZERO(&three);
-    for (int c : cpus) CPU_SET(c, &three);
+    const auto setOf = [](std::initializer_list<int> list) {
+        cpu_set_t s;
+        CPU_ZERO(&s);
+        for (int c : list) CPU_SET(c, &s);
+        return s;
+    };
+    const cpu_set_t three = setOf({cpus[0], cpus[1], cpus[2]});
     ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof three, &three), 0);
-    int here = -1;
-    cpu_set_t got;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::atomic<bool> go{false};
-        std::thread t([&] {
-            while (!go) std::this_thread::yield();
-        });
-        here = sched_getcpu();
-        app::keepOffStartersProcessor(t);
-        const bool stayed = sched_getcpu() == here;
-        CPU_ZERO(&got);
-        pthread_getaffinity_np(t.native_handle(), sizeof got, &got);
-        go = true;
-        t.join();
-        if (stayed) break;  // (else the starter moved meanwhile: again)
-    }
-    pthread_setaffinity_np(pthread_self(), sizeof was, &was);
-    EXPECT_FALSE(CPU_ISSET(here, &got));
-    EXPECT_EQ(CPU_COUNT(&got), 2);
-    for (int c : cpus) {
-        if (c != here) {
-            EXPECT_TRUE(CPU_ISSET(c, &got)) << c;
-        }
-    }
-}
-
-// With one processor allowed, the thread is left on it.
-TEST(FontConfiguration, OneProcessorAllowedIsKept) {
-    cpu_set_t was;
-    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof was, &was), 0);
-    const int here = sched_getcpu();
-    ASSERT_GE(here, 0);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(here, &one);
+    cpu_set_t left = offProcessor(cpus[1]);
+    const cpu_set_t others = setOf({cpus[0], cpus[2]});
+    EXPECT_TRUE(CPU_EQUAL(&left, &others));
+    left = offProcessor(-1);
+    EXPECT_TRUE(CPU_EQUAL(&left, &three));
+    const cpu_set_t one = setOf({cpus[0]});
     ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
-    std::atomic<bool> go{false};
-    std::thread t([&] {
-        while (!go) std::this_thread::yield();
-    });
-    app::keepOffStartersProcessor(t);
-    cpu_set_t got;
-    CPU_ZERO(&got);
-    pthread_getaffinity_np(t.native_handle(), sizeof got, &got);
-    go = true;
-    t.join();
+    left = offProcessor(cpus[0]);
+    EXPECT_TRUE(CPU_EQUAL(&left, &one));
+    left = offProcessor(cpus[1]);
+    EXPECT_TRUE(CPU_EQUAL(&left, &one));
     pthread_setaffinity_np(pthread_self(), sizeof was, &was);
-    EXPECT_TRUE(CPU_EQUAL(&got, &one));
 }
 
 }  // namespace
