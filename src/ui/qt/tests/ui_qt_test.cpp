@@ -1048,6 +1048,12 @@ TEST_F(UiQt, RastersAreKeptOnDiskByTheArtworksContent) {
     (void)header;
 }
 
+// A disk cache of the art for as long as it lives, in a folder of its own.
+struct ArtDiskCacheOfTest : QTemporaryDir {
+    ArtDiskCacheOfTest() { setArtDiskCache(path()); }
+    ~ArtDiskCacheOfTest() { setArtDiskCache({}); }
+};
+
 // A disk cache of the test alone, and on the stage a picture opaque all
 // over (bg) and one opaque on its left half (half).
 class OpaqueOnDisk : public UiQt {
@@ -1061,10 +1067,7 @@ protected:
         half = &place(root(), Kind::Clip, "half", 100, 100, 128, 128);
         half->skin = "t/half";
     }
-    const struct Disk : QTemporaryDir {
-        Disk() { setArtDiskCache(path()); }
-        ~Disk() { setArtDiskCache({}); }
-    } disk;
+    const ArtDiskCacheOfTest disk;
     Control* bg = nullptr;
     Control* half = nullptr;
 };
@@ -1179,10 +1182,7 @@ int residentKiB(const QString& file) {
 // an alpha channel; drawn see-through), and none of the file's pixels held
 // in the process's memory (the login screen's background is 3.6 MB of them).
 TEST_F(UiQt, ARasterReadBackFromDiskIsDrawnFromItsFile) {
-    const struct Disk : QTemporaryDir {
-        Disk() { setArtDiskCache(path()); }
-        ~Disk() { setArtDiskCache({}); }
-    } disk;
+    const ArtDiskCacheOfTest disk;
     svg(QStringLiteral("t/sky.svg"),
         QStringLiteral("<defs><radialGradient id='g' cx='50%' cy='45%' r='70%'><stop offset='0' stop-color='#1B4478'/>"
                        "<stop offset='1' stop-color='#0B1F3A'/></radialGradient></defs><rect width='100' height='100' "
@@ -1239,10 +1239,7 @@ TEST_F(UiQt, ARasterReadBackFromDiskIsDrawnFromItsFile) {
 // shown window's pixels, where they are what the background made in memory
 // showed there.
 TEST_F(ViewTest, ABackgroundReadBackFromDiskIsReadIntoTheWindowAsItShowed) {
-    const struct Disk : QTemporaryDir {
-        Disk() { setArtDiskCache(path()); }
-        ~Disk() { setArtDiskCache({}); }
-    } disk;
+    const ArtDiskCacheOfTest disk;
     svg(QStringLiteral("t/sky.svg"),
         QStringLiteral("<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#1B4478'/>"
                        "<stop offset='1' stop-color='#F2C14E'/></linearGradient></defs><rect width='100' height='100' "
