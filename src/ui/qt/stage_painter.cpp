@@ -2521,27 +2521,71 @@ struct AreaLook {
     std::uint64_t base = 0, still = 0, playing = 0, look = 0;
     std::vector<Round::Kid> kids;
 };
-AreaLook areaLook(const Control& root, const PaintOptions& o, const QTransform& onDevice, const QRect& area) {
+// What the looks of the areas one paint asks about share, worked out once
+// in it and only for the children that reach one of them: how the screen
+// is drawn and the root's own look, and each child's look, area and play.
+struct LooksNow {
+    const Control& root;
+    const PaintOptions& o;
+    const QTransform& onDevice;
+    bool haveBase = false;
+    std::uint64_t base = 0;
+    struct One {
+        bool placed = false, looked = false;
+        const QRectF* at = nullptr;  // on the stage (null: not known)
+        std::uint64_t look = 0;
+        QRect area;  // device pixels (null: not known)
+        bool plays = false;
+    };
+    std::vector<One> kids;
+    LooksNow(const Control& r, const PaintOptions& opts, const QTransform& t)
+        : root(r), o(opts), onDevice(t), kids(r.children().size()) {}
+    // The child's area on the stage (null: not known).
+    const QRectF* at(std::size_t i) {
+        One& k = kids[i];
+        if (!k.placed) {
+            k.placed = true;
+            k.at = o.areaOf(*root.children()[i]);
+        }
+        return k.at;
+    }
+    // The child's look, area on the device and play.
+    const One& kid(std::size_t i) {
+        One& k = kids[i];
+        if (!k.looked) {
+            const Control& ch = *root.children()[i];
+            k.looked = true;
+            k.look = 1469598103934665603ULL;
+            mix(k.look, i);
+            signRec(ch, k.look);
+            k.plays = playsIn(ch);
+            if (at(i)) k.area = onDevice.mapRect(*k.at).toAlignedRect().adjusted(-1, -1, 1, 1);
+        }
+        return k;
+    }
+};
+AreaLook areaLook(LooksNow& now, const QRect& area) {
     AreaLook a;
-    const QRectF onStage = onDevice.inverted().mapRect(QRectF(area));
-    const auto none = [](std::size_t, const Control&) { return false; };
-    a.base = layersLook(root, 0, none, true, o.drawWidgetKinds, nullptr, onDevice, o.drawnWidgets);
-    mix(a.base, artGeneration_);
-    mix(a.base, (o.movingTextPictures ? 1 : 0) | (o.hiddenBefore ? 2 : 0));
-    mix(a.base, o.background.isValid() ? o.background.rgba() + 1ULL : 0);
+    const QRectF onStage = now.onDevice.inverted().mapRect(QRectF(area));
+    if (!now.haveBase) {
+        const PaintOptions& o = now.o;
+        const auto none = [](std::size_t, const Control&) { return false; };
+        now.base = layersLook(now.root, 0, none, true, o.drawWidgetKinds, nullptr, now.onDevice, o.drawnWidgets);
+        mix(now.base, artGeneration_);
+        mix(now.base, (o.movingTextPictures ? 1 : 0) | (o.hiddenBefore ? 2 : 0));
+        mix(now.base, o.background.isValid() ? o.background.rgba() + 1ULL : 0);
+        now.haveBase = true;
+    }
+    a.base = now.base;
     a.still = a.base;
     a.playing = 1469598103934665603ULL;
-    const auto& kids = root.children();
+    const auto& kids = now.root.children();
     for (std::size_t i = 0; i < kids.size(); ++i) {
-        const Control& ch = *kids[i];
-        const QRectF* at = o.areaOf(ch);
+        const QRectF* at = now.at(i);
         if (at && !at->intersects(onStage)) continue;
-        std::uint64_t one = 1469598103934665603ULL;
-        mix(one, i);
-        signRec(ch, one);
-        const bool plays = playsIn(ch);
-        a.kids.push_back({&ch, one, at ? onDevice.mapRect(*at).toAlignedRect().adjusted(-1, -1, 1, 1) : QRect(), plays});
-        mix(plays ? a.playing : a.still, one);
+        const LooksNow::One& k = now.kid(i);
+        a.kids.push_back({kids[i].get(), k.look, k.area, k.plays});
+        mix(k.plays ? a.playing : a.still, k.look);
     }
     a.look = lookOf(a.still, a.playing);
     return a;
@@ -2611,6 +2655,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
     // What the paint may reach: the areas whose pixels known it meets are
     // no longer known (but its own, which it draws all of).
     const QRegion reached = !allowed ? (clip.isEmpty() ? QRegion(QRect(QPoint(0, 0), rs.size)) : clip) : QRegion(area);
+    LooksNow looks(root, o, onDevice);
     Round* r = nullptr;
     for (Round& a : rs.areas) {
         if (allowed && a.area == area && a.reach == reach) {
@@ -2619,7 +2664,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
             // Drawn here, what changed in it leaves it known.
             bool still = false;
             if (allowed && a.known) {
-                AreaLook now = areaLook(root, o, onDevice, a.area);
+                AreaLook now = areaLook(looks, a.area);
                 const QRegion d = differsIn(a, now);
                 still = now.base == a.base && d.subtracted(reach).isEmpty();
                 if (still) {
@@ -2650,7 +2695,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
     }
     r->used = rs.paints;
     // The look of all that reaches the area, as drawn there.
-    AreaLook now = areaLook(root, o, onDevice, area);
+    AreaLook now = areaLook(looks, area);
     const std::uint64_t h = now.look;
     uchar* bits = device->bits();
     const qsizetype line = device->bytesPerLine();
