@@ -470,6 +470,9 @@ protected:
         view->refresh();
         QTest::qWait(30);
     }
+    // Waits (3 s at most) till the tables have taken no paint for 60 ms: a
+    // loaded machine may deliver a table's first paints later than a settle.
+    void tablesQuiet();
     // A blue background all over, a red panel on it at (200, 100) 600 x 400,
     // and on the panel a label reading "one": the label.
     Control& labelOnPanel() {
@@ -1464,6 +1467,15 @@ struct TablePaints : QObject {
     }
 };
 
+void ViewTest::tablesQuiet() {
+    for (QElapsedTimer t; !t.isValid() || t.elapsed() < 3000;) {
+        if (!t.isValid()) t.start();
+        TablePaints painted;
+        QTest::qWait(60);
+        if (painted.paints == 0) return;
+    }
+}
+
 // A table that a notice covers keeps its picture of itself: when the notice
 // goes, the table shows again without being drawn anew, at the terminal's
 // own scale and stretched (each its kind of kept picture). Covered, it takes
@@ -2360,6 +2372,7 @@ TEST_F(ViewTest, AnEmptyGridSetAgainToNoRowIsNotDrawnAgain) {
     const QImage before = shownNow(*view);
     auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
     ASSERT_NE(table, nullptr);
+    tablesQuiet();
     int resets = 0;
     QObject::connect(table->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
     {
