@@ -4905,7 +4905,9 @@ TEST_F(ViewTest, AClockFacesSpokesAreFoundAheadOfItsFirstSecond) {
     view->refresh();
     QElapsedTimer waited;
     waited.start();
-    while (layerLinesStroked() - before < 361 && waited.elapsed() < 3000) QTest::qWait(5);
+    // (Each pause finds some of them: all are found once the pauses' work is done.)
+    while ((view->preparing() || layerLinesStroked() - before < 361) && waited.elapsed() < 3000) QTest::qWait(5);
+    EXPECT_FALSE(view->preparing());
     EXPECT_GE(layerLinesStroked() - before, 361) << "the spokes were not found ahead";
 
     const int ahead = layerLinesStroked();
