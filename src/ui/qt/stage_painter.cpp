@@ -113,9 +113,12 @@ void dropPicture(TextBlock& b) {
     b.sx = b.sy = 0;
 }
 
+int g_textsLaidOut = 0;
+
 // As the painter's own text drawing does it: lines at whole pixels, the
 // block aligned in the rectangle, each line aligned on its own.
 void layOut(TextBlock& b) {
+    ++g_textsLaidOut;
     QString text = b.text;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -2848,6 +2851,36 @@ void prepareLinesAhead(const Control& c, const QTransform& onDevice, Preparing& 
 // its own.
 constexpr qint64 kAsideFrom = 256 * 256;
 
+// A panel's text drawn the first time lays out its lines and rasterises
+// their glyphs (a tenth of a millisecond and more each, on the page's first
+// paint): done ahead as it stands, through onDevice, into a picture of its
+// own thrown away, so that the paint finds them made. Once for each look.
+bool drawTextAhead(const Control& c, const QTransform& onDevice, Preparing& run) {
+    if ((c.kind() != Kind::Text && c.kind() != Kind::Button) || !c.visible || c.alpha <= 0) return true;
+    const QString& text = shownText(c);
+    if (text.isEmpty()) return true;
+    static std::set<std::uint64_t> drawn;
+    std::uint64_t key = ownLook(c);
+    mix(key, reinterpret_cast<std::uintptr_t>(&c));
+    for (const double m : {onDevice.m11(), onDevice.m12(), onDevice.m21(), onDevice.m22()}) mixD(key, m);
+    if (drawn.count(key)) return true;
+    if (run.over()) return false;
+    const QRectF r = localRect(c);
+    const QRect box = onDevice.mapRect(r).toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (box.isEmpty() || qint64(box.width()) * box.height() > kAsideFrom) return true;
+    if (drawn.size() >= 4096) drawn.clear();
+    drawn.insert(key);
+    QImage scratch(box.size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter sp(&scratch);
+    sp.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    sp.setTransform(onDevice * QTransform::fromTranslate(-box.x(), -box.y()));
+    stage::TextStyle style = c.style;
+    style.centred = style.centred || c.kind() == Kind::Button;
+    drawTextBlock(sp, c, r, text, style, rgb(c.color), c.kind() == Kind::Button ? Qt::AlignVCenter : Qt::AlignTop);
+    return true;
+}
+
 // What a control hands to those it holds in a pass: its children's
 // parent coordinates onto the device; its tint, or an ancestor's (none:
 // invalid); animated: it or an ancestor is a clip of several poses; panel:
@@ -2931,6 +2964,7 @@ bool prepareOwn(const Control& c, const PreparedFrom& mine, Preparing& run, std:
     if ((c.kind() == Kind::Text || c.kind() == Kind::Button) && !load(c.style)) return false;
     for (const auto& style : c.stylesAhead)
         if (!load(style)) return false;
+    if (panel && !drawTextAhead(c, t, run)) return false;
     return true;
 }
 
@@ -3124,6 +3158,7 @@ std::uint64_t shapeLook(const Control& c) {
 }
 
 int turnsDrawnInPaints() { return g_turnsInPaints; }
+int textsLaidOut() { return g_textsLaidOut; }
 int readsIntoDevice() { return g_readsIntoDevice; }
 
 void setLayersFromCoverage(bool on) { g_layersFromCoverage = on; }

@@ -147,6 +147,10 @@ bool isBetweenFramesTimer(const QObject* o);
 // one turned ahead between frames (for the tests of turning ahead).
 int turnsDrawnInPaints();
 
+// How many texts have been laid out into lines so far, to be drawn or ahead
+// of their drawing (for the tests of texts drawn ahead).
+int textsLaidOut();
+
 // How many times paints read part of a raster from the disk cache straight
 // into the device's pixels (for the tests of drawing from the disk).
 int readsIntoDevice();

@@ -2465,6 +2465,68 @@ TEST_F(ViewTest, APagesLargePicturesAreMadeOffTheLoop) {
     EXPECT_EQ(art::rastersMadeAside(), before);
 }
 
+// A page's texts are laid out (and their glyphs drawn) while it is hidden
+// and prepared, so that its first paint lays out none of them; one set
+// anew after that is drawn as it now stands; an unprepared page's wait.
+TEST_F(ViewTest, APreparedPagesTextsAreLaidOutAhead) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    // (Texts of their own in each case: a control made where one gone lay
+    // finds the lines laid out for that one's same text.)
+    auto build = [](Control& screen, bool prepared, const std::string& date, int n) -> Control& {
+        place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+        Control& page = place(screen, Kind::Clip, "page", 0, 0, 1280, 720);
+        page.visible = false;
+        page.preparedHidden = prepared;
+        Control& title = place(page, Kind::Text, "title", 40, 40, 600, 60);
+        title.text = "Game history " + std::to_string(n);
+        title.style.size = 30;
+        Control& from = place(page, Kind::Text, "fromDate", 40, 140, 300, 40);
+        from.text = date;
+        Control& load = place(page, Kind::Button, "load", 400, 140, 200, 50);
+        load.text = "Load " + std::to_string(n);
+        return page;
+    };
+    auto show = [&](Control& page) {
+        page.visible = true;
+        page.touch();
+        return shownNow(*view);
+    };
+    auto waitLaidOut = [](int atLeast) {
+        QElapsedTimer waited;
+        waited.start();
+        while (textsLaidOut() < atLeast && waited.elapsed() < 3000) QTest::qWait(5);
+    };
+    struct Case {
+        const char* name;
+        bool prepared;
+        const char* setAfter;  // the date set once it is prepared, before it shows ("": none)
+        int laidOutByPaint;
+    };
+    const Case cases[] = {
+        {"prepared", true, "", 0},
+        {"a field set after its preparation", true, "28/12/2026", 1},
+        {"not prepared", false, "", 3},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        ++n;
+        const std::string date = (*k.setAfter ? k.setAfter : "01/12/2026") + std::string(" ") + std::to_string(n);
+        const QImage plain = drawnAlone([&](Control& screen) { build(screen, false, date, n).visible = true; });
+        freshView();
+        st.setCurrent(n);
+        const int before = textsLaidOut();
+        Control& page = build(st.screen(n), k.prepared, "01/12/2026 " + std::to_string(n), n);
+        view->refresh();
+        if (k.prepared) waitLaidOut(before + 3);
+        QTest::qWait(100);
+        EXPECT_EQ(textsLaidOut(), before + (k.prepared ? 3 : 0)) << k.name << ": laid out while hidden";
+        if (*k.setAfter) page.at("fromDate").text = date;
+        const int shown = textsLaidOut();
+        EXPECT_EQ(show(page), plain) << k.name;
+        EXPECT_EQ(textsLaidOut(), shown + k.laidOutByPaint) << k.name << ": laid out by its first paint";
+    }
+}
+
 // Widgets are made and styled ahead, in the screen's pauses, for the
 // controls a control names as made later (a picker's month list and year
 // stepper): the first such controls that show take them, and look as with
