@@ -2416,6 +2416,7 @@ struct Rounds {
     QImage::Format format = QImage::Format_Invalid;
     std::vector<Round> areas;
     std::uint64_t paints = 0;
+    int freshAreas = 0;  // paints running of an area not followed before them
     QImage before;  // an area's pixels as a paint that learns found them
 };
 
@@ -2429,6 +2430,7 @@ void dropRounds() { rounds() = Rounds{}; }
 constexpr std::size_t kRoundAreas = 4;                   // areas followed at once
 constexpr std::size_t kRoundSeen = 64;                   // looks remembered in each
 constexpr std::size_t kRoundBytes = 12u * 1024 * 1024;  // changes kept in all
+constexpr int kRoundFreshAreas = 30;                     // paints running of new areas past which none is looked at
 constexpr int kRoundWidth = 65535;                       // pixels across an area at most (see Round::Span)
 int g_paintsFromChanges = 0;
 int g_paintsRebuilt = 0;
@@ -2658,6 +2660,13 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
     // What the paint may reach: the areas whose pixels known it meets are
     // no longer known (but its own, which it draws all of).
     const QRegion reached = !allowed ? (clip.isEmpty() ? QRegion(QRect(QPoint(0, 0), rs.size)) : clip) : QRegion(area);
+    // Paints of an area not followed already, one after the other (a
+    // running text that grows into its strip, each frame at another size):
+    // past a bound, none is looked at until one paints an area again.
+    const bool followed = std::any_of(rs.areas.begin(), rs.areas.end(),
+                                      [&](const Round& a) { return a.area == area && a.reach == reach; });
+    if (allowed && !reach.isEmpty()) rs.freshAreas = followed ? 0 : rs.freshAreas + 1;
+    const bool drifting = rs.freshAreas > kRoundFreshAreas;
     LooksNow looks(root, o, onDevice);
     Round* r = nullptr;
     for (Round& a : rs.areas) {
@@ -2666,7 +2675,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         } else if (a.reach.intersects(reached)) {
             // Drawn here, what changed in it leaves it known.
             bool still = false;
-            if (allowed && a.known) {
+            if (allowed && a.known && !drifting) {
                 AreaLook now = areaLook(looks, a.area);
                 const QRegion d = differsIn(a, now);
                 still = now.base == a.base && d.subtracted(reach).isEmpty();
@@ -2697,6 +2706,11 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         r->reach = reach;
     }
     r->used = rs.paints;
+    if (drifting) {
+        paint();
+        r->known = false;
+        return;
+    }
     // The look of all that reaches the area, as drawn there.
     AreaLook now = areaLook(looks, area);
     const std::uint64_t h = now.look;

@@ -3641,6 +3641,38 @@ TEST_F(ViewTest, AChangeThatComesRoundKeepsOnlyThePixelsThatChanged) {
     }
 }
 
+// A bar that grows frame by frame (a running text coming into its strip)
+// changes another area at each frame, that never comes round: past a
+// bound, those paints are not looked at for rounds, and the screen stays as
+// drawn. A blink that plays after it, in an area painted again, is looked
+// at again: its round is put down from the changes it keeps.
+TEST_F(ViewTest, AfterAreasThatNeverComeRoundARoundIsStillPutDownFromItsChanges) {
+    svg(QStringLiteral("t/plain.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/bar.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#F08030'/>"));
+    svg(QStringLiteral("t/blink.svg"),
+        QStringLiteral("<g id='pose1'><rect x='0' y='0' width='100' height='100' fill='#204060'/></g>"
+                       "<g id='pose2'><rect x='0' y='0' width='100' height='100' fill='#204060'/>"
+                       "<rect x='45' y='45' width='10' height='10' fill='#F0F030'/></g>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/plain";
+    Control& bar = place(root(), Kind::Clip, "bar", 1200, 100, 0, 40);
+    bar.skin = "t/bar";
+    Control& blink = placeArt(root(), "blink", 400, 300, 200, 200, "t/blink", 2);
+    shownNow(*view);
+    for (int frame = 1; frame <= 80; ++frame) {
+        bar.x -= 8;
+        bar.width += 8;
+        bar.touch();
+        ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << "the bar grown, frame " << frame;
+    }
+    blink.play();
+    const int before = paintsFromChanges();
+    for (int frame = 1; frame <= 10; ++frame) {
+        blink.advancePose();
+        ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << "the blink, frame " << frame;
+    }
+    EXPECT_GE(paintsFromChanges() - before, 5) << "the blink's round was drawn anew";
+}
+
 // Through the real loop, wired as the terminal wires it: a clip that plays
 // round and round whose area an input field's widget overlaps at its edge
 // (a claim field beside a wheel's lamps). A frame's paint draws what lies
