@@ -1173,6 +1173,21 @@ bool drawMoving(QPainter& p, TextBlock& b, const QColor& colour, Backdrop* under
     return true;
 }
 
+// How a text or a button lays out what it reads: a button centred across
+// it and in its middle, a text from its top.
+struct LabelLayout {
+    stage::TextStyle style;
+    int vAlign;
+};
+LabelLayout labelLayout(const Control& c) {
+    LabelLayout l{c.style, Qt::AlignTop};
+    if (c.kind() == Kind::Button) {
+        l.style.centred = true;
+        l.vAlign = Qt::AlignVCenter;
+    }
+    return l;
+}
+
 void drawTextBlock(QPainter& p, const Control& owner, const QRectF& r, const QString& text,
                    const stage::TextStyle& style, const QColor& colour, int vAlign, bool moving = false,
                    Backdrop* under = nullptr) {
@@ -1761,9 +1776,8 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx, Backdrop* later = n
         case Kind::Button: {
             if (!art)
                 drawPanel(p, r, ctx.tint ? *ctx.tint : buttonFill(c), buttonEdge(c), std::min(r.height() / 4, 16.0));
-            stage::TextStyle s = c.style;
-            s.centred = true;
-            drawTextBlock(p, c, r, shownText(c), s, textColour(c, ctx), Qt::AlignVCenter, ctx.opt.movingTextPictures);
+            const LabelLayout l = labelLayout(c);
+            drawTextBlock(p, c, r, shownText(c), l.style, textColour(c, ctx), l.vAlign, ctx.opt.movingTextPictures);
             break;
         }
         case Kind::Input: drawInput(p, c, r, ctx); break;
@@ -2889,9 +2903,8 @@ bool drawTextAhead(const Control& c, const QTransform& onDevice, Preparing& run)
     QPainter sp(&scratch);
     sp.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     sp.setTransform(onDevice * QTransform::fromTranslate(-box.x(), -box.y()));
-    stage::TextStyle style = c.style;
-    style.centred = style.centred || c.kind() == Kind::Button;
-    drawTextBlock(sp, c, r, text, style, rgb(c.color), c.kind() == Kind::Button ? Qt::AlignVCenter : Qt::AlignTop);
+    const LabelLayout l = labelLayout(c);
+    drawTextBlock(sp, c, r, text, l.style, rgb(c.color), l.vAlign);
     return true;
 }
 
@@ -3082,9 +3095,8 @@ QRectF drawnRect(const Control& c) {
         case Kind::Button: {
             const QString& t = shownText(c);
             if (t.isEmpty()) break;
-            stage::TextStyle s = c.style;
-            if (c.kind() == Kind::Button) s.centred = true;
-            r |= textOf(c, localRect(c), t, s, c.kind() == Kind::Button ? Qt::AlignVCenter : Qt::AlignTop).bounds;
+            const LabelLayout l = labelLayout(c);
+            r |= textOf(c, localRect(c), t, l.style, l.vAlign).bounds;
             break;
         }
         case Kind::Layer:
