@@ -1601,10 +1601,6 @@ DrawnShape& StageView::Impl::shapeOf(const Control& c, Look& look, bool known, L
     return shapes.back().shape;
 }
 
-// Takes the current look of c and all below it, and returns the area they
-// cover on the stage. parentOnStage maps c's parent's coordinates (inside a
-// scroll pane: its content's) onto the stage; opacity is what the controls
-// above let through.
 void StageView::Impl::checkAtPose(const Control& c, Look& look, std::uint64_t own, std::uint64_t drawing) {
     const std::size_t pose = static_cast<std::size_t>(c.pose() - 1);
     if (c.visible && pose < look.atPose.size() && look.atPose[pose].known && look.atPose[pose].own == own &&
@@ -1613,12 +1609,16 @@ void StageView::Impl::checkAtPose(const Control& c, Look& look, std::uint64_t ow
     look.atPose.clear();
 }
 
+// Takes the current look of c and all below it, and returns the area they
+// cover on the stage. parentOnStage maps c's parent's coordinates (inside a
+// scroll pane: its content's) onto the stage; opacity is what the controls
+// above let through.
 StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransform& parentOnStage, double opacity,
                                                bool inPane, Look* known, Look::AtPose* at) {
     bool fresh = false;
     if (!known) {
-        auto [at, made] = looks.try_emplace(&c);
-        known = &at->second;
+        auto [entry, made] = looks.try_emplace(&c);
+        known = &entry->second;
         fresh = made;
     }
     Look& look = *known;
