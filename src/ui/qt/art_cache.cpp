@@ -557,6 +557,8 @@ Ref resolve(const stage::Control& c) {
     return s.ref;
 }
 
+std::uint64_t resolvedClears() { return g_resolvedClears; }
+
 Ref resolve(const std::string& skin, int pose) {
     if (skin.empty()) return {};
     auto& ac = cache();

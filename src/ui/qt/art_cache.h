@@ -14,6 +14,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct Ref {
 Ref resolve(const stage::Control& c);
 // The same for a skin and a pose of one's choice.
 Ref resolve(const std::string& skin, int pose);
+// Counts the times what was resolved was dropped (clear, setDirectory): a
+// skin and pose resolve as they did while it stays.
+std::uint64_t resolvedClears();
 
 // The artwork's own size: its view box, else its default size.
 QSizeF naturalSize(const Ref& r);

@@ -1897,58 +1897,119 @@ inline void mixD(std::uint64_t& h, double d) {
 
 void mixText(std::uint64_t& h, const std::string& t) { mix(h, std::hash<std::string>{}(t)); }
 
-// The control's own look, without its children's.
-void mixOwn(const Control& c, std::uint64_t& h, bool children = true) {
-    mix(h, c.visible);
+// What a control's own look is worked out from, without its children's,
+// handed to sink in one order: words, numbers, texts and the pose (by the
+// picture it shows where its poses may share one). Without its children:
+// without their coming and going too.
+template <class Sink>
+void ownInputs(const Control& c, Sink& sink, bool children) {
+    sink.word(c.visible);
     if (!c.visible) {
-        mix(h, c.showsSoon);  // (the view asks for its picture ahead)
+        sink.word(c.showsSoon);  // (the view asks for its picture ahead)
         return;
     }
     // A clip's pose counts by the picture it shows: one whose poses share a
     // picture (a message box its poses only time) looks the same at each,
     // and the touches of its steps from pose to pose are left out with them.
-    // Without its children: the touches of their coming and going too.
-    mix(h, c.revision - c.poseSteps() - (children ? 0 : c.childSteps()));
-    mixD(h, c.x); mixD(h, c.y); mixD(h, c.width); mixD(h, c.height);
-    mixD(h, c.originX); mixD(h, c.originY); mixD(h, c.rotation);
-    mixD(h, c.scaleX); mixD(h, c.scaleY); mixD(h, c.alpha);
-    if (c.poseCount() > 1 && !c.skin.empty()) {
-        const art::Ref shown = art::resolve(c);
-        mix(h, reinterpret_cast<std::uintptr_t>(shown.file));
-        mix(h, qHash(shown.element));
-    } else {
-        mix(h, static_cast<std::uint64_t>(c.pose()));
-    }
-    mix(h, c.armed);
-    mixText(h, c.skin);
-    mix(h, c.hasTint ? c.tint + 1 : 0);
-    mixText(h, c.text);
-    mix(h, c.color);
-    mixText(h, c.style.font);
-    mixD(h, c.style.size);
-    mix(h, (c.style.bold ? 1 : 0) | (c.style.centred ? 2 : 0) | (c.password ? 4 : 0));
+    sink.word(c.revision - c.poseSteps() - (children ? 0 : c.childSteps()));
+    sink.number(c.x); sink.number(c.y); sink.number(c.width); sink.number(c.height);
+    sink.number(c.originX); sink.number(c.originY); sink.number(c.rotation);
+    sink.number(c.scaleX); sink.number(c.scaleY); sink.number(c.alpha);
+    sink.pose(c, c.poseCount() > 1 && !c.skin.empty());
+    sink.word(c.armed);
+    sink.text(c.skin);
+    sink.word(c.hasTint ? c.tint + 1 : 0);
+    sink.text(c.text);
+    sink.word(c.color);
+    sink.text(c.style.font);
+    sink.number(c.style.size);
+    sink.word((c.style.bold ? 1 : 0) | (c.style.centred ? 2 : 0) | (c.password ? 4 : 0));
     switch (c.kind()) {
         case Kind::Grid:
-            mix(h, c.rows.size());
-            mix(h, c.columns.size());
-            mix(h, static_cast<std::uint64_t>(c.selectedRow + 1));
+            sink.word(c.rows.size());
+            sink.word(c.columns.size());
+            sink.word(static_cast<std::uint64_t>(c.selectedRow + 1));
             break;
         case Kind::Dropdown:
-            mix(h, c.items.size());
-            mix(h, static_cast<std::uint64_t>(c.selectedItem + 1));
+            sink.word(c.items.size());
+            sink.word(static_cast<std::uint64_t>(c.selectedItem + 1));
             break;
-        case Kind::Stepper: mixD(h, c.value); break;
-        case Kind::ScrollPane: mixD(h, c.scrollX); mixD(h, c.scrollY); break;
+        case Kind::Stepper: sink.number(c.value); break;
+        case Kind::ScrollPane: sink.number(c.scrollX); sink.number(c.scrollY); break;
         case Kind::Layer:
-            mix(h, c.lines.size());
+            sink.word(c.lines.size());
             if (!c.lines.empty()) {
-                mixD(h, c.lines.back().x2);
-                mixD(h, c.lines.back().y2);
+                sink.number(c.lines.back().x2);
+                sink.number(c.lines.back().y2);
             }
             break;
         default: break;
     }
-    if (children) mix(h, c.children().size());
+    if (children) sink.word(c.children().size());
+}
+
+// Mixes the inputs into a fingerprint.
+struct Mixer {
+    std::uint64_t& h;
+    void word(std::uint64_t v) { mix(h, v); }
+    void number(double d) { mixD(h, d); }
+    void text(const std::string& t) { mixText(h, t); }
+    void pose(const Control& c, bool byPicture) {
+        if (byPicture) {
+            const art::Ref shown = art::resolve(c);
+            mix(h, reinterpret_cast<std::uintptr_t>(shown.file));
+            mix(h, qHash(shown.element));
+        } else {
+            mix(h, static_cast<std::uint64_t>(c.pose()));
+        }
+    }
+};
+
+// Checks the inputs against those kept, and keeps them: same stays true
+// while each is as kept.
+struct Keeper {
+    KeptLook& kept;
+    std::size_t words = 0, texts = 0;
+    bool same = kept.valid;
+    bool fits = true;
+    // The next of list (at: its place) checked against v, and v kept there.
+    template <class List, class Value>
+    void keep(List& list, std::size_t& at, const Value& v) {
+        if (at == list.size()) {
+            fits = false;
+            return;
+        }
+        if (list[at] != v) {
+            same = false;
+            list[at] = v;
+        }
+        ++at;
+    }
+    void word(std::uint64_t v) { keep(kept.words, words, v); }
+    void number(double d) {
+        std::uint64_t v;
+        std::memcpy(&v, &d, sizeof v);
+        word(v);
+    }
+    void text(const std::string& t) { keep(kept.texts, texts, t); }
+    // The picture a pose shows stays while the pose and what skins resolve to stay.
+    void pose(const Control& c, bool byPicture) {
+        word(static_cast<std::uint64_t>(c.pose()));
+        word(byPicture ? art::resolvedClears() : 0);  // (never 0)
+    }
+    // True when every input was as kept.
+    bool done() {
+        same = same && fits && words == kept.count;
+        kept.count = static_cast<std::uint8_t>(words);
+        kept.valid = fits;
+        return same;
+    }
+};
+
+// The control's own look, without its children's.
+void mixOwn(const Control& c, std::uint64_t& h, bool children = true) {
+    Mixer mixer{h};
+    ownInputs(c, mixer, children);
 }
 
 void signRec(const Control& c, std::uint64_t& h) {
@@ -3082,6 +3143,23 @@ std::uint64_t ownDrawing(const Control& c) {
     std::uint64_t h = 1469598103934665603ULL;
     mixOwn(c, h, false);
     return h;
+}
+
+std::uint64_t ownLook(const Control& c, KeptLook& kept) {
+    Keeper keeper{kept};
+    ownInputs(c, keeper, true);
+    keeper.word(c.childSteps());  // (what ownDrawing leaves out besides)
+    if (keeper.done()) return kept.own;
+    kept.drawingKnown = false;
+    return kept.own = ownLook(c);
+}
+
+std::uint64_t ownDrawing(const Control& c, KeptLook& kept) {
+    if (!kept.valid || !kept.drawingKnown) {
+        kept.drawing = ownDrawing(c);
+        kept.drawingKnown = kept.valid;
+    }
+    return kept.drawing;
 }
 
 QRectF drawnRect(const Control& c) {

@@ -18,8 +18,11 @@
 #include <QString>
 #include <QTransform>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <set>
+#include <string>
 
 #include "stage/control.h"
 #include "ui/qt/art_cache.h"
@@ -219,6 +222,23 @@ std::uint64_t ownLook(const stage::Control& c);
 // The same without what its children change of it (how many it has, their
 // coming and going): what it draws itself.
 std::uint64_t ownDrawing(const stage::Control& c);
+// What ownLook and ownDrawing of a control were worked out from, as a walk
+// that looks at the same control again and again keeps it: while every
+// input stays, they are known without being worked out again.
+struct KeptLook {
+    static constexpr std::size_t kWords = 26, kTexts = 3;
+    std::array<std::uint64_t, kWords> words{};
+    std::array<std::string, kTexts> texts;
+    std::uint8_t count = 0;
+    bool valid = false;         // the inputs kept are all of them
+    bool drawingKnown = false;  // drawing is worked out from them
+    std::uint64_t own = 0, drawing = 0;
+};
+// ownLook(c), from kept when its inputs are as kept there (kept holds c's
+// inputs from then on).
+std::uint64_t ownLook(const stage::Control& c, KeptLook& kept);
+// ownDrawing(c), right after ownLook(c, kept) with nothing changed between.
+std::uint64_t ownDrawing(const stage::Control& c, KeptLook& kept);
 // What the control draws of its own, in its local coordinates: its area, its
 // text where it reaches past it, a layer's lines; with a margin for
 // antialiasing. Empty for a hidden or fully transparent control.

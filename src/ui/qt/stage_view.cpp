@@ -447,6 +447,9 @@ struct StageView::Impl {
         // Its area is the very pixels it paints (a picture alone, with
         // nothing of its own: see drawnArea), no margin round it.
         bool exact = false;
+        // What its own look and its drawing were last worked out from at a
+        // walk (see compare): an unchanged control's are not worked out again.
+        KeptLook kept;
         // (What the walk over an unchanged tree reads comes first, above.)
         std::vector<QRectF> covers;
         // What it was drawn anew with last: where its parent's coordinates
@@ -1437,13 +1440,15 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
         auto it = looks.find(&c);
         if (it != looks.end()) found = &it->second;
     }
-    const std::uint64_t own = ownLook(c);
-    if (found && !found->atPose.empty()) checkAtPose(c, *found, own, ownDrawing(c));
+    // (Every field of a control may be set without a touch: each input of
+    // its look is checked against what it was last worked out from.)
+    const std::uint64_t own = found ? ownLook(c, found->kept) : ownLook(c);
+    if (found && !found->atPose.empty()) checkAtPose(c, *found, own, ownDrawing(c, found->kept));
     // Only children come or go (a picker put in a panel, a row of cells
     // made anew): it draws itself as it did, and they are looked at each on
     // its own; where one that went was is drawn again.
     const bool childrenMoved = found && found->own != own && c.kind() != Kind::ScrollPane &&
-                               found->drawing == ownDrawing(c);
+                               found->drawing == ownDrawing(c, found->kept);
     if (childrenMoved) found->own = own;
     if (!found || found->own != own) {
         const QRectF old = found ? found->area : QRectF();
@@ -1509,7 +1514,10 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
         __builtin_prefetch(&ch->style);
         __builtin_prefetch(&ch->revision);
         __builtin_prefetch(&ch->children());
-        if (look.kids[i].first == ch) __builtin_prefetch(look.kids[i].second);
+        if (look.kids[i].first == ch) {
+            __builtin_prefetch(look.kids[i].second);
+            __builtin_prefetch(&look.kids[i].second->kept);
+        }
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
         const Control* ch = children[i].get();

@@ -270,6 +270,87 @@ TEST_F(UiQt, ArtworkLookedUpAgainFollowsEveryChange) {
     setArtDirectory(art.path());
 }
 
+// A look kept from its inputs is the look worked out anew after every
+// change of any of them, however it was made (a field set without a touch,
+// a text changed in place, the artwork dropped and written anew); while
+// none changes it is the one kept.
+TEST_F(UiQt, AKeptLookIsTheLookWorkedOutAnewAfterEveryChange) {
+    svg(QStringLiteral("t/a.svg"), QStringLiteral("<rect id='pose1' x='0' y='0' width='100' height='100' fill='#ff0000'/>"
+                                                   "<rect id='pose2' x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    svg(QStringLiteral("t/b.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
+    Control& group = place(root(), Kind::Clip, "group", 10, 10, 600, 400);
+    Control& label = place(group, Kind::Text, "label", 0, 0, 200, 30);
+    label.text = "Draw in 00:12";
+    Control& clip = placeArt(group, "clip", 0, 40, 100, 100, "t/a", 2);
+    Control& grid = place(group, Kind::Grid, "grid", 0, 150, 300, 100);
+    grid.columns = {{"Ticket ID", "id", 0}};
+    Control& list = place(group, Kind::Dropdown, "list", 310, 0, 120, 30);
+    list.items = {"one", "two"};
+    Control& stepper = place(group, Kind::Stepper, "stepper", 310, 40, 120, 30);
+    Control& pane = place(group, Kind::ScrollPane, "pane", 310, 80, 120, 100);
+    Control& face = place(group, Kind::Layer, "face", 450, 0, 100, 100);
+    face.lines = {{0, 0, 10, 10}, {0, 0, 20, 0}};
+    std::map<const Control*, KeptLook> kept;
+    auto expectWorkedOutAnew = [&](const Control& c, const std::string& what) {
+        for (int i = 0; i < 2; ++i) {  // (the second from what the first kept)
+            EXPECT_EQ(ownLook(c, kept[&c]), ownLook(c)) << what;
+            EXPECT_EQ(ownDrawing(c, kept[&c]), ownDrawing(c)) << what;
+        }
+    };
+    for (const Control* c : {&group, &label, &clip, &grid, &list, &stepper, &pane, &face})
+        expectWorkedOutAnew(*c, "as made");
+    struct Case {
+        const char* what;
+        Control& control;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"a text changed in place", label, [&] { label.text[12] = '1'; }},
+        {"moved", label, [&] { label.x = 5; }},
+        {"sized", label, [&] { label.height = 32; }},
+        {"turned round another origin", clip, [&] { clip.originX = 50; clip.rotation = 10; }},
+        {"scaled", clip, [&] { clip.scaleY = 2; }},
+        {"faded", clip, [&] { clip.alpha = 0.5; }},
+        {"disarmed", clip, [&] { clip.armed = false; }},
+        {"tinted", clip, [&] { clip.hasTint = true; clip.tint = 0x00FF00; }},
+        {"at another pose", clip, [&] { clip.gotoAndStop(2); }},
+        {"another skin", clip, [&] { clip.skin = "t/b"; }},
+        {"another colour", label, [&] { label.color = 0x000000; }},
+        {"another font", label, [&] { label.style.font = "DejaVu Sans"; }},
+        {"a larger font", label, [&] { label.style.size = 18; }},
+        {"bold", label, [&] { label.style.bold = true; }},
+        {"masked", label, [&] { label.password = true; }},
+        {"hidden", label, [&] { label.visible = false; }},
+        {"shows soon", label, [&] { label.showsSoon = true; }},
+        {"shown", label, [&] { label.visible = true; }},
+        {"a row more", grid, [&] { grid.rows.push_back(core::Json{{"id", "T1"}}); }},
+        {"a row selected", grid, [&] { grid.selectedRow = 0; }},
+        {"an item more", list, [&] { list.items.push_back("three"); }},
+        {"an item selected", list, [&] { list.selectedItem = 1; }},
+        {"another value", stepper, [&] { stepper.value = 3; }},
+        {"scrolled", pane, [&] { pane.scrollY = 20; }},
+        {"its last line's end moved", face, [&] { face.lines.back().x2 = 25; }},
+        {"a line fewer", face, [&] { face.lines.pop_back(); }},
+        {"touched", group, [&] { group.touch(); }},
+        {"a child more", group, [&] { place(group, Kind::Clip, "more", 0, 0, 10, 10); }},
+    };
+    for (const Case& k : cases) {
+        const std::uint64_t before = ownLook(k.control);
+        k.change();
+        EXPECT_NE(ownLook(k.control), before) << k.what << ": a change of its look";
+        expectWorkedOutAnew(k.control, k.what);
+    }
+    // Its poses by pictures written anew: the artwork dropped and read again.
+    clip.skin = "t/a";
+    expectWorkedOutAnew(clip, "its first skin again");
+    svg(QStringLiteral("t/a.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    svg(QStringLiteral("t/a_2.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    const std::uint64_t before = ownLook(clip);
+    clearArtCache();
+    EXPECT_NE(ownLook(clip), before) << "its pose's picture from a file of its own";
+    expectWorkedOutAnew(clip, "the artwork read again");
+}
+
 // The areas a widget's paints cover while it is watched, and how many paints.
 struct PaintedRegion : QObject {
     QRegion region;
@@ -4803,6 +4884,50 @@ TEST_F(ViewTest, ThroughTheLoopAWindowsPlainSlideShowsAsDrawnAtEveryFrame) {
     loop.setAfterTasks(nullptr);
     view->refreshAfterEventsOf(nullptr);
     st.onAnimate = nullptr;
+}
+
+// Every field of a control may be set without a touch: a change of any of
+// them, deep in a screen that stayed as it was for walks on end, is drawn
+// at the next look, as a paint of the whole screen draws it.
+TEST_F(ViewTest, AFieldSetWithoutATouchDeepInAStillScreenIsDrawnAtTheNextLook) {
+    svg(QStringLiteral("t/blue.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
+    svg(QStringLiteral("t/bars.svg"), QStringLiteral("<rect id='pose1' x='0' y='0' width='50' height='100' fill='#ff0000'/>"
+                                                      "<rect id='pose2' x='50' y='0' width='50' height='100' fill='#00ff00'/>"));
+    svg(QStringLiteral("t/bars_b.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='50' fill='#ffff00'/>"));
+    placeArt(root(), "bg", 0, 0, 1280, 720, "t/blue");
+    Control& panel = place(root(), Kind::Clip, "panel", 100, 100, 800, 500);
+    Control& row = place(panel, Kind::Clip, "row", 20, 20, 700, 400);
+    Control& label = place(row, Kind::Text, "label", 0, 0, 300, 40);
+    label.text = "Draw in 00:12";
+    Control& bars = placeArt(row, "bars", 0, 60, 200, 200, "t/bars", 2);
+    Control& face = place(row, Kind::Layer, "face", 400, 100, 200, 200);
+    face.lines = {{0, 0, 100, 0, 0xFFFFFF, 4}, {0, 0, 100, 100, 0xFFFFFF, 4}};
+    for (int i = 0; i < 4; ++i) settle();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"a text changed in place", [&] { label.text[12] = '1'; }},
+        {"a text moved", [&] { label.x = 40; }},
+        {"a larger font", [&] { label.style.size = 24; }},
+        {"another colour", [&] { label.color = 0xFFFF00; }},
+        {"a clip tinted", [&] { bars.hasTint = true; bars.tint = 0xFF00FF; }},
+        {"a clip of another skin", [&] { bars.skin = "t/bars_b"; }},
+        {"a clip faded", [&] { bars.alpha = 0.5; }},
+        {"a line's end moved", [&] { face.lines.back().y2 = 180; }},
+        {"a row of it hidden", [&] { row.visible = false; }},
+        {"shown again", [&] { row.visible = true; }},
+    };
+    for (const Case& k : cases) {
+        const QImage before = view->screen()->grabWindow(view->winId()).toImage();
+        k.change();
+        settle();
+        const QImage after = view->screen()->grabWindow(view->winId()).toImage();
+        EXPECT_GT(differingPixels(before, after), 0) << k.what << ": drawn";
+        expectAsAPlainPaint(k.what);
+        settle();  // (a look with nothing changed between)
+    }
 }
 
 // A change that nothing reports is drawn by the view's own look at the
