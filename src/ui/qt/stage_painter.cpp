@@ -2232,14 +2232,18 @@ bool layersRedrawnInPlace(Layers& l, const Control& root, const std::vector<cons
     changed &= l.device;
     if (qint64(changed.width()) * changed.height() * 4 > qint64(l.device.width()) * l.device.height()) return false;
     if (!changed.isEmpty()) {
-        // Drawn as the picture was made (onto a clear one, all of it whatever
-        // is drawn over it later), there alone.
-        QImage part(changed.size(), l.image.format());
-        part.fill(l.background.isValid() ? l.background : QColor(Qt::transparent));
+        // Drawn as the picture was made (cleared, all of it whatever is drawn
+        // over it later, through the transform it was made through: a layer's
+        // lines are drawn from the coverage found for it), there alone.
+        const QRect in = changed.translated(-l.device.topLeft());
         {
-            QPainter ip(&part);
+            QPainter ip(&l.image);
+            ip.setCompositionMode(QPainter::CompositionMode_Source);
+            ip.fillRect(in, l.background.isValid() ? l.background : QColor(Qt::transparent));
+            ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            ip.setClipRect(in);
             ip.setRenderHints(l.hints);
-            ip.setTransform(l.onDevice * QTransform::fromTranslate(-changed.x(), -changed.y()));
+            ip.setTransform(l.onDevice * QTransform::fromTranslate(-l.device.x(), -l.device.y()));
             ip.setTransform(localTransform(root), true);
             PaintOptions all;
             all.drawWidgetKinds = l.widgetKinds;
@@ -2256,16 +2260,14 @@ bool layersRedrawnInPlace(Layers& l, const Control& root, const std::vector<cons
                 paintRec(ip, *kids[i], inner);
             }
         }
+        // (Copied, not blended, a see-through pixel would show wrongly: the
+        // picture is dropped.)
         if (l.opaque && !l.background.isValid())
-            for (int y = 0; y < part.height(); ++y) {
-                const QRgb* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
-                for (int x = 0; x < part.width(); ++x)
-                    if (qAlpha(line[x]) != 255) return false;  // (copied, not blended, it would show wrongly)
+            for (int y = in.top(); y <= in.bottom(); ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(l.image.constScanLine(y));
+                for (int x = in.left(); x <= in.right(); ++x)
+                    if (qAlpha(line[x]) != 255) return false;
             }
-        QPainter into(&l.image);
-        into.setCompositionMode(QPainter::CompositionMode_Source);
-        into.drawImage(changed.topLeft() - l.device.topLeft(),
-                       l.opaque && !l.background.isValid() ? part.convertToFormat(QImage::Format_RGB32) : part);
     }
     l.looks = std::move(looks);
     l.areas = std::move(areas);

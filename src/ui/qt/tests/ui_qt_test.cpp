@@ -3596,11 +3596,14 @@ TEST_F(ViewTest, WhatPlayingClipsAreDrawnOverIsCopiedAndShowsItsChanges) {
     EXPECT_EQ(childrenCopiedFromLayers(), 3) << "what lies under the playing clips was drawn at each frame";
     const int inPlaceBefore = layersDrawnInPlace();
     const int turnedBefore = turnsDrawnInPaints();
+    const int strokedBefore = layerLinesStroked();
     for (const int n : {57, 54, 51}) {
         spokes(n);
         frames(4, "the face under the coins lost spokes");
     }
     EXPECT_GE(layersDrawnInPlace() - inPlaceBefore, 2) << "the face's change made the whole picture anew";
+    // (Its spokes drawn there as the picture was, from the coverage found for them.)
+    EXPECT_EQ(layerLinesStroked(), strokedBefore) << "the face's spokes left were rasterised again";
     // (Drawn again there alone: the wheel, far from the face, is not turned for it.)
     EXPECT_EQ(turnsDrawnInPaints(), turnedBefore) << "the face's change drew the wheel again, turned";
     wheel.rotation = 90;
