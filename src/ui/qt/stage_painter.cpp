@@ -1900,9 +1900,10 @@ void mixText(std::uint64_t& h, const std::string& t) { mix(h, std::hash<std::str
 // What a control's own look is worked out from, without its children's,
 // handed to sink in one order: words, numbers, texts and the pose (by the
 // picture it shows where its poses may share one). Without its children:
-// without their coming and going too.
+// without their coming and going too. Without its touches: all it draws
+// but a layer's lines (see signWithin).
 template <class Sink>
-void ownInputs(const Control& c, Sink& sink, bool children) {
+void ownInputs(const Control& c, Sink& sink, bool children, bool touches = true) {
     sink.word(c.visible);
     if (!c.visible) {
         sink.word(c.showsSoon);  // (the view asks for its picture ahead)
@@ -1911,7 +1912,7 @@ void ownInputs(const Control& c, Sink& sink, bool children) {
     // A clip's pose counts by the picture it shows: one whose poses share a
     // picture (a message box its poses only time) looks the same at each,
     // and the touches of its steps from pose to pose are left out with them.
-    sink.word(c.revision - c.poseSteps() - (children ? 0 : c.childSteps()));
+    if (touches) sink.word(c.revision - c.poseSteps() - (children ? 0 : c.childSteps()));
     sink.number(c.x); sink.number(c.y); sink.number(c.width); sink.number(c.height);
     sink.number(c.originX); sink.number(c.originY); sink.number(c.rotation);
     sink.number(c.scaleX); sink.number(c.scaleY); sink.number(c.alpha);
@@ -1937,6 +1938,7 @@ void ownInputs(const Control& c, Sink& sink, bool children) {
         case Kind::Stepper: sink.number(c.value); break;
         case Kind::ScrollPane: sink.number(c.scrollX); sink.number(c.scrollY); break;
         case Kind::Layer:
+            if (!touches) break;
             sink.word(c.lines.size());
             if (!c.lines.empty()) {
                 sink.number(c.lines.back().x2);
@@ -2006,10 +2008,11 @@ struct Keeper {
     }
 };
 
-// The control's own look, without its children's.
-void mixOwn(const Control& c, std::uint64_t& h, bool children = true) {
+// The control's own look, without its children's (without its touches: see
+// ownInputs).
+void mixOwn(const Control& c, std::uint64_t& h, bool children = true, bool touches = true) {
     Mixer mixer{h};
-    ownInputs(c, mixer, children);
+    ownInputs(c, mixer, children, touches);
 }
 
 void signRec(const Control& c, std::uint64_t& h) {
@@ -2603,9 +2606,69 @@ struct AreaLook {
     std::uint64_t base = 0, still = 0, playing = 0, look = 0;
     std::vector<Round::Kid> kids;
 };
+// A child made of clips and drawing layers alone (a clock's face), with a
+// layer among them: a pixel of a layer is drawn by the lines whose strokes
+// reach it and by no other, so what the child shows in an area of the
+// device is all it draws but its lines, and the lines that reach the area
+// (see signWithin).
+bool linesAlone(const Control& c, bool& layers) {
+    if (c.kind() == Kind::Layer)
+        layers = true;
+    else if (c.kind() != Kind::Clip)
+        return false;
+    return std::all_of(c.children().begin(), c.children().end(),
+                       [&](const auto& ch) { return linesAlone(*ch, layers); });
+}
+
+// The look of the lines of a layer drawn through onDevice that reach the
+// area (device pixels), in their order. The last few are kept by what they
+// were worked out for: a face that stands still is not looked over again
+// at each frame.
+std::uint64_t linesWithin(const Control& layer, const QTransform& onDevice, const QRect& area) {
+    std::uint64_t key = 1469598103934665603ULL;
+    mix(key, reinterpret_cast<std::uintptr_t>(&layer));
+    mix(key, layer.revision);
+    mix(key, reinterpret_cast<std::uintptr_t>(layer.lines.data()));
+    mix(key, layer.lines.size());
+    if (!layer.lines.empty())
+        for (const stage::Line* l : {&layer.lines.front(), &layer.lines.back()})
+            for (const double v : {l->x1, l->y1, l->x2, l->y2}) mixD(key, v);
+    for (const double m : {onDevice.m11(), onDevice.m12(), onDevice.m21(), onDevice.m22(), onDevice.dx(), onDevice.dy()})
+        mixD(key, m);
+    for (const int v : {area.x(), area.y(), area.width(), area.height()}) mix(key, static_cast<std::uint64_t>(v));
+    struct Kept {
+        std::uint64_t key = 0, look = 0;
+    };
+    static std::array<Kept, 8> kept;
+    static std::size_t next = 0;
+    for (const Kept& k : kept)
+        if (k.key == key) return k.look;
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const stage::Line& l : layer.lines) {
+        if (!strokeBox(l, onDevice).intersects(area)) continue;
+        for (const double v : {l.x1, l.y1, l.x2, l.y2, l.thickness}) mixD(h, v);
+        mix(h, l.color);
+    }
+    kept[next++ % kept.size()] = {key, h};
+    return h;
+}
+
+// The look of such a child (linesAlone) from an area of the device: the
+// look of each control in it but for its touches, and its layers' lines
+// that reach the area.
+void signWithin(const Control& c, const QTransform& parentOnDevice, const QRect& area, std::uint64_t& h) {
+    mix(h, reinterpret_cast<std::uintptr_t>(&c));
+    mixOwn(c, h, true, false);
+    if (!c.visible) return;
+    const QTransform onDevice = localTransform(c) * parentOnDevice;
+    if (c.kind() == Kind::Layer) mix(h, linesWithin(c, onDevice, area));
+    for (const auto& ch : c.children()) signWithin(*ch, onDevice, area, h);
+}
+
 // What the looks of the areas one paint asks about share, worked out once
 // in it and only for the children that reach one of them: how the screen
-// is drawn and the root's own look, and each child's look, area and play.
+// is drawn and the root's own look, and each child's look, area and play
+// (the look of a child of lines alone is worked out for each area).
 struct LooksNow {
     const Control& root;
     const PaintOptions& o;
@@ -2618,6 +2681,7 @@ struct LooksNow {
         std::uint64_t look = 0;
         QRect area;  // device pixels (null: not known)
         bool plays = false;
+        bool lines = false;  // linesAlone: its look is worked out for each area
     };
     std::vector<One> kids;
     LooksNow(const Control& r, const PaintOptions& opts, const QTransform& t)
@@ -2637,9 +2701,11 @@ struct LooksNow {
         if (!k.looked) {
             const Control& ch = *root.children()[i];
             k.looked = true;
+            bool layers = false;
+            k.lines = linesAlone(ch, layers) && layers;
             k.look = 1469598103934665603ULL;
             mix(k.look, i);
-            signRec(ch, k.look);
+            if (!k.lines) signRec(ch, k.look);
             k.plays = playsIn(ch);
             if (at(i)) k.area = onDevice.mapRect(*k.at).toAlignedRect().adjusted(-1, -1, 1, 1);
         }
@@ -2666,8 +2732,10 @@ AreaLook areaLook(LooksNow& now, const QRect& area) {
         const QRectF* at = now.at(i);
         if (at && !at->intersects(onStage)) continue;
         const LooksNow::One& k = now.kid(i);
-        a.kids.push_back({kids[i].get(), k.look, k.area, k.plays});
-        mix(k.plays ? a.playing : a.still, k.look);
+        std::uint64_t look = k.look;
+        if (k.lines) signWithin(*kids[i], localTransform(now.root) * now.onDevice, area, look);
+        a.kids.push_back({kids[i].get(), look, k.area, k.plays});
+        mix(k.plays ? a.playing : a.still, look);
     }
     a.look = lookOf(a.still, a.playing);
     return a;

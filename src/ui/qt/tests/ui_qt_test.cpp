@@ -3883,21 +3883,30 @@ TEST_F(ViewTest, AreasPaintedOnceBesideARoundLeaveItsChangesKept) {
 }
 
 // A clock's face beside clips that play round and round reaches over them
-// (coins falling beside it) and loses spokes every second, on its far side.
-// Each picture of their round then differs from that of the
-// same poses before only where the face lies: the frames after the change
-// put down what changed before outside the face's area and draw only that
-// area, and the round after them is put down from what they kept; no round
-// is drawn whole or learnt again. The face's change comes in a paint of its
-// own, or in a frame's. At every frame the screen as shown is, pixel for
-// pixel, what a view that learnt nothing shows at that look. The face lies
-// at the coins' right (its left side over them), or across them, its right
-// edge through the coins of the right (what changed there put down on both
-// sides of it).
-class ChangeBesideRoundTest : public ViewTest, public ::testing::WithParamInterface<double> {};
-INSTANTIATE_TEST_SUITE_P(FaceAt, ChangeBesideRoundTest, ::testing::Values(580.0, 465.0));
+// (coins falling beside it) and loses spokes every second, from the top
+// right on. Where the spokes it loses reach the coins, each picture of
+// their round then differs from that of the same poses before only where
+// the face lies: the frames after the change put down what changed before
+// outside the face's area and draw only that area, and the round after them
+// is put down from what they kept. Where they reach the coins nowhere, the
+// pictures of the round are those of before, and are put down from what
+// was kept all along. No round is drawn whole or learnt again. The face's
+// change comes in a paint of its own, or in a frame's. At every frame the
+// screen as shown is, pixel for pixel, what a view that learnt nothing shows
+// at that look. The face lies at the coins' right (its left side over them,
+// the spokes it loses on its far side), or across them, its right edge
+// through the coins of the right (what changed there put down on both sides
+// of it).
+struct FaceBeside {
+    double x;
+    bool losesOverCoins;  // the spokes it loses reach the coins
+};
+class ChangeBesideRoundTest : public ViewTest, public ::testing::WithParamInterface<FaceBeside> {};
+INSTANTIATE_TEST_SUITE_P(FaceAt, ChangeBesideRoundTest,
+                         ::testing::Values(FaceBeside{580.0, false}, FaceBeside{465.0, true}));
 TEST_P(ChangeBesideRoundTest, AChangeBesideClipsThatPlayRoundIsDrawnAloneAndTheirRoundKept) {
-    const double faceX = GetParam();
+    const double faceX = GetParam().x;
+    const int rebuiltAfterAChange = GetParam().losesOverCoins ? 4 : 0;
     stripedBackground();
     coinsArt();
     // Spokes from degree `from` round to the top.
@@ -3946,16 +3955,18 @@ TEST_P(ChangeBesideRoundTest, AChangeBesideClipsThatPlayRoundIsDrawnAloneAndThei
         show("the face changed, the coins still");
         const int rebuilt = paintsRebuiltInPart(), fromChanges = paintsFromChanges();
         frames(4, "the round after the face's change");
-        EXPECT_EQ(paintsRebuiltInPart() - rebuilt, 4) << "frames after the face lost spokes, at " << first;
+        EXPECT_EQ(paintsRebuiltInPart() - rebuilt, rebuiltAfterAChange) << "frames after the face lost spokes, at " << first;
         frames(4, "the round after that");
-        EXPECT_EQ(paintsFromChanges() - fromChanges, 4) << "the round after the face's change, at " << first;
+        EXPECT_EQ(paintsFromChanges() - fromChanges, 8 - rebuiltAfterAChange)
+            << "the round after the face's change, at " << first;
     }
     for (const int first : {120, 150}) {
         spokes(first);
         frames(1, "the face changed in a frame");
         const int rebuilt = paintsRebuiltInPart();
         frames(4, "on from there");  // (back to the pose of the frame that changed it)
-        EXPECT_EQ(paintsRebuiltInPart() - rebuilt, 4) << "frames after the face lost spokes in one, at " << first;
+        EXPECT_EQ(paintsRebuiltInPart() - rebuilt, rebuiltAfterAChange)
+            << "frames after the face lost spokes in one, at " << first;
         const int fromChanges = paintsFromChanges();
         frames(4, "the round after that");
         EXPECT_EQ(paintsFromChanges() - fromChanges, 4) << "the round after the face's change, at " << first;
