@@ -75,14 +75,51 @@ stage::ControlPtr makeYearStepper(const CalendarArgs& args, int year) {
     return ns;
 }
 
+// Cell i, at its place in the grid, as made (its month's text and size
+// come with monthSetup).
+stage::ControlPtr makeDayCell(const CalendarArgs& args, int i) {
+    auto c = stage::Control::make(stage::Kind::Button, Calendar::cellName(i));
+    c->x = args.originX + args.cellWidth * (i % 7);
+    c->y = args.originY + args.cellWidth * (i / 7);
+    c->skin = kCellSkin;
+    c->setPoseCount(2);
+    c->gotoAndStop(kCellPoseNormal);
+    c->armed = true;
+    return c;
+}
+
+double cellSide(const CalendarArgs& args) { return std::max(1.0, args.cellWidth - args.padding); }
+
+// A card behind the cells, labels, month list and stepper, so that the
+// picker reads clearly over the panel's grid.
+stage::ControlPtr makeCard(const CalendarArgs& args) {
+    const double cw = args.cellWidth;
+    const double listY = 6 * cw + args.cbY;
+    const double stepperY = 6 * cw + args.nsY;
+    const double stepperX = Calendar::kMonthListWidth + args.nsX;
+    const double left = std::min({args.originX, args.cbX, stepperX}) - 8;
+    const double top = std::min({args.originY - Calendar::kLabelHeight, listY, stepperY}) - 8;
+    const double right = std::max({args.originX + 7 * cw - args.padding, args.cbX + Calendar::kMonthListWidth,
+                                   stepperX + Calendar::kYearStepperWidth}) + 8;
+    const double bottom = std::max({args.originY + 6 * cw - args.padding, listY + Calendar::kMonthListHeight,
+                                    stepperY + Calendar::kMonthListHeight}) + 8;
+    auto bg = stage::Control::make(stage::Kind::Clip, "calendar_bg");
+    bg->setBounds(left, top, right - left, bottom - top);
+    bg->skin = kBackgroundSkin;
+    return bg;
+}
+
 }  // namespace
 
 std::vector<stage::TextStyle> Calendar::textStyles(const CalendarArgs& args) {
     return {cellStyle(args), labelStyle(args), pickerStyle()};
 }
 
-std::vector<stage::ControlPtr> Calendar::widgetsLike(const CalendarArgs& args, const core::DateTime& now) {
-    return {makeMonthList(args, std::clamp(now.month, 1, 12)), makeYearStepper(args, now.year)};
+std::vector<stage::ControlPtr> Calendar::partsLike(const CalendarArgs& args, const core::DateTime& now) {
+    auto cell = makeDayCell(args, 0);
+    cell->width = cell->height = cellSide(args);
+    cell->style = cellStyle(args);
+    return {cell, makeCard(args), makeMonthList(args, std::clamp(now.month, 1, 12)), makeYearStepper(args, now.year)};
 }
 
 const std::array<std::string, 7> Calendar::weekDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -126,38 +163,12 @@ void Calendar::setTextFormat() {
     dayLabelTxtFmt_ = labelStyle(args_);
 }
 
-// A card behind the cells, labels, month list and stepper, so that the
-// picker reads clearly over the panel's grid.
-void Calendar::makeBackground() {
-    const double cw = args_.cellWidth;
-    const double listY = 6 * cw + args_.cbY;
-    const double stepperY = 6 * cw + args_.nsY;
-    const double stepperX = kMonthListWidth + args_.nsX;
-    const double left = std::min({args_.originX, args_.cbX, stepperX}) - 8;
-    const double top = std::min({args_.originY - kLabelHeight, listY, stepperY}) - 8;
-    const double right = std::max({args_.originX + 7 * cw - args_.padding, args_.cbX + kMonthListWidth,
-                                   stepperX + kYearStepperWidth}) + 8;
-    const double bottom =
-        std::max({args_.originY + 6 * cw - args_.padding, listY + kMonthListHeight, stepperY + kMonthListHeight}) +
-        8;
-    auto& bg = root_->add(stage::Kind::Clip, "calendar_bg").setBounds(left, top, right - left, bottom - top);
-    bg.skin = kBackgroundSkin;
-}
+void Calendar::makeBackground() { root_->add(makeCard(args_)); }
 
 void Calendar::makeDatesCellGrid() {
-    const double cw = args_.cellWidth;
     allDatesCells_.clear();
     allDatesCells_.reserve(kCellCount);
-    for (int i = 0; i < kCellCount; ++i) {
-        auto& c = root_->add(stage::Kind::Button, cellName(i));
-        c.x = args_.originX + cw * (i % 7);
-        c.y = args_.originY + cw * (i / 7);
-        c.skin = kCellSkin;
-        c.setPoseCount(2);
-        c.gotoAndStop(kCellPoseNormal);
-        c.armed = true;
-        allDatesCells_.push_back(&c);
-    }
+    for (int i = 0; i < kCellCount; ++i) allDatesCells_.push_back(&root_->add(makeDayCell(args_, i)));
 }
 
 void Calendar::makeDaysLabels() {
@@ -177,7 +188,7 @@ void Calendar::makeDaysLabels() {
 }
 
 void Calendar::monthSetup() {
-    const double side = std::max(1.0, args_.cellWidth - args_.padding);
+    const double side = cellSide(args_);
     for (int i = 0; i < kCellCount; ++i) {
         auto& c = *allDatesCells_[static_cast<std::size_t>(i)];
         c.text.clear();

@@ -115,9 +115,9 @@ public:
     // The text styles of a picker made with args: its days, its weekday
     // labels, its month list and year stepper.
     static std::vector<stage::TextStyle> textStyles(const CalendarArgs& args);
-    // A month list and a year stepper as a picker made with args at now
-    // has, on their own (in no picker).
-    static std::vector<stage::ControlPtr> widgetsLike(const CalendarArgs& args, const core::DateTime& now);
+    // A day cell, the card, a month list and a year stepper as a picker made
+    // with args at now has them, on their own (in no picker).
+    static std::vector<stage::ControlPtr> partsLike(const CalendarArgs& args, const core::DateTime& now);
 
     // Cell names inside the picker's clip.
     static std::string cellName(int i);      // "dateCell_0" .. "dateCell_41"

@@ -248,8 +248,15 @@ void InfoPage::build(stage::Control& screen) {
         // The pickers the page opens draw in fonts of their own: loaded ahead.
         for (CalendarSlot slot : kCalendarSlots)
             for (const auto& style : Calendar::textStyles(calendarSlotArgs(slot))) p.stylesAhead.push_back(style);
-        // (Their month lists and year steppers all look alike.)
-        p.widgetsAhead = Calendar::widgetsLike(calendarSlotArgs(CalendarSlot::Result), now_());
+        // (Their day cells, cards, month lists and year steppers all look
+        // alike: those of the result's picker, placed on the page as it shows
+        // in its panel, so that their pictures are made at the size it draws.)
+        p.partsAhead = Calendar::partsLike(calendarSlotArgs(CalendarSlot::Result), now_());
+        const stage::Control& results = p.at("info_result");
+        for (const auto& part : p.partsAhead) {
+            part->x += results.x;
+            part->y += results.y;
+        }
         page = &p;
     }
     page_ = page;

@@ -116,11 +116,12 @@ public:
     // and lists of a date picker it opens): their fonts are loaded ahead
     // with the screen's own.
     std::vector<TextStyle> stylesAhead;
-    // Controls on their own (in no screen) like the drop-downs, steppers and
-    // inputs the control makes when it is used (a picker's month list): the
-    // view makes and styles widgets for them ahead, for the first such
-    // controls that show.
-    std::vector<std::shared_ptr<Control>> widgetsAhead;
+    // Controls on their own (in no screen) like those the control makes when
+    // it is used (a picker's day cell, its card, its month list): the view
+    // makes their pictures ahead with the control's own, at every pose, and
+    // makes and styles widgets for the drop-downs, steppers and inputs among
+    // them, for the first such controls that show.
+    std::vector<std::shared_ptr<Control>> partsAhead;
 
     // Visible and armed here and in every ancestor.
     bool effectivelyVisible() const;

@@ -235,6 +235,36 @@ TEST_F(PageFixture, ThePageNamesTheTextStylesOfEveryPickerItOpens) {
     }
 }
 
+// The parts the page names as made when it is used are the result's
+// picker's own as it shows on the page: a day cell, the card, the month
+// list and the year stepper, of the same kind, artwork, poses, size and
+// place (their pictures are made ahead at that size).
+TEST_F(PageFixture, ThePageNamesThePartsOfItsResultsPickerAsTheyShow) {
+    InfoPage page = make(doubleChanceLayout());
+    const auto ahead = page.page().partsAhead;
+    ASSERT_EQ(ahead.size(), 4u);
+    Calendar& cal = page.openPicker(CalendarSlot::Result);
+    auto onPage = [&](const Control& c) {
+        double x = 0, y = 0;
+        for (const Control* a = &c; a && a != &page.page(); a = a->parent()) {
+            x += a->x;
+            y += a->y;
+        }
+        return std::pair{x, y};
+    };
+    for (const auto& part : ahead) {
+        SCOPED_TRACE(part->name());
+        const Control* own = cal.control()->child(part->name());
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(part->kind(), own->kind());
+        EXPECT_EQ(part->skin, own->skin);
+        EXPECT_EQ(part->poseCount(), own->poseCount());
+        EXPECT_EQ(part->width, own->width);
+        EXPECT_EQ(part->height, own->height);
+        EXPECT_EQ(onPage(*part), onPage(*own));
+    }
+}
+
 TEST_F(PageFixture, ResultPickerReplacesOnlyItselfWhileHistoryAndReportPickersCloseAllFirst) {
     InfoPage page = make(singleChanceLayout());
     page.resultGrid().rows.push_back({{"result_drawTime", "x"}});

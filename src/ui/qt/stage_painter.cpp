@@ -3123,6 +3123,16 @@ bool prepareOwn(const Control& c, const PreparedFrom& mine, Preparing& run, std:
     for (const auto& style : c.stylesAhead)
         if (!load(style)) return false;
     if (panel && !drawTextAhead(c, t, run)) return false;
+    // What a panel makes when it is used (a picker's cells and card) is
+    // prepared as it shows in it, at every pose, by this same part of a pass
+    // (those made are found kept when a pass goes on here).
+    if (panel)
+        for (const auto& like : c.partsAhead) {
+            PreparedFrom part = preparedFrom(*like, mine);
+            part.animated = part.panel = true;
+            std::size_t from = 0;
+            if (!prepareOwn(*like, part, run, from)) return false;
+        }
     return true;
 }
 

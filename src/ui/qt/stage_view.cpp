@@ -549,7 +549,7 @@ struct StageView::Impl {
     bool syncAll = true;        // every widget is synced at the next refresh
     std::map<const Control*, std::shared_ptr<Overlay>> overlays;
     std::vector<std::shared_ptr<Overlay>> spares;  // widgets of controls gone, hidden, for reuse
-    std::vector<std::weak_ptr<const Control>> sparesMadeFor;  // the controls of widgetsAhead served
+    std::vector<std::weak_ptr<const Control>> sparesMadeFor;  // the controls of partsAhead served
     std::function<void()> previousOnChange;
 
     // Pointer state.
@@ -2150,7 +2150,7 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
 }
 
 // The widgets of the screen's panels prepared while hidden whose holders
-// show, and spare widgets for the controls of its widgetsAhead, made and
+// show, and spare widgets for the controls of its partsAhead, made and
 // styled a few at a time, from where the last pass stopped; true when none
 // is left.
 bool StageView::Impl::prepareWidgets(double budgetMs) {
@@ -2172,7 +2172,7 @@ bool StageView::Impl::prepareWidgets(double budgetMs) {
     };
     return stage::walkOn(root(), widgetsPlace, Held{}, down, [&](const Control& cc, const Held& mine, std::size_t&) {
         auto& c = const_cast<Control&>(cc);
-        for (const ControlPtr& like : c.widgetsAhead) {
+        for (const ControlPtr& like : c.partsAhead) {
             if (!reusable(like->kind())) continue;
             bool served = false;
             for (const auto& w : sparesMadeFor) served = served || w.lock() == like;

@@ -2628,7 +2628,7 @@ TEST_F(ViewTest, WidgetsNamedAheadServeTheFirstControlsLikeThem) {
     for (Kind k : {Kind::Dropdown, Kind::Stepper}) {
         auto c = Control::make(k, "like");
         like(*c, true);
-        page.widgetsAhead.push_back(c);
+        page.partsAhead.push_back(c);
     }
     std::set<QWidget*> before;
     auto made = [&] {
@@ -2688,6 +2688,46 @@ TEST_F(UiQt, AScreensFontsAreLoadedInItsPausesOnce) {
     EXPECT_FALSE(prepareArt(*screen, QTransform(), 0)) << "a font not loaded yet is left for a pass with time";
     EXPECT_TRUE(prepareArt(*screen, QTransform(), 1000));
     EXPECT_TRUE(prepareArt(*screen, QTransform(), 0)) << "nothing is left once every font is loaded";
+}
+
+// The pictures of the parts a panel names as made when it is used (a
+// picker's day cell of two poses, its card) are made with the panel's own
+// while it is hidden, at every pose and at the size they show at through
+// the view; a hidden control that is no panel prepared has none made.
+TEST_F(UiQt, ThePicturesOfPartsNamedAheadAreMadeWithAPreparedPanels) {
+    svg(QStringLiteral("t/cell.svg"), QStringLiteral("<rect id='pose1' x='0' y='0' width='100' height='100' fill='#ffffff'/>"
+                                                      "<rect id='pose2' x='0' y='0' width='100' height='100' fill='#f2c14e'/>"));
+    svg(QStringLiteral("t/card.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#dde4ee'/>"));
+    auto parts = [] {
+        auto cell = Control::make(Kind::Button, "cell");
+        cell->setBounds(15, 15, 27, 27);
+        cell->skin = "t/cell";
+        cell->setPoseCount(2);
+        auto card = Control::make(Kind::Clip, "card");
+        card->setBounds(7, 0, 226, 283);
+        card->skin = "t/card";
+        return std::vector<stage::ControlPtr>{cell, card};
+    };
+    auto screen = Control::make(Kind::Clip, "screen");
+    Control& other = place(*screen, Kind::Clip, "other", 0, 0, 100, 100);
+    other.visible = false;
+    other.partsAhead = parts();
+    // At half size, as a view of half the design size draws them (the cell
+    // from 27.5 to 41 across: 13 pixels).
+    const QTransform half = QTransform::fromScale(0.5, 0.5);
+    auto made = [](const char* skin, int pose, int w, int h) { return art::kept(art::resolve(skin, pose), w, h, nullptr); };
+    EXPECT_TRUE(prepareArt(*screen, half, 1000));
+    EXPECT_FALSE(made("t/cell", 1, 13, 13)) << "made for a control that is no panel prepared";
+
+    Control& page = place(*screen, Kind::Clip, "page", 40, 84, 1000, 600);
+    page.visible = false;
+    page.preparedHidden = true;
+    page.partsAhead = parts();
+    EXPECT_FALSE(prepareArt(*screen, half, 0)) << "what is not made yet is left for a pass with time";
+    EXPECT_TRUE(prepareArt(*screen, half, 1000));
+    EXPECT_TRUE(made("t/cell", 1, 13, 13));
+    EXPECT_TRUE(made("t/cell", 2, 13, 13)) << "its other pose";
+    EXPECT_TRUE(made("t/card", 1, 113, 142));
 }
 
 // The styles a control names for what it opens later have their fonts
