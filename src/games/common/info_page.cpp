@@ -65,13 +65,6 @@ std::string resultWithBonus(const core::Json& result, const core::Json& bonus) {
     return r + " -  " + textOf(bonus) + "X";
 }
 
-bool unclaimedWin(const SummaryRow& row, const std::vector<std::string>& markers) {
-    if (!(row.winValue > 0)) return false;
-    for (const auto& m : markers)
-        if (row.claim == m) return true;
-    return false;
-}
-
 SalesTotalsRef SalesTotalsRef::of(shell::TerminalApp& app) {
     return {&app.rprt_fromDate, &app.rprt_toDate, &app.rprt_salePoint, &app.rprt_winPoint, &app.rprt_comnPoint,
             &app.rprt_ntpPoint};
@@ -90,6 +83,7 @@ InfoPage::InfoPage(shell::InfoPage& panels, InfoPageRules rules, InfoPageLink li
 void InfoPage::clearLists() {
     results_.clear();
     summary_.clear();
+    summaryReply_.reset();
 }
 
 void InfoPage::setup() {
@@ -300,51 +294,93 @@ void InfoPage::requestSummary(bool unclaimedOnly, const char* press) {
                std::move(h));
 }
 
-std::vector<SummaryRow> InfoPage::summaryOf(const core::Json& reply, const InfoPageRules& rules) {
-    std::vector<SummaryRow> rows;
+namespace {
+
+// One ticket of a gamesummary reply: its values as the reply holds them
+// (null for one it leaves out).
+struct TicketValues {
+    const core::Json &id, &drawNo, &play, &win, &claim, &result, &bonus, &drawTime, &ticketTime;
+};
+
+std::size_t ticketCount(const core::Json& reply, const InfoPageRules& rules) {
+    const auto& list = key(reply, rules.summaryShape == SummaryShape::ParallelLists ? "game_id" : "data");
+    return list.is_array() ? list.size() : 0;
+}
+
+// Calls each with every ticket of the reply in the rules' shape, in order.
+template <typename Each>
+void eachTicket(const core::Json& reply, const InfoPageRules& rules, Each&& each) {
     const char* bonusKey = rules.bonusKey.c_str();
-    auto make = [&rules](const core::Json& id, const core::Json& drawNo, const core::Json& play, const core::Json& win,
-                   const core::Json& claim, const core::Json& result, const core::Json& bonus,
-                   const core::Json& drawTime, const core::Json& ticketTime) {
-        SummaryRow r;
-        r.ticketId = textOf(id);
-        r.drawNumber = textOf(drawNo);
-        r.play = core::toNumber(play).value_or(0);
-        r.win = textOf(win);
-        r.winValue = core::toNumber(win).value_or(0);
-        r.claim = textOf(claim);
-        r.result = rules.historyResultText(result, bonus);
-        r.drawTime = core::gridDateTime(textOf(drawTime));
-        r.ticketTime = core::gridDateTime(textOf(ticketTime));
-        return r;
-    };
     if (rules.summaryShape == SummaryShape::ParallelLists) {
         const auto& ids = key(reply, "game_id");
-        if (!ids.is_array()) return rows;
+        if (!ids.is_array()) return;
         const auto &drawNos = key(reply, "game_play"), &plays = key(reply, "play"), &wins = key(reply, "win"),
                    &claims = key(reply, "claim"), &results = key(reply, "result"), &bonuses = key(reply, bonusKey),
                    &drawTimes = key(reply, "draw_time"), &ticketTimes = key(reply, "ticket_time");
-        rows.reserve(ids.size());
         for (std::size_t i = 0; i < ids.size(); ++i)
-            rows.push_back(make(ids[i], at(drawNos, i), at(plays, i), at(wins, i), at(claims, i), at(results, i),
-                                at(bonuses, i), at(drawTimes, i), at(ticketTimes, i)));
+            each(TicketValues{ids[i], at(drawNos, i), at(plays, i), at(wins, i), at(claims, i), at(results, i),
+                              at(bonuses, i), at(drawTimes, i), at(ticketTimes, i)});
     } else {
         const auto& data = key(reply, "data");
-        if (!data.is_array()) return rows;
-        rows.reserve(data.size());
+        if (!data.is_array()) return;
         for (const auto& d : data)
-            rows.push_back(make(key(d, "game_id"), key(d, "game_play"), key(d, "play"), key(d, "win"),
-                                key(d, "claim"), key(d, "result"), key(d, bonusKey), key(d, "draw_time"),
-                                key(d, "ticket_time")));
+            each(TicketValues{key(d, "game_id"), key(d, "game_play"), key(d, "play"), key(d, "win"), key(d, "claim"),
+                              key(d, "result"), key(d, bonusKey), key(d, "draw_time"), key(d, "ticket_time")});
     }
+}
+
+// A time of the reply as the grid shows it (its text read in place).
+std::string gridTimeOf(const core::Json& v) {
+    if (v.is_string()) return core::gridDateTime(v.get_ref<const std::string&>());
+    return core::gridDateTime(textOf(v));
+}
+
+bool unclaimed(double winValue, const std::string& claim, const std::vector<std::string>& markers) {
+    if (!(winValue > 0)) return false;
+    for (const auto& m : markers)
+        if (claim == m) return true;
+    return false;
+}
+
+}  // namespace
+
+bool unclaimedWin(const SummaryRow& row, const std::vector<std::string>& markers) {
+    return unclaimed(row.winValue, row.claim, markers);
+}
+
+std::vector<SummaryRow> InfoPage::summaryOf(const core::Json& reply, const InfoPageRules& rules) {
+    std::vector<SummaryRow> rows;
+    rows.reserve(ticketCount(reply, rules));
+    eachTicket(reply, rules, [&](const TicketValues& t) {
+        SummaryRow& r = rows.emplace_back();
+        r.ticketId = textOf(t.id);
+        r.drawNumber = textOf(t.drawNo);
+        r.play = core::toNumber(t.play).value_or(0);
+        r.win = textOf(t.win);
+        r.winValue = core::toNumber(t.win).value_or(0);
+        r.claim = textOf(t.claim);
+        r.result = rules.historyResultText(t.result, t.bonus);
+        r.drawTime = gridTimeOf(t.drawTime);
+        r.ticketTime = gridTimeOf(t.ticketTime);
+    });
     return rows;
+}
+
+const std::vector<SummaryRow>& InfoPage::summaryRows() const {
+    if (summaryReply_) {
+        summary_ = summaryOf(*summaryReply_, rules_);
+        summaryReply_.reset();
+    }
+    return summary_;
 }
 
 void InfoPage::onSummary(const std::string& body, bool unclaimedOnly) {
     auto& grid = panels_.historyGrid();
     auto reply = listReply(panels_, body, &grid);
     if (!reply) return;
-    summary_ = summaryOf(*reply, rules_);
+    // The tickets shown before are let go first: their memory serves these.
+    summary_.clear();
+    summaryReply_.reset();
     if (rules_.summaryResultIsText) {
         bool texts = true;
         if (rules_.summaryShape == SummaryShape::Records) {
@@ -354,33 +390,34 @@ void InfoPage::onSummary(const std::string& body, bool unclaimedOnly) {
             for (const auto& r : results) texts = texts && r.is_string();
         }
         if (!texts) {
-            summary_.clear();
             grid.touch();
             return;
         }
     }
-    // Read to the end: the memory the reply held serves the grid's rows.
-    reply.reset();
-    // Every row under the one list of keys: a value a cell, no object of
-    // keys a ticket.
+    // The grid's cells made straight from the reply, each text moved into
+    // its cell, and every row under the one list of keys: a value a cell, no
+    // object of keys a ticket. The tickets' own list (summaryRows) is read
+    // from the reply kept when it is first asked for.
     const auto& k = rules_.layout.historyKeys;
     const auto keys = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{
         k.ticketId, k.gameId, k.play, k.win, k.claim, k.result, k.drawTime, k.ticketTime});
-    grid.rows.reserve(summary_.size());
-    for (const auto& r : summary_) {
-        if (unclaimedOnly && !unclaimedWin(r, rules_.unclaimedMarkers)) continue;
+    grid.rows.reserve(ticketCount(*reply, rules_));
+    eachTicket(*reply, rules_, [&](const TicketValues& t) {
+        std::string claim = textOf(t.claim);
+        if (unclaimedOnly && !unclaimed(core::toNumber(t.win).value_or(0), claim, rules_.unclaimedMarkers)) return;
         std::vector<core::Json> cells;
         cells.reserve(keys->size());
-        cells.emplace_back(r.ticketId);
-        cells.emplace_back(r.drawNumber);
-        cells.emplace_back(r.play);
-        cells.emplace_back(r.win);
-        cells.emplace_back(r.claim);
-        cells.emplace_back(r.result);
-        cells.emplace_back(r.drawTime);
-        cells.emplace_back(r.ticketTime);
+        cells.emplace_back(textOf(t.id));
+        cells.emplace_back(textOf(t.drawNo));
+        cells.emplace_back(core::toNumber(t.play).value_or(0));
+        cells.emplace_back(textOf(t.win));
+        cells.emplace_back(std::move(claim));
+        cells.emplace_back(rules_.historyResultText(t.result, t.bonus));
+        cells.emplace_back(gridTimeOf(t.drawTime));
+        cells.emplace_back(gridTimeOf(t.ticketTime));
         grid.rows.emplace_back(keys, std::move(cells));
-    }
+    });
+    summaryReply_ = std::move(reply);
     grid.touch();
 }
 

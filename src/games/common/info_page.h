@@ -194,7 +194,9 @@ public:
     void teardownPickers() { panels_.teardownPickers(); }
 
     const std::vector<ResultRow>& resultRows() const { return results_; }
-    const std::vector<SummaryRow>& summaryRows() const { return summary_; }
+    // The tickets of the last history reply, whole (the grid may show them
+    // through the unclaimed filter); read from the reply when first asked.
+    const std::vector<SummaryRow>& summaryRows() const;
     void clearLists();
 
     // --- the after-sale side ---
@@ -229,7 +231,10 @@ private:
     InfoPageRules rules_;
     InfoPageLink link_;
     std::vector<ResultRow> results_;
-    std::vector<SummaryRow> summary_;
+    // The last history reply read, kept until its tickets are first asked
+    // for (summary_ then holds them): the grid's cells are made straight from it.
+    mutable std::optional<core::Json> summaryReply_;
+    mutable std::vector<SummaryRow> summary_;
     double operatorPoints_ = 0;
     shell::PressGuard presses_;
 };

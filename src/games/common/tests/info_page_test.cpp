@@ -217,6 +217,95 @@ TEST(InfoPageHistory, ReadsRecordListsForTheGamesThatSendThem) {
     EXPECT_TRUE(unclaimedWin(rows[0], {"No", "no"}));
 }
 
+// The grid's cells are made straight from the reply: each reply shape, with
+// values left out, sent as text or numbers, or of a kind the page does not
+// read, shows the cells of its tickets as summaryOf reads them.
+TEST(InfoPageHistory, TheGridShowsTheTicketsAsSummaryOfReadsThem) {
+    struct Case {
+        const char* what;
+        SummaryShape shape;
+        Json reply;
+    };
+    const Json record = {{"game_id", 4000000001LL}, {"game_play", "12"},     {"play", "2.5"},
+                         {"win", 36},               {"claim", nullptr},      {"result", {{"a", 1}}},
+                         {"double_bonus", "3"},     {"draw_time", "2026-03-05"}, {"ticket_time", 7}};
+    const Case cases[] = {
+        {"lists", SummaryShape::ParallelLists, kSummary},
+        {"short lists and a list left out", SummaryShape::ParallelLists,
+         {{"status", true}, {"game_id", {"A", "B", nullptr}}, {"win", {"5"}}, {"claim", "No"}, {"draw_time", {1.5}}}},
+        {"no ids", SummaryShape::ParallelLists, {{"status", true}, {"game_id", "A"}, {"win", {"5"}}}},
+        {"records", SummaryShape::Records, {{"status", true}, {"data", {record, Json::object(), 5}}}},
+        {"no records", SummaryShape::Records, {{"status", true}, {"data", {{"game_id", "A"}}}}},
+    };
+    for (const auto& c : cases) {
+        InfoPageRules rules = sc::scInfoRules();
+        rules.summaryShape = c.shape;
+        const auto& k = rules.layout.historyKeys;
+        std::vector<Json> want;
+        for (const auto& r : InfoPage::summaryOf(c.reply, rules))
+            want.push_back({{k.ticketId, r.ticketId}, {k.gameId, r.drawNumber}, {k.play, r.play}, {k.win, r.win},
+                            {k.claim, r.claim}, {k.result, r.result}, {k.drawTime, r.drawTime},
+                            {k.ticketTime, r.ticketTime}});
+        Page p(rules);
+        p.page->reloadHistory();
+        p.reply(c.reply);
+        const auto& grid = p.history("history_grid");
+        ASSERT_EQ(grid.rows.size(), want.size()) << c.what;
+        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(grid.rows[i], want[i]) << c.what << " row " << i;
+        EXPECT_EQ(p.page->summaryRows().size(), want.size()) << c.what;
+    }
+}
+
+// A reply's tickets are read once for the grid; their list is read from the
+// reply only when it is asked for, once, and always of the last reply.
+TEST(InfoPageHistory, TheTicketsListIsReadWhenAskedFromTheLastReply) {
+    int read = 0;
+    InfoPageRules rules = sc::scInfoRules();
+    rules.historyResultText = [&read](const Json& result, const Json& bonus) {
+        ++read;
+        return resultWithBonus(result, bonus);
+    };
+    Page p(rules);
+    p.page->reloadHistory();
+    p.reply(kSummary);
+    EXPECT_EQ(read, 4) << "the grid's four rows alone";
+    ASSERT_EQ(p.page->summaryRows().size(), 4u);
+    EXPECT_EQ(read, 8);
+    EXPECT_EQ(p.page->summaryRows()[3].ticketId, "T-4");
+    EXPECT_EQ(p.page->summaryRows()[0].result, "7 -  2X");
+    EXPECT_EQ(read, 8) << "read once";
+
+    // The unclaimed filter shows one row; the list holds every ticket.
+    p.page->reloadUnclaimed();
+    p.reply(kSummary);
+    EXPECT_EQ(p.history("history_grid").rows.size(), 1u);
+    EXPECT_EQ(p.page->summaryRows().size(), 4u);
+
+    // A reply unread replaces the one before, read or not.
+    Json two = {{"status", true}, {"game_id", {"N-1", "N-2"}}};
+    p.page->reloadHistory();
+    p.reply(kSummary);
+    p.page->reloadHistory();
+    p.reply(two);
+    ASSERT_EQ(p.page->summaryRows().size(), 2u);
+    EXPECT_EQ(p.page->summaryRows()[1].ticketId, "N-2");
+
+    // An unreadable reply keeps the list; a refused one or the lists
+    // emptied leave none.
+    p.page->reloadHistory();
+    p.sent.back().handlers.completed("not json");
+    EXPECT_EQ(p.page->summaryRows().size(), 2u);
+    p.page->reloadHistory();
+    p.reply(kSummary);
+    p.page->reloadHistory();
+    p.reply({{"status", false}});
+    EXPECT_EQ(p.page->summaryRows().size(), 4u) << "a refusal empties the grid, not the list";
+    p.page->reloadHistory();
+    p.reply(kSummary);
+    p.page->clearLists();
+    EXPECT_TRUE(p.page->summaryRows().empty());
+}
+
 TEST(InfoPageResults, RequestsTheDayAndListsItsDraws) {
     Page p;
     p.panels.selectDate().text = "05/03/2026";
