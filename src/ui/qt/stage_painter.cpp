@@ -2463,6 +2463,7 @@ struct Round {
         bool plays;
     };
     std::vector<Kid> kids;  // of look, those that reach the area
+    std::vector<Kid> spareKids;  // (the list of the look before, its room kept for the next)
     // The part standing still before its last change, and the device pixels
     // in which that change may differ (empty: none known).
     std::uint64_t stillBefore = 0;
@@ -2488,6 +2489,17 @@ struct Round {
     std::uint64_t used = 0;  // the paint that last drew it
 };
 
+// What a paint works out of one of the root's children, for the looks of
+// the areas it asks about (see LooksNow).
+struct KidNow {
+    bool placed = false, looked = false;
+    const QRectF* at = nullptr;  // on the stage (null: not known)
+    std::uint64_t look = 0;
+    QRect area;  // device pixels (null: not known)
+    bool plays = false;
+    bool lines = false;  // linesAlone: its look is worked out for each area
+};
+
 struct Rounds {
     const Control* rootAt = nullptr;
     std::weak_ptr<const Control> root;
@@ -2498,6 +2510,9 @@ struct Rounds {
     std::uint64_t paints = 0;
     int freshAreas = 0;  // paints running of an area not followed before them
     QImage before;  // an area's pixels as a paint that learns found them
+    // The list of the root's children a paint works its looks out in, kept
+    // from one paint to the next (a steady frame allocates none).
+    std::vector<KidNow> kidsNow;
 };
 
 Rounds& rounds() {
@@ -2514,6 +2529,7 @@ constexpr int kRoundFreshAreas = 30;                     // paints running of ne
 constexpr int kRoundWidth = 65535;                       // pixels across an area at most (see Round::Span)
 int g_paintsFromChanges = 0;
 int g_paintsRebuilt = 0;
+int g_lookListsGrown = 0;
 
 // Past the bound on what the areas keep, the changes put down least lately go.
 void keepWithinBound(Rounds& rs) {
@@ -2602,9 +2618,24 @@ std::uint64_t lookOf(std::uint64_t still, std::uint64_t playing) {
 // The look of all that reaches the area (device pixels) as the paint draws
 // it: how the screen is drawn and the root's own look, and each child that
 // reaches it (in its place among them), standing still or playing.
+// Its list of children is made in the round's spare list, and goes back
+// there once the look is done with (the round's list before, once the look
+// is the round's): a round's looks take no more room than they had.
 struct AreaLook {
     std::uint64_t base = 0, still = 0, playing = 0, look = 0;
     std::vector<Round::Kid> kids;
+    explicit AreaLook(Round& r) : kids(std::move(r.spareKids)), home(&r) { kids.clear(); }
+    AreaLook(AreaLook&& o) noexcept
+        : base(o.base), still(o.still), playing(o.playing), look(o.look), kids(std::move(o.kids)), home(o.home) {
+        o.home = nullptr;
+    }
+    AreaLook& operator=(AreaLook&&) = delete;
+    ~AreaLook() {
+        if (home) home->spareKids = std::move(kids);
+    }
+
+private:
+    Round* home;
 };
 // A child made of clips and drawing layers alone (a clock's face), with a
 // layer among them: a pixel of a layer is drawn by the lines whose strokes
@@ -2675,17 +2706,13 @@ struct LooksNow {
     const QTransform& onDevice;
     bool haveBase = false;
     std::uint64_t base = 0;
-    struct One {
-        bool placed = false, looked = false;
-        const QRectF* at = nullptr;  // on the stage (null: not known)
-        std::uint64_t look = 0;
-        QRect area;  // device pixels (null: not known)
-        bool plays = false;
-        bool lines = false;  // linesAlone: its look is worked out for each area
-    };
-    std::vector<One> kids;
+    using One = KidNow;
+    std::vector<One>& kids;  // (the one list of every paint, made anew)
     LooksNow(const Control& r, const PaintOptions& opts, const QTransform& t)
-        : root(r), o(opts), onDevice(t), kids(r.children().size()) {}
+        : root(r), o(opts), onDevice(t), kids(rounds().kidsNow) {
+        if (kids.capacity() < r.children().size()) ++g_lookListsGrown;
+        kids.assign(r.children().size(), One{});
+    }
     // The child's area on the stage (null: not known).
     const QRectF* at(std::size_t i) {
         One& k = kids[i];
@@ -2712,8 +2739,8 @@ struct LooksNow {
         return k;
     }
 };
-AreaLook areaLook(LooksNow& now, const QRect& area) {
-    AreaLook a;
+AreaLook areaLook(LooksNow& now, Round& round, const QRect& area) {
+    AreaLook a(round);
     const QRectF onStage = now.onDevice.inverted().mapRect(QRectF(area));
     if (!now.haveBase) {
         const PaintOptions& o = now.o;
@@ -2728,6 +2755,7 @@ AreaLook areaLook(LooksNow& now, const QRect& area) {
     a.still = a.base;
     a.playing = 1469598103934665603ULL;
     const auto& kids = now.root.children();
+    const std::size_t had = a.kids.capacity();
     for (std::size_t i = 0; i < kids.size(); ++i) {
         const QRectF* at = now.at(i);
         if (at && !at->intersects(onStage)) continue;
@@ -2737,6 +2765,7 @@ AreaLook areaLook(LooksNow& now, const QRect& area) {
         a.kids.push_back({kids[i].get(), look, k.area, k.plays});
         mix(k.plays ? a.playing : a.still, look);
     }
+    if (a.kids.capacity() != had) ++g_lookListsGrown;
     a.look = lookOf(a.still, a.playing);
     return a;
 }
@@ -2774,7 +2803,7 @@ void nowAt(Round& r, AreaLook&& now, const QRect& in) {
     r.base = now.base;
     r.still = now.still;
     r.playing = now.playing;
-    r.kids = std::move(now.kids);
+    std::swap(r.kids, now.kids);  // (the list of before given up with now)
 }
 
 }  // namespace
@@ -2801,29 +2830,42 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
     const bool allowed = device && !area.isEmpty() && o.exposed && o.areaOf && straight(onDevice) &&
                          p.opacity() >= 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver &&
                          device->rect().contains(area) && area.width() <= kRoundWidth;
-    const QRegion reach = clip.isEmpty() ? QRegion(area) : clip & area;
+    // What of the area the paint draws: all of it where one of the clip's
+    // rectangles holds it (the region then made only where it is kept),
+    // else the part the clip leaves.
+    bool whole = clip.isEmpty();
+    for (auto c = clip.begin(); !whole && c != clip.end(); ++c) whole = c->contains(area);
+    const QRegion part = whole ? QRegion() : clip & area;
+    const auto reachOf = [&] { return whole ? QRegion(area) : part; };
+    const bool reachesNone = area.isEmpty() || (!whole && part.isEmpty());
+    const auto reachesAsThis = [&](const Round& a) {
+        return a.area == area && (whole ? a.reach.rectCount() == 1 && a.reach.boundingRect() == area : a.reach == part);
+    };
     // What the paint may reach: the areas whose pixels known it meets are
     // no longer known (but its own, which it draws all of).
-    const QRegion reached = !allowed ? (clip.isEmpty() ? QRegion(QRect(QPoint(0, 0), rs.size)) : clip) : QRegion(area);
+    const auto reached = [&](const Round& a) {
+        return allowed ? a.reach.intersects(area)
+               : clip.isEmpty() ? a.reach.intersects(QRect(QPoint(0, 0), rs.size))
+                                : a.reach.intersects(clip);
+    };
     // Paints of an area not followed already, one after the other (a
     // running text that grows into its strip, each frame at another size):
     // past a bound, none is looked at until one paints an area again.
-    const bool followed = std::any_of(rs.areas.begin(), rs.areas.end(),
-                                      [&](const Round& a) { return a.area == area && a.reach == reach; });
-    if (allowed && !reach.isEmpty()) rs.freshAreas = followed ? 0 : rs.freshAreas + 1;
+    const bool followed = std::any_of(rs.areas.begin(), rs.areas.end(), reachesAsThis);
+    if (allowed && !reachesNone) rs.freshAreas = followed ? 0 : rs.freshAreas + 1;
     const bool drifting = rs.freshAreas > kRoundFreshAreas;
     LooksNow looks(root, o, onDevice);
     Round* r = nullptr;
     for (Round& a : rs.areas) {
-        if (allowed && a.area == area && a.reach == reach) {
+        if (allowed && reachesAsThis(a)) {
             r = &a;
-        } else if (a.reach.intersects(reached)) {
+        } else if (reached(a)) {
             // Drawn here, what changed in it leaves it known.
             bool still = false;
             if (allowed && a.known && !drifting) {
-                AreaLook now = areaLook(looks, a.area);
+                AreaLook now = areaLook(looks, a, a.area);
                 const QRegion d = differsIn(a, now);
-                still = now.base == a.base && d.subtracted(reach).isEmpty();
+                still = now.base == a.base && d.subtracted(reachOf()).isEmpty();
                 if (still) {
                     const QRect in = differsIn(a, now, true).boundingRect();
                     nowAt(a, std::move(now), in);
@@ -2832,7 +2874,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
             a.known = still;
         }
     }
-    if (!allowed || reach.isEmpty()) {
+    if (!allowed || reachesNone) {
         paint();
         return;
     }
@@ -2848,7 +2890,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         rs.areas.push_back(Round{});
         r = &rs.areas.back();
         r->area = area;
-        r->reach = reach;
+        r->reach = reachOf();
     }
     r->used = rs.paints;
     if (drifting) {
@@ -2857,7 +2899,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         return;
     }
     // The look of all that reaches the area, as drawn there.
-    AreaLook now = areaLook(looks, area);
+    AreaLook now = areaLook(looks, *r, area);
     const std::uint64_t h = now.look;
     uchar* bits = device->bits();
     const qsizetype line = device->bytesPerLine();
@@ -2962,6 +3004,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
 }
 
 int paintsFromChanges() { return g_paintsFromChanges; }
+int lookListsGrown() { return g_lookListsGrown; }
 int paintsRebuiltInPart() { return g_paintsRebuilt; }
 
 std::size_t roundChangeBytes() {

@@ -186,6 +186,10 @@ void paintComingRound(QPainter& p, const stage::Control& root, const PaintOption
 int paintsFromChanges();
 // The bytes the changes kept for such paints take (for the tests).
 std::size_t roundChangeBytes();
+// How many times the lists in which paints work out the looks of their
+// areas had to grow (for the tests: once they hold a screen's, a paint
+// allocates none).
+int lookListsGrown();
 // How many paints drew only where something standing still among the clips
 // changed, putting down the rest from the changes of before it (for the tests).
 int paintsRebuiltInPart();

@@ -3704,8 +3704,10 @@ TEST_F(ViewTest, LooksThatComeRoundAgainPutDownOnlyWhatChanged) {
     // Rounds of 4 looks: seen, then learnt, then put down.
     frames(24, "the first rounds");
     const int before = paintsFromChanges();
+    const int grown = lookListsGrown();
     frames(24, "rounds that come again");
     EXPECT_GE(paintsFromChanges() - before, 22) << "the looks that came round again were drawn anew";
+    EXPECT_EQ(lookListsGrown(), grown) << "frames that come round again made room for their looks anew";
     // Looks the rounds showed, reached from others: the lamp lit, then out.
     lamp.advancePose();
     frames(3, "the lamp lit");
