@@ -1792,6 +1792,14 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx, Backdrop* later = n
 // The areas on the stage of a screen's children (areaOf's), looked up once a paint.
 using Areas = std::vector<const QRectF*>;
 
+// areaOf's area of the i-th child of the screen root, by its place when the
+// options can tell it so.
+const QRectF* childArea(const PaintOptions& o, const Control& root, std::size_t i) {
+    const Control& child = *root.children()[i];
+    if (o.childAreaOf) return o.childAreaOf(child, i);
+    return o.areaOf ? o.areaOf(child) : nullptr;
+}
+
 std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bool drawOwn,
                             const QTransform& onDevice, const Areas* areas);
 
@@ -1824,7 +1832,7 @@ void paintRec(QPainter& p, const Control& c, const Ctx& parent, const QRectF* co
     const bool screen = !c.parent() && ctx.opt.exposed && ctx.opt.areaOf && c.kind() != Kind::ScrollPane;
     if (screen) {
         areas.reserve(c.children().size());
-        for (const auto& ch : c.children()) areas.push_back(ctx.opt.areaOf(*ch));
+        for (std::size_t i = 0; i < c.children().size(); ++i) areas.push_back(childArea(ctx.opt, c, i));
     }
     // A screen's area under a turning picture: what lies under it may come
     // composed already, its own look and its first children's.
@@ -2290,7 +2298,7 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
     if (!straight(onDevice) || p.opacity() < 1) return 0;
     const auto& kids = root.children();
     const auto areaOf = [&](std::size_t i) -> const QRectF* {
-        return areas ? (*areas)[i] : o.areaOf ? o.areaOf(*kids[i]) : nullptr;
+        return areas ? (*areas)[i] : childArea(o, root, i);
     };
     std::size_t k = 0, firstTurning = kids.size();
     for (; k < kids.size(); ++k) {
@@ -2718,7 +2726,7 @@ struct LooksNow {
         One& k = kids[i];
         if (!k.placed) {
             k.placed = true;
-            k.at = o.areaOf(*root.children()[i]);
+            k.at = childArea(o, root, i);
         }
         return k.at;
     }

@@ -431,7 +431,10 @@ struct StageView::Impl {
         int order = 0, last = 0;
         // Its children's looks, by their places among its children, as
         // they were at the last refresh (each taken only for the same
-        // control): the walk over an unchanged tree looks nothing up.
+        // control): the walk over an unchanged tree, and a paint's areas of
+        // the screen's children, look nothing up. Each is the table's look
+        // of that control, there as long as this one is (a hidden control
+        // holds none: their looks leave the table while it is hidden).
         std::vector<std::pair<const Control*, Look*>> kids;
         // The paint after which its cover was last looked for while unknown
         // (a raster that tells it is made by a paint).
@@ -864,11 +867,24 @@ public:
             }
             return found.look;
         };
+        // The screen's children by the places its look holds their looks
+        // at, as the last refresh left them (each the table's look of that
+        // same control): no lookup but for one not there.
+        struct Screen {
+            const StageView::Impl::Look* look = nullptr;
+            const PaintOptions* options = nullptr;
+        } screen;
         if (!exposed.isEmpty() && !exposed.contains(boundingRect())) {
             o.exposed = &exposed;
+            screen = {lookOf(impl_.root()), &o};
             o.areaOf = [&lookOf](const Control& c) -> const QRectF* {
                 const auto* look = lookOf(c);
                 return look ? &look->area : nullptr;
+            };
+            o.childAreaOf = [&screen](const Control& c, std::size_t i) -> const QRectF* {
+                if (screen.look && i < screen.look->kids.size() && screen.look->kids[i].first == &c)
+                    return &screen.look->kids[i].second->area;
+                return screen.options->areaOf(c);
             };
             // What an opaque picture drawn later hides all over the area is
             // left out (the background under a strip, a page under a window).

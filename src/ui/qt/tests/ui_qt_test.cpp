@@ -1701,6 +1701,35 @@ TEST_F(ViewTest, AChildPutInOrTakenOutDrawsAgainOnlyWhereItIsAndWas) {
     expectAsAPlainPaint("put in as the panel changes");
 }
 
+// A paint finds the areas of the screen's children by the places the last
+// refresh saw them at: a child put in another's place since (that one held
+// on elsewhere, its look still kept) is drawn where it is by a paint that
+// comes before the next refresh.
+TEST_F(ViewTest, AChildPutInTheScreensPlaceOfAnotherIsDrawnByAPaintBeforeTheNextRefresh) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    placeArt(root(), "a", 100, 100, 200, 200, "t/green");
+    settle();
+    settle();
+    const QColor green(0, 255, 0), bg(0x20, 0x40, 0x60);
+    // Far from where the other was (at half size: 100 x 100 at (400, 50)).
+    const stage::ControlPtr held = root().children()[1];
+    auto made = Control::make(Kind::Clip, "a");
+    made->setBounds(800, 100, 200, 200);
+    made->skin = "t/green";
+    root().add(made);
+    ASSERT_EQ(root().children()[1], made);
+    vp()->repaint(QRect(400, 50, 100, 100));
+    QImage shot = view->screen()->grabWindow(view->winId()).toImage();
+    EXPECT_TRUE(sameColour(shot.pixel(450, 100), green)) << QColor(shot.pixel(450, 100)).name().toStdString();
+    settle();
+    shot = view->screen()->grabWindow(view->winId()).toImage();
+    EXPECT_TRUE(sameColour(shot.pixel(100, 100), bg));
+    EXPECT_TRUE(sameColour(shot.pixel(450, 100), green));
+    expectAsAPlainPaint("after the refresh");
+}
+
 // What covers a grid is worked out again whenever a change reaches it, also
 // while something far from it changes at every refresh: a window moved onto
 // it, one moved over it from another clip, and the window going.
