@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -346,6 +347,12 @@ void writeRasterTo(const QString& dir, const QString& path, const QImage& img, c
 
 bool onDisk(const QImage& raster) { return mappedPixels().count(raster.constBits()) > 0; }
 
+namespace {
+std::atomic<int> g_pixelReads{0};
+}  // namespace
+
+int pixelReads() { return g_pixelReads.load(); }
+
 bool readPixels(const QImage& raster, const QRect& area, uchar* to, qsizetype stride) {
     const auto& mapped = mappedPixels();
     const auto it = mapped.find(raster.constBits());
@@ -354,16 +361,42 @@ bool readPixels(const QImage& raster, const QRect& area, uchar* to, qsizetype st
     const qsizetype rowBytes = raster.bytesPerLine();
     const qsizetype bytes = qsizetype(area.width()) * 4;
     qint64 at = it->second->offset + area.top() * rowBytes + qsizetype(area.left()) * 4;
-    // Whole rows lie one after another in the file as they do in a buffer
-    // of the same stride: one read for them all.
-    const int runs = bytes == rowBytes && stride == rowBytes ? 1 : area.height();
-    const qsizetype runBytes = runs == 1 ? bytes * area.height() : bytes;
-    for (int i = 0; i < runs; ++i, at += rowBytes, to += stride) {
+    auto readRun = [fd](uchar* into, qsizetype runBytes, qint64 from) {
         for (qsizetype done = 0; done < runBytes;) {
-            const ssize_t n = ::pread(fd, to + done, static_cast<size_t>(runBytes - done), at + done);
+            ++g_pixelReads;
+            const ssize_t n = ::pread(fd, into + done, static_cast<size_t>(runBytes - done), from + done);
             if (n <= 0) return false;
             done += n;
         }
+        return true;
+    };
+    // Whole rows lie one after another in the file as they do in a buffer
+    // of the same stride: one read for them all.
+    if (bytes == rowBytes && stride == rowBytes) return readRun(to, bytes * area.height(), at);
+    // Else the rows' parts are read a few hundred at a time, each call one
+    // run of the file: each part into its row, what lies between two parts
+    // into a scrap row (a call a row costs more than the copy of the bytes
+    // between: a panel's narrow band of a tall picture, a row at a time,
+    // took half a millisecond).
+    const qsizetype gap = rowBytes - bytes;
+    thread_local std::vector<uchar> scrap;
+    if (scrap.size() < static_cast<std::size_t>(gap)) scrap.resize(static_cast<std::size_t>(gap));
+    constexpr int kRowsACall = 256;  // (two pieces a row, well under the kernel's bound of 1,024)
+    iovec pieces[2 * kRowsACall];
+    for (int row = 0; row < area.height(); row += kRowsACall) {
+        const int rows = std::min(kRowsACall, area.height() - row);
+        int n = 0;
+        for (int i = 0; i < rows; ++i) {
+            pieces[n++] = {to + qsizetype(row + i) * stride, static_cast<size_t>(bytes)};
+            if (i + 1 < rows && gap > 0) pieces[n++] = {scrap.data(), static_cast<size_t>(gap)};
+        }
+        const qint64 from = at + qint64(row) * rowBytes;
+        const ssize_t total = static_cast<ssize_t>(qsizetype(rows) * bytes + qsizetype(rows - 1) * gap);
+        ++g_pixelReads;
+        if (::preadv(fd, pieces, n, from) == total) continue;
+        // (A read cut short: these rows again, one at a time.)
+        for (int i = 0; i < rows; ++i)
+            if (!readRun(to + qsizetype(row + i) * stride, bytes, from + qint64(i) * rowBytes)) return false;
     }
     return true;
 }

@@ -57,6 +57,9 @@ const QImage* raster(const Ref& r, int w, int h, const QColor* tint);
 // of the file's pages stay in the process's memory for it. False, and to left
 // as it was, for a raster made in memory (or when the file cannot be read).
 bool readPixels(const QImage& raster, const QRect& area, uchar* to, qsizetype stride);
+// How many reads of the disk cache's files readPixels has made so far (for
+// the tests of reading them).
+int pixelReads();
 // Whether a raster is one raster() read back from the disk cache (which
 // readPixels reads from its file).
 bool onDisk(const QImage& raster);

@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -1317,6 +1318,39 @@ TEST_F(UiQt, ARasterReadBackFromDiskIsDrawnFromItsFile) {
     // and the pages the system maps around them.)
     EXPECT_LT(residentKiB(skyFile), 256);
     EXPECT_GE(residentKiB(skyFile), 0);
+}
+
+// Part of a raster read back from the disk cache that is narrower than its
+// rows (a panel's band of a tall picture, a corner, one row, all of it) is
+// read from the file as the raster made in memory holds it, into rows of any
+// stride, in a call for every few hundred rows rather than one for each.
+TEST_F(UiQt, PartOfARasterOnDiskIsReadAsItsPixelsInFewCalls) {
+    const ArtDiskCacheOfTest disk;
+    svg(QStringLiteral("t/tall.svg"),
+        QStringLiteral("<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#1B4478'/>"
+                       "<stop offset='1' stop-color='#F2C14E'/></linearGradient></defs><rect width='100' height='100' "
+                       "fill='url(#g)'/><circle cx='50' cy='50' r='30' fill='#ffffff' opacity='0.5'/>"));
+    const art::Ref ref = art::resolve("t/tall", 1);
+    const QImage made = art::raster(ref, 300, 700, nullptr)->copy();
+    clearArtCache();
+    const QImage* back = art::raster(art::resolve("t/tall", 1), 300, 700, nullptr);
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(art::onDisk(*back));
+    for (const QRect& area : {QRect(7, 3, 3, 690), QRect(290, 600, 10, 100), QRect(0, 10, 300, 1), QRect(0, 0, 300, 700),
+                              QRect(40, 0, 260, 700)}) {
+        SCOPED_TRACE(::testing::Message() << area.x() << "," << area.y() << " " << area.width() << "x" << area.height());
+        const qsizetype stride = qsizetype(area.width()) * 4 + 12;
+        std::vector<uchar> to(static_cast<std::size_t>(stride * area.height()), 0xAB);
+        const int before = art::pixelReads();
+        ASSERT_TRUE(art::readPixels(*back, area, to.data(), stride));
+        EXPECT_LE(art::pixelReads() - before, (area.height() + 255) / 256);
+        const QImage want = made.copy(area);
+        for (int y = 0; y < area.height(); ++y) {
+            ASSERT_EQ(std::memcmp(to.data() + y * stride, want.constScanLine(y), std::size_t(area.width()) * 4), 0)
+                << "row " << y;
+            ASSERT_EQ(to[static_cast<std::size_t>(y * stride + area.width() * 4)], 0xAB) << "past row " << y;
+        }
+    }
 }
 
 // A background read back from the disk cache is read straight into the
