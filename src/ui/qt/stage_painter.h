@@ -235,12 +235,13 @@ std::uint64_t ownDrawing(const stage::Control& c);
 // input stays, they are known without being worked out again.
 struct KeptLook {
     static constexpr std::size_t kWords = 26, kTexts = 3;
-    std::array<std::uint64_t, kWords> words{};
-    std::array<std::string, kTexts> texts;
+    // (What is read first comes first.)
+    std::uint64_t own = 0, drawing = 0;
     std::uint8_t count = 0;
     bool valid = false;         // the inputs kept are all of them
     bool drawingKnown = false;  // drawing is worked out from them
-    std::uint64_t own = 0, drawing = 0;
+    std::array<std::uint64_t, kWords> words{};
+    std::array<std::string, kTexts> texts;
 };
 // ownLook(c), from kept when its inputs are as kept there (kept holds c's
 // inputs from then on).

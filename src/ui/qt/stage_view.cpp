@@ -1536,14 +1536,18 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
     for (std::size_t i = 0; i < children.size(); ++i) {
         const Control* ch = children[i].get();
         __builtin_prefetch(&ch->x);
+        __builtin_prefetch(&ch->visible);
         __builtin_prefetch(&ch->skin);
         __builtin_prefetch(&ch->text);
         __builtin_prefetch(&ch->style);
+        __builtin_prefetch(&ch->password);
         __builtin_prefetch(&ch->revision);
         __builtin_prefetch(&ch->children());
         if (look.kids[i].first == ch) {
+            const KeptLook& kept = look.kids[i].second->kept;
             __builtin_prefetch(look.kids[i].second);
-            __builtin_prefetch(&look.kids[i].second->kept);
+            for (std::size_t at = 0; at < sizeof kept; at += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(&kept) + at);
         }
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
