@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "ui/qt/stage_painter.h"
 
 namespace e2e {
@@ -67,12 +69,14 @@ QByteArray postSync(const QString& url, const QByteArray& body, const QByteArray
 }  // namespace
 
 Json ServerProcess::admin(const std::string& route, const Json& body) {
+    ++requests_;
     QByteArray data = postSync(QString("http://127.0.0.1:%1/sim/%2").arg(port_).arg(QString::fromStdString(route)),
                                QByteArray::fromStdString(body.dump()), "application/json");
     return Json::parse(data.toStdString(), nullptr, false);
 }
 
 Json ServerProcess::api(const std::string& op, const std::string& query, const std::string& form) {
+    ++requests_;
     QByteArray data = postSync(QString("http://127.0.0.1:%1/api/%2?%3")
                                    .arg(port_)
                                    .arg(QString::fromStdString(op), QString::fromStdString(query)),
@@ -89,8 +93,22 @@ double ServerProcess::credit(const std::string& user) {
 }
 
 bool ServerProcess::waitForSecondsLeft(const std::string& gameId, int drawSeconds, int left) {
-    return waitUntil([&] { return drawSeconds - ledger()["games"][gameId]["seconds_gone"].get<int>() >= left; },
-                     (drawSeconds + 2) * 1000);
+    // The server is asked how far its draw has gone, and the wait then lets
+    // the loop run till about when the next draw opens before it asks again:
+    // a wait of up to a whole draw sends a handful of requests, not one every
+    // turn (each a connection of its own and the whole ledger).
+    QElapsedTimer t;
+    t.start();
+    const qint64 timeoutMs = (drawSeconds + 2) * 1000LL;
+    for (;;) {
+        const int toGo = drawSeconds - ledger()["games"][gameId]["seconds_gone"].get<int>();
+        if (toGo >= left) return true;
+        const qint64 remaining = timeoutMs - t.elapsed();
+        if (remaining < 0) return false;
+        // Whole seconds gone: the draw ends within toGo seconds, not before toGo - 1.
+        const qint64 nap = std::max<qint64>(100, (toGo - 1) * 1000LL);
+        QTest::qWait(static_cast<int>(std::min(nap, remaining + 1)));
+    }
 }
 
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {

@@ -43,12 +43,15 @@ public:
     bool waitForSecondsLeft(const std::string& gameId, int drawSeconds, int left);
     // An operation under /api/ with form fields, as a terminal would send it.
     Json api(const std::string& op, const std::string& query, const std::string& form);
+    // The admin and /api/ requests sent so far.
+    int requestsSent() const { return requests_; }
 
 private:
     QProcess process_;
     QTemporaryDir dir_;
     quint16 port_ = 0;
     std::string error_;
+    int requests_ = 0;
 };
 
 // Processes events until pred holds or timeoutMs passed; true when it held.
