@@ -817,12 +817,22 @@ private:
         keys->start(150);
     }
 
-    // Into a game from the lobby, paging to its button.
+    // Into a game from the lobby, paging to its button: each page is waited
+    // for till the button stands in view or the panel's slide has ended (a
+    // page without it is left as it settles, not after the whole wait).
     void enter(const std::string& button) {
         const std::string inLobby = "Lobby_Pannel." + button;
+        auto& app = driver_->terminal().app();
         for (int page = 0; page < 4 && !driver_->wholeInView(inLobby); ++page) {
+            const double before = app.LobbyCount;
             driver_->tap("Btn_Next");
-            e2e::waitUntil([&] { return driver_->wholeInView(inLobby); }, 3000);
+            const stage::Control* panel = driver_->find("Lobby_Pannel");
+            e2e::waitUntil(
+                [&] {
+                    return driver_->wholeInView(inLobby) ||
+                           (app.LobbyCount != before && !app.runtime.tweens().running(panel, "x"));
+                },
+                3000);
         }
         require(driver_->wholeInView(inLobby), "no button " + button);
         driver_->tap(inLobby);
