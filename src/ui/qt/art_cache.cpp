@@ -557,6 +557,7 @@ Entry& slotFor(const void* by, std::size_t salt = 0) {
 
 // Counts the clears of what was resolved: a slot filled before one is stale.
 std::uint64_t g_resolvedClears = 1;
+std::uint64_t g_resolvedAnew = 0;
 
 struct ResolvedSlot {
     std::uint64_t clears = 0;
@@ -580,8 +581,11 @@ struct RasterSlot {
 
 Ref resolve(const stage::Control& c) {
     if (c.skin.empty()) return {};
-    ResolvedSlot& s = slotFor<ResolvedSlot>(&c);
+    // A slot for each of its poses: a clip playing its poses round finds
+    // each of them there at every round.
+    ResolvedSlot& s = slotFor<ResolvedSlot>(&c, static_cast<std::size_t>(c.pose()));
     if (s.clears == g_resolvedClears && s.control == &c && s.pose == c.pose() && s.skin == c.skin) return s.ref;
+    ++g_resolvedAnew;
     s.ref = resolve(c.skin, c.pose());
     s.clears = g_resolvedClears;
     s.control = &c;
@@ -591,6 +595,7 @@ Ref resolve(const stage::Control& c) {
 }
 
 std::uint64_t resolvedClears() { return g_resolvedClears; }
+std::uint64_t controlsResolvedAnew() { return g_resolvedAnew; }
 
 Ref resolve(const std::string& skin, int pose) {
     if (skin.empty()) return {};

@@ -41,6 +41,9 @@ Ref resolve(const std::string& skin, int pose);
 // Counts the times what was resolved was dropped (clear, setDirectory): a
 // skin and pose resolve as they did while it stays.
 std::uint64_t resolvedClears();
+// Counts the times a control's skin and pose were not found as resolved for
+// it already (resolve(const stage::Control&) worked them out again).
+std::uint64_t controlsResolvedAnew();
 
 // The artwork's own size: its view box, else its default size.
 QSizeF naturalSize(const Ref& r);

@@ -271,6 +271,34 @@ TEST_F(UiQt, ArtworkLookedUpAgainFollowsEveryChange) {
     setArtDirectory(art.path());
 }
 
+// A clip playing its poses round finds each pose's artwork as resolved for
+// it before, at every round after the first; a skin changed or the artwork
+// dropped is resolved anew.
+TEST_F(UiQt, AClipPlayingItsPosesRoundResolvesEachOnce) {
+    QString poses;
+    for (int k = 1; k <= 4; ++k)
+        poses += QStringLiteral("<rect id='pose%1' x='0' y='0' width='100' height='100' fill='#%2'/>")
+                     .arg(k)
+                     .arg(k * 0x202020, 6, 16, QLatin1Char('0'));
+    svg(QStringLiteral("t/p.svg"), poses);
+    Control& c = placeArt(root(), "c", 0, 0, 100, 100, "t/p", 4);
+    const std::uint64_t before = art::controlsResolvedAnew();
+    for (int round = 0; round < 3; ++round)
+        for (int pose = 1; pose <= 4; ++pose) {
+            c.gotoAndStop(pose);
+            const art::Ref r = art::resolve(c);
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r.element, QStringLiteral("pose%1").arg(pose)) << "round " << round;
+        }
+    EXPECT_EQ(art::controlsResolvedAnew() - before, 4u);
+    c.skin = "t/q";
+    EXPECT_FALSE(art::resolve(c));
+    c.skin = "t/p";
+    clearArtCache();
+    EXPECT_EQ(art::resolve(c).element, QStringLiteral("pose4"));
+    EXPECT_EQ(art::controlsResolvedAnew() - before, 6u);
+}
+
 // A look kept from its inputs is the look worked out anew after every
 // change of any of them, however it was made (a field set without a touch,
 // a text changed in place, the artwork dropped and written anew); while
