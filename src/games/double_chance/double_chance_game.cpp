@@ -155,6 +155,7 @@ void DoubleChanceGame::prepareScreen() {
     r.at("double_unique_id_txt").text = t::kGameIdPrefix + num(double_game_count);
     r.at("wheel_arrow").visible = false;
     r.at("doublewin_popup").visible = false;
+    stopShowsSoon(false);
     r.at("double_total_win_txt").text = "0";
     double_totalwin = 0;
     pool_.clear();
@@ -651,6 +652,7 @@ void DoubleChanceGame::rotateWheels() {
     r.at("doubleCenter").gotoAndStop(1);
     r.at("doubleCenter.bonus").gotoAndStop(1);
     app.platform.sound.play(t::kDrumLibrarySound);
+    stopShowsSoon(true);
     setInfo(t::kAmusement);
     auto* one = &r.at("double_wheel1");
     auto* two = &r.at("double_wheel2");
@@ -691,8 +693,10 @@ void DoubleChanceGame::onSpinStop() {
     turnWheelsTo(tens, units);
     app.runtime.scheduler().cancel(arrowTask_);
     arrowTask_ = app.runtime.delay(t::kArrowDelayMs, [this] {
-        ctl("wheel_arrow").visible = true;
-        ctl("wheel_arrow").touch();
+        auto& arrow = ctl("wheel_arrow");
+        arrow.showsSoon = false;
+        arrow.visible = true;
+        arrow.touch();
     });
     r.at("wheel_arrow.wheel_1_txt").text = digit(tens);
     r.at("wheel_arrow.wheel_2_txt").text = digit(units);
@@ -703,6 +707,7 @@ void DoubleChanceGame::onSpinStop() {
     r.at("doubleCenter.bonus").gotoAndStop(static_cast<int>(double_bonus));
     // The stakes of this draw were bought with its tickets.
     resetBoard();
+    r.at("doublewin_popup").showsSoon = false;
     if (double_totalwin > 0) {
         r.at("doublewin_popup").visible = true;
         r.at("doublewin_popup.win_txt").text = num(double_totalwin);
@@ -718,6 +723,12 @@ void DoubleChanceGame::onSpinStop() {
         }
     }
     drawAnimationEnded();
+}
+
+void DoubleChanceGame::stopShowsSoon(bool soon) {
+    if (!root_) return;
+    root_->at("wheel_arrow").showsSoon = soon;
+    root_->at("doublewin_popup").showsSoon = soon && double_totalwin > 0;
 }
 
 // The andar cell of the units digit, the bahar cell of the tens digit and

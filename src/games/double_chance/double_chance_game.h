@@ -64,7 +64,10 @@ protected:
     void onClockEnded() override;
     void onClockResynced() override;
     void startDrawAnimation() override { rotateWheels(); }
-    void stopDrawAnimation() override { spin_.stop(); }
+    void stopDrawAnimation() override {
+        spin_.stop();
+        stopShowsSoon(false);
+    }
     void showRestart() override;
     void resetBoard() override;
     core::FormFields betFields() override;
@@ -122,6 +125,9 @@ private:
     void setClockColor(std::uint32_t color);
     // ---- the draw display
     void onSpinStop();
+    // Tells the view what the spin's stop shows (the result pointer, the win
+    // popup when the draw won), or that nothing of it comes any more.
+    void stopShowsSoon(bool soon);
     void lightWinners(int tens, int units);
     void renderHistoryRow(int row, const common::HistoryStrip::Entry* entry);
 

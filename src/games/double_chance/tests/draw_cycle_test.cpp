@@ -79,6 +79,10 @@ TEST(DoubleChanceDraw, WholeDrawFromLaunchToRestart) {
     EXPECT_EQ(t.c("timerLine").width, 254.2);
     ASSERT_TRUE(t.game().spin().spinning());
     EXPECT_FALSE(t.c("wheel_arrow").visible);
+    // What the stop shows is named while the wheels turn: the pointer, and
+    // the popup of a draw that won.
+    EXPECT_TRUE(t.c("wheel_arrow").showsSoon);
+    EXPECT_TRUE(t.c("doublewin_popup").showsSoon);
     EXPECT_EQ(t.info(), "For Amusement Only No Cash Value");
     // The tick sound played on the ticks that left 9 down to 0.
     int ticks = 0;
@@ -102,14 +106,17 @@ TEST(DoubleChanceDraw, WholeDrawFromLaunchToRestart) {
     EXPECT_EQ(t.point(7).pose(), 3);
     EXPECT_EQ(t.point(70).pose(), 1);
     EXPECT_TRUE(t.c("doublewin_popup").visible);
+    EXPECT_FALSE(t.c("doublewin_popup").showsSoon);
     EXPECT_EQ(t.c("doublewin_popup.win_txt").text, "90");
     EXPECT_EQ(t.c("doubleBar.win_txt").text, "90.00");
     EXPECT_EQ(t.c("singleBar.win_txt").text, "0.00");
     EXPECT_TRUE(t.c("double_wincoin1").visible);
     EXPECT_EQ(t.balance(), "1075");
     EXPECT_FALSE(t.c("wheel_arrow").visible);
+    EXPECT_TRUE(t.c("wheel_arrow").showsSoon);  // (it shows half a second after the stop)
     t.advance(500);
     EXPECT_TRUE(t.c("wheel_arrow").visible);
+    EXPECT_FALSE(t.c("wheel_arrow").showsSoon);
 
     // The restart: the next draw with 84 s left.
     ASSERT_EQ(t.count("start"), 1);
@@ -155,6 +162,8 @@ TEST(DoubleChanceDraw, ResultBeforeOrAfterTheClocksEnd) {
             t.reply("win", winReply(70));
         }
         ASSERT_TRUE(t.game().spin().spinning());
+        EXPECT_TRUE(t.c("wheel_arrow").showsSoon);
+        EXPECT_FALSE(t.c("doublewin_popup").showsSoon);  // no win: no popup comes
         t.advance(kSpinMs);
         EXPECT_EQ(t.andar(0).pose(), 3);
         EXPECT_EQ(t.bahar(7).pose(), 3);
@@ -285,6 +294,10 @@ TEST(DoubleChanceExit, TheExitDuringTheSpinStopsEverything) {
     t.tap("double_closeGame");
     EXPECT_EQ(t.app.currentScreen(), shell::kLobbyScreen);
     EXPECT_FALSE(t.game().spin().spinning());
+    // Nothing of the stop comes any more: the view makes nothing ahead for it.
+    const auto& screen = t.app.stage.screen(shell::kDoubleChanceScreen);
+    EXPECT_FALSE(screen.at("wheel_arrow").showsSoon);
+    EXPECT_FALSE(screen.at("doublewin_popup").showsSoon);
     EXPECT_EQ(t.c("Lobby_Pannel").visible, true);
     const auto before = t.requests.size();
     t.advance(120000);
