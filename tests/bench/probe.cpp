@@ -138,6 +138,15 @@ double busiest(const std::vector<double>& frames) {
 }
 
 void spin(int ms, const std::function<bool()>& until) {
+    if (!until) {
+        // The loop left to run till the time is up, as the terminal's own
+        // runs: no turn between its events that only looks and naps.
+        if (ms <= 0) return;
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+        return;
+    }
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {

@@ -74,7 +74,8 @@ private:
 std::vector<double> frameCosts(const std::vector<Span>& spans, double gapMs = 1.0);
 double busiest(const std::vector<double>& frames);
 
-// Runs the event loop for ms; stops early when until holds (checked every few ms).
+// Runs the event loop for ms; with until, stops early when it holds (checked
+// every few ms, between naps of the loop).
 void spin(int ms, const std::function<bool()>& until = {});
 
 // What a stretch of time cost: CPU share of one core, and the busiest frame.
