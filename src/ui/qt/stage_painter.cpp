@@ -472,8 +472,10 @@ int g_readsIntoDevice = 0;
 // without an alpha channel) from its file straight into the rows of the
 // device at at, where drawing it there would copy its pixels as they stand:
 // a raster engine's picture of 32-bit pixels, shifted from the painter by
-// whole pixels, no opacity, every pixel of it inside the clips. False (the
-// device left as it was, or to be drawn over) otherwise.
+// whole pixels, no opacity; only the pixels the clips leave of it, each
+// rectangle of them read on its own (a paint's clip holds the holes of the
+// widgets over it). False (the device left as it was, or to be drawn over)
+// otherwise.
 bool readIntoDevice(QPainter& p, const QPoint& at, const QImage& img, const QRect& area) {
     if (img.format() != QImage::Format_RGB32 || p.opacity() < 1) return false;
     if (p.compositionMode() != QPainter::CompositionMode_SourceOver &&
@@ -491,13 +493,19 @@ bool readIntoDevice(QPainter& p, const QPoint& at, const QImage& img, const QRec
     const QRect drawn(at, area.size());
     const QRect onDevice = drawn.translated(static_cast<int>(dx), static_cast<int>(dy));
     if (!device.rect().contains(onDevice)) return false;
-    if (p.hasClipping() && !(QRegion(drawn) - p.clipRegion()).isEmpty()) return false;
+    QRegion reach(onDevice);
+    if (p.hasClipping()) reach &= p.clipRegion().translated(static_cast<int>(dx), static_cast<int>(dy));
     const QRegion system = engine->systemClip();
-    if (!system.isEmpty() && !(QRegion(onDevice) - system).isEmpty()) return false;
+    if (!system.isEmpty()) reach &= system;
+    constexpr int kRectanglesRead = 32;  // (more: drawn, through the clip)
+    if (reach.rectCount() > kRectanglesRead) return false;
     // (The engine draws into the same rows, at once: what it drew before is there.)
-    uchar* to = const_cast<uchar*>(device.constBits()) + qsizetype(onDevice.top()) * device.bytesPerLine() +
-                qsizetype(onDevice.left()) * 4;
-    if (!art::readPixels(img, area, to, device.bytesPerLine())) return false;
+    uchar* const bits = const_cast<uchar*>(device.constBits());
+    for (const QRect& r : reach) {
+        uchar* to = bits + qsizetype(r.top()) * device.bytesPerLine() + qsizetype(r.left()) * 4;
+        if (!art::readPixels(img, r.translated(area.topLeft() - onDevice.topLeft()), to, device.bytesPerLine()))
+            return false;
+    }
     ++g_readsIntoDevice;
     return true;
 }

@@ -1317,12 +1317,13 @@ int residentKiB(const QString& file) {
 }
 
 // A raster read back from the disk cache is drawn from its file (straight
-// into the window's pixels where it is opaque and copied as it stands, else
-// through a small buffer) rather than through its mapping: the same pixels
-// as the raster made in memory (the whole screen, and under clips of a band
-// and of a few columns and a corner; on a window's pixels with and without
-// an alpha channel; drawn see-through), and none of the file's pixels held
-// in the process's memory (the login screen's background is 3.6 MB of them).
+// into the window's pixels where it is opaque and copied as it stands, the
+// clip's rectangles each on its own, else through a small buffer) rather
+// than through its mapping: the same pixels as the raster made in memory
+// (the whole screen, and under clips of a band, of a few columns and a
+// corner and of all but a column; on a window's pixels with and without an
+// alpha channel; drawn see-through), and none of the file's pixels held in
+// the process's memory (the login screen's background is 3.6 MB of them).
 TEST_F(UiQt, ARasterReadBackFromDiskIsDrawnFromItsFile) {
     const ArtDiskCacheOfTest disk;
     svg(QStringLiteral("t/sky.svg"),
@@ -1344,7 +1345,8 @@ TEST_F(UiQt, ARasterReadBackFromDiskIsDrawnFromItsFile) {
     const std::vector<Case> cases = {
         {},
         {QRegion(0, 300, 1280, 40)},
-        {QRegion(380, 120, 3, 200) + QRegion(900, 600, 300, 100), QImage::Format_RGB32, 1, false},
+        {QRegion(380, 120, 3, 200) + QRegion(900, 600, 300, 100)},
+        {QRegion(0, 0, 1280, 720) - QRegion(600, 0, 10, 720)},  // (a hole in every row, as a widget leaves)
         {QRegion(), QImage::Format_ARGB32_Premultiplied},
         {QRegion(), QImage::Format_RGB32, 0.6, false},
     };
