@@ -233,7 +233,9 @@ void InfoPage::build(stage::Control& screen) {
         rules.setPoseCount(kRulesPoses);
         rules.gotoAndStop(1);
         buildResultPanel(p, 40, 84);
-        buildHistoryPanel(p, 600, 84);
+        // (The list's columns are set at each opening of its tab: its table
+        // is made ahead with them.)
+        buildHistoryPanel(p, 600, 84).at("history_grid").columnsAhead = historyColumns(layout_.historyKeys);
         buildReportPanel(p, 1160, 84);
         addText(p, "info_txt", "", 40, 658, 1140, 40, 20, true, false, kGold);
         auto& notice = addClip(p, "info", "panels/notice", 390, 280, 500, 150);

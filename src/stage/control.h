@@ -175,6 +175,10 @@ public:
 
     // --- grid ---
     std::vector<GridColumn> columns;
+    // The columns a grid given its columns only as it is used (a page's list
+    // set at each opening) will show: its widget made ahead, while the grid
+    // is hidden, is made with them. They change nothing drawn.
+    std::vector<GridColumn> columnsAhead;
     std::vector<GridRow> rows;  // values by data key
     int selectedRow = -1;
     // No rows and none selected (a grid empty already is left as it is).

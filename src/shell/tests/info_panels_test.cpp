@@ -265,6 +265,25 @@ TEST_F(PageFixture, ThePageNamesThePartsOfItsResultsPickerAsTheyShow) {
     }
 }
 
+// The history list gets its columns only as its tab opens (a hidden page's
+// list has none); it names them ahead, the very columns the tab sets, so
+// that its table is made with them while the page is hidden.
+TEST_F(PageFixture, TheHistoryListNamesAheadTheColumnsItsTabSets) {
+    for (const InfoPageLayout& layout : {singleChanceLayout(), doubleChanceLayout()}) {
+        InfoPage page = make(layout);
+        Control& grid = page.historyGrid();
+        EXPECT_TRUE(grid.columns.empty()) << layout.page;
+        page.setHistoryColumns();
+        ASSERT_FALSE(grid.columns.empty());
+        ASSERT_EQ(grid.columnsAhead.size(), grid.columns.size()) << layout.page;
+        for (std::size_t i = 0; i < grid.columns.size(); ++i) {
+            EXPECT_EQ(grid.columnsAhead[i].header, grid.columns[i].header);
+            EXPECT_EQ(grid.columnsAhead[i].key, grid.columns[i].key);
+            EXPECT_EQ(grid.columnsAhead[i].width, grid.columns[i].width);
+        }
+    }
+}
+
 TEST_F(PageFixture, ResultPickerReplacesOnlyItselfWhileHistoryAndReportPickersCloseAllFirst) {
     InfoPage page = make(singleChanceLayout());
     page.resultGrid().rows.push_back({{"result_drawTime", "x"}});

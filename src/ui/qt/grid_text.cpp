@@ -13,16 +13,19 @@ QString gridCellText(const stage::GridRow& row, const std::string& key) {
 }
 
 std::vector<double> columnWidths(const stage::Control& grid, double totalWidth) {
-    std::vector<double> w(grid.columns.size(), 0);
+    return columnWidths(grid.columns, totalWidth);
+}
+
+std::vector<double> columnWidths(const std::vector<stage::GridColumn>& columns, double totalWidth) {
+    std::vector<double> w(columns.size(), 0);
     double fixed = 0;
     int shared = 0;
-    for (const auto& c : grid.columns) {
+    for (const auto& c : columns) {
         if (c.width > 0) fixed += c.width;
         else ++shared;
     }
     const double each = shared ? std::max(0.0, totalWidth - fixed) / shared : 0;
-    for (std::size_t i = 0; i < grid.columns.size(); ++i)
-        w[i] = grid.columns[i].width > 0 ? grid.columns[i].width : each;
+    for (std::size_t i = 0; i < columns.size(); ++i) w[i] = columns[i].width > 0 ? columns[i].width : each;
     return w;
 }
 

@@ -17,6 +17,7 @@ QString gridCellText(const stage::GridRow& row, const std::string& key);
 // Column widths: a column's own width, and the rest of the grid's width
 // shared evenly by the columns without one.
 std::vector<double> columnWidths(const stage::Control& grid, double totalWidth);
+std::vector<double> columnWidths(const std::vector<stage::GridColumn>& columns, double totalWidth);
 
 // Decimals a stepper shows: none for whole steps and bounds, else as many as
 // the step has (at most 4).

@@ -105,7 +105,8 @@ bool sameColumns(const std::vector<stage::GridColumn>& a, const std::vector<stag
 // reset whenever the grid's revision (but from no row to none), row count,
 // columns or fonts are not those it was reset for; until then it answers
 // with the rows it was reset with, so the table never sees a row count
-// change under it.
+// change under it. Made ahead (ahead), a grid without columns yet has the
+// columns it will show (Control::columnsAhead).
 class GridModel : public QAbstractTableModel {
 public:
     std::weak_ptr<const Control> grid;
@@ -116,7 +117,10 @@ public:
     // Made once per style, not for every cell the view draws.
     QFont cellFont = fontOf(cellStyle), headerFont = fontOf(headerStyle);
 
-    bool current(const Control& c) const {
+    static const std::vector<stage::GridColumn>& columnsOf(const Control& c, bool ahead) {
+        return ahead && c.columns.empty() ? c.columnsAhead : c.columns;
+    }
+    bool current(const Control& c, bool ahead) const {
         auto sameStyle = [](const stage::TextStyle& a, const stage::TextStyle& b) {
             return a.font == b.font && a.size == b.size && a.bold == b.bold && a.centred == b.centred;
         };
@@ -124,14 +128,14 @@ public:
         // same table: an empty history asked for again resets nothing.)
         const bool sameRows = revision == c.revision || (rows == 0 && c.rows.empty());
         return grid.lock().get() == &c && sameRows && rows == static_cast<int>(c.rows.size()) &&
-               sameColumns(columns, c.columns) && sameStyle(cellStyle, c.style) && sameStyle(headerStyle, c.headerStyle);
+               sameColumns(columns, columnsOf(c, ahead)) && sameStyle(cellStyle, c.style) && sameStyle(headerStyle, c.headerStyle);
     }
-    void set(const Control& c) {
+    void set(const Control& c, bool ahead) {
         beginResetModel();
         grid = std::static_pointer_cast<const Control>(hold(const_cast<Control*>(&c)));
         revision = c.revision;
         rows = static_cast<int>(c.rows.size());
-        columns = c.columns;
+        columns = columnsOf(c, ahead);
         cellStyle = c.style;
         headerStyle = c.headerStyle;
         cellFont = fontOf(cellStyle);
@@ -348,6 +352,12 @@ struct Overlay {
     bool synced = false;  // synced once at least, at place z
     int z = -1;
     bool skinned = false;  // an input over artwork (its widget's palette, font and margins are its own)
+    // A table made ahead with its picture of itself (see parkAway): shown
+    // unseen away from the stage till its control shows; its picture not
+    // drawn yet.
+    bool away = false;
+    bool pictureDue = false;
+    Qt::FocusPolicy focusWhenShown = Qt::NoFocus;  // (away, it takes no focus)
 };
 
 // A drop-down, stepper or input whose control left the screen keeps its
@@ -734,6 +744,9 @@ struct StageView::Impl {
     // first showing (styled, polished) and left hidden.
     void syncOverlay(Overlay& o, Control& c, int z, bool ahead = false);
     void sizeTable(Overlay& o, const Control& c);
+    void parkAway(Overlay& o);
+    void backFromAway(Overlay& o);
+    void drawAway(Overlay& o);
     bool prepareWidgets(double budgetMs);
     bool occluded(const Control& c);
     std::set<const Control*> coveredWidgets();
@@ -1781,6 +1794,16 @@ bool StageView::Impl::occluded(const Control& c) {
     return top && top != &c;
 }
 
+// A control of a panel prepared while hidden that shows as the panel
+// shows: itself and all between it and the panel shown.
+static bool showsWithItsPanel(const Control& c) {
+    for (const Control* a = &c; a; a = a->parent()) {
+        if (a->preparedHidden && !a->visible) return true;
+        if (!a->visible) return false;
+    }
+    return false;
+}
+
 static bool reusable(Kind k) { return k == Kind::Dropdown || k == Kind::Stepper || k == Kind::Input; }
 
 // The widget of a control gone, hidden and emptied of what it held for it
@@ -1977,7 +2000,7 @@ void StageView::Impl::sizeTable(Overlay& o, const Control& c) {
     const int vw = w->viewport()->width();
     if (vw != o.lastWidth) {
         o.lastWidth = vw;
-        const auto widths = columnWidths(c, vw);
+        const auto widths = columnWidths(o.model->columns, vw);
         {
             const QSignalBlocker once(w->horizontalHeader());  // (the table told below, once)
             for (std::size_t i = 0; i < widths.size(); ++i)
@@ -2000,6 +2023,7 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
             }
         } else if (o.proxy->isVisible()) {
             o.proxy->hide();
+            backFromAway(o);
         }
         o.syncing = false;
         return;
@@ -2072,8 +2096,8 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
                       .arg(colour, light ? QStringLiteral("#FFFFFF") : QStringLiteral("#1A3B6B"),
                            light ? QStringLiteral("#E6ECF4") : QStringLiteral("#10284A"));
             auto* w = static_cast<QTableView*>(o.widget);
-            if (!o.model->current(c)) {
-                o.model->set(c);
+            if (!o.model->current(c, ahead)) {
+                o.model->set(c, ahead);
                 o.lastWidth = -1;
                 // The model's fonts are the grid's: set again whenever it is reset.
                 w->horizontalHeader()->setFont(o.model->headerFont);
@@ -2167,17 +2191,63 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
         }
         // What its first paint does once (a stepper's arrows read from their
         // files, with the image plugin they need) is done now, into a
-        // picture thrown away. (A table is left: it keeps a picture of its
-        // own as it shows.)
+        // picture thrown away. A table kept as a picture of its own pixels
+        // that shows with its panel has that picture made now.
         if (c.kind() != Kind::Grid) {
             QImage scratch(o.widget->size(), QImage::Format_ARGB32_Premultiplied);
             o.widget->render(&scratch);
+        } else if (o.proxy->cacheMode() == QGraphicsItem::ItemCoordinateCache && showsWithItsPanel(c)) {
+            parkAway(o);
         }
     } else if (!o.proxy->isVisible()) {
         o.proxy->show();
         drawnAsShown(*o.widget);
     }
+    if (!ahead) backFromAway(o);
     o.syncing = false;
+}
+
+// A table's picture of its own pixels made before it first shows (a
+// several-millisecond paint of its parts into a picture as large as it).
+// Shown, fully transparent (a hidden item throws its picture away), away
+// from the stage where no other item lies, it takes what showing does to a
+// widget (its parts laid out, their updates, a turn or more of the loop
+// later); then a later pause draws its picture by a render of the scene
+// there, as the view draws it (its hints, its pixel ratio). It stays so
+// till its control shows. Its changes from then on mark the picture to be
+// drawn again in part, as on the screen; its first showing puts it down.
+void StageView::Impl::parkAway(Overlay& o) {
+    constexpr double kAway = -4 * stage::kDesignWidth;
+    o.proxy->setOpacity(0);
+    o.proxy->setTransform(o.proxy->transform() *
+                          QTransform::fromTranslate(kAway - o.proxy->sceneBoundingRect().left(), 0));
+    o.proxy->show();
+    if (o.proxy->hasFocus()) o.proxy->clearFocus();
+    o.focusWhenShown = o.proxy->focusPolicy();
+    o.proxy->setFocusPolicy(Qt::NoFocus);
+    o.away = true;
+    o.pictureDue = true;
+}
+
+// (Shown before its picture was drawn, it is drawn as a widget just shown.)
+void StageView::Impl::backFromAway(Overlay& o) {
+    if (!o.away) return;
+    o.proxy->setFocusPolicy(o.focusWhenShown);
+    if (o.pictureDue && o.proxy->isVisible()) drawnAsShown(*o.widget);
+    o.away = o.pictureDue = false;
+}
+
+void StageView::Impl::drawAway(Overlay& o) {
+    o.pictureDue = false;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(view.viewport()->devicePixelRatioF());
+    o.proxy->setOpacity(1);
+    {
+        QPainter p(&scratch);
+        p.setRenderHints(view.renderHints());
+        scene.render(&p, QRectF(0, 0, 1, 1), o.proxy->sceneBoundingRect(), Qt::IgnoreAspectRatio);
+    }
+    o.proxy->setOpacity(0);
 }
 
 // The widgets of the screen's panels prepared while hidden whose holders
@@ -2201,6 +2271,7 @@ bool StageView::Impl::prepareWidgets(double budgetMs) {
         mine.childrenShown = mine.shown && c.visible;
         return mine;
     };
+    bool pictureLeft = false;
     return stage::walkOn(root(), widgetsPlace, Held{}, down, [&](const Control& cc, const Held& mine, std::size_t&) {
         auto& c = const_cast<Control&>(cc);
         for (const ControlPtr& like : c.partsAhead) {
@@ -2218,11 +2289,17 @@ bool StageView::Impl::prepareWidgets(double budgetMs) {
             auto it = overlays.find(&c);
             if (it == overlays.end() || it->second->control.lock().get() != &c) {
                 if (over()) return false;
-                syncOverlay(overlayFor(c), c, 0, true);
+                Overlay& o = overlayFor(c);
+                syncOverlay(o, c, 0, true);
+                // (Its picture in a pass to come, once what showing it does is done.)
+                pictureLeft = pictureLeft || o.pictureDue;
+            } else if (it->second->pictureDue && !pictureLeft) {
+                if (over()) return false;
+                drawAway(*it->second);
             }
         }
         return true;
-    });
+    }) && !pictureLeft;
 }
 
 // One pause's share of the preparation: the screen's pictures, then its
@@ -2299,9 +2376,10 @@ void StageView::Impl::syncOverlays() {
         o.synced = true;
         o.z = place;
     }
-    // (Those of hidden controls of the screen stay, hidden.)
+    // (Those of hidden controls of the screen stay, hidden; a table made
+    // ahead with its picture, unseen.)
     for (auto& [k, o] : overlays)
-        if (!o->seen) o->proxy->hide();
+        if (!o->seen && !o->away) o->proxy->hide();
 }
 
 // ------------------------------------------------------------------ the view

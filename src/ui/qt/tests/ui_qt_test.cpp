@@ -34,6 +34,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <memory>
 #include <numbers>
@@ -2500,52 +2501,72 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
 
 // At the terminal's own scale a table is kept as a picture of its own
 // pixels. Made while its page is hidden, its parts sized and it enabled as
-// it will show, it is drawn once as the page shows, in the paint that shows it, not again a turn later
-// (which would make its picture again whole): also when its columns come as
-// the page shows (a history's), sized then. The page looks as the table drawn with no picture
-// kept, and as a page never prepared.
-TEST_F(ViewTest, APreparedTableIsDrawnOnceInThePaintThatShowsItAtTheTerminalsScale) {
+// it will show, it has that picture drawn then, in the screen's pauses, and
+// is not drawn again as the page shows nor a turn later: also when its
+// columns come as the page shows (a history's) and were named ahead. With
+// columns that come as it shows unnamed, it is drawn once, in the paint that
+// shows it (sized then). The page looks as the table drawn with no picture
+// kept, and as a page never prepared; unseen before, it takes no touch.
+TEST_F(ViewTest, APreparedTableHasItsPictureDrawnWhileHiddenAtTheTerminalsScale) {
     view->resize(1280, 720);
     svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
     svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0b1f3a'/>"));
+    // (A list whose columns come as it shows has no row yet: its rows come
+    // with a reply.)
     struct Case {
         const char* name;
-        bool prepared, columnsAsItShows;
+        bool prepared, columnsAsItShows, columnsAhead, rows;
+        int paintsAsShown;  // of the table, from the page's showing on (-1: not counted)
     };
-    const Case cases[] = {{"prepared while hidden", true, false},
-                          {"prepared with no column, its columns set as it shows", true, true},
-                          {"made as it shows", false, false}};
-    QImage first;
+    const Case cases[] = {{"prepared while hidden", true, false, false, true, 0},
+                          {"made as it shows", false, false, false, true, -1},
+                          {"prepared with its columns named ahead, set as it shows", true, true, true, false, 0},
+                          {"prepared with no column, its columns set as it shows", true, true, false, false, 1},
+                          {"made as it shows, with no row", false, false, false, false, -1}};
+    const std::vector<stage::GridColumn> columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}, {"Note", "note", 60}};
+    std::map<bool, QImage> first;  // by rows
+    std::optional<Qt::FocusPolicy> shownFocus;
     int n = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Control& page = hiddenPage(++n, k.prepared);
         Control& grid = place(page, Kind::Grid, "grid", 60, 200, 1160, 360);
         grid.rowHeight = 30;
-        auto fill = [&grid] {
-            grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}, {"Note", "note", 60}};
-            for (int i = 0; i < 8; ++i)
-                grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i * 2}, {"note", "a note"}});
+        if (k.columnsAhead) grid.columnsAhead = columns;
+        for (int i = 0; k.rows && i < 8; ++i)
+            grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i * 2}, {"note", "a note"}});
+        auto setColumns = [&] {
+            grid.columns = columns;
             grid.touch();
         };
-        if (!k.columnsAsItShows) fill();
-        shownNow(*view);
+        if (!k.columnsAsItShows) setColumns();
+        TablePaints ahead;
+        const QImage hidden = shownNow(*view);
         QElapsedTimer waited;
         waited.start();
         while (k.prepared && !view->widgetOf(grid) && waited.elapsed() < 2000) QTest::qWait(5);
         EXPECT_EQ(view->widgetOf(grid) != nullptr, k.prepared);
         QTest::qWait(50);  // (the turns of the idle screen after it was made)
+        if (k.prepared) {
+            EXPECT_EQ(ahead.paints, 1) << "its picture drawn while hidden, once";
+            EXPECT_EQ(shownNow(*view), hidden) << "what is made while hidden does not show";
+            EXPECT_EQ(view->scene()->itemAt(QPointF(600, 300), QTransform()),
+                      view->scene()->itemAt(QPointF(5, 5), QTransform()))
+                << "nothing of the table stands on the stage";
+            EXPECT_EQ(view->widgetOf(grid)->graphicsProxyWidget()->focusPolicy(), Qt::NoFocus)
+                << "unseen, it takes no focus";
+        }
 
         TablePaints painted;
-        if (k.columnsAsItShows) fill();
+        if (k.columnsAsItShows) setColumns();
         page.visible = true;
         page.touch();
         const QImage shown = shownNow(*view);
         QTest::qWait(50);  // (a turn or more after it showed)
         // (Its columns are sized before the paint that shows it, and the
         // table laid out then, not on a timer of the table's own after it.)
-        if (k.prepared) {
-            EXPECT_EQ(painted.paints, 1) << "drawn once, in the paint that shows it";
+        if (k.paintsAsShown >= 0) {
+            EXPECT_EQ(painted.paints, k.paintsAsShown) << "drawn as it shows";
             EXPECT_EQ(painted.partsResized, 0) << "its parts sized while it was hidden";
             EXPECT_EQ(painted.enabledChanges, 0) << "made enabled, as it shows";
         }
@@ -2553,13 +2574,16 @@ TEST_F(ViewTest, APreparedTableIsDrawnOnceInThePaintThatShowsItAtTheTerminalsSca
         auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
         ASSERT_NE(table, nullptr);
         QGraphicsProxyWidget* proxy = table->graphicsProxyWidget();
+        EXPECT_NE(proxy->focusPolicy(), Qt::NoFocus);
+        if (!shownFocus) shownFocus = proxy->focusPolicy();
+        EXPECT_EQ(proxy->focusPolicy(), *shownFocus) << "shown, it takes focus as a table never away does";
         EXPECT_EQ(proxy->cacheMode(), QGraphicsItem::ItemCoordinateCache);
         proxy->setCacheMode(QGraphicsItem::NoCache);
         const QImage drawn = shownNow(*view);
         proxy->setCacheMode(QGraphicsItem::ItemCoordinateCache);
         EXPECT_EQ(differingPixels(shown, drawn), 0);
-        if (first.isNull()) first = shown;
-        else EXPECT_EQ(differingPixels(shown, first), 0) << "as the page prepared while hidden";
+        if (first[k.rows].isNull()) first[k.rows] = shown;
+        else EXPECT_EQ(differingPixels(shown, first[k.rows]), 0) << "as the page prepared otherwise";
     }
 }
 
