@@ -4089,6 +4089,11 @@ struct FaceBeside {
     double x;
     bool losesOverCoins;  // the spokes it loses reach the coins
 };
+// (Named by its fields: printed as bytes, its padding would name the test
+// anew at each run.)
+void PrintTo(const FaceBeside& f, std::ostream* os) {
+    *os << "x " << f.x << (f.losesOverCoins ? ", loses spokes over the coins" : ", loses spokes away from the coins");
+}
 class ChangeBesideRoundTest : public ViewTest, public ::testing::WithParamInterface<FaceBeside> {};
 INSTANTIATE_TEST_SUITE_P(FaceAt, ChangeBesideRoundTest,
                          ::testing::Values(FaceBeside{580.0, false}, FaceBeside{465.0, true}));
