@@ -2546,6 +2546,7 @@ constexpr int kRoundWidth = 65535;                       // pixels across an are
 int g_paintsFromChanges = 0;
 int g_paintsRebuilt = 0;
 int g_lookListsGrown = 0;
+int g_keptLooksAnew = 0;
 
 // Past the bound on what the areas keep, the changes put down least lately go.
 void keepWithinBound(Rounds& rs) {
@@ -3289,9 +3290,12 @@ std::uint64_t ownLook(const Control& c, KeptLook& kept) {
     ownInputs(c, keeper, true);
     keeper.word(c.childSteps());  // (what ownDrawing leaves out besides)
     if (keeper.done()) return kept.own;
+    ++g_keptLooksAnew;
     kept.drawingKnown = false;
     return kept.own = ownLook(c);
 }
+
+int keptLooksWorkedOutAnew() { return g_keptLooksAnew; }
 
 std::uint64_t ownDrawing(const Control& c, KeptLook& kept) {
     if (!kept.valid || !kept.drawingKnown) {

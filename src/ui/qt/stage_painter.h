@@ -248,6 +248,9 @@ struct KeptLook {
 std::uint64_t ownLook(const stage::Control& c, KeptLook& kept);
 // ownDrawing(c), right after ownLook(c, kept) with nothing changed between.
 std::uint64_t ownDrawing(const stage::Control& c, KeptLook& kept);
+// How many looks ownLook(c, kept) has worked out anew, not known from kept
+// (for the tests).
+int keptLooksWorkedOutAnew();
 // What the control draws of its own, in its local coordinates: its area, its
 // text where it reaches past it, a layer's lines; with a margin for
 // antialiasing. Empty for a hidden or fully transparent control.

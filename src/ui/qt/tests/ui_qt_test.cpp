@@ -5137,6 +5137,28 @@ TEST_F(ViewTest, AFieldSetWithoutATouchDeepInAStillScreenIsDrawnAtTheNextLook) {
     }
 }
 
+// The view's looks at a still screen know each control's look from the
+// inputs kept at the walk before: none is worked out again; a field set
+// without a touch has its own control's look worked out, and the next look
+// none again.
+TEST_F(ViewTest, AStillScreensLooksAreKnownFromTheInputsKept) {
+    Control& label = labelOnPanel();
+    place(*label.parent(), Kind::Text, "other", 100, 200, 300, 60).text = "two";
+    for (int i = 0; i < 3; ++i) settle();
+    int before = keptLooksWorkedOutAnew();
+    for (int i = 0; i < 3; ++i) view->refresh();
+    EXPECT_EQ(keptLooksWorkedOutAnew() - before, 0) << "a still screen's looks worked out again";
+    label.text = "three";
+    before = keptLooksWorkedOutAnew();
+    view->refresh();
+    EXPECT_EQ(keptLooksWorkedOutAnew() - before, 1) << "the label's look alone";
+    before = keptLooksWorkedOutAnew();
+    view->refresh();
+    EXPECT_EQ(keptLooksWorkedOutAnew() - before, 0) << "after it, nothing changed";
+    settle();
+    expectAsAPlainPaint("the label changed");
+}
+
 // A change that nothing reports is drawn by the view's own look at the
 // latest the interval after its last one, however many looks came before.
 TEST_F(ViewTest, AChangeNothingReportsIsDrawnWithinTheIntervalOfTheLastLook) {
