@@ -369,7 +369,6 @@ class StageItem;
 
 namespace {
 std::uint64_t g_straightPaints = 0;  // see StageView::straightPaints
-std::uint64_t g_areasPainted = 0;    // see StageView::areasPainted
 }  // namespace
 
 // How close to the interval's end a frame takes its look (longer than a
@@ -383,9 +382,6 @@ struct StageView::Impl {
     StageItem* item = nullptr;
     QStyleOptionGraphicsItem straightOption;  // a paint of the stage alone's (see paintEvent)
     bool inPaintAlone = false;  // inside such a paint
-    // The region a paint alone of what lies apart from the widgets was
-    // asked for, widgets and all, on the device (see paintEvent).
-    QRegion apartOf;
     QTimer ticker;
     QTimer longPress;
     // Once a screen has been drawn, the poses of its animations are
@@ -771,13 +767,7 @@ public:
         // Changes far apart (a text at the top, a wheel below) come as one
         // region of several areas: each is drawn on its own, not all that
         // lies between them.
-        // (A paint of what lies apart from the widgets takes the areas of the
-        // region it was asked for: the holes the widgets leave in it cut it
-        // into many pieces, each a walk of the screen, and the clip keeps
-        // what is drawn out of them.)
-        const QRegion region = impl_.inPaintAlone && !impl_.apartOf.isEmpty() ? impl_.apartOf
-                               : p->paintEngine()                                ? p->paintEngine()->systemClip()
-                                                                                 : QRegion();
+        const QRegion region = p->paintEngine() ? p->paintEngine()->systemClip() : QRegion();
         bool ok = false;
         const QTransform toStage = p->deviceTransform().inverted(&ok);
         const std::vector<QRect> areas = region.rectCount() > 1 ? areasOf(region) : std::vector<QRect>();
@@ -858,7 +848,6 @@ public:
     // it; device: the area of the device's pixels that this paint draws all
     // of (empty: not known).
     void paintArea(QPainter& p, const QRectF& exposed, bool clip, const QRect& device) {
-        ++g_areasPainted;
         PaintOptions o;
         o.drawWidgetKinds = false;
         o.drawnWidgets = &impl_.drawnWidgets;
@@ -2534,7 +2523,6 @@ void StageView::refreshNow() {
 void StageView::refreshAfterEventsOf(const QObject* source) { impl_->refreshedAfter = source; }
 
 std::uint64_t StageView::straightPaints() { return g_straightPaints; }
-std::uint64_t StageView::areasPainted() { return g_areasPainted; }
 
 bool StageView::preparing() const { return impl_->prepare.isActive(); }
 
@@ -2605,9 +2593,7 @@ void StageView::paintEvent(QPaintEvent* event) {
     engine->setSystemClip(apart.translated(offset));
     {
         QPainter painter(viewport());
-        impl_->apartOf = region.translated(offset);
         impl_->paintAlone(painter, apart);
-        impl_->apartOf = QRegion();
     }
     const QRegion under = region & widgets;
     engine->setSystemClip(under.translated(offset));

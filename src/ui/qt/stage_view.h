@@ -85,9 +85,6 @@ public:
     // How many frames the views of the process painted so (what counts paint
     // events counts them besides).
     static std::uint64_t straightPaints();
-    // How many areas the views of the process have drawn the stage in, each
-    // on its own (a walk of the screen each), for the tests of paints.
-    static std::uint64_t areasPainted();
     // The events of source are each followed by a refreshNow() from their
     // handler (the loop's timer that runs the terminal's tasks): no refresh
     // is queued for them.

@@ -739,35 +739,6 @@ TEST_F(ViewTest, InputsGridsDropDownsAndSteppersGetReadyMadeWidgets) {
     EXPECT_TRUE(sameColour(img.pixel(380, 120), kPanelBlue));
 }
 
-// A panel of inputs shown over a screen (the lobby's password panel) is
-// drawn, apart from its widgets, in the areas of the region it asks for,
-// not in the many pieces the widgets' holes cut the region into (each a
-// walk of the screen): as a paint of all the screen shows it.
-TEST_F(ViewTest, APanelOfInputsShownIsDrawnInTheAreasItAsksFor) {
-    stripedBackground();
-    svg(QStringLiteral("t/panel.svg"),
-        QStringLiteral("<rect x='2' y='2' width='96' height='96' rx='6' fill='#14325C' stroke='#F2C14E' stroke-width='1'/>"));
-    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
-    Control& panel = place(root(), Kind::Clip, "panel", 340, 110, 600, 520);
-    panel.skin = "t/panel";
-    panel.visible = false;
-    for (int i = 0; i < 3; ++i) {
-        place(panel, Kind::Text, "label" + std::to_string(i), 60, 80 + i * 100, 480, 28).text = "Password";
-        place(panel, Kind::Input, "field" + std::to_string(i), 60, 110 + i * 100, 480, 56).password = true;
-    }
-    settle();
-    settle();
-    const std::uint64_t before = StageView::areasPainted();
-    panel.visible = true;
-    panel.touch();
-    settle();
-    // (One area for what lies apart from the widgets, one under each, and
-    // one under each again as the widgets first draw; in the pieces, 16.)
-    EXPECT_LE(StageView::areasPainted() - before, 8u);
-    EXPECT_GT(StageView::areasPainted(), before);
-    expectAsAPlainPaint("the panel shown");
-}
-
 // A picker made anew at each opening: the widgets of the month list, the
 // year stepper and an input left by the last one serve the new one, emptied
 // of what they held (typing, focus, a secret) and set to its state, drawn as
