@@ -354,9 +354,8 @@ void Cards52Game::onSpinEnd() {
 }
 
 void Cards52Game::stopShowsSoon(bool soon) {
-    if (!root_) return;
-    root_->at("blink_light").showsSoon = soon;
-    root_->at("card52_popup").showsSoon = soon && card52_winAmount > 0;
+    static const common::StopShows shows{"blink_light", "card52_popup"};
+    shows.mark(root_, soon, card52_winAmount > 0);
 }
 
 // ---------------------------------------------------------------- restart and exit

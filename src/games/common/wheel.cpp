@@ -67,4 +67,10 @@ int WheelSpin::frameCount(const WheelSpinConfig& config) {
     return n + (config.leadFrames > 0 ? config.leadFrames : 0);
 }
 
+void StopShows::mark(stage::Control* root, bool soon, bool won) const {
+    if (!root) return;
+    root->at(atStop).showsSoon = soon;
+    root->at(winPopup).showsSoon = soon && won;
+}
+
 }  // namespace games::common

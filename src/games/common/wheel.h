@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/frames.h"
+#include "stage/control.h"
 
 namespace games::common {
 
@@ -64,6 +65,19 @@ private:
     std::function<void(double)> turn_;
     std::function<void()> stopped_;
     bool leading_ = false;
+};
+
+// What a spin's stop shows: a control hidden till the wheels stop (a
+// pointer, a result light) and the win popup of a draw that won. While the
+// wheels turn the view is told they show soon, so that it makes their
+// pictures ahead; told again with soon false when the spin stops, the screen
+// is left or each shows.
+struct StopShows {
+    std::string atStop;
+    std::string winPopup;
+
+    // Nothing when the screen is not built.
+    void mark(stage::Control* root, bool soon, bool won) const;
 };
 
 }  // namespace games::common

@@ -726,9 +726,8 @@ void DoubleChanceGame::onSpinStop() {
 }
 
 void DoubleChanceGame::stopShowsSoon(bool soon) {
-    if (!root_) return;
-    root_->at("wheel_arrow").showsSoon = soon;
-    root_->at("doublewin_popup").showsSoon = soon && double_totalwin > 0;
+    static const common::StopShows shows{"wheel_arrow", "doublewin_popup"};
+    shows.mark(root_, soon, double_totalwin > 0);
 }
 
 // The andar cell of the units digit, the bahar cell of the tens digit and

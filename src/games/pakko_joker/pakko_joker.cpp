@@ -222,9 +222,8 @@ void PakkoJokerGame::onSpinStop() {
 }
 
 void PakkoJokerGame::stopShowsSoon(bool soon) {
-    if (!root_) return;
-    root_->at("joker_wheel_pointer").showsSoon = soon;
-    root_->at("jokerwin_popup").showsSoon = soon && joker_totalwin > 0;
+    static const common::StopShows shows{"joker_wheel_pointer", "jokerwin_popup"};
+    shows.mark(root_, soon, joker_totalwin > 0);
 }
 
 // ---------------------------------------------------------------- restart

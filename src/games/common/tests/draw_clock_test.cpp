@@ -269,6 +269,28 @@ TEST(WheelSpin, TellsWhatItsNextFrameDoes) {
     EXPECT_FALSE(spin.next().comes);
 }
 
+// While the wheels turn the view is told what their stop shows: the control
+// of the stop always, the win popup only for a draw that won; told soon
+// false, neither.
+TEST(WheelSpin, WhatItsStopShowsIsToldSoonTillItShows) {
+    const games::common::StopShows shows{"pointer", "win_popup"};
+    auto root = stage::Control::make(stage::Kind::Clip, "screen");
+    auto& pointer = root->add(stage::Kind::Clip, "pointer");
+    auto& popup = root->add(stage::Kind::Clip, "win_popup");
+    struct Case {
+        bool soon, won, pointerSoon, popupSoon;
+    };
+    for (const Case c : {Case{true, true, true, true}, Case{true, false, true, false},
+                         Case{false, true, false, false}, Case{false, false, false, false}}) {
+        pointer.showsSoon = !c.pointerSoon;  // the opposite, so a skipped write shows
+        popup.showsSoon = !c.popupSoon;
+        shows.mark(root.get(), c.soon, c.won);
+        EXPECT_EQ(pointer.showsSoon, c.pointerSoon) << "soon " << c.soon << ", won " << c.won;
+        EXPECT_EQ(popup.showsSoon, c.popupSoon) << "soon " << c.soon << ", won " << c.won;
+    }
+    shows.mark(nullptr, true, true);  // a screen not built: nothing to tell
+}
+
 TEST(HistoryStrip, ResultListsOfDigits) {
     const auto digits = core::wholesWithin(0, 9);
     EXPECT_TRUE(digits(core::Json::parse(R"([0, 9, null, "4"])")));
