@@ -98,10 +98,17 @@ void QtLoopDriver::arm() {
     }
     if (!next) {
         timer_.stop();
+        armedFor_.reset();
         return;
     }
+    // A turn re-arms it once its tasks ran (the scheduler's wake hook) and
+    // again as it ends: the timer already armed for that time is left as it
+    // is (a start is a timer unregistered and registered again).
+    if (armedFor_ == next && timer_.isActive()) return;
     const std::int64_t wait = std::max<std::int64_t>(0, *next - nowMs());
     timer_.start(static_cast<int>(std::min<std::int64_t>(wait, 24LL * 3600 * 1000)));
+    armedFor_ = next;
+    ++timerStarts_;
 }
 
 void QtLoopDriver::fire() {
@@ -111,6 +118,8 @@ void QtLoopDriver::fire() {
     if (EventGate::held()) {
         // Inside a call that waits (the keyring): no task runs in it.
         timer_.start(5);
+        armedFor_.reset();
+        ++timerStarts_;
         if (afterTasks_) afterTasks_();
         return;
     }

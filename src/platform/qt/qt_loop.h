@@ -65,6 +65,8 @@ public:
     // and nothing else, and each task counts itself as logic run or not
     // (core/logic_mark.h).
     static bool isLoopTimer(const QObject* o);
+    // How often the timer was started (armed anew) so far.
+    std::uint64_t timerStarts() const { return timerStarts_; }
 
 private:
     void arm();
@@ -80,6 +82,8 @@ private:
     bool holding_ = false;
     std::optional<std::int64_t> holdUntil_;
     bool firing_ = false;
+    std::optional<std::int64_t> armedFor_;  // the due time the timer is armed for
+    std::uint64_t timerStarts_ = 0;
 };
 
 }  // namespace platform::qt

@@ -232,3 +232,36 @@ TEST(QtLoopDriver, FramesHeldUpToAChangeRunItOnItsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A turn of the frames arms the timer once for the next frame: the
+// scheduler's wake at the end of its run and the turn's own end ask for
+// the same time, and the timer already armed for it is not started again.
+// The frames still run on their times.
+TEST(QtLoopDriver, AFrameArmsTheTimerOnce) {
+    qt_test::app();
+    constexpr std::uint64_t kFrames = 15;
+    core::Scheduler scheduler(0);
+    platform::qt::QtLoopDriver driver(scheduler);
+    core::FrameTicker frames(scheduler);
+    const std::int64_t origin = scheduler.now();
+    QEventLoop loop;
+    std::uint64_t startsBefore = 0;
+    std::int64_t lastRanAt = -1;
+    frames.attach("motion", [&] {
+        if (frames.frameCount() == 1) startsBefore = driver.timerStarts();
+        if (frames.frameCount() != kFrames) return;
+        lastRanAt = driver.nowMs();
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    frames.detach("motion");
+    ASSERT_GE(lastRanAt, 0) << "the frames stopped";
+    EXPECT_GE(lastRanAt, origin + core::frameOffsetMs(kFrames));
+    // (Frames run late on a loaded machine are run together: fewer turns.)
+    EXPECT_LE(driver.timerStarts() - startsBefore, kFrames);
+}
+
+}  // namespace
