@@ -412,6 +412,15 @@ struct StageView::Impl {
     // A frame's region while an update the window waited for is delivered
     // ahead of it (see showFrame).
     const QRegion* frameWaiting = nullptr;
+    // The areas in the window of its widgets shown but the viewport and those
+    // that hold it (see paintsStraight), as the last walk of them found
+    // them: kept till a widget is shown, hidden, moved, resized, restacked
+    // or given or taken a child (coreWatch sees each), and for that window
+    // and viewport alone.
+    mutable std::vector<QRect> overViewport;
+    mutable const QWidget* overViewportOf[2] = {nullptr, nullptr};
+    mutable bool overViewportKnown = false;
+    void learnOverViewport() const;
     // The next refresh walks the whole screen: set by whatever asks for a
     // refresh but the animation frames and the loop's timer.
     bool walkDue = true;
@@ -1076,8 +1085,18 @@ bool StageView::Impl::paintsStraight(const QRegion& region) const {
         return false;
     if (!region.boundingRect().intersects(viewport->rect()) || !paintsAlone(region)) return false;
     if (!store->paintDevice() || store->paintDevice()->paintingActive()) return false;
-    // Every widget shown in the window but the viewport and those that hold
-    // it (the viewport covers them).
+    if (!overViewportKnown || overViewportOf[0] != window || overViewportOf[1] != viewport) learnOverViewport();
+    for (const QRect& r : overViewport)
+        if (region.intersects(r)) return false;
+    return true;
+}
+
+// Every widget shown in the window but the viewport and those that hold it
+// (the viewport covers them).
+void StageView::Impl::learnOverViewport() const {
+    QWidget* viewport = view.viewport();
+    QWidget* window = view.window();
+    overViewport.clear();
     std::vector<const QWidget*> open{window};
     while (!open.empty()) {
         const QWidget* w = open.back();
@@ -1086,13 +1105,15 @@ bool StageView::Impl::paintsStraight(const QRegion& region) const {
             if (!o->isWidgetType()) continue;
             const auto* child = static_cast<const QWidget*>(o);
             if (child->isWindow() || !child->isVisible()) continue;
-            if (child != viewport && !child->isAncestorOf(viewport) &&
-                region.intersects(QRect(child->mapTo(window, QPoint()), child->size())))
-                return false;
+            if (child != viewport && !child->isAncestorOf(viewport))
+                overViewport.push_back(QRect(child->mapTo(window, QPoint()), child->size()));
             open.push_back(child);
         }
     }
-    return true;
+    overViewportOf[0] = window;
+    overViewportOf[1] = viewport;
+    // (Without the watch of the events nothing tells of a change: learnt anew each time.)
+    overViewportKnown = coreWatch != nullptr;
 }
 
 // What changed under fully opaque artwork drawn after it is not seen. Each
@@ -2415,6 +2436,17 @@ StageView::StageView(stage::Stage& stage, QWidget* parent, FirstLayout first)
         explicit CoreWatch(StageView& v) : view_(v) {}
         bool eventFilter(QObject* o, QEvent* e) override {
             auto& d = *view_.impl_;
+            if (o->isWidgetType()) switch (e->type()) {
+                    case QEvent::Show:
+                    case QEvent::Hide:
+                    case QEvent::Move:
+                    case QEvent::Resize:
+                    case QEvent::ZOrderChange:
+                    case QEvent::ParentChange:
+                    case QEvent::ChildAdded:
+                    case QEvent::ChildRemoved: d.overViewportKnown = false; break;
+                    default: break;
+                }
             // (The update the window waited for, delivered ahead of a frame:
             // the frame's region goes with it.)
             if (d.frameWaiting && e->type() == QEvent::UpdateRequest && o == view_.window()) {

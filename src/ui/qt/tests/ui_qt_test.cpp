@@ -5517,6 +5517,59 @@ TEST_F(StraightFrames, AWidgetOfTheWindowOverTheFramesAreaLeavesThemToTheRepaint
     EXPECT_EQ(worstOff(200), 0) << "where the widget was";
 }
 
+// A widget of the window shown over the frames' area, or moved there, by a
+// frame's own work stops that very frame from going straight (what the
+// last frames learnt of the window's widgets is not kept past the change);
+// the frames after it show the stage as drawn round the widget, which
+// keeps its pixels.
+TEST_F(StraightFrames, AWidgetShownOrMovedInAFrameLeavesThatFrameToTheRepaint) {
+    struct Red : QWidget {
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(255, 0, 0)); }
+    };
+    const QRect over(90, 90, 60, 60);  // (the glow covers 50..200 of the view)
+    const struct Case {
+        const char* name;
+        QRect from;  // where it stands shown before (empty: hidden)
+    } cases[] = {{"shown", QRect()}, {"moved", QRect(400, 250, 60, 60)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Red cover(view.get());
+        if (!c.from.isEmpty()) {
+            cover.setGeometry(c.from);
+            cover.show();
+        } else {
+            cover.setGeometry(over);
+        }
+        run(200);
+        const std::uint64_t before = StageView::straightPaints();
+        run(200);
+        ASSERT_GE(StageView::straightPaints() - before, 3u) << "frames put straight before the change";
+        std::uint64_t atChange = 0, afterChange = 0;
+        bool changed = false;
+        rt.frames().attach("cover", [&] {
+            if (changed) return;
+            changed = true;
+            if (c.from.isEmpty()) cover.show();
+            else cover.setGeometry(over);
+            atChange = StageView::straightPaints();
+            QTimer::singleShot(0, [&] { afterChange = StageView::straightPaints(); });
+        });
+        run(100);
+        rt.frames().detach("cover");
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(afterChange, atChange) << "the frame of the change put straight over the widget";
+        EXPECT_EQ(worstOff(300, over), 0);
+        const QImage shot = shown();
+        int notRed = 0;
+        for (int y = over.top(); y <= over.bottom(); ++y)
+            for (int x = over.left(); x <= over.right(); ++x) notRed += !sameColour(shot.pixel(x, y), QColor(255, 0, 0));
+        EXPECT_EQ(notRed, 0) << "the widget painted over";
+    }
+    run(100);
+    EXPECT_EQ(worstOff(200), 0) << "where the widget was";
+}
+
 // A frame while an update waits (asked of the viewport, or the whole
 // window's after a resize) or while the window is hidden is the repaint's:
 // one paint that takes what waited with it, none while hidden; the screen
