@@ -1817,7 +1817,7 @@ void paintRec(QPainter& p, const Control& c, const Ctx& parent, const QRectF* co
     bool drawOwn = true;
     if (parent.opt.exposed && parent.opt.areaOf) {
         const QRectF* area = known ? *known : parent.opt.areaOf(c);
-        if (area && !area->intersects(*parent.opt.exposed)) return;
+        if (area && !rectsMeet(*area, *parent.opt.exposed)) return;
         if (parent.opt.hiddenBefore) {
             const PaintOptions::Hidden h = parent.opt.hiddenBefore(c);
             if (h == PaintOptions::Hidden::All) return;
@@ -2313,7 +2313,7 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
         const Control& ch = *kids[k];
         if (!ch.visible || ch.alpha <= 0) continue;
         const QRectF* a = areaOf(k);
-        if (a && !a->intersects(*o.exposed)) continue;
+        if (a && !rectsMeet(*a, *o.exposed)) continue;
         if (playsIn(ch)) break;
         if (turning(ch)) {
             if (std::isfinite(ch.turnNext)) break;  // turning on
@@ -2349,7 +2349,7 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
     const QRectF onStage = onDevice.inverted().mapRect(QRectF(area));
     const auto counts = [&](std::size_t i, const Control&) {
         const QRectF* a = areaOf(i);
-        return !a || a->intersects(onStage);
+        return !a || rectsMeet(*a, onStage);
     };
     // A clip playing under the turning picture (a glow round a wheel at
     // rest) changes what lies under it at every frame: nothing to compose
@@ -2775,7 +2775,7 @@ AreaLook areaLook(LooksNow& now, Round& round, const QRect& area) {
     const std::size_t had = a.kids.capacity();
     for (std::size_t i = 0; i < kids.size(); ++i) {
         const QRectF* at = now.at(i);
-        if (at && !at->intersects(onStage)) continue;
+        if (at && !rectsMeet(*at, onStage)) continue;
         const LooksNow::One& k = now.kid(i);
         std::uint64_t look = k.look;
         if (k.lines) signWithin(*kids[i], localTransform(now.root) * now.onDevice, area, look);

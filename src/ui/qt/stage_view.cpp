@@ -1444,10 +1444,10 @@ bool StageView::Impl::changedOver(const Control& c) const {
     // where it reaches the widget's own area, not the margin round it.)
     std::optional<QRectF> own;
     for (const Dirty& d : dirty) {
-        if (!d.area.intersects(it->second.area)) continue;
+        if (!rectsMeet(d.area, it->second.area)) continue;
         if (!d.exact) return true;
         if (!own) own = stageTransform(c).mapRect(localRect(c));
-        if (d.area.intersects(*own)) return true;
+        if (rectsMeet(d.area, *own)) return true;
     }
     return false;
 }
@@ -1455,7 +1455,7 @@ bool StageView::Impl::changedOver(const Control& c) const {
 void StageView::Impl::markDirty(const QRectF& r, bool exact) {
     if (r.isEmpty()) return;
     for (Dirty& d : dirty) {
-        if (d.area.intersects(r)) {
+        if (rectsMeet(d.area, r)) {
             d.area |= r;
             d.exact = d.exact && exact;
             return;

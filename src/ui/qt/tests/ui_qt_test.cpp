@@ -230,6 +230,21 @@ TEST_F(UiQt, ArtworkPosesComeFromElementsThenFilesThenTheWholeFile) {
     EXPECT_EQ(localRect(c), QRectF(0, 0, 100, 100));
 }
 
+// The paint's own test of two areas meeting tells what QRectF's does: areas
+// that overlap, touch at an edge, hold one another, lie apart, have no
+// width or height, or are given from their far corner.
+TEST(RectsMeet, TellsWhatQRectFTells) {
+    const QRectF areas[] = {
+        {10, 10, 100, 50},  {50, 30, 100, 50},    {110, 10, 20, 20},  {109.5, 59.5, 5, 5}, {20, 20, 10, 10},
+        {200, 200, 5, 5},   {10, 10, 0, 50},      {10, 10, 100, 0},   {0, 0, 0, 0},        {110, 60, -40, -30},
+        {130, 70, -15, -5}, {-50, -50, 60.5, 61}, {60, 35, 0.25, 0.25}, {10, 60, 100, 1},  {-1e9, -1e9, 2e9, 2e9}};
+    for (const QRectF& a : areas)
+        for (const QRectF& b : areas)
+            EXPECT_EQ(rectsMeet(a, b), a.intersects(b)) << "(" << a.x() << "," << a.y() << " " << a.width() << "x"
+                                                        << a.height() << ") and (" << b.x() << "," << b.y() << " "
+                                                        << b.width() << "x" << b.height() << ")";
+}
+
 // A control's artwork and its raster are looked up again at every frame
 // from what was remembered of them: whatever the control or the artwork
 // changes shows at the next drawing (its skin, pose, tint and size, a file
