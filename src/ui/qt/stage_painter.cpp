@@ -1804,7 +1804,8 @@ using Areas = std::vector<const QRectF*>;
 // options can tell it so.
 const QRectF* childArea(const PaintOptions& o, const Control& root, std::size_t i) {
     const Control& child = *root.children()[i];
-    if (o.childAreaOf) return o.childAreaOf(child, i);
+    if (o.childAreas && i < o.childAreas->size() && (*o.childAreas)[i].first == &child)
+        return (*o.childAreas)[i].second;
     return o.areaOf ? o.areaOf(child) : nullptr;
 }
 

@@ -23,6 +23,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "stage/control.h"
 #include "ui/qt/art_cache.h"
@@ -115,10 +117,10 @@ struct PaintOptions {
     // subtree's area on the stage (areaOf; null: unknown) misses it is left out.
     const QRectF* exposed = nullptr;
     std::function<const QRectF*(const stage::Control&)> areaOf;
-    // With areaOf: what it gives for a child of a screen root, told the
-    // child's place among the root's children too, by which it may find it
-    // sooner (null: asked of areaOf).
-    std::function<const QRectF*(const stage::Control&, std::size_t)> childAreaOf;
+    // With areaOf: what it gives for the children of a screen root, by their
+    // places among the root's children, each with the child it holds that
+    // of (null, or a child not the one at its place: asked of areaOf).
+    const std::vector<std::pair<const stage::Control*, const QRectF*>>* childAreas = nullptr;
     // With exposed: what fully opaque artwork drawn later hides all over the
     // exposed area, and need not be drawn there: the control and all below
     // it, or only what it draws of its own (null: nothing is known).

@@ -892,22 +892,19 @@ public:
         // The screen's children by the places its look holds their looks
         // at, as the last refresh left them (each the table's look of that
         // same control): no lookup but for one not there.
-        struct Screen {
-            const StageView::Impl::Look* look = nullptr;
-            const PaintOptions* options = nullptr;
-        } screen;
+        std::vector<std::pair<const Control*, const QRectF*>> childAreas;
         if (!exposed.isEmpty() && !exposed.contains(boundingRect())) {
             o.exposed = &exposed;
-            screen = {lookOf(impl_.root()), &o};
             o.areaOf = [&lookOf](const Control& c) -> const QRectF* {
                 const auto* look = lookOf(c);
                 return look ? &look->area : nullptr;
             };
-            o.childAreaOf = [&screen](const Control& c, std::size_t i) -> const QRectF* {
-                if (screen.look && i < screen.look->kids.size() && screen.look->kids[i].first == &c)
-                    return &screen.look->kids[i].second->area;
-                return screen.options->areaOf(c);
-            };
+            if (const StageView::Impl::Look* screen = lookOf(impl_.root())) {
+                childAreas.reserve(screen->kids.size());
+                for (const auto& [kid, look] : screen->kids)
+                    childAreas.emplace_back(look ? kid : nullptr, look ? &look->area : nullptr);
+                o.childAreas = &childAreas;
+            }
             // What an opaque picture drawn later hides all over the area is
             // left out (the background under a strip, a page under a window).
             if (const int cover = impl_.coverOf(exposed)) {

@@ -615,6 +615,26 @@ protected:
     std::unique_ptr<StageView> view;
 };
 
+// A paint of part of the screen before the refresh that follows a change
+// of its children (one taken away, those after it at other places) finds
+// each child's area for that child, not the one the last refresh found at
+// its place: the part shows as the stage draws it.
+TEST_F(ViewTest, APaintBeforeTheRefreshAfterAChildLeftFindsEachChildsOwnArea) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    place(root(), Kind::Clip, "left", 100, 100, 200, 200).skin = "t/green";
+    place(root(), Kind::Clip, "right", 800, 300, 200, 200).skin = "t/red";
+    shownNow(*view);
+    ASSERT_TRUE(root().remove("left"));
+    const QRect part(380, 130, 160, 160);  // the right one's pixels and round them
+    vp()->repaint(part);
+    const QImage shot = view->screen()->grabWindow(view->winId()).toImage().copy(part);
+    const QImage drawn = renderToImage(st, QSize(640, 360)).copy(part);
+    EXPECT_EQ(differingPixels(shot, drawn), 0);
+}
+
 TEST_F(ViewTest, TouchesGivePressReleaseClickAndLongPressesSecondary) {
     Control& b = place(root(), Kind::Button, "b", 200, 100, 200, 80);
     Control& other = place(root(), Kind::Button, "o", 800, 100, 200, 80);
