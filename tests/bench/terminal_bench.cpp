@@ -6,10 +6,11 @@
 //                          10,000 tickets, and another draw with them loaded
 //   bench_terminal lobby MS  the lobby's idle alone, MS milliseconds of it (the
 //                          figure of the run's lobby, measured as it measures it)
-//   bench_terminal info     the information page's idles alone, with no ticket and
-//                          with 10,000, after a draw as in the run (each measured
-//                          as the run measures it; a line on stderr as each begins,
-//                          for a profiler to attach)
+//   bench_terminal info [ROWS]  the information page's idles alone, with no ticket and
+//                          with 10,000 (or ROWS; 0: the second stretch with none
+//                          loaded, named info_none), after a draw as in the run
+//                          (each measured as the run measures it; a line on stderr
+//                          as each begins, for a profiler to attach)
 //   bench_terminal wheel BUTTON GAME WHEEL [DRAWS]  a wheel game's screen (its lobby
 //                          button, its game id, the path of a control that turns
 //                          in its spin) through DRAWS draws of 20 s (2): the
@@ -167,7 +168,8 @@ public:
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    Json go(int lobbyOnlyMs = 0, bool infoOnly = false) {
+    // (infoRows: the tickets of the information page's second idle.)
+    Json go(int lobbyOnlyMs = 0, bool infoOnly = false, int infoRows = 10000) {
         infoOnly_ = infoOnly;
         require(server_.start({"--draw-seconds", "85=" + QString::number(kDraw), "--seed", "5"}), server_.error());
         driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
@@ -214,11 +216,14 @@ public:
         bench::spin(1000);
         idle("info_0", 5000);
         f_["refresh_0_ms"] = refreshCost();
-        history(1000);
-        history(10000);
+        if (infoRows > 0) {
+            history(1000);
+            history(infoRows);
+        }
         bench::spin(1000);
-        idle("info_10000", 10000);
-        f_["refresh_10000_ms"] = refreshCost();
+        const std::string loaded = infoRows > 0 ? std::to_string(infoRows) : "none";
+        idle("info_" + loaded, 10000);
+        f_["refresh_" + loaded + "_ms"] = refreshCost();
         if (infoOnly) {
             app_.afterEvent = nullptr;
             return f_;
@@ -940,7 +945,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "info") {
         Run run(app, 1.0);
-        bench::report(run.go(0, true));
+        bench::report(run.go(0, true, argc > 2 ? std::max(0, std::atoi(argv[2])) : 10000));
         return 0;
     }
     if (mode == "wheel") {
