@@ -2630,6 +2630,58 @@ TEST_F(ViewTest, AnEmptyGridSetAgainToNoRowIsNotDrawnAgain) {
     EXPECT_GT(differingPixels(shown, before), 0) << "its row shows";
 }
 
+// A grid that sits still costs the same idle work whatever its row count:
+// through the view's own interval and refreshes asked for besides, its table
+// and the table's parts (viewport, header, scroll bars) take no event, its
+// model is never reset and no look is worked out again, with 10 rows as
+// with 100,000.
+TEST_F(ViewTest, AStillGridsIdleWorkDoesNotGrowWithItsRows) {
+    view->resize(1280, 720);
+    struct TableEvents : QObject {
+        QWidget* table = nullptr;
+        int events = 0;
+        TableEvents() { qApp->installEventFilter(this); }
+        ~TableEvents() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent*) override {
+            for (QObject* up = o; up && table; up = up->parent())
+                if (up == table) {
+                    ++events;
+                    break;
+                }
+            return false;
+        }
+    };
+    const auto keys = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"id", "win"});
+    for (const int count : {10, 100000}) {
+        SCOPED_TRACE(count);
+        Control& grid = place(root(), Kind::Grid, "grid", 60, 200, 1160, 360);
+        grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
+        grid.rowHeight = 30;
+        grid.rows.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            grid.rows.emplace_back(keys, std::vector<core::Json>{"T" + std::to_string(i), i % 7});
+        grid.touch();
+        settle();
+        auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->model()->rowCount(), count);
+        tablesQuiet();
+        int resets = 0;
+        QObject::connect(table->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+        TableEvents seen;
+        seen.table = table;
+        const int anew = keptLooksWorkedOutAnew();
+        for (int i = 0; i < 20; ++i) view->refresh();
+        QTest::qWait(3 * StageView::kRefreshMs + 100);
+        EXPECT_EQ(seen.events, 0) << "events of the table or its parts";
+        EXPECT_EQ(resets, 0);
+        EXPECT_EQ(keptLooksWorkedOutAnew() - anew, 0);
+        seen.table = nullptr;
+        root().remove("grid");
+        settle();
+    }
+}
+
 // A page prepared while hidden has its large pictures (its rules, at 600 x
 // 280 pixels here) made off the loop, and shown looks as a page never
 // prepared, whether they were made by then or not. A screen with no page
