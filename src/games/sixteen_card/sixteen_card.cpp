@@ -162,9 +162,11 @@ void SixteenCardGame::onBoardOpen() { setInfo(t::kPlaceBets); }
 void SixteenCardGame::onBoardClose() {
     if (!showing()) return;
     // The win display comes down; the win's text stays.
-    ctl("acewin_popup").visible = false;
-    ctl("blink_light").visible = false;
-    root_->touch();
+    for (const char* shown : {"acewin_popup", "blink_light"}) {
+        auto& c = ctl(shown);
+        c.visible = false;
+        c.touch();
+    }
 }
 
 core::FormFields SixteenCardGame::betFields() { return {{"bet_values", common::jsonArrayText(board_.stakes())}}; }
@@ -188,8 +190,9 @@ void SixteenCardGame::showTick(double remaining, bool shown) {
 
 void SixteenCardGame::announceClose() {
     playSound(t::kNoMoreBetsSound);
-    ctl("aceCenter").visible = false;
-    root_->touch();
+    auto& centre = ctl("aceCenter");
+    centre.visible = false;
+    centre.touch();
 }
 
 void SixteenCardGame::startDrawAnimation() {

@@ -195,6 +195,32 @@ TEST(SixteenCardDraw, WholeDrawFromLaunchToRestart) {
     EXPECT_FALSE(t.c("aceCenter").visible);
 }
 
+// What the close takes down after a win is touched, and nothing else of the
+// screen: a touch of the screen itself has the view draw all of it again
+// (a whole-screen paint at the close, with the coins and the light over the
+// wheel), where only the light's and the popup's areas changed.
+TEST(SixteenCardDraw, TheCloseAfterAWinTouchesWhatItTakesDownAlone) {
+    Terminal t;
+    t.launchWithLeft(5);
+    t.reply("win", winReply(1, 40, 2, 1040));
+    t.seconds(5);
+    t.frames(237);
+    ASSERT_TRUE(t.c("acewin_popup").visible);
+    ASSERT_TRUE(t.c("aceCenter").visible);
+    ASSERT_EQ(t.count("start"), 1);
+    t.reply("start", startReply(3));
+    const auto revisionOf = [&](const std::string& n) { return n.empty() ? t.app.stage.screen(t.screen()).revision : t.c(n).revision; };
+    const std::vector<std::string> names = {"", "acewin_popup", "blink_light", "aceCenter"};
+    std::vector<std::uint64_t> before;
+    for (const auto& n : names) before.push_back(revisionOf(n));
+    t.seconds(77);  // 10 left: the close
+    ASSERT_FALSE(t.c("acewin_popup").visible);
+    ASSERT_FALSE(t.c("blink_light").visible);
+    ASSERT_FALSE(t.c("aceCenter").visible);
+    EXPECT_EQ(revisionOf(""), before[0]) << "the whole screen was touched";
+    for (std::size_t i = 1; i < names.size(); ++i) EXPECT_NE(revisionOf(names[i]), before[i]) << names[i];
+}
+
 TEST(SixteenCardDraw, SpinStopsOnEveryCardsRestAngle) {
     for (const auto& card : games::sixteen_card::table::kCardTable) {
         Terminal t;
