@@ -2511,24 +2511,29 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
 // is not drawn again as the page shows nor a turn later: also when its
 // columns come as the page shows (a history's) and were named ahead. With
 // columns that come as it shows unnamed, it is drawn once, in the paint that
-// shows it (sized then). The page looks as the table drawn with no picture
-// kept, and as a page never prepared; unseen before, it takes no touch.
+// shows it (sized then). So does a table in another tab's panel, hidden in
+// the page, that is prepared while hidden itself (a tab the page may open
+// on). The page looks as the table drawn with no picture kept, and
+// as a page never prepared; unseen before, it takes no touch.
 TEST_F(ViewTest, APreparedTableHasItsPictureDrawnWhileHiddenAtTheTerminalsScale) {
     view->resize(1280, 720);
     svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
     svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0b1f3a'/>"));
     // (A list whose columns come as it shows has no row yet: its rows come
     // with a reply.)
+    enum class Tab { None, Prepared };  // the grid in a hidden panel of the page, shown with it
     struct Case {
         const char* name;
         bool prepared, columnsAsItShows, columnsAhead, rows;
         int paintsAsShown;  // of the table, from the page's showing on (-1: not counted)
+        Tab tab = Tab::None;
     };
     const Case cases[] = {{"prepared while hidden", true, false, false, true, 0},
                           {"made as it shows", false, false, false, true, -1},
                           {"prepared with its columns named ahead, set as it shows", true, true, true, false, 0},
                           {"prepared with no column, its columns set as it shows", true, true, false, false, 1},
-                          {"made as it shows, with no row", false, false, false, false, -1}};
+                          {"made as it shows, with no row", false, false, false, false, -1},
+                          {"in another tab's panel prepared while hidden", true, false, false, true, 0, Tab::Prepared}};
     const std::vector<stage::GridColumn> columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}, {"Note", "note", 60}};
     std::map<bool, QImage> first;  // by rows
     std::optional<Qt::FocusPolicy> shownFocus;
@@ -2536,7 +2541,13 @@ TEST_F(ViewTest, APreparedTableHasItsPictureDrawnWhileHiddenAtTheTerminalsScale)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Control& page = hiddenPage(++n, k.prepared);
-        Control& grid = place(page, Kind::Grid, "grid", 60, 200, 1160, 360);
+        Control* tab = nullptr;
+        if (k.tab != Tab::None) {
+            tab = &place(page, Kind::Clip, "tab", 0, 0, 0, 0);
+            tab->visible = false;
+            tab->preparedHidden = true;
+        }
+        Control& grid = place(tab ? *tab : page, Kind::Grid, "grid", 60, 200, 1160, 360);
         grid.rowHeight = 30;
         if (k.columnsAhead) grid.columnsAhead = columns;
         for (int i = 0; k.rows && i < 8; ++i)
@@ -2567,6 +2578,10 @@ TEST_F(ViewTest, APreparedTableHasItsPictureDrawnWhileHiddenAtTheTerminalsScale)
         if (k.columnsAsItShows) setColumns();
         page.visible = true;
         page.touch();
+        if (tab) {
+            tab->visible = true;
+            tab->touch();
+        }
         const QImage shown = shownNow(*view);
         QTest::qWait(50);  // (a turn or more after it showed)
         // (Its columns are sized before the paint that shows it, and the
