@@ -2528,8 +2528,14 @@ struct Rounds {
     int freshAreas = 0;  // paints running of an area not followed before them
     QImage before;  // an area's pixels as a paint that learns found them
     // The list of the root's children a paint works its looks out in, kept
-    // from one paint to the next (a steady frame allocates none).
+    // from one paint to the next (a steady frame allocates none), and what
+    // it was worked out for: the paint (see PaintOptions::paint), the root,
+    // the device's transform and whether the areas were known.
     std::vector<KidNow> kidsNow;
+    std::uint64_t kidsNowPaint = 0;
+    const Control* kidsNowRoot = nullptr;
+    QTransform kidsNowOnDevice;
+    bool kidsNowAreas = false;
 };
 
 Rounds& rounds() {
@@ -2547,6 +2553,7 @@ constexpr int kRoundWidth = 65535;                       // pixels across an are
 int g_paintsFromChanges = 0;
 int g_paintsRebuilt = 0;
 int g_lookListsGrown = 0;
+int g_screenChildrenWorkedOut = 0;
 int g_keptLooksAnew = 0;
 
 // Past the bound on what the areas keep, the changes put down least lately go.
@@ -2728,8 +2735,19 @@ struct LooksNow {
     std::vector<One>& kids;  // (the one list of every paint, made anew)
     LooksNow(const Control& r, const PaintOptions& opts, const QTransform& t)
         : root(r), o(opts), onDevice(t), kids(rounds().kidsNow) {
+        Rounds& rs = rounds();
+        const bool areas = o.areaOf || o.childAreas;
+        // (Another area of the same paint: what was worked out holds.)
+        if (o.paint != 0 && rs.kidsNowPaint == o.paint && rs.kidsNowRoot == &r && rs.kidsNowOnDevice == t &&
+            rs.kidsNowAreas == areas && kids.size() == r.children().size())
+            return;
         if (kids.capacity() < r.children().size()) ++g_lookListsGrown;
         kids.assign(r.children().size(), One{});
+        ++g_screenChildrenWorkedOut;
+        rs.kidsNowPaint = o.paint;
+        rs.kidsNowRoot = &r;
+        rs.kidsNowOnDevice = t;
+        rs.kidsNowAreas = areas;
     }
     // The child's area on the stage (null: not known).
     const QRectF* at(std::size_t i) {
@@ -3023,6 +3041,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
 
 int paintsFromChanges() { return g_paintsFromChanges; }
 int lookListsGrown() { return g_lookListsGrown; }
+int screenChildrenWorkedOut() { return g_screenChildrenWorkedOut; }
 int paintsRebuiltInPart() { return g_paintsRebuilt; }
 
 std::size_t roundChangeBytes() {

@@ -133,6 +133,11 @@ struct PaintOptions {
     // What the device holds under all that is drawn where no fully opaque
     // artwork covers it (the live view's fill; invalid: not known).
     QColor background;
+    // The paint this one is part of (the live view draws each area of a
+    // paint event on its own, and nothing changes between them): what they
+    // work out of the screen's children is worked out once for all of them
+    // (0: a paint on its own).
+    std::uint64_t paint = 0;
 };
 
 // Draws one control and its children with the painter set to the
@@ -219,6 +224,9 @@ std::size_t roundChangeBytes();
 // areas had to grow (for the tests: once they hold a screen's, a paint
 // allocates none).
 int lookListsGrown();
+// How many times a paint worked out anew what it looks at of the screen's
+// children (for the tests: the areas of one paint share it).
+int screenChildrenWorkedOut();
 // How many paints drew only where something standing still among the clips
 // changed, putting down the rest from the changes of before it (for the tests).
 int paintsRebuiltInPart();

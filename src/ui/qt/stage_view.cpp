@@ -858,6 +858,7 @@ public:
     // of (empty: not known).
     void paintArea(QPainter& p, const QRectF& exposed, bool clip, const QRect& device) {
         PaintOptions o;
+        o.paint = impl_.paints;
         o.drawWidgetKinds = false;
         o.drawnWidgets = &impl_.drawnWidgets;
         o.movingTextPictures = true;

@@ -635,6 +635,35 @@ TEST_F(ViewTest, APaintBeforeTheRefreshAfterAChildLeftFindsEachChildsOwnArea) {
     EXPECT_EQ(differingPixels(shot, drawn), 0);
 }
 
+// A paint of two areas far apart draws each on its own and works out what
+// it looks at of the screen's children once for both; each area shows as
+// the stage draws it, and so do the next paint's, after both changed.
+TEST_F(ViewTest, TheAreasOfOnePaintShareWhatTheyLookAtOfTheScreensChildren) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& left = place(root(), Kind::Clip, "left", 100, 100, 200, 200);
+    left.skin = "t/green";
+    Control& right = place(root(), Kind::Clip, "right", 900, 400, 200, 200);
+    right.skin = "t/red";
+    shownNow(*view);
+    const QRect a(40, 40, 120, 120), b(440, 190, 120, 120);  // round each, on the view
+    for (const char* skin : {"t/red", "t/green"}) {
+        SCOPED_TRACE(skin);
+        left.skin = skin;
+        right.skin = skin == std::string("t/red") ? "t/green" : "t/red";
+        view->refresh();
+        const int before = screenChildrenWorkedOut();
+        vp()->repaint(QRegion(a) + QRegion(b));
+        EXPECT_EQ(screenChildrenWorkedOut() - before, 1) << "worked out for each area";
+        const QImage shot = view->screen()->grabWindow(view->winId()).toImage();
+        const QImage drawn = renderToImage(st, QSize(640, 360));
+        EXPECT_EQ(differingPixels(shot.copy(a), drawn.copy(a)), 0);
+        EXPECT_EQ(differingPixels(shot.copy(b), drawn.copy(b)), 0);
+    }
+}
+
 TEST_F(ViewTest, TouchesGivePressReleaseClickAndLongPressesSecondary) {
     Control& b = place(root(), Kind::Button, "b", 200, 100, 200, 80);
     Control& other = place(root(), Kind::Button, "o", 800, 100, 200, 80);
