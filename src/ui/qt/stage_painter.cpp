@@ -2778,6 +2778,7 @@ struct LooksNow {
 AreaLook areaLook(LooksNow& now, Round& round, const QRect& area) {
     AreaLook a(round);
     const QRectF onStage = now.onDevice.inverted().mapRect(QRectF(area));
+    const RectEdges stageEdges(onStage);
     if (!now.haveBase) {
         const PaintOptions& o = now.o;
         const auto none = [](std::size_t, const Control&) { return false; };
@@ -2794,7 +2795,7 @@ AreaLook areaLook(LooksNow& now, Round& round, const QRect& area) {
     const std::size_t had = a.kids.capacity();
     for (std::size_t i = 0; i < kids.size(); ++i) {
         const QRectF* at = now.at(i);
-        if (at && !rectsMeet(*at, onStage)) continue;
+        if (at && !RectEdges(*at).meets(stageEdges)) continue;
         const LooksNow::One& k = now.kid(i);
         std::uint64_t look = k.look;
         if (k.lines) signWithin(*kids[i], localTransform(now.root) * now.onDevice, area, look);

@@ -67,28 +67,25 @@ QString artFile(const std::string& skin);
 // Drops every cached SVG renderer and rendered image (after artwork changed).
 void clearArtCache();
 
-// Whether the two areas share any point, as QRectF::intersects tells, made
-// inline: a paint asks it of each child of the screen for every area.
-inline bool rectsMeet(const QRectF& a, const QRectF& b) {
-    double l1 = a.x(), r1 = a.x();
-    if (a.width() < 0) l1 += a.width();
-    else r1 += a.width();
-    if (l1 == r1) return false;
-    double l2 = b.x(), r2 = b.x();
-    if (b.width() < 0) l2 += b.width();
-    else r2 += b.width();
-    if (l2 == r2) return false;
-    if (l1 >= r2 || l2 >= r1) return false;
-    double t1 = a.y(), b1 = a.y();
-    if (a.height() < 0) t1 += a.height();
-    else b1 += a.height();
-    if (t1 == b1) return false;
-    double t2 = b.y(), b2 = b.y();
-    if (b.height() < 0) t2 += b.height();
-    else b2 += b.height();
-    if (t2 == b2) return false;
-    return !(t1 >= b2 || t2 >= b1);
-}
+// An area's edges, left to right and top to bottom (the far corner first
+// where its width or height is less than 0), worked out once for an area
+// met against many.
+struct RectEdges {
+    double l, r, t, b;
+    explicit RectEdges(const QRectF& a) : l(a.x()), r(a.x()), t(a.y()), b(a.y()) {
+        (a.width() < 0 ? l : r) += a.width();
+        (a.height() < 0 ? t : b) += a.height();
+    }
+    // Whether the two share any point, as QRectF::intersects tells.
+    bool meets(const RectEdges& o) const {
+        if (l == r || o.l == o.r || l >= o.r || o.l >= r) return false;
+        return !(t == b || o.t == o.b || t >= o.b || o.t >= b);
+    }
+};
+
+// The same of two areas, made inline: a paint asks it of each child of the
+// screen for every area.
+inline bool rectsMeet(const QRectF& a, const QRectF& b) { return RectEdges(a).meets(RectEdges(b)); }
 
 // The control's own area in its local coordinates: (0,0,width,height); when
 // both are 0, the artwork's own size (or empty without artwork).
