@@ -749,7 +749,7 @@ struct StageView::Impl {
     // first showing (styled, polished) and left hidden.
     void syncOverlay(Overlay& o, Control& c, int z, bool ahead = false);
     void sizeTable(Overlay& o, const Control& c);
-    void parkAway(Overlay& o);
+    void parkAway(Overlay& o, bool pictureDue = true);
     void backFromAway(Overlay& o);
     void drawAway(Overlay& o);
     bool prepareWidgets(double budgetMs);
@@ -2224,7 +2224,8 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
 // there, as the view draws it (its hints, its pixel ratio). It stays so
 // till its control shows. Its changes from then on mark the picture to be
 // drawn again in part, as on the screen; its first showing puts it down.
-void StageView::Impl::parkAway(Overlay& o) {
+// pictureDue false: a table that leaves the stage keeps the picture it has.
+void StageView::Impl::parkAway(Overlay& o, bool pictureDue) {
     constexpr double kAway = -4 * stage::kDesignWidth;
     o.proxy->setOpacity(0);
     o.proxy->setTransform(o.proxy->transform() *
@@ -2234,7 +2235,7 @@ void StageView::Impl::parkAway(Overlay& o) {
     o.focusWhenShown = o.proxy->focusPolicy();
     o.proxy->setFocusPolicy(Qt::NoFocus);
     o.away = true;
-    o.pictureDue = true;
+    o.pictureDue = pictureDue;
 }
 
 // (Shown before its picture was drawn, it is drawn as a widget just shown.)
@@ -2385,9 +2386,18 @@ void StageView::Impl::syncOverlays() {
         o.z = place;
     }
     // (Those of hidden controls of the screen stay, hidden; a table made
-    // ahead with its picture, unseen.)
-    for (auto& [k, o] : overlays)
-        if (!o->seen && !o->away) o->proxy->hide();
+    // ahead with its picture, unseen. So does a table shown that goes with
+    // the panel prepared while hidden that holds it, a page closed or
+    // another tab shown: it keeps its picture for the panel's next showing.)
+    for (auto& [k, o] : overlays) {
+        if (o->seen || o->away) continue;
+        const ControlPtr c = o->control.lock();
+        if (c && o->proxy->isVisible() && o->kind == Kind::Grid &&
+            o->proxy->cacheMode() == QGraphicsItem::ItemCoordinateCache && showsWithItsPanel(*c))
+            parkAway(*o, false);
+        else
+            o->proxy->hide();
+    }
 }
 
 // ------------------------------------------------------------------ the view

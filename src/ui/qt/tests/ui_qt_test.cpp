@@ -2542,7 +2542,8 @@ TEST_F(ViewTest, APagesGridIsMadeWhileItIsHiddenAndShowsAsOneNeverPrepared) {
 // columns that come as it shows unnamed, it is drawn once, in the paint that
 // shows it (sized then). So does a table in another tab's panel, hidden in
 // the page, that is prepared while hidden itself (a tab the page may open
-// on). The page looks as the table drawn with no picture kept, and
+// on). Closed, the page's table keeps its picture for the page's next
+// opening, which does not draw it again. The page looks as the table drawn with no picture kept, and
 // as a page never prepared; unseen before, it takes no touch.
 TEST_F(ViewTest, APreparedTableHasItsPictureDrawnWhileHiddenAtTheTerminalsScale) {
     view->resize(1280, 720);
@@ -2621,6 +2622,19 @@ TEST_F(ViewTest, APreparedTableHasItsPictureDrawnWhileHiddenAtTheTerminalsScale)
             EXPECT_EQ(painted.enabledChanges, 0) << "made enabled, as it shows";
         }
         EXPECT_EQ(view->screen()->grabWindow(view->winId()).toImage(), shown);
+        if (k.prepared) {
+            // Closed and opened again, it shows with the picture it kept.
+            page.visible = false;
+            page.touch();
+            EXPECT_EQ(shownNow(*view), hidden) << "nothing of it shows once the page closed";
+            QTest::qWait(50);
+            TablePaints again;
+            page.visible = true;
+            page.touch();
+            EXPECT_EQ(shownNow(*view), shown);
+            QTest::qWait(50);
+            EXPECT_EQ(again.paints, 0) << "opened again, it is not drawn anew";
+        }
         auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
         ASSERT_NE(table, nullptr);
         QGraphicsProxyWidget* proxy = table->graphicsProxyWidget();
