@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -279,11 +280,26 @@ struct MappedPixels {
     std::unique_ptr<QFile> file;
     const uchar* pixels = nullptr;
     qint64 offset = 0;
+    std::unique_ptr<QImage> copy;  // its pixels read into memory ahead (keepPixels)
 };
 std::map<const uchar*, MappedPixels*>& mappedPixels() {
     // (Never destroyed: rasters kept to the end let go of theirs after it.)
     static auto* m = new std::map<const uchar*, MappedPixels*>;
     return *m;
+}
+// Those with a copy, the oldest first, and the bytes of their copies.
+std::deque<MappedPixels*>& copied() {
+    static auto* d = new std::deque<MappedPixels*>;
+    return *d;
+}
+qint64 g_copiedBytes = 0;
+constexpr qint64 kCopiedBytes = 8 << 20;  // (a panel's picture is 1.2 MB)
+void dropCopy(MappedPixels* m) {
+    if (!m->copy) return;
+    g_copiedBytes -= m->copy->sizeInBytes();
+    m->copy.reset();
+    auto& d = copied();
+    d.erase(std::remove(d.begin(), d.end(), m), d.end());
 }
 
 DiskRaster readRaster(const QByteArray& key, int w, int h) {
@@ -312,13 +328,14 @@ DiskRaster readRaster(const QByteArray& key, int w, int h) {
         out.opacity.tiles.emplace_back(r[0], r[1], r[2], r[3]);
     }
     // The image owns the file (and with it the mapping) from here on.
-    auto* owner = new MappedPixels{std::move(in), data + header, header};
+    auto* owner = new MappedPixels{std::move(in), data + header, header, nullptr};
     mappedPixels()[owner->pixels] = owner;
     out.image = std::make_unique<QImage>(
         data + header, w, h, w * 4, QImage::Format_ARGB32_Premultiplied,
         [](void* m) {
             auto* owner = static_cast<MappedPixels*>(m);
             mappedPixels().erase(owner->pixels);
+            dropCopy(owner);
             delete owner;
         },
         owner);
@@ -349,9 +366,34 @@ bool onDisk(const QImage& raster) { return mappedPixels().count(raster.constBits
 
 namespace {
 std::atomic<int> g_pixelReads{0};
+std::atomic<qint64> g_pixelBytesRead{0};
 }  // namespace
 
 int pixelReads() { return g_pixelReads.load(); }
+qint64 pixelBytesRead() { return g_pixelBytesRead.load(); }
+
+bool keepPixels(const QImage& raster) {
+    const auto it = mappedPixels().find(raster.constBits());
+    if (it == mappedPixels().end()) return false;
+    MappedPixels* m = it->second;
+    if (m->copy) return true;
+    const qint64 bytes = raster.sizeInBytes();
+    if (bytes > kCopiedBytes) return false;
+    auto copy = std::make_unique<QImage>(raster.size(), raster.format());
+    if (copy->isNull() || copy->bytesPerLine() != raster.bytesPerLine() ||
+        !readPixels(raster, raster.rect(), copy->bits(), copy->bytesPerLine()))
+        return false;
+    while (!copied().empty() && g_copiedBytes + bytes > kCopiedBytes) dropCopy(copied().front());
+    m->copy = std::move(copy);
+    g_copiedBytes += bytes;
+    copied().push_back(m);
+    return true;
+}
+
+const QImage* keptPixels(const QImage& raster) {
+    const auto it = mappedPixels().find(raster.constBits());
+    return it == mappedPixels().end() ? nullptr : it->second->copy.get();
+}
 
 bool readPixels(const QImage& raster, const QRect& area, uchar* to, qsizetype stride) {
     const auto& mapped = mappedPixels();
@@ -361,6 +403,7 @@ bool readPixels(const QImage& raster, const QRect& area, uchar* to, qsizetype st
     const qsizetype rowBytes = raster.bytesPerLine();
     const qsizetype bytes = qsizetype(area.width()) * 4;
     qint64 at = it->second->offset + area.top() * rowBytes + qsizetype(area.left()) * 4;
+    g_pixelBytesRead += bytes * area.height();
     auto readRun = [fd](uchar* into, qsizetype runBytes, qint64 from) {
         for (qsizetype done = 0; done < runBytes;) {
             ++g_pixelReads;

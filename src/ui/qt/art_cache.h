@@ -60,9 +60,18 @@ const QImage* raster(const Ref& r, int w, int h, const QColor* tint);
 // of the file's pages stay in the process's memory for it. False, and to left
 // as it was, for a raster made in memory (or when the file cannot be read).
 bool readPixels(const QImage& raster, const QRect& area, uchar* to, qsizetype stride);
+// Reads a raster that raster() read back from the disk cache into memory
+// once (a panel's picture, ahead of its showing), so that drawing it reads
+// no file; the copies hold at most 8 MB (those made longest ago go first)
+// and each goes with its raster. True when the raster has a copy.
+bool keepPixels(const QImage& raster);
+// That copy of a raster (null: none; valid while the raster is kept).
+const QImage* keptPixels(const QImage& raster);
 // How many reads of the disk cache's files readPixels has made so far (for
 // the tests of reading them).
 int pixelReads();
+// The bytes of the pixels readPixels was asked for so far.
+qint64 pixelBytesRead();
 // Whether a raster is one raster() read back from the disk cache (which
 // readPixels reads from its file).
 bool onDisk(const QImage& raster);

@@ -468,6 +468,23 @@ void drawBackdrop(QPainter& p, Backdrop* b, const QRect& skip = {}) {
 
 int g_readsIntoDevice = 0;
 
+// The picture being drawn: what opaque artwork drawn after it hides on the
+// device, asked of the paint's options when a read from its file needs it.
+struct HiddenAfter {
+    const std::function<QRegion(const Control&)>* of = nullptr;
+    const Control* control = nullptr;
+    bool known = false;
+    QRegion region;
+    const QRegion& get() {
+        if (!known) {
+            known = true;
+            if (of && *of && control) region = (*of)(*control);
+        }
+        return region;
+    }
+};
+HiddenAfter* g_hiddenAfter = nullptr;
+
 // Reads area of a fully opaque raster read back from the disk cache (kept
 // without an alpha channel) from its file straight into the rows of the
 // device at at, where drawing it there would copy its pixels as they stand:
@@ -497,6 +514,15 @@ bool readIntoDevice(QPainter& p, const QPoint& at, const QImage& img, const QRec
     if (p.hasClipping()) reach &= p.clipRegion().translated(static_cast<int>(dx), static_cast<int>(dy));
     const QRegion system = engine->systemClip();
     if (!system.isEmpty()) reach &= system;
+    // (Where what is drawn later puts opaque pixels over all it reads.)
+    if (g_hiddenAfter && !reach.isEmpty()) {
+        const QRegion& hidden = g_hiddenAfter->get();
+        if (!hidden.isEmpty()) reach -= hidden;
+        if (reach.isEmpty()) {
+            ++g_readsIntoDevice;
+            return true;
+        }
+    }
     constexpr int kRectanglesRead = 32;  // (more: drawn, through the clip)
     if (reach.rectCount() > kRectanglesRead) return false;
     // (The engine draws into the same rows, at once: what it drew before is there.)
@@ -517,6 +543,11 @@ bool readIntoDevice(QPainter& p, const QPoint& at, const QImage& img, const QRec
 // alone is 3.6 MB of them. False for a raster made in memory.
 bool drawFromFile(QPainter& p, const QPoint& at, const QImage& img, const QRect& area) {
     if (!art::onDisk(img) || area.isEmpty()) return false;
+    // (Read into memory ahead: drawn from there.)
+    if (const QImage* copy = art::keptPixels(img)) {
+        p.drawImage(at, *copy, area);
+        return true;
+    }
     if (readIntoDevice(p, at, img, area)) return true;
     constexpr qsizetype kBufferBytes = 128 * 1024;
     const qsizetype rowBytes = qsizetype(area.width()) * 4;
@@ -1770,7 +1801,14 @@ void drawSelf(QPainter& p, const Control& c, const Ctx& ctx, Backdrop* later = n
     // running text that may come composed over it.
     const bool runningText = c.kind() == Kind::Text && !art && ctx.opt.movingTextPictures;
     if (!runningText && !(c.kind() == Kind::Clip && !art)) drawBackdrop(p, ctx.backdrop);
-    if (art) drawArt(p, art, r, ctx.tint, &c, ctx.parentOnDevice, c.kind() == Kind::Clip ? later : nullptr);
+    if (art) {
+        HiddenAfter hidden;
+        hidden.of = &ctx.opt.hiddenAfter;
+        hidden.control = &c;
+        HiddenAfter* const was = std::exchange(g_hiddenAfter, ctx.opt.hiddenAfter ? &hidden : nullptr);
+        drawArt(p, art, r, ctx.tint, &c, ctx.parentOnDevice, c.kind() == Kind::Clip ? later : nullptr);
+        g_hiddenAfter = was;
+    }
     // The live view's widgets draw the rest of these over their artwork.
     if (isWidgetKind(c.kind()) && !ctx.opt.drawWidgetKinds &&
         !(ctx.opt.drawnWidgets && ctx.opt.drawnWidgets->count(&c)))
@@ -3166,16 +3204,28 @@ bool prepareOwn(const Control& c, const PreparedFrom& mine, Preparing& run, std:
             const QRectF rect = areaWith(c, a);
             if (!a || rect.isEmpty()) continue;
             const QSize size = rasterSize(t, rect);
-            if (art::kept(a, size.width(), size.height(), tint)) continue;
+            // A panel's picture read back from the disk cache that is not
+            // opaque (read from its file, it is then blended) is read into
+            // memory now, not as the panel opens.
+            const auto readAhead = [&] {
+                if (!panel) return;
+                const QImage* img = art::raster(a, size.width(), size.height(), tint);
+                if (img && img->format() != QImage::Format_RGB32 && art::onDisk(*img)) art::keepPixels(*img);
+            };
+            if (art::kept(a, size.width(), size.height(), tint)) {
+                readAhead();
+                continue;
+            }
             // A large picture of a panel (a page's rules, its backdrop:
             // several milliseconds each) is made off the loop, its opacity
             // with it; the rest in the pauses.
             if (panel && qint64(size.width()) * size.height() >= kAsideFrom) {
-                art::rasterAside(a, size.width(), size.height(), tint);
+                if (art::rasterAside(a, size.width(), size.height(), tint)) readAhead();
                 continue;
             }
             art::raster(a, size.width(), size.height(), tint);
             art::opaqueAreas(a);  // what it hides, worked out now rather than when it first shows
+            readAhead();
         }
         step = static_cast<std::size_t>(std::max(0, last - first + 1));
     }

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QTransform>
@@ -123,6 +124,11 @@ struct PaintOptions {
     // it, or only what it draws of its own (null: nothing is known).
     enum class Hidden { No, Own, All };
     std::function<Hidden(const stage::Control&)> hiddenBefore;
+    // With exposed: the device's pixels of it that fully opaque artwork drawn
+    // after the control hides (a panel opened over a background): there a
+    // picture of the control's read from its file is not read (null, or
+    // empty: nothing known).
+    std::function<QRegion(const stage::Control&)> hiddenAfter;
     // A text or button label drawn at one place after another (the live
     // view's running strip) is drawn from a picture of its glyphs, put at
     // whole pixels.

@@ -554,6 +554,9 @@ struct StageView::Impl {
     // a stage area (0: none, or not known while a change waits for its
     // refresh): what is drawn before it there is not seen.
     int coverOf(const QRectF& area) const;
+    // The device's pixels of a stage area that fully opaque artwork drawn
+    // after the control of a look hides (toDevice: the stage's onto them).
+    QRegion hiddenAfter(const Look& look, const QRectF& area, const QTransform& toDevice);
     void fillBackground(QPainter& p, const QRectF& exposed);
     bool drawnAsLooked(const Control& c);
     int coverableWidgets = 0;   // visible grids, drop-downs and steppers met
@@ -908,6 +911,13 @@ public:
             }
             // What an opaque picture drawn later hides all over the area is
             // left out (the background under a strip, a page under a window).
+            // (A panel opened over the screen: the background under it is
+            // not read from its file where the panel hides it.)
+            o.hiddenAfter = [this, &lookOf, &exposed, toDevice = p.deviceTransform()](const Control& c) {
+                const auto* look = lookOf(c);
+                if (!look || look->seen != impl_.refreshes || look->order <= 0) return QRegion();
+                return impl_.hiddenAfter(*look, exposed, toDevice);
+            };
             if (const int cover = impl_.coverOf(exposed)) {
                 o.hiddenBefore = [this, cover, &lookOf](const Control& c) {
                     const auto* look = lookOf(c);
@@ -1369,6 +1379,23 @@ void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
     p.resetTransform();
     for (const QRect& r : left) p.fillRect(r, kNightBlue);
     p.restore();
+}
+
+QRegion StageView::Impl::hiddenAfter(const Look& look, const QRectF& area, const QTransform& toDevice) {
+    QRegion hidden;
+    int taken = 0;
+    for (const auto& [control, a, order, at] : opaque) {
+        if (order <= look.order || !a.intersects(area)) continue;
+        const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
+        if (!alive || !alive->effectivelyVisible()) continue;
+        if (refreshQueued && !drawnAsLooked(*alive)) continue;
+        // In the device's whole pixels that it covers whole, as fillBackground takes them.
+        const QRectF d = toDevice.mapRect(a);
+        hidden += QRect(QPoint(int(std::ceil(d.left())), int(std::ceil(d.top()))),
+                        QPoint(int(std::floor(d.right())) - 1, int(std::floor(d.bottom())) - 1));
+        if (++taken == 8) break;  // (a few are enough: what is left is read)
+    }
+    return hidden;
 }
 
 int StageView::Impl::coverOf(const QRectF& area) const {

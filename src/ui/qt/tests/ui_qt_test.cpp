@@ -1469,6 +1469,62 @@ TEST_F(ViewTest, ABackgroundReadBackFromDiskIsReadIntoTheWindowAsItShowed) {
     EXPECT_EQ(differingPixels(view->screen()->grabWindow(view->winId()).toImage(), made), 0);
 }
 
+// A panel opened over a background, both read back from the disk cache: the
+// panel's picture is read into memory while the panel is hidden, and as it
+// opens neither it nor the background where it hides it is read from a file.
+// It shows as a panel drawn plain, and so does one opened before its
+// preparation ran.
+TEST_F(ViewTest, APanelOpenedOverABackgroundOnDiskReadsOnlyWhatShowsOfTheirFiles) {
+    const ArtDiskCacheOfTest disk;
+    svg(QStringLiteral("t/sky.svg"),
+        QStringLiteral("<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#1B4478'/>"
+                       "<stop offset='1' stop-color='#F2C14E'/></linearGradient></defs><rect width='100' height='100' "
+                       "fill='url(#g)'/>"));
+    // (A shadow round an opaque face, as the lobby's password panel has.)
+    svg(QStringLiteral("t/panel.svg"), QStringLiteral("<rect width='100' height='100' fill='#000' opacity='0.4'/>"
+                                                      "<rect x='3' y='3' width='94' height='94' fill='#14325C'/>"));
+    auto build = [](Control& screen, bool shown) -> Control& {
+        place(screen, Kind::Clip, "sky", 0, 0, 1280, 720).skin = "t/sky";
+        Control& panel = place(screen, Kind::Clip, "panel", 340, 110, 600, 520);
+        panel.skin = "t/panel";
+        panel.visible = shown;
+        panel.preparedHidden = true;
+        return panel;
+    };
+    const QImage plain = drawnAlone([&](Control& screen) { build(screen, true); });  // (both on the disk from here)
+    // The panel at half size, as the view draws it.
+    const auto picture = [] { return art::raster(art::resolve("t/panel", 1), 300, 260, nullptr); };
+    const qint64 panelBytes = 300 * 260 * 4;
+    struct Case {
+        const char* name;
+        bool prepared;
+    };
+    const Case cases[] = {{"prepared", true}, {"opened before its preparation", false}};
+    int n = 1;
+    for (const Case& k : cases) {
+        ++n;
+        freshView();  // (what it draws is read back from the disk)
+        st.setCurrent(n);
+        Control& panel = build(st.screen(n), false);
+        if (k.prepared) {
+            shownNow(*view);
+            QElapsedTimer waited;
+            waited.start();
+            while (view->preparing() && waited.elapsed() < 3000) QTest::qWait(5);
+            const QImage* made = picture();
+            ASSERT_TRUE(made && art::onDisk(*made)) << k.name;
+            EXPECT_NE(art::keptPixels(*made), nullptr) << k.name << ": its picture read ahead";
+        }
+        const qint64 before = art::pixelBytesRead();
+        panel.visible = true;
+        panel.touch();
+        EXPECT_EQ(shownNow(*view), plain) << k.name;
+        if (k.prepared) {
+            EXPECT_LT(art::pixelBytesRead() - before, panelBytes / 2) << k.name << ": read from the files as it opened";
+        }
+    }
+}
+
 // The opaque tiles of a raster are those whose every pixel is fully opaque,
 // wherever the one pixel that is not stands in a tile (its corners, the
 // last row and column), past the whole tiles (the width or height left over)
