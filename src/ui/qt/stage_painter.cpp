@@ -536,19 +536,38 @@ bool readIntoDevice(QPainter& p, const QPoint& at, const QImage& img, const QRec
     return true;
 }
 
+// The part of area of a picture drawn at at that opaque artwork drawn
+// after it leaves in sight (the painter moved by whole pixels; else all).
+QRect shownPart(QPainter& p, const QPoint& at, const QRect& area) {
+    if (!g_hiddenAfter) return area;
+    const QTransform& t = p.deviceTransform();
+    const double dx = std::round(t.dx()), dy = std::round(t.dy());
+    if (t.type() > QTransform::TxTranslate || dx != t.dx() || dy != t.dy()) return area;
+    const QRegion& hidden = g_hiddenAfter->get();
+    if (hidden.isEmpty()) return area;
+    const QRect onDevice = QRect(at, area.size()).translated(static_cast<int>(dx), static_cast<int>(dy));
+    const QRect shown = (QRegion(onDevice) - hidden).boundingRect();
+    return shown.isEmpty() ? QRect() : QRect(area.topLeft() + (shown.topLeft() - onDevice.topLeft()), shown.size());
+}
+
 // Draws area of a raster read back from the disk cache at at, from its file
 // (straight into the device where it can, else a few rows at a time through
 // a small buffer: the same pixels drawn the same way), so that none of the
 // file's pages stay in the process's memory: the login screen's background
 // alone is 3.6 MB of them. False for a raster made in memory.
-bool drawFromFile(QPainter& p, const QPoint& at, const QImage& img, const QRect& area) {
-    if (!art::onDisk(img) || area.isEmpty()) return false;
+bool drawFromFile(QPainter& p, const QPoint& at, const QImage& img, const QRect& whole) {
+    if (!art::onDisk(img) || whole.isEmpty()) return false;
+    if (readIntoDevice(p, at, img, whole)) return true;
+    // Only the rows and columns round what opaque artwork drawn later leaves
+    // in sight (a picture under a panel: none).
+    const QRect area = shownPart(p, at, whole);
+    if (area.isEmpty()) return true;
+    const QPoint to = at + (area.topLeft() - whole.topLeft());
     // (Read into memory ahead: drawn from there.)
     if (const QImage* copy = art::keptPixels(img)) {
-        p.drawImage(at, *copy, area);
+        p.drawImage(to, *copy, area);
         return true;
     }
-    if (readIntoDevice(p, at, img, area)) return true;
     constexpr qsizetype kBufferBytes = 128 * 1024;
     const qsizetype rowBytes = qsizetype(area.width()) * 4;
     const int rows = static_cast<int>(std::clamp<qsizetype>(kBufferBytes / rowBytes, 1, area.height()));
@@ -558,10 +577,10 @@ bool drawFromFile(QPainter& p, const QPoint& at, const QImage& img, const QRect&
         const QRect part(area.left(), area.top() + y, area.width(), std::min(rows, area.height() - y));
         if (!art::readPixels(img, part, buffer.data(), rowBytes)) {
             if (y == 0) return false;
-            p.drawImage(at + QPoint(0, y), img, QRect(part.topLeft(), area.bottomRight()));
+            p.drawImage(to + QPoint(0, y), img, QRect(part.topLeft(), area.bottomRight()));
             return true;
         }
-        p.drawImage(at + QPoint(0, y), QImage(buffer.data(), part.width(), part.height(), rowBytes, img.format()));
+        p.drawImage(to + QPoint(0, y), QImage(buffer.data(), part.width(), part.height(), rowBytes, img.format()));
     }
     return true;
 }

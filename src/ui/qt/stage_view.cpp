@@ -1382,19 +1382,26 @@ void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
 }
 
 QRegion StageView::Impl::hiddenAfter(const Look& look, const QRectF& area, const QTransform& toDevice) {
-    QRegion hidden;
-    int taken = 0;
+    // (The few that hide most of the area are enough: what is left is read.)
+    constexpr std::size_t kTaken = 8;
+    std::vector<std::pair<double, QRect>> covers;
     for (const auto& [control, a, order, at] : opaque) {
         if (order <= look.order || !a.intersects(area)) continue;
         const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
         if (!alive || !alive->effectivelyVisible()) continue;
         if (refreshQueued && !drawnAsLooked(*alive)) continue;
+        const QRectF in = a & area;
         // In the device's whole pixels that it covers whole, as fillBackground takes them.
         const QRectF d = toDevice.mapRect(a);
-        hidden += QRect(QPoint(int(std::ceil(d.left())), int(std::ceil(d.top()))),
-                        QPoint(int(std::floor(d.right())) - 1, int(std::floor(d.bottom())) - 1));
-        if (++taken == 8) break;  // (a few are enough: what is left is read)
+        covers.emplace_back(in.width() * in.height(),
+                            QRect(QPoint(int(std::ceil(d.left())), int(std::ceil(d.top()))),
+                                  QPoint(int(std::floor(d.right())) - 1, int(std::floor(d.bottom())) - 1)));
     }
+    const std::size_t n = std::min(kTaken, covers.size());
+    std::partial_sort(covers.begin(), covers.begin() + static_cast<std::ptrdiff_t>(n), covers.end(),
+                      [](const auto& x, const auto& y) { return x.first > y.first; });
+    QRegion hidden;
+    for (std::size_t i = 0; i < n; ++i) hidden += covers[i].second;
     return hidden;
 }
 

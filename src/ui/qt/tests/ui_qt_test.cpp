@@ -1469,11 +1469,11 @@ TEST_F(ViewTest, ABackgroundReadBackFromDiskIsReadIntoTheWindowAsItShowed) {
     EXPECT_EQ(differingPixels(view->screen()->grabWindow(view->winId()).toImage(), made), 0);
 }
 
-// A panel opened over a background, both read back from the disk cache: the
-// panel's picture is read into memory while the panel is hidden, and as it
-// opens neither it nor the background where it hides it is read from a file.
-// It shows as a panel drawn plain, and so does one opened before its
-// preparation ran.
+// A panel opened over a background and a picture not opaque, all read back
+// from the disk cache: the panel's picture is read into memory while the
+// panel is hidden, and as it opens neither it nor what it hides of the
+// others is read from a file. It shows as a panel drawn plain, and so does
+// one opened before its preparation ran.
 TEST_F(ViewTest, APanelOpenedOverABackgroundOnDiskReadsOnlyWhatShowsOfTheirFiles) {
     const ArtDiskCacheOfTest disk;
     svg(QStringLiteral("t/sky.svg"),
@@ -1483,8 +1483,10 @@ TEST_F(ViewTest, APanelOpenedOverABackgroundOnDiskReadsOnlyWhatShowsOfTheirFiles
     // (A shadow round an opaque face, as the lobby's password panel has.)
     svg(QStringLiteral("t/panel.svg"), QStringLiteral("<rect width='100' height='100' fill='#000' opacity='0.4'/>"
                                                       "<rect x='3' y='3' width='94' height='94' fill='#14325C'/>"));
+    svg(QStringLiteral("t/badge.svg"), QStringLiteral("<circle cx='50' cy='50' r='45' fill='#F2C14E'/>"));
     auto build = [](Control& screen, bool shown) -> Control& {
         place(screen, Kind::Clip, "sky", 0, 0, 1280, 720).skin = "t/sky";
+        place(screen, Kind::Clip, "badge", 440, 160, 400, 400).skin = "t/badge";  // (under the panel's face)
         Control& panel = place(screen, Kind::Clip, "panel", 340, 110, 600, 520);
         panel.skin = "t/panel";
         panel.visible = shown;
