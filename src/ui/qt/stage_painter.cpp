@@ -557,14 +557,15 @@ QRect shownPart(QPainter& p, const QPoint& at, const QRect& area) {
 // alone is 3.6 MB of them. False for a raster made in memory.
 bool drawFromFile(QPainter& p, const QPoint& at, const QImage& img, const QRect& whole) {
     if (!art::onDisk(img) || whole.isEmpty()) return false;
-    if (readIntoDevice(p, at, img, whole)) return true;
+    const QImage* copy = art::keptPixels(img);
+    if (!copy && readIntoDevice(p, at, img, whole)) return true;
     // Only the rows and columns round what opaque artwork drawn later leaves
     // in sight (a picture under a panel: none).
     const QRect area = shownPart(p, at, whole);
     if (area.isEmpty()) return true;
     const QPoint to = at + (area.topLeft() - whole.topLeft());
     // (Read into memory ahead: drawn from there.)
-    if (const QImage* copy = art::keptPixels(img)) {
+    if (copy) {
         p.drawImage(to, *copy, area);
         return true;
     }
@@ -3115,6 +3116,7 @@ struct Preparing {
     double budgetMs;
     QRect device;       // the device's pixels
     bool left = false;  // something is left to make
+    std::vector<QRect> panels;  // where the panels prepared while hidden would show, on the device
     bool over() const { return preparationNowMs() - startMs >= budgetMs; }
 };
 
@@ -3248,6 +3250,23 @@ bool prepareOwn(const Control& c, const PreparedFrom& mine, Preparing& run, std:
         }
         step = static_cast<std::size_t>(std::max(0, last - first + 1));
     }
+    // A picture read back from the disk cache under where a panel would show
+    // (the lobby's background round its password panel) is read into
+    // memory now: the panel's opening draws what shows of it round the
+    // panel from there, not from its file.
+    if (!animated && !panel && !run.panels.empty() && !c.skin.empty() && c.effectivelyVisible()) {
+        const art::Ref a = art::resolve(c);
+        const QRectF rect = areaWith(c, a);
+        const QRect on = t.mapRect(rect).toAlignedRect();
+        if (a && !rect.isEmpty() && std::any_of(run.panels.begin(), run.panels.end(), [&](const QRect& r) { return r.intersects(on); })) {
+            const QSize size = rasterSize(t, rect);
+            if (art::kept(a, size.width(), size.height(), tint)) {
+                if (run.over()) return false;
+                if (const QImage* img = art::raster(a, size.width(), size.height(), tint); img && art::onDisk(*img))
+                    art::keepPixels(*img);
+            }
+        }
+    }
     if (c.kind() == Kind::Layer) {
         prepareLinesAhead(c, t, run);
         if (run.left) return false;
@@ -3308,6 +3327,16 @@ bool prepareArt(const Control& root, const QTransform& view, double budgetMs, QS
     run.startMs = preparationNowMs();
     PreparedFrom top;
     top.inner = view;
+    std::function<void(const Control&, const PreparedFrom&)> panels = [&](const Control& c, const PreparedFrom& parent) {
+        const PreparedFrom mine = preparedFrom(c, parent);
+        if (mine.panel) {
+            run.panels.push_back(mine.onDevice.mapRect(localRect(c)).toAlignedRect());
+            return;
+        }
+        if (c.visible)
+            for (const auto& k : c.children()) panels(*k, mine);
+    };
+    panels(root, top);
     stage::WalkPlace fromTop;
     return stage::walkOn(root, place ? *place : fromTop, top, preparedFrom,
                          [&](const Control& c, const PreparedFrom& mine, std::size_t& step) {

@@ -33,6 +33,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <tuple>
 #include <map>
 #include <optional>
 #include <set>
@@ -1470,10 +1471,11 @@ TEST_F(ViewTest, ABackgroundReadBackFromDiskIsReadIntoTheWindowAsItShowed) {
 }
 
 // A panel opened over a background and a picture not opaque, all read back
-// from the disk cache: the panel's picture is read into memory while the
-// panel is hidden, and as it opens neither it nor what it hides of the
-// others is read from a file. It shows as a panel drawn plain, and so does
-// one opened before its preparation ran.
+// from the disk cache. Prepared while hidden, the panel's picture and those
+// under where it shows are read into memory in the pauses, and its opening
+// reads no file; not prepared, it reads its own picture and only what shows
+// round it of the others. It shows as a panel drawn plain, and so does one
+// opened before its preparation ran.
 TEST_F(ViewTest, APanelOpenedOverABackgroundOnDiskReadsOnlyWhatShowsOfTheirFiles) {
     const ArtDiskCacheOfTest disk;
     svg(QStringLiteral("t/sky.svg"),
@@ -1484,45 +1486,52 @@ TEST_F(ViewTest, APanelOpenedOverABackgroundOnDiskReadsOnlyWhatShowsOfTheirFiles
     svg(QStringLiteral("t/panel.svg"), QStringLiteral("<rect width='100' height='100' fill='#000' opacity='0.4'/>"
                                                       "<rect x='3' y='3' width='94' height='94' fill='#14325C'/>"));
     svg(QStringLiteral("t/badge.svg"), QStringLiteral("<circle cx='50' cy='50' r='45' fill='#F2C14E'/>"));
-    auto build = [](Control& screen, bool shown) -> Control& {
+    auto build = [](Control& screen, bool shown, bool prepared) -> Control& {
         place(screen, Kind::Clip, "sky", 0, 0, 1280, 720).skin = "t/sky";
         place(screen, Kind::Clip, "badge", 440, 160, 400, 400).skin = "t/badge";  // (under the panel's face)
         Control& panel = place(screen, Kind::Clip, "panel", 340, 110, 600, 520);
         panel.skin = "t/panel";
         panel.visible = shown;
-        panel.preparedHidden = true;
+        panel.preparedHidden = prepared;
         return panel;
     };
-    const QImage plain = drawnAlone([&](Control& screen) { build(screen, true); });  // (both on the disk from here)
-    // The panel at half size, as the view draws it.
-    const auto picture = [] { return art::raster(art::resolve("t/panel", 1), 300, 260, nullptr); };
+    const QImage plain = drawnAlone([&](Control& screen) { build(screen, true, false); });  // (all on the disk from here)
+    // At half size, as the view draws them.
+    const auto picture = [](const char* skin, int w, int h) { return art::raster(art::resolve(skin, 1), w, h, nullptr); };
     const qint64 panelBytes = 300 * 260 * 4;
     struct Case {
         const char* name;
         bool prepared;
+        bool waited;      // its preparation ran before it opened
+        qint64 mostRead;  // bytes read from the files as it opens (-1: not counted)
     };
-    const Case cases[] = {{"prepared", true}, {"opened before its preparation", false}};
+    const Case cases[] = {{"prepared", true, true, 0},
+                          {"not prepared", false, true, panelBytes + panelBytes / 4},
+                          {"opened before its preparation", true, false, -1}};
     int n = 1;
     for (const Case& k : cases) {
         ++n;
         freshView();  // (what it draws is read back from the disk)
         st.setCurrent(n);
-        Control& panel = build(st.screen(n), false);
-        if (k.prepared) {
+        Control& panel = build(st.screen(n), false, k.prepared);
+        if (k.waited) {
             shownNow(*view);
             QElapsedTimer waited;
             waited.start();
             while (view->preparing() && waited.elapsed() < 3000) QTest::qWait(5);
-            const QImage* made = picture();
-            ASSERT_TRUE(made && art::onDisk(*made)) << k.name;
-            EXPECT_NE(art::keptPixels(*made), nullptr) << k.name << ": its picture read ahead";
         }
+        if (k.prepared && k.waited)
+            for (const auto& [skin, w, h] : {std::tuple{"t/panel", 300, 260}, {"t/sky", 640, 360}, {"t/badge", 200, 200}}) {
+                const QImage* made = picture(skin, w, h);
+                ASSERT_TRUE(made && art::onDisk(*made)) << skin;
+                EXPECT_NE(art::keptPixels(*made), nullptr) << skin << ": read ahead";
+            }
         const qint64 before = art::pixelBytesRead();
         panel.visible = true;
         panel.touch();
         EXPECT_EQ(shownNow(*view), plain) << k.name;
-        if (k.prepared) {
-            EXPECT_LT(art::pixelBytesRead() - before, panelBytes / 2) << k.name << ": read from the files as it opened";
+        if (k.mostRead >= 0) {
+            EXPECT_LE(art::pixelBytesRead() - before, k.mostRead) << k.name << ": read from the files as it opened";
         }
     }
 }
