@@ -426,6 +426,14 @@ protected:
     }
     void TearDown() override { view.reset(); }
     QWidget* vp() { return view->viewport(); }
+    // The plain pictures "t/bg", "t/green" and "t/red", and a backdrop of
+    // "t/bg" over all the screen.
+    void backdropAndColours() {
+        svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+        svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+        svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+        place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    }
     // A green picture on the screen's left and a red one on its right, each
     // opaque all over, shown till their opacity is known.
     std::pair<Control*, Control*> greenAndRedSides(QImage* shot = nullptr);
@@ -621,10 +629,7 @@ protected:
 // each child's area for that child, not the one the last refresh found at
 // its place: the part shows as the stage draws it.
 TEST_F(ViewTest, APaintBeforeTheRefreshAfterAChildLeftFindsEachChildsOwnArea) {
-    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
-    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
-    svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
-    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    backdropAndColours();
     place(root(), Kind::Clip, "left", 100, 100, 200, 200).skin = "t/green";
     place(root(), Kind::Clip, "right", 800, 300, 200, 200).skin = "t/red";
     shownNow(*view);
@@ -640,10 +645,7 @@ TEST_F(ViewTest, APaintBeforeTheRefreshAfterAChildLeftFindsEachChildsOwnArea) {
 // it looks at of the screen's children once for both; each area shows as
 // the stage draws it, and so do the next paint's, after both changed.
 TEST_F(ViewTest, TheAreasOfOnePaintShareWhatTheyLookAtOfTheScreensChildren) {
-    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
-    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
-    svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
-    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    backdropAndColours();
     Control& left = place(root(), Kind::Clip, "left", 100, 100, 200, 200);
     left.skin = "t/green";
     Control& right = place(root(), Kind::Clip, "right", 900, 400, 200, 200);
