@@ -1486,10 +1486,13 @@ bool StageView::Impl::changedOver(const Control& c) const {
 
 void StageView::Impl::markDirty(const QRectF& r, bool exact) {
     if (r.isEmpty()) return;
+    // (An area told exact joins only one told so: the margin round an area
+    // that is not would go round both, a row of pixels drawn again round the
+    // pictures put down pixel for pixel, and their area another at each frame
+    // that meets it.)
     for (Dirty& d : dirty) {
-        if (rectsMeet(d.area, r)) {
+        if (d.exact == exact && rectsMeet(d.area, r)) {
             d.area |= r;
-            d.exact = d.exact && exact;
             return;
         }
     }
