@@ -3077,8 +3077,13 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         }
     }
     // Seen lately, and coming after a look known on the device: what changes
-    // from the one to the other is learnt from this paint.
-    const bool learn = r->known && r->look != h && std::find(r->seen.begin(), r->seen.end(), h) != r->seen.end();
+    // from the one to the other is learnt from this paint. Poses seen before
+    // what stands still last changed count as seen (a picture that shows
+    // over clips playing round and round leaves their round to come).
+    const auto seen = [r](std::uint64_t look) { return std::find(r->seen.begin(), r->seen.end(), look) != r->seen.end(); };
+    const bool learn = r->known && r->look != h &&
+                       (seen(h) || (r->still == now.still && !r->changedIn.isEmpty() &&
+                                    seen(lookOf(r->stillBefore, now.playing))));
     const QImage* before = learn ? &copyOf(*device, area, rs.before) : nullptr;
     paint();
     if (learn) {

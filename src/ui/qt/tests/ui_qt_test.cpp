@@ -4255,6 +4255,86 @@ TEST_F(ViewTest, AreasPaintedOnceBesideARoundLeaveItsChangesKept) {
     EXPECT_EQ(paintsFromChanges() - before, 4) << "the round's changes were learnt again";
 }
 
+// A picture that stands still shows over clips playing round and round
+// (a pointer over falling coins, with its digits) after their round was
+// seen and before it was learnt, mid-round: the round after it is learnt
+// (the poses seen before it count as seen) and the one after that put down
+// from what changed, not seen all over again first. At every frame the
+// screen is, pixel for pixel, what a view that learnt nothing shows.
+TEST_F(ViewTest, APictureShownOverARoundSeenLeavesItToBeLearntAtOnce) {
+    stripedBackground();
+    coinsArt();
+    svg(QStringLiteral("t/pointer.svg"), QStringLiteral("<path d='M0 0 L100 0 L50 60 Z' fill='#C02040'/>"));
+    const auto build = [](Control& screen, bool pointerShown, int pose) {
+        place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+        Control& coins = placeArt(screen, "coins", 420, 140, 150, 420, "t/coins", 4);
+        coins.gotoAndStop(pose);
+        Control& pointer = placeArt(screen, "pointer", 440, 120, 100, 60, "t/pointer");
+        Control& digit = place(pointer, Kind::Text, "digit", 30, 4, 40, 30);
+        digit.style.size = 20;
+        digit.text = "7";
+        pointer.visible = pointerShown;
+        return std::make_pair(&coins, &pointer);
+    };
+    auto [coins, pointer] = build(root(), false, 1);
+    shownNow(*view);
+    shownNow(*view);
+    coins->play();
+    std::map<std::pair<bool, int>, std::vector<QImage>> shown;  // by the pointer shown and the pose
+    auto show = [&](const char* what, int frame) {
+        const QImage now = shownAfterAFrame();
+        ASSERT_EQ(pixelsOffDrawn(st, now), 0) << what << ", frame " << frame;
+        shown[{pointer->visible, coins->pose()}].push_back(now);
+    };
+    auto frames = [&](int n, const char* what) {
+        for (int k = 0; k < n; ++k) {
+            coins->advancePose();
+            show(what, k + 1);
+        }
+    };
+    frames(6, "the round seen");
+    pointer->visible = true;
+    pointer->touch();
+    frames(1, "the pointer shown");
+    frames(4, "the round learnt");
+    const int before = paintsFromChanges();
+    frames(4, "the round after");
+    EXPECT_EQ(paintsFromChanges() - before, 4) << "the round was seen again before it was learnt";
+    for (const auto& [look, images] : shown) {
+        const QImage drawn = drawnAlone([&](Control& screen) { build(screen, look.first, look.second); });
+        for (const QImage& image : images)
+            EXPECT_TRUE(drawn == image) << "not as drawn: the pointer " << (look.first ? "shown" : "hidden")
+                                        << ", the coins at " << look.second;
+    }
+}
+
+// Coins falling, put down pixel for pixel, and a turned picture playing
+// over them: a frame draws the coins' area and the margin round the turned
+// picture, not a margin round both (the row of pixels above the coins).
+TEST_F(ViewTest, AFramesMarginGoesRoundWhatIsNotPutDownPixelForPixelAlone) {
+    stripedBackground();
+    coinsArt();
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& fall = placeArt(root(), "coins", 420, 140, 150, 420, "t/coins", 4);
+    Control& turned = placeArt(root(), "turned", 460, 300, 60, 60, "t/coins", 4);
+    turned.rotation = 30;
+    shownNow(*view);
+    shownNow(*view);
+    fall.play();
+    turned.play();
+    for (int k = 0; k < 3; ++k) {
+        fall.advancePose();
+        turned.advancePose();
+        PaintedRegion painted(vp());
+        aFrameAfterRefresh();
+        ASSERT_GE(painted.paints, 1);
+        // (The view at half the stage's size: the coins at (210, 70).)
+        EXPECT_TRUE(painted.region.contains(QPoint(250, 70))) << "frame " << k + 1;
+        EXPECT_FALSE(painted.region.contains(QPoint(250, 69))) << "above the coins, frame " << k + 1;
+        EXPECT_FALSE(painted.region.contains(QPoint(250, 280))) << "below the coins, frame " << k + 1;
+    }
+}
+
 // A clock's face beside clips that play round and round reaches over them
 // (coins falling beside it) and loses spokes every second, from the top
 // right on. Where the spokes it loses reach the coins, each picture of
