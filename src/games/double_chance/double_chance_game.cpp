@@ -543,7 +543,9 @@ void DoubleChanceGame::doubleBarPress() {
         bar.gotoAndStop(1);
         single.gotoAndStop(1);
     }
-    root_->touch();
+    // What the press changed is touched, not the whole screen (the windows
+    // touch themselves as they slide).
+    for (auto* b : {&bar, &single}) b->touch();
 }
 
 void DoubleChanceGame::singleBarPress() {
@@ -565,7 +567,7 @@ void DoubleChanceGame::singleBarPress() {
         bar.gotoAndStop(1);
         copy.visible = false;
     }
-    root_->touch();
+    for (auto* b : {&single, &bar, &copy}) b->touch();  // (as at the double bar's press)
 }
 
 void DoubleChanceGame::resetBars() {

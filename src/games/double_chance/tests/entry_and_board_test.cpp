@@ -329,6 +329,37 @@ TEST(DoubleChanceWindows, TheBarsSlideOneWindowAtATimeWhileBettingIsOpen) {
     EXPECT_EQ(single.x, -363);
 }
 
+// A press on a bar touches the bars and the windows it moves, and nothing
+// else of the screen: a touch of the screen itself has the view draw all
+// of it again, where only the bars and the sliding windows change.
+TEST(DoubleChanceWindows, ABarsPressTouchesWhatItChangesAlone) {
+    Terminal t;
+    t.launchWithLeft(20);
+    const auto& screen = t.app.stage.screen(t.app.currentScreen());
+    const std::vector<std::string> names = {"singleBar", "doubleBar", "single_window.doubleBar", "single_window",
+                                            "double_window"};
+    for (const char* bar : {"singleBar", "single_window.doubleBar", "singleBar", "doubleBar", "doubleBar"}) {
+        const std::uint64_t root = screen.revision;
+        std::vector<std::uint64_t> before;
+        std::vector<bool> shown;
+        for (const auto& n : names) {
+            before.push_back(t.c(n).revision);
+            shown.push_back(t.c(n).visible);
+        }
+        const double singleX = t.c("single_window").x, numbersX = t.c("double_window").x;
+        t.tap(bar);
+        t.advance(1100);
+        EXPECT_EQ(screen.revision, root) << "the whole screen was touched at a press on " << bar;
+        // A bar that changed its pose or showing, and a window that moved, was touched.
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            auto& c = t.c(names[i]);
+            const bool moved = (names[i] == "single_window" && c.x != singleX) ||
+                               (names[i] == "double_window" && c.x != numbersX);
+            if (moved || c.visible != shown[i]) EXPECT_NE(c.revision, before[i]) << names[i] << " at " << bar;
+        }
+    }
+}
+
 // A window's slide is the stage's own animation: its frames run none of the
 // terminal's logic (the view looks at the window alone, not at the whole
 // screen), and the window comes through the same places at the same times.
