@@ -2790,7 +2790,7 @@ struct LooksNow {
     bool haveBase = false;
     std::uint64_t base = 0;
     using One = KidNow;
-    std::vector<One>& kids;  // (the one list of every paint, made anew)
+    std::vector<One>& kids;  // (the one list of every paint: made anew for each, kept for its other areas)
     LooksNow(const Control& r, const PaintOptions& opts, const QTransform& t)
         : root(r), o(opts), onDevice(t), kids(rounds().kidsNow) {
         Rounds& rs = rounds();
