@@ -205,13 +205,17 @@ ThreadOffProcessor::ThreadOffProcessor(int cpu, std::function<void()> fn) : fn_(
     CPU_ZERO(&allowed);
     if (cpu >= 0 && cpu < CPU_SETSIZE && pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed) == 0 &&
         CPU_ISSET(cpu, &allowed) && CPU_COUNT(&allowed) > 1) {
+        allowed_ = allowed;
         CPU_CLR(cpu, &allowed);
-        pthread_attr_setaffinity_np(&attr, sizeof allowed, &allowed);
+        kept_ = pthread_attr_setaffinity_np(&attr, sizeof allowed, &allowed) == 0;
     }
     running_ = pthread_create(
                    &thread_, &attr,
                    [](void* self) -> void* {
-                       static_cast<ThreadOffProcessor*>(self)->fn_();
+                       auto& t = *static_cast<ThreadOffProcessor*>(self);
+                       t.fn_();
+                       std::unique_lock<std::mutex> lock(t.endMutex_);
+                       t.endAllowed_.wait(lock, [&t] { return t.mayEnd_; });
                        return nullptr;
                    },
                    this) == 0;
@@ -223,6 +227,13 @@ ThreadOffProcessor::~ThreadOffProcessor() { join(); }
 
 void ThreadOffProcessor::join() {
     if (!running_) return;
+    if (kept_) pthread_setaffinity_np(thread_, sizeof allowed_, &allowed_);
+    kept_ = false;
+    {
+        std::lock_guard<std::mutex> lock(endMutex_);
+        mayEnd_ = true;
+    }
+    endAllowed_.notify_one();
     pthread_join(thread_, nullptr);
     running_ = false;
 }

@@ -9,11 +9,14 @@
 // spell pass without waiting it out), are the only things they can change.
 #include <QApplication>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include <pthread.h>
+#include <sched.h>
 
 #include "core/runtime.h"
 #include "platform/platform.h"
@@ -69,8 +72,10 @@ _FcConfig* readFontConfiguration();
 // the others it may use from its start, so that the two run side by side:
 // on a busy machine a new thread is put on its starter's processor, and the
 // two then take turns there until it ends. Where no other is allowed (or
-// cpu is not one of those allowed) it may use all those allowed. Joined
-// when destroyed.
+// cpu is not one of those allowed) it may use all those allowed. Once it is
+// waited for, it may use all those allowed again: the waiter's processor,
+// which the wait leaves free, among them (on a busy machine the others may
+// all be taken). Joined when destroyed.
 class ThreadOffProcessor {
 public:
     // Runs fn on the thread (at once, on the caller's, when none can be made).
@@ -85,6 +90,13 @@ private:
     std::function<void()> fn_;
     pthread_t thread_{};
     bool running_ = false;
+    bool kept_ = false;    // kept off a processor it was allowed
+    cpu_set_t allowed_{};  // what it was allowed before (when kept_)
+    // The thread ends only once its waiter let it (it is still there to be
+    // given its processors back).
+    std::mutex endMutex_;
+    std::condition_variable endAllowed_;
+    bool mayEnd_ = false;
 };
 
 // Starts reading the system's font configuration on a thread of its own,

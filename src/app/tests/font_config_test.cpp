@@ -6,6 +6,8 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -146,11 +148,16 @@ TEST(FontConfiguration, TheOneReadAheadIsCurrentOnceReady) {
 }
 
 // The affinity of a thread made off that processor, as its own function
-// finds it.
+// finds it before it is waited for.
 cpu_set_t offProcessor(int cpu) {
     cpu_set_t got;
     CPU_ZERO(&got);
-    app::ThreadOffProcessor t(cpu, [&] { pthread_getaffinity_np(pthread_self(), sizeof got, &got); });
+    std::atomic<bool> read{false};
+    app::ThreadOffProcessor t(cpu, [&] {
+        pthread_getaffinity_np(pthread_self(), sizeof got, &got);
+        read = true;
+    });
+    while (!read) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     t.join();
     return got;
 }
@@ -185,6 +192,37 @@ TEST(FontConfiguration, TheReadingThreadLeavesItsStartersProcessor) {
     left = offProcessor(cpus[1]);
     EXPECT_TRUE(CPU_EQUAL(&left, &one));
     pthread_setaffinity_np(pthread_self(), sizeof was, &was);
+}
+
+// Waited for, the thread may go to its starter's processor, which the wait
+// leaves free: on a busy machine the others it may use can all be taken.
+TEST(FontConfiguration, TheReadingThreadMayTakeItsWaitersProcessor) {
+    cpu_set_t was;
+    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof was, &was), 0);
+    if (CPU_COUNT(&was) < 2) GTEST_SKIP() << "fewer than two processors allowed";
+    int starter = -1;
+    for (int c = 0; c < CPU_SETSIZE && starter < 0; ++c)
+        if (CPU_ISSET(c, &was)) starter = c;
+    std::atomic<bool> started{false};
+    bool offAtFirst = false, onceWaitedFor = false;
+    app::ThreadOffProcessor t(starter, [&] {
+        const auto mayUseStarters = [&] {
+            cpu_set_t now;
+            CPU_ZERO(&now);
+            return pthread_getaffinity_np(pthread_self(), sizeof now, &now) == 0 && CPU_ISSET(starter, &now);
+        };
+        offAtFirst = !mayUseStarters();
+        started = true;
+        // (Until the starter waits for it, or for long enough to tell that
+        // it never may.)
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(onceWaitedFor = mayUseStarters()) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    t.join();
+    EXPECT_TRUE(offAtFirst);
+    EXPECT_TRUE(onceWaitedFor);
 }
 
 }  // namespace
