@@ -782,6 +782,14 @@ private:
         seen.push_back({{"name", name}, {"open_frame_ms", opening}, {"frame_ms", r.busiestMs}, {"cpu", r.cpuPercent},
                         {"opening_counts", openingCounts}, {"idle", !during}});
         bench::spin(during ? 300 : 0);
+        // The typing's last round runs past the idle: the step after the
+        // visit waits for its keys, and their delivery, before it types or
+        // taps, or a late backspace would land in what that step typed.
+        if (keys_) {
+            bench::spin(5000, [&] { return !keys_ || !keys_->isActive(); });
+            QCoreApplication::sendPostedEvents();
+            keys_ = nullptr;
+        }
     }
 
     // The closing of a panel, measured as an opening is: close() taps what
@@ -804,6 +812,7 @@ private:
         QPointer<QWidget> w = driver_->terminal().view().widgetOf(*driver_->find(input));
         require(w != nullptr, "no widget over " + input);
         auto* keys = new QTimer(&app_);
+        keys_ = keys;
         auto n = std::make_shared<int>(0);
         QObject::connect(keys, &QTimer::timeout, [keys, n, ms, w] {
             if (w) {
@@ -916,6 +925,8 @@ private:
 
     ProbeApp& app_;
     double scale_;
+    // The timer of the typing under way, if one is (see typing).
+    QPointer<QTimer> keys_;
     bool infoOnly_ = false;
     std::terminate_handler previousTerminate_ = nullptr;
     std::string page_ = "fortune_info_page";  // the information page of the game measured
