@@ -3335,7 +3335,10 @@ bool prepareArt(const Control& root, const QTransform& view, double budgetMs, QS
     std::function<void(const Control&, const PreparedFrom&)> panels = [&](const Control& c, const PreparedFrom& parent) {
         const PreparedFrom mine = preparedFrom(c, parent);
         if (mine.panel) {
-            run.panels.push_back(mine.onDevice.mapRect(localRect(c)).toAlignedRect());
+            // (One over all the screen, an information page, is taken to hide
+            // all under it: nothing of that is read ahead for it.)
+            const QRect on = mine.onDevice.mapRect(localRect(c)).toAlignedRect();
+            if (!on.contains(run.device)) run.panels.push_back(on);
             return;
         }
         if (c.visible)

@@ -1536,6 +1536,18 @@ TEST_F(ViewTest, APanelOpenedOverABackgroundOnDiskReadsOnlyWhatShowsOfTheirFiles
             EXPECT_LE(art::pixelBytesRead() - before, k.mostRead) << k.name << ": read from the files as it opened";
         }
     }
+    // A panel over all the screen (a page) leaves what lies under it on the disk.
+    ++n;
+    freshView();
+    st.setCurrent(n);
+    build(st.screen(n), false, true).setBounds(0, 0, 1280, 720);
+    shownNow(*view);
+    QElapsedTimer waited;
+    waited.start();
+    while (view->preparing() && waited.elapsed() < 3000) QTest::qWait(5);
+    const QImage* sky = picture("t/sky", 640, 360);
+    ASSERT_TRUE(sky && art::onDisk(*sky));
+    EXPECT_EQ(art::keptPixels(*sky), nullptr) << "read ahead under a page";
 }
 
 // The opaque tiles of a raster are those whose every pixel is fully opaque,
