@@ -514,16 +514,18 @@ bool readIntoDevice(QPainter& p, const QPoint& at, const QImage& img, const QRec
     if (p.hasClipping()) reach &= p.clipRegion().translated(static_cast<int>(dx), static_cast<int>(dy));
     const QRegion system = engine->systemClip();
     if (!system.isEmpty()) reach &= system;
-    // (Where what is drawn later puts opaque pixels over all it reads.)
+    constexpr int kRectanglesRead = 32;  // (more: drawn, through the clip)
+    // (Where what is drawn later puts opaque pixels over all it reads; not
+    // where that cuts it into more rectangles than are read.)
     if (g_hiddenAfter && !reach.isEmpty()) {
         const QRegion& hidden = g_hiddenAfter->get();
-        if (!hidden.isEmpty()) reach -= hidden;
-        if (reach.isEmpty()) {
+        const QRegion shown = hidden.isEmpty() ? reach : reach - hidden;
+        if (shown.isEmpty()) {
             ++g_readsIntoDevice;
             return true;
         }
+        if (shown.rectCount() <= kRectanglesRead) reach = shown;
     }
-    constexpr int kRectanglesRead = 32;  // (more: drawn, through the clip)
     if (reach.rectCount() > kRectanglesRead) return false;
     // (The engine draws into the same rows, at once: what it drew before is there.)
     uchar* const bits = const_cast<uchar*>(device.constBits());
