@@ -2296,10 +2296,16 @@ bool copiedStraight(QPainter& p, const QRect& area, const QImage& img, const QPo
 // of the picture; false when it cannot (the picture is to be made anew).
 bool layersRedrawnInPlace(Layers& l, const Control& root, const std::vector<const Control*>& counted,
                           std::uint64_t base, const std::function<const QRectF*(const Control&)>& areaOf) {
-    if (!l.made || l.base != base || counted != l.counted || l.looks.size() != counted.size()) return false;
+    if (!l.made || l.base != base || l.looks.size() != l.counted.size()) return false;
     std::vector<std::uint64_t> looks(counted.size());
     std::vector<QRect> areas(counted.size());
     QRect changed;
+    // A child that comes to reach the picture (a pointer that shows over
+    // it) drew nothing in it, and one that no longer reaches it is drawn
+    // again where it lay.
+    const auto before = [&](const Control* c) {
+        return static_cast<std::size_t>(std::find(l.counted.begin(), l.counted.end(), c) - l.counted.begin());
+    };
     for (std::size_t i = 0; i < counted.size(); ++i) {
         std::uint64_t h = 1469598103934665603ULL;
         signRec(*counted[i], h);
@@ -2307,8 +2313,12 @@ bool layersRedrawnInPlace(Layers& l, const Control& root, const std::vector<cons
         const QRectF* a = areaOf(*counted[i]);
         if (!a) return false;
         areas[i] = l.onDevice.mapRect(*a).toAlignedRect().adjusted(-1, -1, 1, 1);
-        if (h != l.looks[i]) changed |= areas[i] | l.areas[i];
+        const std::size_t j = before(counted[i]);
+        if (j == l.counted.size()) changed |= areas[i];
+        else if (h != l.looks[j]) changed |= areas[i] | l.areas[j];
     }
+    for (std::size_t j = 0; j < l.counted.size(); ++j)
+        if (std::find(counted.begin(), counted.end(), l.counted[j]) == counted.end()) changed |= l.areas[j];
     changed &= l.device;
     if (qint64(changed.width()) * changed.height() * 4 > qint64(l.device.width()) * l.device.height()) return false;
     if (!changed.isEmpty()) {
@@ -2349,6 +2359,7 @@ bool layersRedrawnInPlace(Layers& l, const Control& root, const std::vector<cons
                     if (qAlpha(line[x]) != 255) return false;
             }
     }
+    l.counted = counted;
     l.looks = std::move(looks);
     l.areas = std::move(areas);
     ++g_layersRedrawnInPlace;

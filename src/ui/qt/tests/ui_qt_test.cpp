@@ -4268,24 +4268,31 @@ TEST_F(ViewTest, AreasPaintedOnceBesideARoundLeaveItsChangesKept) {
 }
 
 // A picture that stands still shows over clips playing round and round
-// (a pointer over falling coins, with its digits) after their round was
-// seen and before it was learnt, mid-round: the round after it is learnt
-// (the poses seen before it count as seen) and the one after that put down
-// from what changed, not seen all over again first. At every frame the
-// screen is, pixel for pixel, what a view that learnt nothing shows.
+// (a pointer with its digits, over falling coins and a wheel at rest under
+// them) after their round was seen and before it was learnt, mid-round:
+// the round after it is learnt (the poses seen before it count as seen) and
+// the one after that put down from what changed, not seen all over again
+// first; the picture of what lies under the coins is drawn again where the
+// pointer shows alone, the wheel not turned again for it. At every frame
+// the screen is, pixel for pixel, what a view that learnt nothing shows.
 TEST_F(ViewTest, APictureShownOverARoundSeenLeavesItToBeLearntAtOnce) {
     stripedBackground();
     coinsArt();
+    discArt();
     svg(QStringLiteral("t/pointer.svg"), QStringLiteral("<path d='M0 0 L100 0 L50 60 Z' fill='#C02040'/>"));
     const auto build = [](Control& screen, bool pointerShown, int pose) {
         place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
-        Control& coins = placeArt(screen, "coins", 420, 140, 150, 420, "t/coins", 4);
-        coins.gotoAndStop(pose);
+        Control& wheel = place(screen, Kind::Clip, "wheel", 380, 300, 240, 240);
+        wheel.skin = "t/disc";
+        wheel.originX = wheel.originY = 120;
+        wheel.rotation = 33;
         Control& pointer = placeArt(screen, "pointer", 440, 120, 100, 60, "t/pointer");
         Control& digit = place(pointer, Kind::Text, "digit", 30, 4, 40, 30);
         digit.style.size = 20;
         digit.text = "7";
         pointer.visible = pointerShown;
+        Control& coins = placeArt(screen, "coins", 420, 140, 150, 420, "t/coins", 4);
+        coins.gotoAndStop(pose);
         return std::make_pair(&coins, &pointer);
     };
     auto [coins, pointer] = build(root(), false, 1);
@@ -4308,7 +4315,10 @@ TEST_F(ViewTest, APictureShownOverARoundSeenLeavesItToBeLearntAtOnce) {
     pointer->visible = true;
     pointer->touch();
     frames(1, "the pointer shown");
+    const int turned = turnsDrawnInPaints(), inPlace = layersDrawnInPlace();
     frames(4, "the round learnt");
+    EXPECT_EQ(turnsDrawnInPaints(), turned) << "the wheel under the coins was drawn turned again";
+    EXPECT_GE(layersDrawnInPlace() - inPlace, 1) << "what lies under the coins was not drawn again where the pointer shows";
     const int before = paintsFromChanges();
     frames(4, "the round after");
     EXPECT_EQ(paintsFromChanges() - before, 4) << "the round was seen again before it was learnt";
