@@ -6,6 +6,10 @@
 //                          10,000 tickets, and another draw with them loaded
 //   bench_terminal lobby MS  the lobby's idle alone, MS milliseconds of it (the
 //                          figure of the run's lobby, measured as it measures it)
+//   bench_terminal history  the 1,000- and 10,000-ticket replies alone, loaded one
+//                          after the other in the 0-9 wheel game's information page
+//                          as soon as its board opens (each measured as the run
+//                          measures it)
 //   bench_terminal info [ROWS]  the information page's idles alone, with no ticket and
 //                          with 10,000 (or ROWS; 0: the second stretch with none
 //                          loaded, named info_none), after a draw as in the run
@@ -239,6 +243,26 @@ public:
         idle("countdown_10000", 3000);
         require(e2e::waitUntil([&] { return lastTick_ > 0; }, (kDraw + 10) * 1000), "no last tick");
         idle("spin_10000", 4500);
+        app_.afterEvent = nullptr;
+        return f_;
+    }
+
+    // The history replies of the run alone: the game's information page
+    // opened as soon as its board opens, no draw and no idle before.
+    Json histories() {
+        require(server_.start({"--draw-seconds", "85=" + QString::number(kDraw), "--seed", "5"}), server_.error());
+        logIn();
+        app_.afterEvent = [this](const bench::Span& s) { watch(s); };
+        driver_->tap("Lobby_Pannel.Zorla_SingleChance");
+        require(driver_->waitScreen(3), "no game screen: " + driver_->text("error_txt"));
+        // (Entered in the last seconds of a draw, the board opens with the next.)
+        require(e2e::waitUntil([&] { return driver_->pressable("buy_btn"); }, 15000), "the board did not open");
+        bench::spin(500);
+        driver_->tap("fortune_info_btn");
+        require(e2e::waitUntil([&] { return visible("fortune_info_page"); }), "no information page");
+        bench::spin(1000);
+        history(1000);
+        history(10000);
         app_.afterEvent = nullptr;
         return f_;
     }
@@ -952,6 +976,11 @@ int main(int argc, char** argv) {
     if (mode == "lobby") {
         Run run(app, 1.0);
         bench::report(run.go(argc > 2 ? std::max(100, std::atoi(argv[2])) : 20000));
+        return 0;
+    }
+    if (mode == "history") {
+        Run run(app, 1.0);
+        bench::report(run.histories());
         return 0;
     }
     if (mode == "info") {
