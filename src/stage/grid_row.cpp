@@ -17,10 +17,24 @@ GridRow::GridRow(GridKeys keys, std::vector<core::Json> values) : keys_(std::mov
     values_.resize(keys_->size());
 }
 
+GridRow::GridRow(GridKeys keys, std::shared_ptr<const GridTable> table, std::size_t row)
+    : keys_(std::move(keys)), table_(std::move(table)), row_(row) {
+    if (!keys_) keys_ = std::make_shared<const std::vector<std::string>>();
+}
+
+const std::vector<core::Json>& GridRow::values() const {
+    if (table_) {
+        values_ = table_->cells(row_);
+        values_.resize(keys_->size());
+        table_.reset();
+    }
+    return values_;
+}
+
 const core::Json* GridRow::find(std::string_view key) const {
     if (keys_) {
         for (std::size_t i = 0; i < keys_->size(); ++i)
-            if ((*keys_)[i] == key) return &values_[i];
+            if ((*keys_)[i] == key) return &values()[i];
         return nullptr;
     }
     if (!json_.is_object()) return nullptr;
@@ -42,7 +56,8 @@ core::Json GridRow::json() const {
     if (!keys_) return json_;
     core::Json j(core::Json::value_t::object);
     auto& cells = j.get_ref<core::Json::object_t&>();
-    for (std::size_t i = 0; i < keys_->size(); ++i) cells.emplace((*keys_)[i], values_[i]);
+    const auto& v = values();
+    for (std::size_t i = 0; i < keys_->size(); ++i) cells.emplace((*keys_)[i], v[i]);
     return j;
 }
 

@@ -2,7 +2,9 @@
 // One row of a grid: a value by data key. A row is given either as a JSON
 // object, or as values beside a list of keys that every row of a long list
 // shares (thousands of tickets then cost one value each, not an object of
-// keys each).
+// keys each), or as a row of a table held elsewhere beside those keys (its
+// values made when the row is first read: a long list shown costs the rows
+// that are looked at, not a value a cell).
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
@@ -16,6 +18,13 @@ namespace stage {
 
 using GridKeys = std::shared_ptr<const std::vector<std::string>>;
 
+// Rows held elsewhere: the values of a row, by the position of their keys.
+class GridTable {
+public:
+    virtual ~GridTable() = default;
+    virtual std::vector<core::Json> cells(std::size_t row) const = 0;
+};
+
 class GridRow {
 public:
     GridRow() = default;
@@ -24,6 +33,9 @@ public:
     GridRow(std::initializer_list<nlohmann::detail::json_ref<core::Json>> init) : json_(init) {}
     // values[i] under (*keys)[i]; a key listed twice keeps its first value.
     GridRow(GridKeys keys, std::vector<core::Json> values);
+    // Row `row` of `table`: the value under (*keys)[i] is table->cells(row)[i]
+    // (null past its values).
+    GridRow(GridKeys keys, std::shared_ptr<const GridTable> table, std::size_t row);
 
     // The value under key; null when the row has none.
     const core::Json& operator[](std::string_view key) const;
@@ -36,9 +48,14 @@ public:
     core::Json json() const;
 
 private:
+    const std::vector<core::Json>& values() const;
+
     core::Json json_;
     GridKeys keys_;
-    std::vector<core::Json> values_;
+    // With a table: made from it when first read.
+    mutable std::vector<core::Json> values_;
+    mutable std::shared_ptr<const GridTable> table_;
+    std::size_t row_ = 0;
 };
 
 bool operator==(const GridRow& a, const GridRow& b);

@@ -1,5 +1,7 @@
 #include "games/common/info_page.h"
 
+#include <array>
+
 #include "core/dates.h"
 #include "shell/terminal_app.h"
 
@@ -82,8 +84,8 @@ InfoPage::InfoPage(shell::InfoPage& panels, InfoPageRules rules, InfoPageLink li
 
 void InfoPage::clearLists() {
     results_.clear();
-    summary_.clear();
-    summaryReply_.reset();
+    summary_.reset();
+    summaryRows_.clear();
 }
 
 void InfoPage::setup() {
@@ -302,33 +304,6 @@ struct TicketValues {
     const core::Json &id, &drawNo, &play, &win, &claim, &result, &bonus, &drawTime, &ticketTime;
 };
 
-std::size_t ticketCount(const core::Json& reply, const InfoPageRules& rules) {
-    const auto& list = key(reply, rules.summaryShape == SummaryShape::ParallelLists ? "game_id" : "data");
-    return list.is_array() ? list.size() : 0;
-}
-
-// Calls each with every ticket of the reply in the rules' shape, in order.
-template <typename Each>
-void eachTicket(const core::Json& reply, const InfoPageRules& rules, Each&& each) {
-    const char* bonusKey = rules.bonusKey.c_str();
-    if (rules.summaryShape == SummaryShape::ParallelLists) {
-        const auto& ids = key(reply, "game_id");
-        if (!ids.is_array()) return;
-        const auto &drawNos = key(reply, "game_play"), &plays = key(reply, "play"), &wins = key(reply, "win"),
-                   &claims = key(reply, "claim"), &results = key(reply, "result"), &bonuses = key(reply, bonusKey),
-                   &drawTimes = key(reply, "draw_time"), &ticketTimes = key(reply, "ticket_time");
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            each(TicketValues{ids[i], at(drawNos, i), at(plays, i), at(wins, i), at(claims, i), at(results, i),
-                              at(bonuses, i), at(drawTimes, i), at(ticketTimes, i)});
-    } else {
-        const auto& data = key(reply, "data");
-        if (!data.is_array()) return;
-        for (const auto& d : data)
-            each(TicketValues{key(d, "game_id"), key(d, "game_play"), key(d, "play"), key(d, "win"), key(d, "claim"),
-                              key(d, "result"), key(d, bonusKey), key(d, "draw_time"), key(d, "ticket_time")});
-    }
-}
-
 // A time of the reply as the grid shows it (its text read in place).
 std::string gridTimeOf(const core::Json& v) {
     if (v.is_string()) return core::gridDateTime(v.get_ref<const std::string&>());
@@ -342,36 +317,117 @@ bool unclaimed(double winValue, const std::string& claim, const std::vector<std:
     return false;
 }
 
+// A ticket as the page reads it: the one conversion of the reply's values,
+// for the page's list of tickets and the grid's cells alike.
+SummaryRow rowOf(const TicketValues& t, const InfoPageRules::ResultText& historyResultText) {
+    SummaryRow r;
+    r.ticketId = textOf(t.id);
+    r.drawNumber = textOf(t.drawNo);
+    r.play = core::toNumber(t.play).value_or(0);
+    r.win = textOf(t.win);
+    r.winValue = core::toNumber(t.win).value_or(0);
+    r.claim = textOf(t.claim);
+    r.result = historyResultText(t.result, t.bonus);
+    r.drawTime = gridTimeOf(t.drawTime);
+    r.ticketTime = gridTimeOf(t.ticketTime);
+    return r;
+}
+
 }  // namespace
+
+// The tickets of a history reply in the rules' shape, read where they stand
+// in the reply: its lists (or its records) found once, a ticket's values by
+// its position.
+class Tickets {
+public:
+    Tickets(const core::Json& reply, const InfoPageRules& rules)
+        : records_(rules.summaryShape == SummaryShape::Records), bonusKey_(rules.bonusKey) {
+        if (records_) {
+            if (const auto& data = key(reply, "data"); data.is_array()) data_ = &data;
+            return;
+        }
+        if (const auto& ids = key(reply, "game_id"); ids.is_array()) data_ = &ids;
+        const char* names[] = {"game_play", "play", "win", "claim", "result", bonusKey_.c_str(), "draw_time",
+                               "ticket_time"};
+        for (std::size_t i = 0; i < lists_.size(); ++i) lists_[i] = &key(reply, names[i]);
+    }
+
+    std::size_t size() const { return data_ ? data_->size() : 0; }
+    TicketValues operator[](std::size_t i) const {
+        const auto& d = (*data_)[i];
+        if (records_)
+            return {key(d, "game_id"), key(d, "game_play"),      key(d, "play"),      key(d, "win"),        key(d, "claim"),
+                    key(d, "result"),  key(d, bonusKey_.c_str()), key(d, "draw_time"), key(d, "ticket_time")};
+        const auto& l = lists_;
+        return {d,           at(*l[0], i), at(*l[1], i), at(*l[2], i), at(*l[3], i),
+                at(*l[4], i), at(*l[5], i), at(*l[6], i), at(*l[7], i)};
+    }
+
+private:
+    bool records_;
+    std::string bonusKey_;
+    const core::Json* data_ = nullptr;  // the ids (lists) or the records
+    std::array<const core::Json*, 8> lists_{};  // game_play, play, win, claim, result, bonus, draw_time, ticket_time
+};
+
+// The last history reply, kept whole: the history grid's rows show its
+// tickets from it, each row's cells made from its ticket when the row is
+// first read (the grid shows a few of thousands), in the order of the grid's
+// keys (gridKeys).
+class SummaryTable : public stage::GridTable {
+public:
+    SummaryTable(core::Json reply, const InfoPageRules& rules)
+        : reply_(std::move(reply)), tickets_(reply_, rules), resultText_(rules.historyResultText) {}
+    SummaryTable(const SummaryTable&) = delete;  // its tickets point into its own reply
+    SummaryTable& operator=(const SummaryTable&) = delete;
+
+    static stage::GridKeys gridKeys(const shell::InfoPageLayout& layout) {
+        const auto& k = layout.historyKeys;
+        return std::make_shared<const std::vector<std::string>>(std::vector<std::string>{
+            k.ticketId, k.gameId, k.play, k.win, k.claim, k.result, k.drawTime, k.ticketTime});
+    }
+    const Tickets& tickets() const { return tickets_; }
+    SummaryRow row(std::size_t i) const { return rowOf(tickets_[i], resultText_); }
+    std::vector<core::Json> cells(std::size_t i) const override {
+        SummaryRow r = row(i);
+        std::vector<core::Json> c;
+        c.reserve(8);
+        c.emplace_back(std::move(r.ticketId));
+        c.emplace_back(std::move(r.drawNumber));
+        c.emplace_back(r.play);
+        c.emplace_back(std::move(r.win));
+        c.emplace_back(std::move(r.claim));
+        c.emplace_back(std::move(r.result));
+        c.emplace_back(std::move(r.drawTime));
+        c.emplace_back(std::move(r.ticketTime));
+        return c;
+    }
+
+private:
+    const core::Json reply_;
+    const Tickets tickets_;  // in reply_
+    InfoPageRules::ResultText resultText_;
+};
 
 bool unclaimedWin(const SummaryRow& row, const std::vector<std::string>& markers) {
     return unclaimed(row.winValue, row.claim, markers);
 }
 
 std::vector<SummaryRow> InfoPage::summaryOf(const core::Json& reply, const InfoPageRules& rules) {
+    const Tickets tickets(reply, rules);
     std::vector<SummaryRow> rows;
-    rows.reserve(ticketCount(reply, rules));
-    eachTicket(reply, rules, [&](const TicketValues& t) {
-        SummaryRow& r = rows.emplace_back();
-        r.ticketId = textOf(t.id);
-        r.drawNumber = textOf(t.drawNo);
-        r.play = core::toNumber(t.play).value_or(0);
-        r.win = textOf(t.win);
-        r.winValue = core::toNumber(t.win).value_or(0);
-        r.claim = textOf(t.claim);
-        r.result = rules.historyResultText(t.result, t.bonus);
-        r.drawTime = gridTimeOf(t.drawTime);
-        r.ticketTime = gridTimeOf(t.ticketTime);
-    });
+    rows.reserve(tickets.size());
+    for (std::size_t i = 0; i < tickets.size(); ++i) rows.push_back(rowOf(tickets[i], rules.historyResultText));
     return rows;
 }
 
 const std::vector<SummaryRow>& InfoPage::summaryRows() const {
-    if (summaryReply_) {
-        summary_ = summaryOf(*summaryReply_, rules_);
-        summaryReply_.reset();
+    if (summary_) {
+        summaryRows_.reserve(summary_->tickets().size());
+        for (std::size_t i = 0; i < summary_->tickets().size(); ++i) summaryRows_.push_back(summary_->row(i));
+        summary_.reset();
     }
-    return summary_;
+    return summaryRows_;
 }
 
 void InfoPage::onSummary(const std::string& body, bool unclaimedOnly) {
@@ -379,8 +435,8 @@ void InfoPage::onSummary(const std::string& body, bool unclaimedOnly) {
     auto reply = listReply(panels_, body, &grid);
     if (!reply) return;
     // The tickets shown before are let go first: their memory serves these.
-    summary_.clear();
-    summaryReply_.reset();
+    summary_.reset();
+    summaryRows_.clear();
     if (rules_.summaryResultIsText) {
         bool texts = true;
         if (rules_.summaryShape == SummaryShape::Records) {
@@ -394,30 +450,21 @@ void InfoPage::onSummary(const std::string& body, bool unclaimedOnly) {
             return;
         }
     }
-    // The grid's cells made straight from the reply, each text moved into
-    // its cell, and every row under the one list of keys: a value a cell, no
-    // object of keys a ticket. The tickets' own list (summaryRows) is read
-    // from the reply kept when it is first asked for.
-    const auto& k = rules_.layout.historyKeys;
-    const auto keys = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{
-        k.ticketId, k.gameId, k.play, k.win, k.claim, k.result, k.drawTime, k.ticketTime});
-    grid.rows.reserve(ticketCount(*reply, rules_));
-    eachTicket(*reply, rules_, [&](const TicketValues& t) {
-        std::string claim = textOf(t.claim);
-        if (unclaimedOnly && !unclaimed(core::toNumber(t.win).value_or(0), claim, rules_.unclaimedMarkers)) return;
-        std::vector<core::Json> cells;
-        cells.reserve(keys->size());
-        cells.emplace_back(textOf(t.id));
-        cells.emplace_back(textOf(t.drawNo));
-        cells.emplace_back(core::toNumber(t.play).value_or(0));
-        cells.emplace_back(textOf(t.win));
-        cells.emplace_back(std::move(claim));
-        cells.emplace_back(rules_.historyResultText(t.result, t.bonus));
-        cells.emplace_back(gridTimeOf(t.drawTime));
-        cells.emplace_back(gridTimeOf(t.ticketTime));
-        grid.rows.emplace_back(keys, std::move(cells));
-    });
-    summaryReply_ = std::move(reply);
+    // A row a ticket, under the one list of keys, its cells made from the
+    // reply kept when the row is first read. The tickets' own list
+    // (summaryRows) is read from it when first asked for.
+    auto table = std::make_shared<const SummaryTable>(std::move(*reply), rules_);
+    const auto keys = SummaryTable::gridKeys(rules_.layout);
+    const Tickets& tickets = table->tickets();
+    grid.rows.reserve(tickets.size());
+    for (std::size_t i = 0; i < tickets.size(); ++i) {
+        if (unclaimedOnly) {
+            const TicketValues t = tickets[i];
+            if (!unclaimed(core::toNumber(t.win).value_or(0), textOf(t.claim), rules_.unclaimedMarkers)) continue;
+        }
+        grid.rows.emplace_back(keys, table, i);
+    }
+    summary_ = std::move(table);
     grid.touch();
 }
 

@@ -12,6 +12,7 @@
 // whose list request is out (the tickets, the unclaimed tickets, the
 // results, the report) sends nothing.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 namespace shell { class TerminalApp; }
 
 namespace games::common {
+
+class SummaryTable;
 
 // ------------------------------------------------------------------ dates
 
@@ -232,9 +235,10 @@ private:
     InfoPageLink link_;
     std::vector<ResultRow> results_;
     // The last history reply read, kept until its tickets are first asked
-    // for (summary_ then holds them): the grid's cells are made straight from it.
-    mutable std::optional<core::Json> summaryReply_;
-    mutable std::vector<SummaryRow> summary_;
+    // for (summaryRows_ then holds them); the grid's rows show its tickets
+    // from it.
+    mutable std::shared_ptr<const SummaryTable> summary_;
+    mutable std::vector<SummaryRow> summaryRows_;
     double operatorPoints_ = 0;
     shell::PressGuard presses_;
 };

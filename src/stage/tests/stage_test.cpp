@@ -492,6 +492,35 @@ TEST(GridRow, KeyedRowsReadAsTheirObject) {
     EXPECT_EQ(odd.find("0"), nullptr);
 }
 
+// A row of a table held elsewhere reads as the same row given with its
+// values; its cells are made when the row is first read, once, and a row
+// never read makes none.
+TEST(GridRow, TableRowsMakeTheirCellsWhenFirstRead) {
+    struct Table : stage::GridTable {
+        mutable int made = 0;
+        std::vector<core::Json> cells(std::size_t row) const override {
+            ++made;
+            return {"T-" + std::to_string(row), 10 * row};  // the third key's value left out: null
+        }
+    };
+    auto table = std::make_shared<Table>();
+    auto keys = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"id", "win", "id"});
+    std::vector<stage::GridRow> rows;
+    for (std::size_t i = 0; i < 1000; ++i) rows.emplace_back(keys, table, i);
+    EXPECT_EQ(table->made, 0);
+    EXPECT_EQ(rows[7]["id"], "T-7");  // a key listed twice keeps its first value
+    EXPECT_EQ(table->made, 1);
+    EXPECT_EQ(rows[7].at("win"), 70);
+    EXPECT_EQ(rows[7].find("absent"), nullptr);
+    EXPECT_EQ(table->made, 1) << "made once";
+    EXPECT_EQ(rows[9], stage::GridRow(keys, {"T-9", 90}));
+    EXPECT_EQ(core::Json(rows[3]), (core::Json{{"id", "T-3"}, {"win", 30}}));
+    EXPECT_EQ(table->made, 3);
+    // A row read keeps its cells when the table is let go.
+    table.reset();
+    EXPECT_EQ(rows[7]["win"], 70);
+}
+
 // A walk that stops goes on from the control and the step of its work it
 // stopped at, with what the controls above hand down worked out on the way:
 // for any budget of steps a walk, the walks together take every control's

@@ -256,9 +256,173 @@ TEST(InfoPageHistory, TheGridShowsTheTicketsAsSummaryOfReadsThem) {
     }
 }
 
-// A reply's tickets are read once for the grid; their list is read from the
-// reply only when it is asked for, once, and always of the last reply.
-TEST(InfoPageHistory, TheTicketsListIsReadWhenAskedFromTheLastReply) {
+Json rowJson(const SummaryRow& r) {
+    return {{"id", r.ticketId}, {"draw", r.drawNumber}, {"play", r.play},     {"win", r.win},
+            {"winValue", r.winValue}, {"claim", r.claim}, {"result", r.result}, {"drawTime", r.drawTime},
+            {"ticketTime", r.ticketTime}};
+}
+
+// What the page shows and holds after a reply.
+struct Shown {
+    std::vector<Json> grid, list;
+    std::string message;
+    bool operator==(const Shown&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Shown& s) {
+    return os << "grid " << Json(s.grid) << " list " << Json(s.list) << " message '" << s.message << "'";
+}
+
+// The page reads a history reply's text as summaryOf reads its tree, errors
+// and all: a text that is not JSON, or not an object, changes nothing; an
+// object empties the grid; one whose status is not the JSON true tells "No
+// data found !!!" and keeps the list; one whose results are not all texts
+// (for the games that want texts) leaves both empty; a key given twice counts
+// as its last value; values of any kind, nested or left out, read as in the
+// tree. Each case is read over a page that holds two tickets already.
+TEST(InfoPageHistory, TheReplysTextReadsAsItsTree) {
+    struct Case {
+        const char* what;
+        SummaryShape shape;
+        std::string body;
+    };
+    const std::string record =
+        R"({"game_id":4000000001,"game_play":"12","play":"2.5","win":36,"claim":"No","result":{"a":[1,{"b":null}]},)"
+        R"("double_bonus":"3","draw_time":"2026-03-05 13:07:09","ticket_time":7})";
+    const Case cases[] = {
+        {"not JSON", SummaryShape::ParallelLists, "not json"},
+        {"empty", SummaryShape::ParallelLists, ""},
+        {"cut short", SummaryShape::ParallelLists, R"({"status":true,"game_id":["A","B")"},
+        {"text after it", SummaryShape::ParallelLists, R"({"status":true,"game_id":["A"]} x)"},
+        {"bad text", SummaryShape::ParallelLists, "{\"status\":true,\"game_id\":[\"\x01\"]}"},
+        {"a number too big", SummaryShape::ParallelLists, R"({"status":true,"game_id":["A"],"play":[1e400]})"},
+        {"a list", SummaryShape::ParallelLists, R"([{"status":true}])"},
+        {"a number", SummaryShape::ParallelLists, "5"},
+        {"a text", SummaryShape::ParallelLists, R"("x")"},
+        {"no status", SummaryShape::ParallelLists, R"({"game_id":["A"]})"},
+        {"status as text", SummaryShape::ParallelLists, R"({"status":"true","game_id":["A"]})"},
+        {"status 1", SummaryShape::ParallelLists, R"({"status":1,"game_id":["A"]})"},
+        {"status false", SummaryShape::ParallelLists, R"({"status":false,"game_id":["A"]})"},
+        {"status as a list", SummaryShape::ParallelLists, R"({"status":[true],"game_id":["A"]})"},
+        {"status true then false", SummaryShape::ParallelLists, R"({"status":true,"game_id":["A"],"status":false})"},
+        {"status false then true", SummaryShape::ParallelLists, R"({"status":false,"status":true,"game_id":["A"]})"},
+        {"status true then a list", SummaryShape::ParallelLists, R"({"status":true,"game_id":["A"],"status":[true]})"},
+        {"lists", SummaryShape::ParallelLists, kSummary.dump()},
+        {"lists, keys in another order", SummaryShape::ParallelLists,
+         R"({"win":["180","0"],"claim":["No","No"],"game_id":["T-1","T-2"],"status":true,"play":[1,2]})"},
+        {"no tickets", SummaryShape::ParallelLists, R"({"status":true,"game_id":[]})"},
+        {"no ids", SummaryShape::ParallelLists, R"({"status":true,"game_id":"A","win":["5"]})"},
+        {"ids as an object", SummaryShape::ParallelLists, R"({"status":true,"game_id":{"0":"A"},"win":["5"]})"},
+        {"short lists, a list left out, lists longer than the ids", SummaryShape::ParallelLists,
+         R"({"status":true,"game_id":["A","B",null],"win":["5"],"claim":"No","draw_time":[1.5,"2026-03-05 12:00:00","x","y"],)"
+         R"("result":["1","2","3","4","5"]})"},
+        {"values of every kind", SummaryShape::ParallelLists,
+         R"({"status":true,"game_id":[18446744073709551615,-5,2.50,true,null,"T-\u00e9\"q\""],)"
+         R"("game_play":[1e3,"7",false,[1],{"a":1},-0.0],"play":["2.5"," 3 ","x",4,1e2,null],)"
+         R"("win":[9007199254740993,"1e1",0.1,"-2",[],{}],"claim":["No",["No"],{"No":1},"Yes",1,"No"],)"
+         R"("result":[{"a":[1,{"b":null}]},[2,[3]],7,"",null,"9"],"double_bonus":[[],{"x":{}},"2",1.5,true,null],)"
+         R"("draw_time":["2026-03-05 13:07:09","2026-03-05",20260305,null,"",["2026"]],"ticket_time":[1,2,3,4,5,6]})"},
+        {"ids given twice, the last shorter", SummaryShape::ParallelLists,
+         R"({"status":true,"game_id":["A","B","C"],"win":["1","2","3"],"game_id":["X"]})"},
+        {"ids given twice, the last no list", SummaryShape::ParallelLists,
+         R"({"status":true,"game_id":["A","B"],"win":["1","2"],"game_id":"X"})"},
+        {"a list given twice, the last shorter", SummaryShape::ParallelLists,
+         R"({"status":true,"game_id":["A","B","C"],"win":["1","2","3"],"claim":["No","No"],"win":["9"],"claim":5})"},
+        {"results given twice", SummaryShape::ParallelLists,
+         R"({"status":true,"result":["1","2","3"],"double_bonus":[2,2,2],"game_id":["A","B","C"],"result":["7"]})"},
+        {"other keys, nested", SummaryShape::ParallelLists,
+         R"({"msg":{"game_id":["Z"],"status":false},"status":true,"extra":[[{"game_id":1}]],"game_id":["A"],"data":[{"game_id":"R"}]})"},
+        {"records", SummaryShape::Records,
+         R"({"status":true,"data":[)" + record + R"(,{},5,"x",[1,[2]],null,{"game_id":"B","claim":"No","win":"4"}]})"},
+        {"records, keys given twice", SummaryShape::Records,
+         R"({"status":true,"data":[{"game_id":"A","win":"1","game_id":"B","result":[1],"result":"7","claim":"No"}]})"},
+        {"records given twice", SummaryShape::Records,
+         R"({"status":true,"data":[{"game_id":"A"},{"game_id":"B"}],"data":[{"game_id":"C"}]})"},
+        {"records given twice, the last no list", SummaryShape::Records,
+         R"({"status":true,"data":[{"game_id":"A"}],"data":{"game_id":"C"}})"},
+        {"no records", SummaryShape::Records, R"({"status":true,"game_id":["A"],"data":"A"})"},
+        {"records inside records", SummaryShape::Records,
+         R"({"status":true,"data":[{"game_id":"A","data":[{"game_id":"B"}],"x":{"game_id":"C"}}]})"},
+    };
+    struct Rules {
+        const char* what;
+        std::function<void(InfoPageRules&)> change;
+    };
+    const Rules variants[] = {
+        {"the game's own", [](InfoPageRules&) {}},
+        {"results that must be texts", [](InfoPageRules& r) { r.summaryResultIsText = true; }},
+        {"the bonus under the result's key",
+         [](InfoPageRules& r) {
+             r.bonusKey = "result";
+             r.historyResultText = [](const Json& result, const Json& bonus) {
+                 return result.dump() + "/" + bonus.dump();
+             };
+         }},
+        {"the bonus under the ids' key", [](InfoPageRules& r) { r.bonusKey = "game_id"; }},
+    };
+    const Json before = {{"status", true}, {"game_id", {"OLD-1", "OLD-2"}}, {"win", {"5", "0"}}, {"claim", {"No", "No"}}};
+    for (const auto& v : variants)
+        for (const auto& c : cases)
+            for (bool unclaimedOnly : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + v.what + (unclaimedOnly ? ", unclaimed" : ""));
+                InfoPageRules rules = sc::scInfoRules();
+                rules.summaryShape = c.shape;
+                v.change(rules);
+                if (c.shape == SummaryShape::Records) rules.summaryShape = SummaryShape::Records;
+                Page p(rules);
+                p.page->reloadHistory();
+                p.reply(c.shape == SummaryShape::Records
+                            ? Json{{"status", true}, {"data", {{{"game_id", "OLD-1"}, {"win", "5"}, {"claim", "No"}}}}}
+                            : before);
+                p.page->setMessage("before");
+                const auto& grid = p.history("history_grid");
+                auto shown = [&] {
+                    Shown s;
+                    for (const auto& r : grid.rows) s.grid.push_back(r.json());
+                    for (const auto& r : p.page->summaryRows()) s.list.push_back(rowJson(r));
+                    s.message = p.panels.messageLine().text;
+                    return s;
+                };
+                // What the reply's tree gives.
+                Shown want = shown();
+                const auto tree = core::parseJson(c.body);
+                if (tree && tree->is_object()) {
+                    want.grid.clear();
+                    if (!core::statusIsTrue(*tree)) {
+                        want.message = "No data found !!!";
+                    } else {
+                        bool texts = true;
+                        if (c.shape == SummaryShape::Records) {
+                            if (tree->contains("data") && (*tree)["data"].is_array())
+                                for (const auto& d : (*tree)["data"])
+                                    texts = texts && d.is_object() && d.contains("result") && d["result"].is_string();
+                        } else if (tree->contains("result") && (*tree)["result"].is_array()) {
+                            for (const auto& r : (*tree)["result"]) texts = texts && r.is_string();
+                        }
+                        want.list.clear();
+                        if (texts || !rules.summaryResultIsText) {
+                            const auto& k = rules.layout.historyKeys;
+                            for (const auto& r : InfoPage::summaryOf(*tree, rules)) {
+                                want.list.push_back(rowJson(r));
+                                if (!unclaimedOnly || unclaimedWin(r, rules.unclaimedMarkers))
+                                    want.grid.push_back({{k.ticketId, r.ticketId}, {k.gameId, r.drawNumber},
+                                                         {k.play, r.play},         {k.win, r.win},
+                                                         {k.claim, r.claim},       {k.result, r.result},
+                                                         {k.drawTime, r.drawTime}, {k.ticketTime, r.ticketTime}});
+                            }
+                        }
+                    }
+                }
+                if (unclaimedOnly) p.page->reloadUnclaimed();
+                else p.page->reloadHistory();
+                p.sent.back().handlers.completed(c.body);
+                EXPECT_EQ(shown(), want);
+            }
+}
+
+// A reply's tickets are read where they stand in it: a grid row's when the
+// row is first read, the list's when it is first asked for, each once, and
+// the list always of the last reply.
+TEST(InfoPageHistory, TheTicketsAreReadFromTheReplyWhenAsked) {
     int read = 0;
     InfoPageRules rules = sc::scInfoRules();
     rules.historyResultText = [&read](const Json& result, const Json& bonus) {
@@ -268,12 +432,18 @@ TEST(InfoPageHistory, TheTicketsListIsReadWhenAskedFromTheLastReply) {
     Page p(rules);
     p.page->reloadHistory();
     p.reply(kSummary);
-    EXPECT_EQ(read, 4) << "the grid's four rows alone";
+    const auto& grid = p.history("history_grid");
+    ASSERT_EQ(grid.rows.size(), 4u);
+    EXPECT_EQ(read, 0) << "no row read yet";
+    EXPECT_EQ(grid.rows[1]["history_result"], "3 -  1X");
+    EXPECT_EQ(grid.rows[1]["history_TicketID"], "T-2");
+    EXPECT_EQ(read, 1) << "the row read, once";
     ASSERT_EQ(p.page->summaryRows().size(), 4u);
-    EXPECT_EQ(read, 8);
+    EXPECT_EQ(read, 5);
     EXPECT_EQ(p.page->summaryRows()[3].ticketId, "T-4");
     EXPECT_EQ(p.page->summaryRows()[0].result, "7 -  2X");
-    EXPECT_EQ(read, 8) << "read once";
+    EXPECT_EQ(read, 5) << "read once";
+    EXPECT_EQ(grid.rows[0]["history_result"], "7 -  2X") << "a row still reads once the list is read";
 
     // The unclaimed filter shows one row; the list holds every ticket.
     p.page->reloadUnclaimed();
@@ -281,7 +451,7 @@ TEST(InfoPageHistory, TheTicketsListIsReadWhenAskedFromTheLastReply) {
     EXPECT_EQ(p.history("history_grid").rows.size(), 1u);
     EXPECT_EQ(p.page->summaryRows().size(), 4u);
 
-    // A reply unread replaces the one before, read or not.
+    // A reply replaces the list of the one before.
     Json two = {{"status", true}, {"game_id", {"N-1", "N-2"}}};
     p.page->reloadHistory();
     p.reply(kSummary);
