@@ -557,6 +557,7 @@ struct StageView::Impl {
     // The device's pixels of a stage area that fully opaque artwork drawn
     // after the control of a look hides (toDevice: the stage's onto them).
     QRegion hiddenAfter(const Look& look, const QRectF& area, const QTransform& toDevice);
+    bool coverStands(const Opaque& o);
     void fillBackground(QPainter& p, const QRectF& exposed);
     bool drawnAsLooked(const Control& c);
     int coverableWidgets = 0;   // visible grids, drop-downs and steppers met
@@ -1345,6 +1346,22 @@ bool StageView::Impl::drawnAsLooked(const Control& c) {
     return false;
 }
 
+namespace {
+// The device's pixels that an area on the device covers whole.
+QRect wholePixelsOf(const QRectF& d) {
+    return QRect(QPoint(int(std::ceil(d.left())), int(std::ceil(d.top()))),
+                 QPoint(int(std::floor(d.right())) - 1, int(std::floor(d.bottom())) - 1));
+}
+}  // namespace
+
+// An opaque area the last refresh found still hides what lies under it: its
+// control alive and shown, and, while a change waits for its refresh, drawn
+// as it was then.
+bool StageView::Impl::coverStands(const Opaque& o) {
+    const ControlPtr alive = std::const_pointer_cast<Control>(o.control.lock());
+    return alive && alive->effectivelyVisible() && (!refreshQueued || drawnAsLooked(*alive));
+}
+
 // The background colour where no opaque artwork will be drawn over it. While
 // a change waits for its refresh, an opaque area the last refresh found is
 // left out only where what covers it draws itself as it did then (an event
@@ -1360,14 +1377,9 @@ void StageView::Impl::fillBackground(QPainter& p, const QRectF& exposed) {
     // Filling more than needed is harmless: a few of the pictures that reach
     // the area are enough to leave out (most often one holds it all).
     int cut = 0;
-    for (const auto& [control, area, order, at] : opaque) {
-        if (!area.intersects(exposed)) continue;
-        const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
-        if (!alive || !alive->effectivelyVisible()) continue;
-        if (refreshQueued && !drawnAsLooked(*alive)) continue;
-        const QRectF d = toDevice.mapRect(area);
-        const QRect a(QPoint(int(std::ceil(d.left())), int(std::ceil(d.top()))),
-                      QPoint(int(std::floor(d.right())) - 1, int(std::floor(d.bottom())) - 1));
+    for (const Opaque& o : opaque) {
+        if (!o.area.intersects(exposed) || !coverStands(o)) continue;
+        const QRect a = wholePixelsOf(toDevice.mapRect(o.area));
         if (a.contains(all)) return;
         if (cut < 8) {
             left -= a;
@@ -1385,17 +1397,11 @@ QRegion StageView::Impl::hiddenAfter(const Look& look, const QRectF& area, const
     // (The few that hide most of the area are enough: what is left is read.)
     constexpr std::size_t kTaken = 8;
     std::vector<std::pair<double, QRect>> covers;
-    for (const auto& [control, a, order, at] : opaque) {
-        if (order <= look.order || !a.intersects(area)) continue;
-        const ControlPtr alive = std::const_pointer_cast<Control>(control.lock());
-        if (!alive || !alive->effectivelyVisible()) continue;
-        if (refreshQueued && !drawnAsLooked(*alive)) continue;
-        const QRectF in = a & area;
+    for (const Opaque& o : opaque) {
+        if (o.order <= look.order || !o.area.intersects(area) || !coverStands(o)) continue;
+        const QRectF in = o.area & area;
         // In the device's whole pixels that it covers whole, as fillBackground takes them.
-        const QRectF d = toDevice.mapRect(a);
-        covers.emplace_back(in.width() * in.height(),
-                            QRect(QPoint(int(std::ceil(d.left())), int(std::ceil(d.top()))),
-                                  QPoint(int(std::floor(d.right())) - 1, int(std::floor(d.bottom())) - 1)));
+        covers.emplace_back(in.width() * in.height(), wholePixelsOf(toDevice.mapRect(o.area)));
     }
     const std::size_t n = std::min(kTaken, covers.size());
     std::partial_sort(covers.begin(), covers.begin() + static_cast<std::ptrdiff_t>(n), covers.end(),
