@@ -1424,12 +1424,9 @@ int StageView::Impl::coverOf(const QRectF& area) const {
 
 namespace {
 // For areas of a positive width and height (a cover's, a change's): a holds
-// all of b; a and b overlap.
+// all of b.
 inline bool holds(const QRectF& a, const QRectF& b) {
     return a.left() <= b.left() && a.top() <= b.top() && a.right() >= b.right() && a.bottom() >= b.bottom();
-}
-inline bool meets(const QRectF& a, const QRectF& b) {
-    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
 }
 }  // namespace
 
@@ -1439,10 +1436,10 @@ bool StageView::Impl::hidden(const Changed& ch) {
     // Most often one opaque picture hides it all, or none reaches it.
     reaching.clear();
     for (const Hider& h : hiders) {
-        if (h.order <= ch.after || !meets(h.bounds, area)) continue;  // drawn before, or inside, what changed
+        if (h.order <= ch.after || !rectsMeet(h.bounds, area)) continue;  // drawn before, or inside, what changed
         for (const QRectF& a : *h.areas) {
             if (holds(a, area)) return true;
-            if (meets(a, area)) reaching.push_back(&a);
+            if (rectsMeet(a, area)) reaching.push_back(&a);
         }
     }
     if (reaching.empty()) return false;
