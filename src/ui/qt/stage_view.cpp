@@ -47,6 +47,7 @@
 #include "core/raised_flag.h"
 #include "platform/qt/qt_loop.h"
 #include "ui/qt/art_cache.h"
+#include "ui/qt/frame_areas.h"
 #include "ui/qt/grid_text.h"
 #include "ui/qt/stage_painter.h"
 #include "ui/qt/typing.h"
@@ -409,6 +410,11 @@ struct StageView::Impl {
     bool refreshComing = false;  // inside an event of refreshedAfter
     bool refreshPosted = false;  // a refresh call waits in the loop
     QRegion drawNow;  // painted at the end (refreshNow), once all is known
+    // drawNow is the whole areas of one marking alone (see markChanges),
+    // joined as far as they go.
+    bool drawNowWhole = false;
+    std::vector<QRect> markedOnView;  // markChanges', kept for its storage
+    WholeAreasKept wholeKept;
     // A frame's region while an update the window waited for is delivered
     // ahead of it (see showFrame).
     const QRegion* frameWaiting = nullptr;
@@ -795,68 +801,6 @@ public:
         }
     }
 
-    // The areas a paint of the region draws each on its own (see paint), as
-    // one region: an animation's frame asks for them whole (coins falling in
-    // columns side by side come as the one area round them, and a paint that
-    // draws all of an area may put down only what changed there).
-    static QRegion drawnWhole(const QRegion& region) {
-        QRegion whole = region;
-        // Till the paint would join no more of them: areas joined may join
-        // again (two pairs of columns into one area), and what changed is
-        // put down only in an area asked for whole.
-        for (int round = 0; round < 8 && whole.rectCount() > 1; ++round) {
-            const std::vector<QRect> areas = areasOf(whole);
-            if (areas.size() < 2 || areas.size() > 24) break;
-            const std::vector<QRect> join = joined(areas);
-            if (join.size() == areas.size()) break;
-            whole = QRegion();
-            for (const QRect& r : join) whole += r;
-        }
-        return whole;
-    }
-
-    // A region's rectangles as the areas that made it: the bands a region
-    // cuts a rectangle into (where others start or end beside it) joined
-    // again.
-    static std::vector<QRect> areasOf(const QRegion& region) {
-        std::vector<QRect> areas;
-        for (const QRect& r : region) {
-            auto above = std::find_if(areas.begin(), areas.end(), [&](const QRect& a) {
-                return a.left() == r.left() && a.right() == r.right() && a.bottom() + 1 == r.top();
-            });
-            if (above != areas.end()) above->setBottom(r.bottom());
-            else areas.push_back(r);
-        }
-        return areas;
-    }
-
-    // Areas close together (a row of like cells) joined where the rectangle
-    // round them is little larger than they are: each area costs a walk of
-    // the screen, and the painter's clip keeps what is drawn to the region.
-    static std::vector<QRect> joined(std::vector<QRect> areas) {
-        std::vector<qint64> pixels;
-        for (const QRect& a : areas) pixels.push_back(qint64(a.width()) * a.height());
-        for (bool again = true; again;) {
-            again = false;
-            for (std::size_t i = 0; i < areas.size() && !again; ++i)
-                for (std::size_t j = i + 1; j < areas.size() && !again; ++j) {
-                    const QRect both = areas[i] | areas[j];
-                    const qint64 held = pixels[i] + pixels[j];
-                    if (qint64(both.width()) * both.height() * 10 > held * 11) continue;
-                    bool overlaps = false;  // (no pixel is drawn twice)
-                    for (std::size_t k = 0; k < areas.size() && !overlaps; ++k)
-                        overlaps = k != i && k != j && both.intersects(areas[k]);
-                    if (overlaps) continue;
-                    areas[i] = both;
-                    pixels[i] = held;
-                    areas.erase(areas.begin() + j);
-                    pixels.erase(pixels.begin() + j);
-                    again = true;
-                }
-        }
-        return areas;
-    }
-
     // Draws what reaches the exposed stage area (empty: all of it), clipped to
     // it; device: the area of the device's pixels that this paint draws all
     // of (empty: not known).
@@ -976,6 +920,7 @@ void StageView::Impl::refresh(bool walk) {
     refreshQueued = false;
     ++passes;
     drawNow = QRegion();
+    drawNowWhole = false;
     dirty.clear();
     changes.clear();
     tableChanged = false;
@@ -995,7 +940,8 @@ void StageView::Impl::refresh(bool walk) {
         if (!moved.empty() && dirty.empty() && drawNow.isEmpty()) framesUnseen = movedUnseen();
         // (Whole areas: what plays round and round may be put down from
         // what changed in them.)
-        if (!drawNow.isEmpty()) showFrame(StageItem::drawnWhole(drawNow));
+        // (Whole as markChanges left it, unless more was marked besides.)
+        if (!drawNow.isEmpty()) showFrame(drawNowWhole ? drawNow : drawnWhole(drawNow));
         return;
     }
     logicWalked = logic;
@@ -1133,13 +1079,24 @@ void StageView::Impl::markChanges() {
     for (const Changed& ch : changes)
         if (!hidden(ch)) markDirty(ch.area, ch.exact);
     if (dirty.empty()) return;
-    QRegion marked;
-    for (const Dirty& d : dirty) marked += onView(d.area, d.exact);
+    if (moved.empty()) {
+        QRegion marked;
+        for (const Dirty& d : dirty) marked += onView(d.area, d.exact);
+        markOnView(marked);
+        return;
+    }
     // Whole areas at an animation's frame, whether it looked only at what
     // moved or walked the screen: what plays round and round may be put
     // down from what changed in them. (Else what changed apart is drawn
-    // apart, a row of cells without the gaps between them.)
-    markOnView(moved.empty() ? marked : StageItem::drawnWhole(marked));
+    // apart, a row of cells without the gaps between them.) What plays
+    // round marks the same areas again and again: their whole areas are
+    // kept by the areas marked.
+    markedOnView.clear();
+    for (const Dirty& d : dirty) markedOnView.push_back(onView(d.area, d.exact));
+    bool settled = false;
+    const bool first = drawNow.isEmpty();
+    markOnView(wholeKept.of(markedOnView, &settled));
+    drawNowWhole = paintNow && first && settled;
 }
 
 QRect StageView::Impl::onView(const QRectF& area, bool exact) const {
@@ -1148,6 +1105,7 @@ QRect StageView::Impl::onView(const QRectF& area, bool exact) const {
 }
 
 void StageView::Impl::markOnView(const QRegion& marked) {
+    drawNowWhole = false;  // (more than the whole areas of one marking, if any)
     if (paintNow) drawNow += marked;
     else if (!marked.isEmpty()) view.viewport()->update(marked);
 }
@@ -1467,7 +1425,7 @@ bool StageView::Impl::coverStale() const {
     for (const Look* w : coverable) {
         if (w->redrawn == passes) return true;
         for (const Dirty& d : dirty)
-            if (d.area.intersects(w->area)) return true;
+            if (rectsMeet(d.area, w->area)) return true;
     }
     return false;
 }

@@ -1,0 +1,94 @@
+#include "ui/qt/frame_areas.h"
+
+#include <algorithm>
+
+namespace ui::qt {
+
+std::vector<QRect> areasOf(const QRegion& region) {
+    std::vector<QRect> areas;
+    for (const QRect& r : region) {
+        auto above = std::find_if(areas.begin(), areas.end(), [&](const QRect& a) {
+            return a.left() == r.left() && a.right() == r.right() && a.bottom() + 1 == r.top();
+        });
+        if (above != areas.end()) above->setBottom(r.bottom());
+        else areas.push_back(r);
+    }
+    return areas;
+}
+
+std::vector<QRect> joined(std::vector<QRect> areas) {
+    std::vector<qint64> pixels;
+    for (const QRect& a : areas) pixels.push_back(qint64(a.width()) * a.height());
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t i = 0; i < areas.size() && !again; ++i)
+            for (std::size_t j = i + 1; j < areas.size() && !again; ++j) {
+                const QRect both = areas[i] | areas[j];
+                const qint64 held = pixels[i] + pixels[j];
+                if (qint64(both.width()) * both.height() * 10 > held * 11) continue;
+                bool overlaps = false;  // (no pixel is drawn twice)
+                for (std::size_t k = 0; k < areas.size() && !overlaps; ++k)
+                    overlaps = k != i && k != j && both.intersects(areas[k]);
+                if (overlaps) continue;
+                areas[i] = both;
+                pixels[i] = held;
+                areas.erase(areas.begin() + j);
+                pixels.erase(pixels.begin() + j);
+                again = true;
+            }
+    }
+    return areas;
+}
+
+QRegion drawnWhole(const QRegion& region, bool* settled) {
+    QRegion whole = region;
+    // Till the paint would join no more of them: areas joined may join
+    // again (two pairs of columns into one area), and what changed is put
+    // down only in an area asked for whole. (Each way out but the last
+    // round's leaves a region that a paint joins no further.)
+    bool done = whole.rectCount() <= 1;
+    for (int round = 0; round < 8 && !done; ++round) {
+        const std::vector<QRect> areas = areasOf(whole);
+        if (areas.size() < 2 || areas.size() > 24) {
+            done = true;
+            break;
+        }
+        const std::vector<QRect> join = joined(areas);
+        if (join.size() == areas.size()) {
+            done = true;
+            break;
+        }
+        whole = QRegion();
+        for (const QRect& r : join) whole += r;
+        done = whole.rectCount() <= 1;
+    }
+    if (settled) *settled = done;
+    return whole;
+}
+
+const QRegion& WholeAreasKept::of(const std::vector<QRect>& rects, bool* settled) {
+    ++uses_;
+    for (Kept& k : kept_)
+        if (k.rects == rects) {
+            k.used = uses_;
+            if (settled) *settled = k.settled;
+            return k.whole;
+        }
+    ++workedOut_;
+    QRegion marked;
+    for (const QRect& r : rects) marked += r;
+    Kept* into = nullptr;
+    if (kept_.size() < kKept) {
+        into = &kept_.emplace_back();
+    } else {
+        into = &*std::min_element(kept_.begin(), kept_.end(),
+                                  [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    }
+    into->rects = rects;
+    into->whole = drawnWhole(marked, &into->settled);
+    into->used = uses_;
+    if (settled) *settled = into->settled;
+    return into->whole;
+}
+
+}  // namespace ui::qt
