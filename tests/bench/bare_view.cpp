@@ -8,22 +8,191 @@
 //                                costs Qt and its loop alone (its idle CPU)
 //   bench_bare_view wake MS      the loop woken 30 times a second, nothing painted:
 //                                the part of that which is the wake-up alone
+// The floors of other ways to put the same square on the screen 30 times a
+// second, each with the same timer as spot (their idle CPU as spot_cpu):
+//   bench_bare_view widget-update MS   a plain full-screen widget, update() of the square
+//   bench_bare_view widget-repaint MS  the same, repaint() of the square
+//   bench_bare_view raster MS          a QRasterWindow, update() of the square (its
+//                                      paint comes with the window's update request)
+//   bench_bare_view store MS           a QWindow and its QBackingStore: the square
+//                                      painted and flushed alone, no paint event
+// and of the wake-up alone (as wake, the view shown; as wake_cpu):
+//   bench_bare_view wake-coarse MS     a repeating coarse timer (what wake uses)
+//   bench_bare_view wake-precise MS    a repeating precise timer
+//   bench_bare_view wake-single MS     a single-shot precise timer started again at
+//                                      each timeout, as the terminal's loop arms its own
+//   bench_bare_view wake-timerfd MS    a periodic timerfd read through a socket notifier
+#include <QBackingStore>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRasterWindow>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "probe.h"
 
+namespace {
+
+const QColor kBackground(0x0B, 0x1F, 0x3A);
+const QRect kSpot(600, 300, 16, 16);
+
+class PlainWidget : public QWidget {
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        p.fillRect(e->rect(), kBackground);
+    }
+};
+
+class PlainRasterWindow : public QRasterWindow {
+public:
+    std::uint64_t paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        p.fillRect(e->rect(), kBackground);
+        ++paints;
+    }
+};
+
+// A window with a backing store of its own, painted only when told.
+class StoreWindow : public QWindow {
+public:
+    StoreWindow() : store(this) { setSurfaceType(QSurface::RasterSurface); }
+    QBackingStore store;
+    std::uint64_t paints = 0;
+
+    void paint(const QRegion& region) {
+        if (!isExposed()) return;
+        if (store.size() != size()) store.resize(size());
+        store.beginPaint(region);
+        {
+            QPainter p(store.paintDevice());
+            for (const QRect& r : region) p.fillRect(r, kBackground);
+        }
+        store.endPaint();
+        store.flush(region);
+        ++paints;
+    }
+
+protected:
+    void exposeEvent(QExposeEvent*) override { paint(QRect(QPoint(), size())); }
+    void resizeEvent(QResizeEvent*) override { store.resize(size()); }
+};
+
+// The figures of 30 frames a second with tick run at each.
+template <class Tick>
+bench::Json frames30(bench::ProbeApp& app, int ms, const char* cpuName, Tick tick) {
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, tick);
+    t.start(33);
+    const auto idle = bench::measureIdle(app, ms);
+    bench::Json f;
+    f["screen_ok"] = bench::screenIsDesignSize();
+    f["frame_ms"] = idle.busiestMs;
+    f["frames"] = idle.frames;
+    f[cpuName] = idle.cpuPercent;
+    return f;
+}
+
+// The surfaces other than the graphics view; -1 for another mode.
+int otherSurface(bench::ProbeApp& app, const std::string& mode, int ms) {
+    if (mode == "widget-update" || mode == "widget-repaint") {
+        PlainWidget w;
+        w.setAttribute(Qt::WA_OpaquePaintEvent);
+        app.watchPaints(&w);
+        w.showFullScreen();
+        bench::spin(10000, [&] { return app.paints() > 0; });
+        const bool repaint = mode == "widget-repaint";
+        bench::report(frames30(app, ms, "spot_cpu", [&] {
+            if (repaint) w.repaint(kSpot);
+            else w.update(kSpot);
+        }));
+        return 0;
+    }
+    if (mode == "raster") {
+        PlainRasterWindow w;
+        app.watchPaints(nullptr, [&] { return w.paints; });
+        w.showFullScreen();
+        bench::spin(10000, [&] { return w.paints > 0; });
+        bench::report(frames30(app, ms, "spot_cpu", [&] { w.update(kSpot); }));
+        return 0;
+    }
+    if (mode == "store") {
+        StoreWindow w;
+        app.watchPaints(nullptr, [&] { return w.paints; });
+        w.showFullScreen();
+        bench::spin(10000, [&] { return w.paints > 0; });
+        bench::report(frames30(app, ms, "spot_cpu", [&] { w.paint(kSpot); }));
+        return 0;
+    }
+    return -1;
+}
+
+// The wake-ups alone with another timer than wake's; -1 for another mode.
+int otherWake(bench::ProbeApp& app, const std::string& mode, int ms) {
+    bench::Json f;
+    f["screen_ok"] = bench::screenIsDesignSize();
+    bench::Idle idle;
+    if (mode == "wake-coarse" || mode == "wake-precise") {
+        QTimer t;
+        t.setTimerType(mode == "wake-coarse" ? Qt::CoarseTimer : Qt::PreciseTimer);
+        QObject::connect(&t, &QTimer::timeout, [] {});
+        t.start(33);
+        idle = bench::measureIdle(app, ms);
+    } else if (mode == "wake-single") {
+        QTimer t;
+        t.setTimerType(Qt::PreciseTimer);
+        t.setSingleShot(true);
+        QObject::connect(&t, &QTimer::timeout, [&] { t.start(33); });
+        t.start(33);
+        idle = bench::measureIdle(app, ms);
+    } else if (mode == "wake-timerfd") {
+        const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd < 0) return 1;
+        itimerspec spec{};
+        spec.it_interval.tv_nsec = 33'000'000;
+        spec.it_value.tv_nsec = 33'000'000;
+        timerfd_settime(fd, 0, &spec, nullptr);
+        QSocketNotifier n(fd, QSocketNotifier::Read);
+        QObject::connect(&n, &QSocketNotifier::activated, [fd] {
+            std::uint64_t expired = 0;
+            [[maybe_unused]] const auto got = ::read(fd, &expired, sizeof expired);
+        });
+        idle = bench::measureIdle(app, ms);
+        n.setEnabled(false);
+        ::close(fd);
+    } else {
+        return -1;
+    }
+    f["frame_ms"] = idle.busiestMs;
+    f["frames"] = idle.frames;
+    f["wake_cpu"] = idle.cpuPercent;
+    bench::report(f);
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "paint";
     const int ms = argc > 2 ? std::atoi(argv[2]) : 5000;
     bench::ProbeApp app(argc, argv);
+    if (const int rc = otherSurface(app, mode, ms); rc >= 0) return rc;
     QGraphicsScene scene(0, 0, 1280, 720);
     QGraphicsView view(&scene);
-    view.setBackgroundBrush(QColor(0x0B, 0x1F, 0x3A));
+    view.setBackgroundBrush(kBackground);
     app.watchPaints(view.viewport());
     view.showFullScreen();
     bench::spin(10000, [&] { return app.paints() > 0; });
@@ -50,6 +219,8 @@ int main(int argc, char** argv) {
         f["frames"] = idle.frames;
         if (spot) f["spot_cpu"] = idle.cpuPercent;
         if (wake) f["wake_cpu"] = idle.cpuPercent;
+    } else if (const int rc = otherWake(app, mode, ms); rc >= 0) {
+        return rc;
     } else {
         return 2;
     }
