@@ -276,8 +276,15 @@ public:
         updateGeometries();
         viewport()->update();
     }
+    // Runs as it or its viewport is resized (a scroll bar that came or went
+    // changes the viewport's width), before it is drawn at that size.
+    std::function<void()> resized;
 
 protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QTableView::resizeEvent(e);
+        if (resized) resized();
+    }
     void paintEvent(QPaintEvent* e) override {
         bool thin = false;
         for (const QRect& r : e->region()) thin = thin || r.width() == 1 || r.height() == 1;
@@ -759,6 +766,7 @@ struct StageView::Impl {
     // first showing (styled, polished) and left hidden.
     void syncOverlay(Overlay& o, Control& c, int z, bool ahead = false);
     void sizeTable(Overlay& o, const Control& c);
+    void sizeColumns(Overlay& o);
     void parkAway(Overlay& o, bool pictureDue = true);
     void backFromAway(Overlay& o);
     void drawAway(Overlay& o);
@@ -1927,6 +1935,12 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
             w->setCornerButtonEnabled(false);
             w->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
             w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            // Rows that bring in its scroll bar (or take it away) change its
+            // viewport's width a turn after the sync that sized its columns:
+            // sized again then, they fill the table as it is drawn.
+            w->resized = [this, weak] {
+                if (auto op = weak.lock(); op && op->lastWidth >= 0) sizeColumns(*op);
+            };
             w->verticalHeader()->hide();
             w->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
             w->verticalHeader()->setMinimumSectionSize(1);
@@ -1934,14 +1948,19 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
             w->horizontalHeader()->setStretchLastSection(false);
             w->horizontalHeader()->setSectionsClickable(false);
             w->horizontalHeader()->setHighlightSections(false);
-            QObject::connect(w->selectionModel(), &QItemSelectionModel::selectionChanged, w, [this, control, w] {
+            QObject::connect(w->selectionModel(), &QItemSelectionModel::selectionChanged, w, [this, control, w, m] {
                 ControlPtr k = control();
                 if (!k) return;
                 const auto picked = w->selectionModel()->selectedRows();
                 const int row = picked.isEmpty() ? -1 : picked.first().row();
                 if (row == k->selectedRow) return;
+                // A row picked in the table changes none of the rows it
+                // shows: a model reset for it would lay out and draw all of
+                // the table again.
+                const bool rowsShown = m->grid.lock() == k && m->revision == k->revision;
                 k->selectedRow = row;
                 k->touch();
+                if (rowsShown) m->revision = k->revision;
                 changed(*k);
                 queueRefresh();
             });
@@ -2003,6 +2022,13 @@ void StageView::Impl::sizeTable(Overlay& o, const Control& c) {
     const int rh = std::max(1, static_cast<int>(std::lround(c.rowHeight > 0 ? c.rowHeight : 30)));
     if (w->verticalHeader()->defaultSectionSize() != rh) w->verticalHeader()->setDefaultSectionSize(rh);
     if (w->horizontalHeader()->height() != rh) w->horizontalHeader()->setFixedHeight(rh);
+    sizeColumns(o);
+}
+
+// The columns' widths from the table's viewport's, when it is not the width
+// they were sized for.
+void StageView::Impl::sizeColumns(Overlay& o) {
+    auto* w = static_cast<QTableView*>(o.widget);
     const int vw = w->viewport()->width();
     if (vw != o.lastWidth) {
         o.lastWidth = vw;

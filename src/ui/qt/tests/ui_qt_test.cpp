@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QCursor>
 #include <QScreen>
@@ -1864,6 +1865,50 @@ TEST_F(ViewTest, AGridsRowsAndSelectionChangedAreDrawnByItsTableAlone) {
         else EXPECT_TRUE((painted.region - QRegion(tables)).isEmpty()) << painted.region.boundingRect().width();
         expectAsAPlainPaint(covered ? "covered" : "shown");
     }
+}
+
+// Rows that bring in the table's scroll bar, or take it away: the columns
+// fill what the bar leaves of the table's width as the table shows them,
+// not at some later change of the grid; and a row picked in the table lays
+// out none of its rows again (its model is not reset for it).
+TEST_F(ViewTest, AGridsColumnsFillItsTableAsItsScrollBarComesAndGoes) {
+    Control& grid = gridOverABackdrop();
+    settle();
+    settle();
+    auto* table = qobject_cast<QTableView*>(view->widgetOf(grid));
+    ASSERT_NE(table, nullptr);
+    auto columnsFill = [&](const char* what) {
+        int sum = 0;
+        for (int i = 0; i < table->horizontalHeader()->count(); ++i) sum += table->horizontalHeader()->sectionSize(i);
+        // (Each column's width is a whole number of pixels, rounded down.)
+        const int width = table->viewport()->width();
+        EXPECT_LE(sum, width) << what;
+        EXPECT_GE(sum, width - table->horizontalHeader()->count()) << what;
+    };
+    columnsFill("no scroll bar");
+    ASSERT_FALSE(table->verticalScrollBar()->isVisible());
+    const std::size_t few = grid.rows.size();
+    for (int i = 0; i < 40; ++i) grid.rows.push_back(core::Json{{"id", "M" + std::to_string(i)}, {"win", i}});
+    grid.touch();
+    settle();
+    ASSERT_TRUE(table->verticalScrollBar()->isVisible());
+    columnsFill("its scroll bar came");
+
+    int resets = 0;
+    QObject::connect(table->model(), &QAbstractItemModel::modelReset, table, [&] { ++resets; });
+    table->selectRow(3);
+    settle();
+    EXPECT_EQ(grid.selectedRow, 3);
+    EXPECT_EQ(resets, 0) << "a row picked reset the table's model";
+    columnsFill("a row picked");
+
+    grid.rows.resize(few);
+    grid.selectedRow = -1;
+    grid.touch();
+    settle();
+    ASSERT_FALSE(table->verticalScrollBar()->isVisible());
+    columnsFill("its scroll bar went");
+    expectAsAPlainPaint("its scroll bar went");
 }
 
 // A child put into a panel, one made anew in its place and one taken out
