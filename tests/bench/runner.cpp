@@ -23,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "own_temp.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -186,8 +188,10 @@ std::vector<double> ratios(const std::vector<double>& a, const std::vector<doubl
     return r;
 }
 
-std::string writeScreenConfig() {
-    char path[] = "/tmp/bench-screen-XXXXXX";
+// The screen's configuration, in the folder given (the run's own).
+std::string writeScreenConfig(const std::string& folder) {
+    std::string pattern = folder + "/screen-XXXXXX";
+    char* path = pattern.data();
     const int fd = mkstemp(path);
     if (fd < 0) return {};
     const std::string cfg =
@@ -211,7 +215,14 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--pairs")) pairs = std::max(1, std::atoi(argv[i + 1]));
     }
-    const std::string screen = writeScreenConfig();
+    // The run's own temporary folder, the programs' own under it: nothing of
+    // the run is left in the system's once it ends, however it ends.
+    const std::string folder = bench::ownTempFolder("terminal-bench-run");
+    if (folder.empty()) {
+        std::fprintf(stderr, "bench: no temporary folder of the run's own\n");
+        return 2;
+    }
+    const std::string screen = writeScreenConfig(folder);
     if (screen.empty()) return 2;
     g_platform = "offscreen:configfile=" + screen;
     const std::string bare = bin("tests/bench/bench_bare_view");
@@ -391,7 +402,6 @@ int main(int argc, char** argv) {
     std::printf("offscreen 1280x720, software raster; %d start-up pairs, %d runs; noise: half the spread of the runs\n",
                 pairs, runs);
     const int missed = printTable(rows);
-    unlink(screen.c_str());
     if (failed) {
         std::printf("bench: a program failed (see above); the table is incomplete\n");
         return 2;

@@ -21,6 +21,7 @@
 
 #include "core/json.h"
 #include "line_reader.h"
+#include "own_temp.h"
 #include "games/single_chance/tests/sc_replies.h"
 #include "shell/tests/request_events.h"
 #include "shell/tests/start_reply.h"
@@ -170,6 +171,9 @@ int main(int argc, char** argv) {
     const char* program = argv[1];
     const int draws = argc > 2 ? std::atoi(argv[2]) : 960;
     signal(SIGPIPE, SIG_IGN);
+    // The commands' file is in the run's own folder, gone with it.
+    const std::string folder = bench::ownTempFolder("bench-sim-day");
+    if (folder.empty()) fail("no temporary folder of the run's own");
 
     // ---- line by line
     const double lineStart = nowMs();
@@ -233,7 +237,8 @@ int main(int argc, char** argv) {
     const double lineMs = nowMs() - lineStart;
 
     // ---- the same commands from a file
-    char path[] = "/tmp/bench-sim-day-XXXXXX";
+    std::string pattern = folder + "/commands-XXXXXX";
+    char* path = pattern.data();
     const int fd = mkstemp(path);
     if (fd < 0) fail("no temporary file");
     const std::string& cmds = day.commands();

@@ -59,10 +59,15 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,6 +80,8 @@
 
 #include "core/json.h"
 #include "e2e_harness.h"
+#include "failed_check.h"
+#include "own_temp.h"
 #include "probe.h"
 
 namespace {
@@ -88,14 +95,44 @@ constexpr int kDraw = 30;  // seconds per draw of game 85 in the run
 // process exits (std::exit runs no destructor of the run's).
 e2e::ServerProcess* runningServer = nullptr;
 
-[[noreturn]] void fail(const std::string& why) {
+// Tells why the run ends and stops its game-server.
+void stopRun(const std::string& why) {
     std::fprintf(stderr, "bench_terminal: %s\n", why.c_str());
     if (runningServer) runningServer->stop();
+}
+
+[[noreturn]] void fail(const std::string& why) {
+    stopRun(why);
     std::exit(1);
 }
 
 void require(bool ok, const std::string& why) {
     if (!ok) fail(why);
+}
+
+// A stop (an interrupt, a TERM, the terminal hung up) ends the run as a
+// failure does, its game-server stopped, once the loop turns; a second one
+// ends it at once.
+int stopSignals[2] = {-1, -1};
+
+void onStopSignal(int sig) {
+    const char c = static_cast<char>(sig);
+    [[maybe_unused]] const ssize_t n = write(stopSignals[1], &c, 1);
+}
+
+void endRunOnStop(QObject* owner) {
+    if (pipe2(stopSignals, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(stopSignals[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char c = 0;
+        [[maybe_unused]] const ssize_t n = read(stopSignals[0], &c, 1);
+        fail("stopped by signal " + std::to_string(static_cast<int>(c)));
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sa.sa_flags = SA_RESETHAND;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
 // A history reply of n tickets, in the shape the server gives.
@@ -967,12 +1004,17 @@ private:
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "run";
+    // What the run makes (its records, its game-servers' logs) is in its own
+    // folder, gone with it however it ends.
+    if (bench::ownTempFolder("terminal-bench").empty()) fail("no temporary folder of the run's own");
+    bench::endRunOnFailedCheck(stopRun);
     // Stored records of this run only, as in the end-to-end tests.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     ProbeApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("terminal-bench"));
+    endRunOnStop(&app);
     if (mode == "lobby") {
         Run run(app, 1.0);
         bench::report(run.go(argc > 2 ? std::max(100, std::atoi(argv[2])) : 20000));
