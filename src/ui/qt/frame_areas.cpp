@@ -16,7 +16,28 @@ std::vector<QRect> areasOf(const QRegion& region) {
     return areas;
 }
 
-std::vector<QRect> joined(std::vector<QRect> areas) {
+std::vector<QRect> joined(const std::vector<QRect>& given, const std::vector<QRect>& followed) {
+    std::vector<QRect> areas;
+    std::vector<QRect> within;  // the followed area each lies in (null: none)
+    for (const QRect& a : given) {
+        const auto f = std::find_if(followed.begin(), followed.end(), [&](const QRect& r) { return r.intersects(a); });
+        if (f == followed.end() || f->contains(a)) {
+            areas.push_back(a);
+            within.push_back(f == followed.end() ? QRect() : *f);
+            continue;
+        }
+        const QRect in = a & *f;
+        areas.push_back(in);
+        within.push_back(*f);
+        for (const QRect& part : {QRect(a.left(), a.top(), a.width(), in.top() - a.top()),
+                                  QRect(a.left(), in.bottom() + 1, a.width(), a.bottom() - in.bottom()),
+                                  QRect(a.left(), in.top(), in.left() - a.left(), in.height()),
+                                  QRect(in.right() + 1, in.top(), a.right() - in.right(), in.height())})
+            if (!part.isEmpty()) {
+                areas.push_back(part);
+                within.emplace_back();
+            }
+    }
     std::vector<qint64> pixels;
     for (const QRect& a : areas) pixels.push_back(qint64(a.width()) * a.height());
     for (bool again = true; again;) {
@@ -26,21 +47,26 @@ std::vector<QRect> joined(std::vector<QRect> areas) {
                 const QRect both = areas[i] | areas[j];
                 const qint64 held = pixels[i] + pixels[j];
                 if (qint64(both.width()) * both.height() * 10 > held * 11) continue;
+                if ((!within[i].isNull() && !within[i].contains(both)) ||
+                    (!within[j].isNull() && !within[j].contains(both)))
+                    continue;
                 bool overlaps = false;  // (no pixel is drawn twice)
                 for (std::size_t k = 0; k < areas.size() && !overlaps; ++k)
                     overlaps = k != i && k != j && both.intersects(areas[k]);
                 if (overlaps) continue;
                 areas[i] = both;
                 pixels[i] = held;
+                if (within[i].isNull()) within[i] = within[j];
                 areas.erase(areas.begin() + j);
                 pixels.erase(pixels.begin() + j);
+                within.erase(within.begin() + j);
                 again = true;
             }
     }
     return areas;
 }
 
-QRegion drawnWhole(const QRegion& region, bool* settled) {
+QRegion drawnWhole(const QRegion& region, bool* settled, const std::vector<QRect>& followed) {
     QRegion whole = region;
     // Till the paint would join no more of them: areas joined may join
     // again (two pairs of columns into one area), and what changed is put
@@ -53,23 +79,27 @@ QRegion drawnWhole(const QRegion& region, bool* settled) {
             done = true;
             break;
         }
-        const std::vector<QRect> join = joined(areas);
-        if (join.size() == areas.size()) {
+        const std::vector<QRect> join = joined(areas, followed);
+        QRegion next;
+        for (const QRect& r : join) next += r;
+        // (None joined: the same region, though areas cut at the edges of
+        // one followed may make more of them.)
+        if (next == whole) {
             done = true;
             break;
         }
-        whole = QRegion();
-        for (const QRect& r : join) whole += r;
+        whole = next;
         done = whole.rectCount() <= 1;
     }
     if (settled) *settled = done;
     return whole;
 }
 
-const QRegion& WholeAreasKept::of(const std::vector<QRect>& rects, bool* settled) {
+const QRegion& WholeAreasKept::of(const std::vector<QRect>& rects, bool* settled,
+                                  const std::vector<QRect>& followed) {
     ++uses_;
     for (Kept& k : kept_)
-        if (k.rects == rects) {
+        if (k.rects == rects && k.followed == followed) {
             k.used = uses_;
             if (settled) *settled = k.settled;
             return k.whole;
@@ -85,7 +115,8 @@ const QRegion& WholeAreasKept::of(const std::vector<QRect>& rects, bool* settled
                                   [](const Kept& a, const Kept& b) { return a.used < b.used; });
     }
     into->rects = rects;
-    into->whole = drawnWhole(marked, &into->settled);
+    into->followed = followed;
+    into->whole = drawnWhole(marked, &into->settled, followed);
     into->used = uses_;
     if (settled) *settled = into->settled;
     return into->whole;

@@ -3028,13 +3028,21 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
             return;
         }
         // From poses to poses whose change is known from before what
-        // stands still last changed: put down outside where that change
-        // lies, drawn there, and kept for the look of now.
-        const auto was = r->still == now.still && !r->changedIn.isEmpty()
-                             ? r->changes.find({lookOf(r->stillBefore, r->playing), lookOf(r->stillBefore, now.playing)})
-                             : r->changes.end();
+        // stands still last changed, or changes in this paint (a pointer
+        // that lights up as the coins fall): put down outside where that
+        // change lies, drawn there, and kept for the look of now.
+        QRect changedIn = r->changedIn;
+        auto was = r->changes.end();
+        if (r->still == now.still) {
+            if (!changedIn.isEmpty())
+                was = r->changes.find({lookOf(r->stillBefore, r->playing), lookOf(r->stillBefore, now.playing)});
+        } else if (now.playing != r->playing) {
+            changedIn = differsIn(*r, now, true).boundingRect();
+            if (!changedIn.isEmpty() && changedIn != r->area)
+                was = r->changes.find({r->look, lookOf(r->still, now.playing)});
+        }
         if (was != r->changes.end()) {
-            const QRect in = r->changedIn.translated(-area.topLeft());
+            const QRect in = changedIn.translated(-area.topLeft());
             std::vector<Round::Span> outside;
             const QRgb* from = was->second.pixels.data();
             const auto put = [&](int y, int x, int n, const QRgb* pixels) {
@@ -3053,12 +3061,24 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
                 from += n;
             }
             was->second.used = rs.paints;
-            const QImage& before = copyOf(*device, r->changedIn, rs.before);
+            // (From the look before a change of what stands still, a change
+            // that does not come again: drawn, not kept.)
+            const bool keep = r->still == now.still;
+            const QImage* before = keep ? &copyOf(*device, changedIn, rs.before) : nullptr;
             p.save();
-            p.setClipRect(onDevice.inverted().mapRect(QRectF(r->changedIn)), Qt::IntersectClip);
+            p.setClipRect(onDevice.inverted().mapRect(QRectF(changedIn)), Qt::IntersectClip);
             paint();
             p.restore();
-            Round::Change drawn = changeOf(before, *device, r->changedIn);
+            if (!keep) {
+                nowAt(*r, std::move(now), changedIn);
+                ++g_paintsRebuilt;
+                if (std::find(r->seen.begin(), r->seen.end(), h) == r->seen.end()) {
+                    r->seen.push_back(h);
+                    if (r->seen.size() > kRoundSeen) r->seen.pop_front();
+                }
+                return;
+            }
+            Round::Change drawn = changeOf(*before, *device, changedIn);
             // The spans of both, with the device's pixels now.
             Round::Change ch;
             ch.spans = std::move(outside);
@@ -3080,7 +3100,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
             r->bytes += ch.bytes();
             r->changes[{r->look, h}] = std::move(ch);
             keepWithinBound(rs);
-            nowAt(*r, std::move(now), {});
+            nowAt(*r, std::move(now), changedIn);
             ++g_paintsRebuilt;
             if (std::find(r->seen.begin(), r->seen.end(), h) == r->seen.end()) {
                 r->seen.push_back(h);
@@ -3114,6 +3134,12 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         r->seen.push_back(h);
         if (r->seen.size() > kRoundSeen) r->seen.pop_front();
     }
+}
+
+void roundsFollowed(std::vector<QRect>& areas) {
+    areas.clear();
+    for (const Round& a : rounds().areas)
+        if (a.known && !a.changes.empty()) areas.push_back(a.area);
 }
 
 int paintsFromChanges() { return g_paintsFromChanges; }

@@ -219,6 +219,11 @@ int layersDrawnInPlace();
 // area leaves this one known when all that changed in it lies in what it drew.
 void paintComingRound(QPainter& p, const stage::Control& root, const PaintOptions& options, const QRect& area,
                       const std::function<void()>& paint);
+// The areas of the device (into areas, emptied first) whose paints, of each
+// and of no area round it, put down what changes there from what they
+// learnt: their pictures known, the changes of their looks that came round
+// kept.
+void roundsFollowed(std::vector<QRect>& areas);
 // How many paints were made so, without drawing (for the tests).
 int paintsFromChanges();
 // The bytes the changes kept for such paints take (for the tests).

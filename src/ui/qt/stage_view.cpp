@@ -422,6 +422,10 @@ struct StageView::Impl {
     bool drawNowWhole = false;
     std::vector<QRect> markedOnView;  // markChanges', kept for its storage
     WholeAreasKept wholeKept;
+    // The areas whose paints put down what changed there from what they
+    // learnt, as whole areas are joined (see roundsFollowed; kept for its
+    // storage).
+    std::vector<QRect> followedAreas;
     // A frame's region while an update the window waited for is delivered
     // ahead of it (see showFrame).
     const QRegion* frameWaiting = nullptr;
@@ -803,7 +807,8 @@ public:
             return;
         }
         // (What of an area the region leaves out, a widget lies over.)
-        for (const QRect& r : joined(areas)) {
+        roundsFollowed(impl_.followedAreas);
+        for (const QRect& r : joined(areas, impl_.followedAreas)) {
             const QRectF area = toStage.mapRect(QRectF(r)) & exposed;
             if (!area.isEmpty()) paintArea(*p, area, true, r);
         }
@@ -949,7 +954,14 @@ void StageView::Impl::refresh(bool walk) {
         // (Whole areas: what plays round and round may be put down from
         // what changed in them.)
         // (Whole as markChanges left it, unless more was marked besides.)
-        if (!drawNow.isEmpty()) showFrame(drawNowWhole ? drawNow : drawnWhole(drawNow));
+        if (!drawNow.isEmpty()) {
+            if (drawNowWhole) {
+                showFrame(drawNow);
+            } else {
+                roundsFollowed(followedAreas);
+                showFrame(drawnWhole(drawNow, nullptr, followedAreas));
+            }
+        }
         return;
     }
     logicWalked = logic;
@@ -1103,7 +1115,8 @@ void StageView::Impl::markChanges() {
     for (const Dirty& d : dirty) markedOnView.push_back(onView(d.area, d.exact));
     bool settled = false;
     const bool first = drawNow.isEmpty();
-    markOnView(wholeKept.of(markedOnView, &settled));
+    roundsFollowed(followedAreas);
+    markOnView(wholeKept.of(markedOnView, &settled, followedAreas));
     drawNowWhole = paintNow && first && settled;
 }
 

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QRegion>
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "ui/qt/frame_areas.h"
@@ -10,6 +12,7 @@
 namespace {
 
 using ui::qt::drawnWhole;
+using ui::qt::joined;
 using ui::qt::WholeAreasKept;
 
 QRegion regionOf(const std::vector<QRect>& rects) {
@@ -76,6 +79,72 @@ TEST(FrameAreas, WholeAreasToldSettledJoinNoFurther) {
         EXPECT_TRUE(settled) << rects.size() << " areas";
         EXPECT_EQ(drawnWhole(whole), whole);
     }
+}
+
+// An area whose paints put down what changed there from what they learnt
+// (coins falling round and round) is kept whole: the areas inside it join
+// into no more than it, what reaches out of it is cut at its edges and
+// joins nothing inside it, and nothing of what was marked is left out.
+TEST(FrameAreas, AnAreaFollowedIsKeptAndWhatReachesOutOfItCut) {
+    const QRect coins(680, 120, 335, 420);
+    const std::vector<QRect> columns = {QRect(680, 120, 80, 420), QRect(765, 120, 80, 420), QRect(850, 120, 80, 420),
+                                        QRect(935, 120, 80, 420)};
+    struct Case {
+        const char* what;
+        std::vector<QRect> areas;
+        std::vector<QRect> expected;  // in any order
+    };
+    const std::vector<Case> cases = {
+        {"the columns alone", columns, {coins}},
+        {"a pointer's strip above them",
+         {QRect(799, 109, 122, 11), columns[0], columns[1], columns[2], columns[3]},
+         {QRect(799, 109, 122, 11), coins}},
+        {"a face reaching into them from the left (the band of its rows across the first column)",
+         {QRect(680, 120, 80, 77), QRect(640, 197, 120, 66), QRect(680, 263, 80, 277), columns[1], columns[2],
+          columns[3]},
+         {QRect(640, 197, 40, 66), coins}},
+        {"a text far from them", {columns[0], columns[1], QRect(100, 20, 120, 30)},
+         {QRect(680, 120, 165, 420), QRect(100, 20, 120, 30)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::vector<QRect> got = joined(k.areas, {coins});
+        QRegion marked, drawn;
+        for (const QRect& a : k.areas) marked += a;
+        for (const QRect& a : got) {
+            drawn += a;
+            EXPECT_TRUE(coins.contains(a) || !coins.intersects(a)) << "an area across the coins' edge";
+        }
+        EXPECT_TRUE(marked.subtracted(drawn).isEmpty()) << "a part of what was marked is left out";
+        auto sorted = [](std::vector<QRect> v) {
+            std::sort(v.begin(), v.end(), [](const QRect& a, const QRect& b) {
+                return std::make_tuple(a.x(), a.y(), a.width(), a.height()) <
+                       std::make_tuple(b.x(), b.y(), b.width(), b.height());
+            });
+            return v;
+        };
+        EXPECT_EQ(sorted(got), sorted(k.expected));
+    }
+    // With none followed, the strip joins the columns into one area round all.
+    EXPECT_EQ(joined({QRect(799, 109, 122, 11), columns[0], columns[1], columns[2], columns[3]}),
+              std::vector<QRect>{QRect(680, 109, 335, 431)});
+}
+
+// The whole areas kept are those of the areas marked and of the areas
+// followed: the same marking with another area followed is worked out anew.
+TEST(FrameAreas, TheWholeAreasKeptAreThoseOfTheAreasFollowedToo) {
+    const std::vector<QRect> marked = {QRect(799, 109, 122, 11), QRect(680, 120, 80, 420), QRect(765, 120, 80, 420),
+                                       QRect(850, 120, 80, 420), QRect(935, 120, 80, 420)};
+    const std::vector<QRect> followed = {QRect(680, 120, 335, 420)};
+    WholeAreasKept kept;
+    EXPECT_EQ(kept.of(marked), drawnWhole(regionOf(marked)));
+    const auto once = kept.workedOut();
+    bool settled = false;
+    EXPECT_EQ(kept.of(marked, &settled, followed), drawnWhole(regionOf(marked), nullptr, followed));
+    EXPECT_EQ(kept.workedOut(), once + 1);
+    EXPECT_TRUE(settled);
+    EXPECT_NE(kept.of(marked, nullptr, followed), kept.of(marked)) << "the strip joined the followed area";
+    EXPECT_EQ(kept.workedOut(), once + 1);
 }
 
 }  // namespace

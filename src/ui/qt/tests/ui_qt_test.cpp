@@ -4357,10 +4357,10 @@ TEST_F(ViewTest, APictureShownOverARoundSeenLeavesItToBeLearntAtOnce) {
         }
     };
     frames(6, "the round seen");
+    const int turned = turnsDrawnInPaints(), inPlace = layersDrawnInPlace();
     pointer->visible = true;
     pointer->touch();
     frames(1, "the pointer shown");
-    const int turned = turnsDrawnInPaints(), inPlace = layersDrawnInPlace();
     frames(4, "the round learnt");
     EXPECT_EQ(turnsDrawnInPaints(), turned) << "the wheel under the coins was drawn turned again";
     EXPECT_GE(layersDrawnInPlace() - inPlace, 1) << "what lies under the coins was not drawn again where the pointer shows";
@@ -4578,6 +4578,45 @@ TEST_F(ViewTest, ColumnsThatPlayRoundSideBySideArePutDownAtTheScreensWalksToo) {
     const int before = paintsFromChanges();
     frames(16, "rounds that come again");
     EXPECT_GE(paintsFromChanges() - before, 15) << "the columns' looks that came round again were drawn anew";
+}
+
+// The same columns, their round learnt, and a pointer over their top that
+// lights up in a frame of theirs, its area reaching a few rows above them
+// (a wheel's pointer after a bonus stop): the frame draws those rows as an
+// area of their own and, in the columns' area, puts down what changed
+// there from what it learnt but where the pointer lies, drawing only that;
+// the frames after it do the same, then put down their round whole. No
+// area round both is drawn anew. At every frame the screen as shown is
+// what a view that learnt nothing shows.
+TEST_F(ViewTest, APointerLightingUpOverColumnsThatPlayRoundKeepsTheirRound) {
+    stripedBackground();
+    svg(QStringLiteral("t/pointer.svg"),
+        QStringLiteral("<g id='pose1'><path d='M0,0 L100,0 L50,100 Z' fill='#8A6516'/></g>"
+                       "<g id='pose2'><path d='M0,0 L100,0 L50,100 Z' fill='#FFFFFF'/></g>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    const std::vector<Control*> columns = coinColumns();
+    Control& pointer = placeArt(root(), "pointer", 560, 118, 60, 90, "t/pointer", 2);
+    shownNow(*view);
+    shownNow(*view);
+    for (Control* c : columns) c->play();
+    auto frames = [&](int n, const char* what) {
+        for (int k = 0; k < n; ++k) {
+            st.advanceFrame();
+            ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << what << ", frame " << k + 1;
+        }
+    };
+    frames(12, "the rounds seen, then learnt");
+    ASSERT_GE(paintsFromChanges(), 4) << "the columns' round was not learnt";
+    int rebuilt = paintsRebuiltInPart();
+    pointer.gotoAndStop(2);
+    frames(1, "the pointer lit up");
+    EXPECT_EQ(paintsRebuiltInPart() - rebuilt, 1) << "the frame that lit the pointer drew the columns' area anew";
+    rebuilt = paintsRebuiltInPart();
+    frames(4, "the round after it");
+    EXPECT_EQ(paintsRebuiltInPart() - rebuilt, 4) << "frames after the pointer lit up";
+    const int fromChanges = paintsFromChanges();
+    frames(4, "the round after that");
+    EXPECT_EQ(paintsFromChanges() - fromChanges, 4) << "the round after the pointer's change";
 }
 
 // A picture alone, neither turned nor flipped, is put down pixel for pixel
