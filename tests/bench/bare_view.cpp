@@ -106,6 +106,17 @@ bench::Json frames30(bench::ProbeApp& app, int ms, const char* cpuName, Tick tic
     return f;
 }
 
+// A window that counts its paints shown full screen till its first, then
+// the square put on it by tick 30 times a second.
+template <class Window, class Tick>
+int spotsOn(bench::ProbeApp& app, int ms, Window& w, Tick tick) {
+    app.watchPaints(nullptr, [&] { return w.paints; });
+    w.showFullScreen();
+    bench::spin(10000, [&] { return w.paints > 0; });
+    bench::report(frames30(app, ms, "spot_cpu", tick));
+    return 0;
+}
+
 // The surfaces other than the graphics view; -1 for another mode.
 int otherSurface(bench::ProbeApp& app, const std::string& mode, int ms) {
     if (mode == "widget-update" || mode == "widget-repaint") {
@@ -123,19 +134,11 @@ int otherSurface(bench::ProbeApp& app, const std::string& mode, int ms) {
     }
     if (mode == "raster") {
         PlainRasterWindow w;
-        app.watchPaints(nullptr, [&] { return w.paints; });
-        w.showFullScreen();
-        bench::spin(10000, [&] { return w.paints > 0; });
-        bench::report(frames30(app, ms, "spot_cpu", [&] { w.update(kSpot); }));
-        return 0;
+        return spotsOn(app, ms, w, [&] { w.update(kSpot); });
     }
     if (mode == "store") {
         StoreWindow w;
-        app.watchPaints(nullptr, [&] { return w.paints; });
-        w.showFullScreen();
-        bench::spin(10000, [&] { return w.paints > 0; });
-        bench::report(frames30(app, ms, "spot_cpu", [&] { w.paint(kSpot); }));
-        return 0;
+        return spotsOn(app, ms, w, [&] { w.paint(kSpot); });
     }
     return -1;
 }
