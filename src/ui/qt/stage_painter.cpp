@@ -1814,9 +1814,12 @@ void drawScrollBars(QPainter& p, const Control& c, const QRectF& r) {
     }
 }
 
+int g_controlsDrawn = 0;  // see controlsDrawn
+
 // later: where a clip's artwork that is a backdrop (see Backdrop) is kept
 // to be drawn once what goes over it first is known (null: drawn now).
 void drawSelf(QPainter& p, const Control& c, const Ctx& ctx, Backdrop* later = nullptr) {
+    ++g_controlsDrawn;
     const QRectF r = localRect(c);
     const art::Ref art = art::resolve(c);
     // A backdrop not drawn yet is drawn before anything over it, but a
@@ -3571,6 +3574,7 @@ std::uint64_t shapeLook(const Control& c) {
 }
 
 int turnsDrawnInPaints() { return g_turnsInPaints; }
+int controlsDrawn() { return g_controlsDrawn; }
 int textsLaidOut() { return g_textsLaidOut; }
 int readsIntoDevice() { return g_readsIntoDevice; }
 

@@ -187,6 +187,10 @@ bool isBetweenFramesTimer(const QObject* o);
 // one turned ahead between frames (for the tests of turning ahead).
 int turnsDrawnInPaints();
 
+// How many controls paints have drawn so far, each drawing of its own look
+// counted (for the tests of what a paint leaves out).
+int controlsDrawn();
+
 // How many texts have been laid out into lines so far, to be drawn or ahead
 // of their drawing (for the tests of texts drawn ahead).
 int textsLaidOut();

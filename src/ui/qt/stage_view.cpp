@@ -571,6 +571,12 @@ struct StageView::Impl {
     // a stage area (0: none, or not known while a change waits for its
     // refresh): what is drawn before it there is not seen.
     int coverOf(const QRectF& area) const;
+    // The parts a paint of one device area is drawn in when a fully opaque
+    // picture hides at least half of it but not all: the device's pixels of
+    // it the picture covers whole, then each rectangle round them (none: the
+    // area is drawn whole).
+    // order: the picture's place in the drawing order.
+    std::vector<QRect> aroundCover(const QRect& area, const QTransform& toDevice, int* order);
     // The device's pixels of a stage area that fully opaque artwork drawn
     // after the control of a look hides (toDevice: the stage's onto them).
     QRegion hiddenAfter(const Look& look, const QRectF& area, const QTransform& toDevice);
@@ -802,6 +808,22 @@ public:
         bool ok = false;
         const QTransform toStage = p->deviceTransform().inverted(&ok);
         const std::vector<QRect> areas = region.rectCount() > 1 ? areasOf(region) : std::vector<QRect>();
+        // All of the view, most of which an opaque picture hides, but not all
+        // (a page over the screen, see-through at its edges): the picture's
+        // part and each part round it drawn on its own, so that what it hides
+        // is left out under it and what shows round it is drawn only there.
+        // (A smaller area is drawn whole: a clip playing its round there is
+        // put down from its changes in all of it.)
+        if (!exposed.isEmpty() && ok && region.rectCount() == 1 &&
+            region.boundingRect().contains(impl_.view.viewport()->rect())) {
+            int cover = 0;
+            const std::vector<QRect> parts = impl_.aroundCover(region.boundingRect(), p->deviceTransform(), &cover);
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const QRectF area = toStage.mapRect(QRectF(parts[i])) & exposed;
+                if (!area.isEmpty()) paintArea(*p, area, true, parts[i], i == 0 ? cover : 0);
+            }
+            if (!parts.empty()) return;
+        }
         if (exposed.isEmpty() || !ok || areas.size() < 2 || areas.size() > 24) {
             paintArea(*p, exposed, false, region.rectCount() == 1 ? region.boundingRect() : QRect());
             return;
@@ -816,8 +838,9 @@ public:
 
     // Draws what reaches the exposed stage area (empty: all of it), clipped to
     // it; device: the area of the device's pixels that this paint draws all
-    // of (empty: not known).
-    void paintArea(QPainter& p, const QRectF& exposed, bool clip, const QRect& device) {
+    // of (empty: not known); under: the place in the drawing order of an
+    // opaque picture found standing over all of it (0: looked up).
+    void paintArea(QPainter& p, const QRectF& exposed, bool clip, const QRect& device, int under = 0) {
         PaintOptions o;
         o.paint = impl_.paints;
         o.drawWidgetKinds = false;
@@ -876,7 +899,10 @@ public:
                 if (!look || look->seen != impl_.refreshes || look->order <= 0) return QRegion();
                 return impl_.hiddenAfter(*look, exposed, toDevice);
             };
-            if (const int cover = impl_.coverOf(exposed)) {
+            // (One found standing over it while a refresh waits hides what
+            // is drawn before it there as surely: what hiddenAfter leaves
+            // out under it is so.)
+            if (const int cover = std::max(impl_.coverOf(exposed), under)) {
                 o.hiddenBefore = [this, cover, &lookOf](const Control& c) {
                     const auto* look = lookOf(c);
                     if (!look || look->seen != impl_.refreshes || look->order <= 0) return PaintOptions::Hidden::No;
@@ -1388,6 +1414,27 @@ QRegion StageView::Impl::hiddenAfter(const Look& look, const QRectF& area, const
     QRegion hidden;
     for (std::size_t i = 0; i < n; ++i) hidden += covers[i].second;
     return hidden;
+}
+
+std::vector<QRect> StageView::Impl::aroundCover(const QRect& area, const QTransform& toDevice, int* order) {
+    QRect cover;
+    qint64 most = 0;
+    int coverOrder = 0;
+    for (const Opaque& o : opaque) {
+        const QRect a = wholePixelsOf(toDevice.mapRect(o.area)) & area;
+        if (a.isEmpty() || a == area) continue;  // (one that hides all of it leaves nothing round it)
+        const qint64 pixels = qint64(a.width()) * a.height();
+        if (pixels > most && o.order > 0 && coverStands(o)) {
+            cover = a;
+            most = pixels;
+            coverOrder = o.order;
+        }
+    }
+    if (most * 2 < qint64(area.width()) * area.height()) return {};
+    *order = coverOrder;
+    std::vector<QRect> parts{cover};
+    for (const QRect& r : QRegion(area).subtracted(QRegion(cover))) parts.push_back(r);
+    return parts;
 }
 
 int StageView::Impl::coverOf(const QRectF& area) const {

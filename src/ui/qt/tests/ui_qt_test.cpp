@@ -3600,6 +3600,59 @@ TEST_F(ViewTest, WhatOpaqueArtworkHidesIsLeftOutAndShowsWhenItGoes) {
     EXPECT_EQ(sameAsDrawn(shot), 0);
 }
 
+// A page over all the screen whose face is opaque but whose edges let the
+// screen show through (the information page): its opening paint draws the
+// face alone where the face lies, and under it none of the screen's
+// controls, but for what reaches its edges; the screen shows as drawn whole,
+// whether the paint follows its refresh or comes while a refresh waits.
+TEST_F(ViewTest, APageOverTheScreenDrawsUnderItOnlyWhatShowsRoundItsFace) {
+    stripedBackground();
+    svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect width='100' height='100' fill='#0B1F3A' fill-opacity='0.94'/>"
+                                                     "<rect x='2' y='10' width='96' height='88' fill='#14325C'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    constexpr int kUnder = 24;  // under the face
+    for (int i = 0; i < kUnder; ++i) {
+        Control& t = place(root(), Kind::Text, "under" + std::to_string(i), 100 + 180 * (i % 6), 150 + 120 * (i / 6), 160, 60);
+        t.style.size = 30;
+        t.text = "N" + std::to_string(i);
+    }
+    Control& edge = place(root(), Kind::Text, "edge", 400, 10, 400, 50);  // under its top edge
+    edge.style.size = 36;
+    edge.text = "TOP EDGE";
+    Control& page = place(root(), Kind::Clip, "page", 0, 0, 1280, 720);
+    page.skin = "t/page";
+    Control& title = place(page, Kind::Text, "title", 200, 300, 800, 80);
+    title.style.size = 50;
+    title.text = "THE PAGE";
+    shownNow(*view);
+    shownNow(*view);  // (the pictures' opacity known from here on)
+    for (const bool waiting : {false, true}) {
+        const char* what = waiting ? "while a refresh waits" : "after its refresh";
+        page.visible = false;
+        page.touch();
+        shownNow(*view);
+        page.visible = true;
+        page.touch();
+        int before = controlsDrawn();
+        QImage shot = shownNow(*view);
+        if (waiting) {
+            QObject outside;
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&outside, &event);  // a refresh waits for it
+            before = controlsDrawn();
+            vp()->repaint();
+            shot = view->screen()->grabWindow(view->winId()).toImage();
+        }
+        // The background and the edge's text round the face, the page and its title.
+        EXPECT_LT(controlsDrawn() - before, kUnder) << what;
+        EXPECT_EQ(pixelsOffDrawn(st, shot), 0) << what;
+    }
+    // What changes under its edge while it shows shows through it.
+    edge.text = "CHANGED";
+    edge.touch();
+    EXPECT_EQ(pixelsOffDrawn(st, shownNow(*view)), 0);
+}
+
 // A paint of the stage alone, less than the whole view, draws the stage
 // straight rather than through the scene's walk of its items (which draws
 // the view's background first): the screen as shown is the screen as drawn,
