@@ -538,18 +538,30 @@ bool readIntoDevice(QPainter& p, const QPoint& at, const QImage& img, const QRec
     return true;
 }
 
-// The part of area of a picture drawn at at that opaque artwork drawn
-// after it leaves in sight (the painter moved by whole pixels; else all).
-QRect shownPart(QPainter& p, const QPoint& at, const QRect& area) {
-    if (!g_hiddenAfter) return area;
+// The parts of area of a picture drawn at at that opaque artwork drawn
+// after it leaves in sight (the painter moved by whole pixels; else all):
+// the few rectangles of them (a frame round a panel's face: its four
+// sides), or the one round them all.
+std::vector<QRect> shownParts(QPainter& p, const QPoint& at, const QRect& area) {
+    if (!g_hiddenAfter) return {area};
     const QTransform& t = p.deviceTransform();
     const double dx = std::round(t.dx()), dy = std::round(t.dy());
-    if (t.type() > QTransform::TxTranslate || dx != t.dx() || dy != t.dy()) return area;
+    if (t.type() > QTransform::TxTranslate || dx != t.dx() || dy != t.dy()) return {area};
     const QRegion& hidden = g_hiddenAfter->get();
-    if (hidden.isEmpty()) return area;
+    if (hidden.isEmpty()) return {area};
     const QRect onDevice = QRect(at, area.size()).translated(static_cast<int>(dx), static_cast<int>(dy));
-    const QRect shown = (QRegion(onDevice) - hidden).boundingRect();
-    return shown.isEmpty() ? QRect() : QRect(area.topLeft() + (shown.topLeft() - onDevice.topLeft()), shown.size());
+    const QRegion shown = QRegion(onDevice) - hidden;
+    constexpr int kPartsDrawn = 8;  // (more: the one round them)
+    std::vector<QRect> parts;
+    const auto inArea = [&](const QRect& r) {
+        return QRect(area.topLeft() + (r.topLeft() - onDevice.topLeft()), r.size());
+    };
+    if (shown.rectCount() > kPartsDrawn) {
+        parts.push_back(inArea(shown.boundingRect()));
+    } else {
+        for (const QRect& r : shown) parts.push_back(inArea(r));
+    }
+    return parts;
 }
 
 // Draws area of a raster read back from the disk cache at at, from its file
@@ -561,29 +573,33 @@ bool drawFromFile(QPainter& p, const QPoint& at, const QImage& img, const QRect&
     if (!art::onDisk(img) || whole.isEmpty()) return false;
     const QImage* copy = art::keptPixels(img);
     if (!copy && readIntoDevice(p, at, img, whole)) return true;
-    // Only the rows and columns round what opaque artwork drawn later leaves
-    // in sight (a picture under a panel: none).
-    const QRect area = shownPart(p, at, whole);
-    if (area.isEmpty()) return true;
-    const QPoint to = at + (area.topLeft() - whole.topLeft());
-    // (Read into memory ahead: drawn from there.)
-    if (copy) {
-        p.drawImage(to, *copy, area);
-        return true;
-    }
-    constexpr qsizetype kBufferBytes = 128 * 1024;
-    const qsizetype rowBytes = qsizetype(area.width()) * 4;
-    const int rows = static_cast<int>(std::clamp<qsizetype>(kBufferBytes / rowBytes, 1, area.height()));
-    thread_local std::vector<uchar> buffer;
-    buffer.resize(static_cast<std::size_t>(rows * rowBytes));
-    for (int y = 0; y < area.height(); y += rows) {
-        const QRect part(area.left(), area.top() + y, area.width(), std::min(rows, area.height() - y));
-        if (!art::readPixels(img, part, buffer.data(), rowBytes)) {
-            if (y == 0) return false;
-            p.drawImage(to + QPoint(0, y), img, QRect(part.topLeft(), area.bottomRight()));
-            return true;
+    // Only what opaque artwork drawn later leaves in sight (a picture under
+    // a panel: none; a page's backdrop round its panel: the frame round it).
+    bool drawn = false;
+    for (const QRect& area : shownParts(p, at, whole)) {
+        const QPoint to = at + (area.topLeft() - whole.topLeft());
+        // (Read into memory ahead: drawn from there.)
+        if (copy) {
+            p.drawImage(to, *copy, area);
+            continue;
         }
-        p.drawImage(to + QPoint(0, y), QImage(buffer.data(), part.width(), part.height(), rowBytes, img.format()));
+        constexpr qsizetype kBufferBytes = 128 * 1024;
+        const qsizetype rowBytes = qsizetype(area.width()) * 4;
+        const int rows = static_cast<int>(std::clamp<qsizetype>(kBufferBytes / rowBytes, 1, area.height()));
+        thread_local std::vector<uchar> buffer;
+        buffer.resize(static_cast<std::size_t>(rows * rowBytes));
+        for (int y = 0; y < area.height(); y += rows) {
+            const QRect part(area.left(), area.top() + y, area.width(), std::min(rows, area.height() - y));
+            if (!art::readPixels(img, part, buffer.data(), rowBytes)) {
+                // (Nothing drawn yet: the caller draws it all.)
+                if (y == 0 && !drawn) return false;
+                p.drawImage(to + QPoint(0, y), img, QRect(part.topLeft(), area.bottomRight()));
+                break;
+            }
+            drawn = true;
+            p.drawImage(to + QPoint(0, y), QImage(buffer.data(), part.width(), part.height(), rowBytes, img.format()));
+        }
+        drawn = true;
     }
     return true;
 }

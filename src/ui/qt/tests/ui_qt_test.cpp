@@ -1551,6 +1551,44 @@ TEST_F(ViewTest, APanelOpenedOverABackgroundOnDiskReadsOnlyWhatShowsOfTheirFiles
     EXPECT_EQ(art::keptPixels(*sky), nullptr) << "read ahead under a page";
 }
 
+// A page over all the screen (see-through at its edges) whose opaque panel
+// covers most of its face: as it opens, its picture read back from the disk
+// is read only round the panel, where it shows, and the screen shows as one
+// drawn whole.
+TEST_F(ViewTest, APagesPictureOnDiskIsReadOnlyRoundThePanelOverIt) {
+    const ArtDiskCacheOfTest disk;
+    svg(QStringLiteral("t/sky.svg"),
+        QStringLiteral("<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#1B4478'/>"
+                       "<stop offset='1' stop-color='#F2C14E'/></linearGradient></defs><rect width='100' height='100' "
+                       "fill='url(#g)'/>"));
+    svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect width='100' height='100' fill='#0B1F3A' fill-opacity='0.94'/>"
+                                                     "<rect x='2' y='10' width='96' height='88' fill='#14325C'/>"));
+    svg(QStringLiteral("t/face.svg"), QStringLiteral("<rect width='100' height='100' fill='#204060'/>"));
+    auto build = [](Control& screen, bool shown) -> Control& {
+        place(screen, Kind::Clip, "sky", 0, 0, 1280, 720).skin = "t/sky";
+        Control& page = place(screen, Kind::Clip, "page", 0, 0, 1280, 720);
+        page.skin = "t/page";
+        page.visible = shown;
+        place(page, Kind::Clip, "panel", 60, 100, 1160, 560).skin = "t/face";
+        return page;
+    };
+    const QImage plain = drawnAlone([&](Control& screen) { build(screen, true); });  // (all on the disk from here)
+    freshView();  // (what it draws is read back from the disk)
+    st.setCurrent(2);
+    Control& page = build(st.screen(2), false);
+    shownNow(*view);
+    shownNow(*view);
+    const qint64 before = art::pixelBytesRead();
+    page.visible = true;
+    page.touch();
+    EXPECT_EQ(shownNow(*view), plain);
+    // At half size: the panel read whole, the page round it and the sky
+    // where the page's edges let it show, together far less than the page's
+    // whole picture.
+    const qint64 panelBytes = 580 * 280 * 4, pageBytes = 640 * 360 * 4;
+    EXPECT_LE(art::pixelBytesRead() - before, panelBytes + pageBytes * 3 / 4) << "read from the files as it opened";
+}
+
 // The opaque tiles of a raster are those whose every pixel is fully opaque,
 // wherever the one pixel that is not stands in a tile (its corners, the
 // last row and column), past the whole tiles (the width or height left over)
