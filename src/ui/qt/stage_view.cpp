@@ -554,6 +554,7 @@ struct StageView::Impl {
         const std::vector<QRectF>* areas;
         const Control* control;
         QRectF bounds;  // round the areas
+        RectEdges edges{bounds};  // (bounds met against every change)
     };
     std::vector<const QRectF*> reaching;  // hidden()'s, kept for its storage
     std::vector<Hider> hiders;
@@ -1459,13 +1460,14 @@ inline bool holds(const QRectF& a, const QRectF& b) {
 bool StageView::Impl::hidden(const Changed& ch) {
     if (ch.area.isEmpty()) return true;
     const QRectF area = ch.area.normalized();
+    const RectEdges edges(area);
     // Most often one opaque picture hides it all, or none reaches it.
     reaching.clear();
     for (const Hider& h : hiders) {
-        if (h.order <= ch.after || !rectsMeet(h.bounds, area)) continue;  // drawn before, or inside, what changed
+        if (h.order <= ch.after || !h.edges.meets(edges)) continue;  // drawn before, or inside, what changed
         for (const QRectF& a : *h.areas) {
             if (holds(a, area)) return true;
-            if (rectsMeet(a, area)) reaching.push_back(&a);
+            if (RectEdges(a).meets(edges)) reaching.push_back(&a);
         }
     }
     if (reaching.empty()) return false;
