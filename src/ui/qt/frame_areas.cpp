@@ -97,6 +97,13 @@ QRegion drawnWhole(const QRegion& region, bool* settled, const std::vector<QRect
 
 const QRegion& WholeAreasKept::of(const std::vector<QRect>& rects, bool* settled,
                                   const std::vector<QRect>& followed) {
+    if (rects.size() <= 1) {
+        // (One area is whole as it is: a text running along its strip marks
+        // another at each frame, nothing to keep.)
+        one_ = rects.empty() ? QRegion() : QRegion(rects.front());
+        if (settled) *settled = true;
+        return one_;
+    }
     ++uses_;
     for (Kept& k : kept_)
         if (k.rects == rects && k.followed == followed) {

@@ -42,7 +42,7 @@ public:
     // settled, followed: as drawnWhole's.
     const QRegion& of(const std::vector<QRect>& rects, bool* settled = nullptr,
                       const std::vector<QRect>& followed = {});
-    // How many lists were worked out, not found kept.
+    // How many lists of several areas were worked out, not found kept.
     std::uint64_t workedOut() const { return workedOut_; }
 
 private:
@@ -53,6 +53,7 @@ private:
         std::uint64_t used = 0;
     };
     std::vector<Kept> kept_;
+    QRegion one_;  // the region of a list of one area (or none)
     std::uint64_t uses_ = 0, workedOut_ = 0;
 };
 

@@ -57,13 +57,17 @@ TEST(FrameAreas, TheWholeAreasKeptAreThoseOfTheAreasMarked) {
     }
 }
 
-// A marking that comes again is not worked out again; one that differs in
-// any of its areas is.
+// A marking of several areas that comes again is not worked out again; one
+// that differs in any of its areas is. (One area alone is whole as it is.)
 TEST(FrameAreas, AMarkingThatComesAgainIsNotWorkedOutAgain) {
     WholeAreasKept kept;
-    for (const auto& rects : markings()) kept.of(rects);
+    std::size_t several = 0;
+    for (const auto& rects : markings()) {
+        kept.of(rects);
+        several += rects.size() > 1;
+    }
     const auto first = kept.workedOut();
-    EXPECT_EQ(first, markings().size());
+    EXPECT_EQ(first, several);
     for (const auto& rects : markings()) kept.of(rects);
     EXPECT_EQ(kept.workedOut(), first);
     kept.of({QRect(100, 100, 20, 200), QRect(121, 100, 20, 200), QRect(900, 20, 121, 30)});
