@@ -550,6 +550,20 @@ protected:
         }
         return columns;
     }
+    // A background of a gradient, from dark blue to gold (t/sky).
+    void skyArt() {
+        svg(QStringLiteral("t/sky.svg"),
+            QStringLiteral("<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' "
+                           "stop-color='#1B4478'/><stop offset='1' stop-color='#F2C14E'/></linearGradient></defs>"
+                           "<rect width='100' height='100' fill='url(#g)'/>"));
+    }
+    // A page's backdrop, as the information page's: see-through at its edges
+    // (94 % opaque), opaque over its face (t/page).
+    void pageArt() {
+        svg(QStringLiteral("t/page.svg"),
+            QStringLiteral("<rect width='100' height='100' fill='#0B1F3A' fill-opacity='0.94'/>"
+                           "<rect x='2' y='10' width='96' height='88' fill='#14325C'/>"));
+    }
     // A disc of side by side, red and blue halves (t/disc).
     void discArt() {
         svg(QStringLiteral("t/disc.svg"),
@@ -1457,10 +1471,7 @@ TEST_F(UiQt, PartOfARasterOnDiskIsReadAsItsPixelsInFewCalls) {
 // showed there.
 TEST_F(ViewTest, ABackgroundReadBackFromDiskIsReadIntoTheWindowAsItShowed) {
     const ArtDiskCacheOfTest disk;
-    svg(QStringLiteral("t/sky.svg"),
-        QStringLiteral("<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#1B4478'/>"
-                       "<stop offset='1' stop-color='#F2C14E'/></linearGradient></defs><rect width='100' height='100' "
-                       "fill='url(#g)'/>"));
+    skyArt();
     place(root(), Kind::Clip, "sky", 0, 0, 1280, 720).skin = "t/sky";
     clearArtCache();
     settle();
@@ -1481,10 +1492,7 @@ TEST_F(ViewTest, ABackgroundReadBackFromDiskIsReadIntoTheWindowAsItShowed) {
 // opened before its preparation ran.
 TEST_F(ViewTest, APanelOpenedOverABackgroundOnDiskReadsOnlyWhatShowsOfTheirFiles) {
     const ArtDiskCacheOfTest disk;
-    svg(QStringLiteral("t/sky.svg"),
-        QStringLiteral("<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#1B4478'/>"
-                       "<stop offset='1' stop-color='#F2C14E'/></linearGradient></defs><rect width='100' height='100' "
-                       "fill='url(#g)'/>"));
+    skyArt();
     // (A shadow round an opaque face, as the lobby's password panel has.)
     svg(QStringLiteral("t/panel.svg"), QStringLiteral("<rect width='100' height='100' fill='#000' opacity='0.4'/>"
                                                       "<rect x='3' y='3' width='94' height='94' fill='#14325C'/>"));
@@ -1557,12 +1565,8 @@ TEST_F(ViewTest, APanelOpenedOverABackgroundOnDiskReadsOnlyWhatShowsOfTheirFiles
 // drawn whole.
 TEST_F(ViewTest, APagesPictureOnDiskIsReadOnlyRoundThePanelOverIt) {
     const ArtDiskCacheOfTest disk;
-    svg(QStringLiteral("t/sky.svg"),
-        QStringLiteral("<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#1B4478'/>"
-                       "<stop offset='1' stop-color='#F2C14E'/></linearGradient></defs><rect width='100' height='100' "
-                       "fill='url(#g)'/>"));
-    svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect width='100' height='100' fill='#0B1F3A' fill-opacity='0.94'/>"
-                                                     "<rect x='2' y='10' width='96' height='88' fill='#14325C'/>"));
+    skyArt();
+    pageArt();
     svg(QStringLiteral("t/face.svg"), QStringLiteral("<rect width='100' height='100' fill='#204060'/>"));
     auto build = [](Control& screen, bool shown) -> Control& {
         place(screen, Kind::Clip, "sky", 0, 0, 1280, 720).skin = "t/sky";
@@ -3645,8 +3649,7 @@ TEST_F(ViewTest, WhatOpaqueArtworkHidesIsLeftOutAndShowsWhenItGoes) {
 // whether the paint follows its refresh or comes while a refresh waits.
 TEST_F(ViewTest, APageOverTheScreenDrawsUnderItOnlyWhatShowsRoundItsFace) {
     stripedBackground();
-    svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect width='100' height='100' fill='#0B1F3A' fill-opacity='0.94'/>"
-                                                     "<rect x='2' y='10' width='96' height='88' fill='#14325C'/>"));
+    pageArt();
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
     constexpr int kUnder = 24;  // under the face
     for (int i = 0; i < kUnder; ++i) {
