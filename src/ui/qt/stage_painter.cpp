@@ -1338,6 +1338,26 @@ void drawStepper(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx)
     drawArrow(p, QRectF(r.right() - aw, r.y() + r.height() / 2, aw, r.height() / 2), false);
 }
 
+// A grid's cell text, drawn as QPainter::drawText draws it in the cell's
+// rectangle with those flags (clipped to it where it reaches out of it),
+// from its lines laid out once and kept while its text, font and rectangle
+// stay: the grid drawn again, or first drawn after its texts were drawn
+// ahead, lays none of them out. slot: which of the grid's texts.
+void drawCellText(QPainter& p, const Control& grid, int slot, const QRectF& cell, int flags, const QString& text) {
+    if (text.isEmpty()) return;
+    // (Past the slots of the grid's own texts, those of textOf.)
+    constexpr int kCellSlots = 1 << 20;
+    TextBlock& b = textBlock(grid, kCellSlots + slot, text, p.font(), cell, flags);
+    const bool clip = !cell.contains(b.bounds);
+    if (clip) {
+        p.save();
+        p.setClipRect(cell, Qt::IntersectClip);
+    }
+    for (const auto& [at, runs] : b.lines)
+        for (const QGlyphRun& run : runs) p.drawGlyphRun(at, run);
+    if (clip) p.restore();
+}
+
 void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
     if (r.isEmpty()) return;
     p.save();
@@ -1354,8 +1374,9 @@ void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
     p.setPen(kGold);
     for (std::size_t i = 0; i < c.columns.size(); ++i) {
         QRectF cell(x, r.y(), widths[i], rh);
-        p.drawText(cell.adjusted(4, 0, -4, 0), (hs.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
-                   QString::fromStdString(c.columns[i].header));
+        drawCellText(p, c, static_cast<int>(i), cell.adjusted(4, 0, -4, 0),
+                     (hs.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+                     QString::fromStdString(c.columns[i].header));
         x += widths[i];
     }
     // Only the rows that fit are drawn.
@@ -1373,9 +1394,9 @@ void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
         x = r.x();
         for (std::size_t i = 0; i < c.columns.size(); ++i) {
             QRectF cell(x, line.y(), widths[i], rh);
-            p.drawText(cell.adjusted(4, 0, -4, 0),
-                       (c.style.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
-                       gridCellText(c.rows[row], c.columns[i].key));
+            drawCellText(p, c, static_cast<int>((row + 1) * c.columns.size() + i), cell.adjusted(4, 0, -4, 0),
+                         (c.style.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+                         gridCellText(c.rows[row], c.columns[i].key));
             x += widths[i];
         }
     }

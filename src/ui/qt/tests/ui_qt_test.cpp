@@ -1149,6 +1149,54 @@ TEST_F(UiQt, TextsAreLaidOutAsThePainterLaysThemOut) {
     }
 }
 
+// A grid drawn with the stage draws each cell's text where QPainter::drawText
+// puts it in the cell (a text too wide for its cell clipped to it), at whole
+// and at split pixels; drawn again, it lays none of its texts out anew.
+TEST_F(UiQt, AGridsCellTextsAreDrawnAsThePainterDrawsThemAndLaidOutOnce) {
+    struct Case {
+        const char* text;
+        double width;  // the grid's: two columns of half of it each
+        bool centred;
+    };
+    const Case cases[] = {
+        {"T1234567", 400, false},
+        {"Claimed", 400, true},
+        {"29/12/2026 09:15:00 and a good deal more than a cell holds", 400, false},
+        {"a text wider than its cell, centred in it", 300, true},
+        {"split", 301, true},
+    };
+    for (const Case& k : cases) {
+        stage::Stage one;
+        Control& grid = place(one.screen(1), Kind::Grid, "g", 100, 100, k.width, 200);
+        grid.columns = {{"Ticket", "id", 0}, {"Text", "t", 0}};
+        grid.style.size = 18;
+        grid.style.centred = k.centred;
+        grid.color = 0x102030;
+        grid.rows.push_back(core::Json{{"id", ""}, {"t", k.text}});
+        grid.headerStyle = grid.style;
+        const QImage drawn = renderToImage(one);
+        const int laidOut = textsLaidOut();
+        EXPECT_EQ(renderToImage(one), drawn) << k.text;
+        EXPECT_EQ(textsLaidOut(), laidOut) << k.text << ": laid out again";
+        // The same grid without the text, and the text drawn over it as the
+        // painter draws it in the cell, inside the grid.
+        grid.rows[0] = stage::GridRow(core::Json{{"id", ""}, {"t", ""}});
+        grid.touch();
+        QImage expected = renderToImage(one);
+        {
+            QPainter p(&expected);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+            p.setClipRect(QRectF(100, 100, k.width, 200));
+            p.setFont(fontOf(grid.style));
+            p.setPen(QColor(0x10, 0x20, 0x30));
+            const QRectF cell(100 + k.width / 2, 130, k.width / 2, 30);
+            p.drawText(cell.adjusted(4, 0, -4, 0), (k.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+                       QString::fromUtf8(k.text));
+        }
+        EXPECT_EQ(differingPixels(drawn, expected), 0) << k.text;
+    }
+}
+
 // One control's text drawn again after each change of it is drawn as the
 // painter draws the new text (carriage returns as line breaks), and an
 // input's text masked as soon as it is a password's, and shown again when
