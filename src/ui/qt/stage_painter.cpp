@@ -467,6 +467,7 @@ void drawBackdrop(QPainter& p, Backdrop* b, const QRect& skip = {}) {
 }
 
 int g_readsIntoDevice = 0;
+qint64 g_pixelsCopied = 0;  // see picturePixelsCopied
 
 // The picture being drawn: what opaque artwork drawn after it hides on the
 // device, asked of the paint's options when a read from its file needs it.
@@ -581,6 +582,7 @@ bool drawFromFile(QPainter& p, const QPoint& at, const QImage& img, const QRect&
         // (Read into memory ahead: drawn from there.)
         if (copy) {
             p.drawImage(to, *copy, area);
+            g_pixelsCopied += qint64(area.width()) * area.height();
             continue;
         }
         constexpr qsizetype kBufferBytes = 128 * 1024;
@@ -620,7 +622,12 @@ void copyImage(QPainter& p, const QPoint& from, const QImage& img, const QRect& 
     for (int y = part.top(); y <= part.bottom(); y += kBand) {
         const QRect band(part.left(), y, part.width(), std::min(kBand, part.bottom() + 1 - y));
         const QPoint bandAt = at + QPoint(0, y - part.top());
-        if (!drawFromFile(p, bandAt, img, band)) p.drawImage(bandAt, img, band);
+        if (drawFromFile(p, bandAt, img, band)) continue;
+        // (Only what opaque artwork drawn later leaves in sight.)
+        for (const QRect& r : shownParts(p, bandAt, band)) {
+            p.drawImage(bandAt + (r.topLeft() - band.topLeft()), img, r);
+            g_pixelsCopied += qint64(r.width()) * r.height();
+        }
     }
 }
 void copyImage(QPainter& p, const QPoint& at, const QImage& img) { copyImage(p, at, img, img.rect()); }
@@ -3614,6 +3621,7 @@ int turnsDrawnInPaints() { return g_turnsInPaints; }
 int controlsDrawn() { return g_controlsDrawn; }
 int textsLaidOut() { return g_textsLaidOut; }
 int readsIntoDevice() { return g_readsIntoDevice; }
+qint64 picturePixelsCopied() { return g_pixelsCopied; }
 
 void setLayersFromCoverage(bool on) { g_layersFromCoverage = on; }
 int layerLinesStroked() { return g_linesStroked; }

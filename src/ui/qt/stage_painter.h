@@ -199,6 +199,10 @@ int textsLaidOut();
 // into the device's pixels (for the tests of drawing from the disk).
 int readsIntoDevice();
 
+// How many pixels paints have copied from pictures in memory, pixel for
+// pixel (for the tests of what a paint leaves out).
+qint64 picturePixelsCopied();
+
 // How many of a screen's children the last paint that copied what lies
 // under a turning picture or a clip playing its poses from the picture
 // composed of it drew from there, and how many times a change of a few of

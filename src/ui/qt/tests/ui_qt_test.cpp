@@ -1608,11 +1608,10 @@ TEST_F(ViewTest, APanelOpenedOverABackgroundOnDiskReadsOnlyWhatShowsOfTheirFiles
 }
 
 // A page over all the screen (see-through at its edges) whose opaque panel
-// covers most of its face: as it opens, its picture read back from the disk
-// is read only round the panel, where it shows, and the screen shows as one
-// drawn whole.
-TEST_F(ViewTest, APagesPictureOnDiskIsReadOnlyRoundThePanelOverIt) {
-    const ArtDiskCacheOfTest disk;
+// covers most of its face: as it opens, its picture (read back from the
+// disk, or made in memory) is drawn only round the panel, where it shows,
+// and the screen shows as one drawn whole.
+TEST_F(ViewTest, APagesPictureIsDrawnOnlyRoundThePanelOverIt) {
     skyArt();
     pageArt();
     svg(QStringLiteral("t/face.svg"), QStringLiteral("<rect width='100' height='100' fill='#204060'/>"));
@@ -1624,21 +1623,32 @@ TEST_F(ViewTest, APagesPictureOnDiskIsReadOnlyRoundThePanelOverIt) {
         place(page, Kind::Clip, "panel", 60, 100, 1160, 560).skin = "t/face";
         return page;
     };
-    const QImage plain = drawnAlone([&](Control& screen) { build(screen, true); });  // (all on the disk from here)
-    freshView();  // (what it draws is read back from the disk)
-    st.setCurrent(2);
-    Control& page = build(st.screen(2), false);
-    shownNow(*view);
-    shownNow(*view);
-    const qint64 before = art::pixelBytesRead();
-    page.visible = true;
-    page.touch();
-    EXPECT_EQ(shownNow(*view), plain);
-    // At half size: the panel read whole, the page round it and the sky
+    // At half size: the panel drawn whole, the page round it and the sky
     // where the page's edges let it show, together far less than the page's
-    // whole picture.
-    const qint64 panelBytes = 580 * 280 * 4, pageBytes = 640 * 360 * 4;
-    EXPECT_LE(art::pixelBytesRead() - before, panelBytes + pageBytes * 3 / 4) << "read from the files as it opened";
+    // whole picture besides the panel.
+    const qint64 panelPixels = 580 * 280, pagePixels = 640 * 360;
+    for (const bool onDisk : {true, false}) {
+        const char* what = onDisk ? "read back from the disk" : "made in memory";
+        std::optional<ArtDiskCacheOfTest> disk;
+        if (onDisk) disk.emplace();
+        const QImage plain = drawnAlone([&](Control& screen) { build(screen, true); });  // (on the disk from here)
+        freshView();  // (what it draws is read back from the disk, or made anew)
+        st.setCurrent(2);
+        Control& page = build(st.screen(2), false);
+        page.preparedHidden = true;  // (its pictures, and where they are opaque, made before it opens)
+        shownNow(*view);
+        QElapsedTimer waited;
+        waited.start();
+        while (view->preparing() && waited.elapsed() < 3000) QTest::qWait(5);
+        const qint64 read = art::pixelBytesRead(), copied = picturePixelsCopied();
+        page.visible = true;
+        page.touch();
+        EXPECT_EQ(shownNow(*view), plain) << what;
+        // (Read from their files, or copied from memory.)
+        const qint64 drawn = (art::pixelBytesRead() - read) / 4 + picturePixelsCopied() - copied;
+        EXPECT_LE(drawn, panelPixels + pagePixels * 3 / 4) << what;
+        st.screen(2).removeAll();
+    }
 }
 
 // The opaque tiles of a raster are those whose every pixel is fully opaque,
