@@ -3116,37 +3116,30 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
             p.setClipRect(onDevice.inverted().mapRect(QRectF(changedIn)), Qt::IntersectClip);
             paint();
             p.restore();
-            if (!keep) {
-                nowAt(*r, std::move(now), changedIn);
-                ++g_paintsRebuilt;
-                if (std::find(r->seen.begin(), r->seen.end(), h) == r->seen.end()) {
-                    r->seen.push_back(h);
-                    if (r->seen.size() > kRoundSeen) r->seen.pop_front();
+            if (keep) {
+                Round::Change drawn = changeOf(*before, *device, changedIn);
+                // The spans of both, with the device's pixels now.
+                Round::Change ch;
+                ch.spans = std::move(outside);
+                ch.spans.reserve(ch.spans.size() + drawn.spans.size());
+                for (Round::Span s : drawn.spans) {
+                    s.y += in.top();
+                    s.x = static_cast<std::uint16_t>(s.x + in.left());
+                    ch.spans.push_back(s);
                 }
-                return;
+                std::size_t count = 0;
+                for (const Round::Span& s : ch.spans) count += s.n;
+                ch.pixels.resize(count);
+                QRgb* to = ch.pixels.data();
+                for (const Round::Span& s : ch.spans) {
+                    std::memcpy(to, at(s.y, s.x), static_cast<std::size_t>(s.n) * 4);
+                    to += s.n;
+                }
+                ch.used = rs.paints;
+                r->bytes += ch.bytes();
+                r->changes[{r->look, h}] = std::move(ch);
+                keepWithinBound(rs);
             }
-            Round::Change drawn = changeOf(*before, *device, changedIn);
-            // The spans of both, with the device's pixels now.
-            Round::Change ch;
-            ch.spans = std::move(outside);
-            ch.spans.reserve(ch.spans.size() + drawn.spans.size());
-            for (Round::Span s : drawn.spans) {
-                s.y += in.top();
-                s.x = static_cast<std::uint16_t>(s.x + in.left());
-                ch.spans.push_back(s);
-            }
-            std::size_t count = 0;
-            for (const Round::Span& s : ch.spans) count += s.n;
-            ch.pixels.resize(count);
-            QRgb* to = ch.pixels.data();
-            for (const Round::Span& s : ch.spans) {
-                std::memcpy(to, at(s.y, s.x), static_cast<std::size_t>(s.n) * 4);
-                to += s.n;
-            }
-            ch.used = rs.paints;
-            r->bytes += ch.bytes();
-            r->changes[{r->look, h}] = std::move(ch);
-            keepWithinBound(rs);
             nowAt(*r, std::move(now), changedIn);
             ++g_paintsRebuilt;
             if (std::find(r->seen.begin(), r->seen.end(), h) == r->seen.end()) {

@@ -414,6 +414,7 @@ struct PaintedRegion : QObject {
 };
 
 QImage shownNow(StageView& view);
+int pixelsOffDrawn(stage::Stage& st, const QImage& shot);
 int differingPixels(const QImage& a, const QImage& b, int tol = 0);
 
 class ViewTest : public UiQt {
@@ -517,6 +518,16 @@ protected:
     QImage shownAfterAFrame() {
         aFrameAfterRefresh();
         return view->screen()->grabWindow(view->winId()).toImage();
+    }
+    // n frames of the stage's animation, every other one with a walk of the
+    // screen where walks is set: after each, the screen as shown is what the
+    // stage draws.
+    void framesAsDrawn(int n, const char* what, bool walks = false) {
+        for (int k = 0; k < n; ++k) {
+            st.advanceFrame();
+            if (walks && k % 2) view->refreshNow();
+            ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << what << ", frame " << k + 1;
+        }
     }
     // Two coins falling past each other in four poses (t/coins).
     void coinsArt() {
@@ -4759,13 +4770,7 @@ TEST_F(ViewTest, ColumnsThatPlayRoundSideBySideArePutDownAtTheScreensWalksToo) {
     shownNow(*view);
     for (Control* c : columns) c->play();
     // The animation's frames, every other one with a walk of the screen.
-    auto frames = [&](int n, const char* what) {
-        for (int k = 0; k < n; ++k) {
-            st.advanceFrame();
-            if (k % 2) view->refreshNow();
-            ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << what << ", frame " << k + 1;
-        }
-    };
+    auto frames = [&](int n, const char* what) { framesAsDrawn(n, what, true); };
     frames(12, "the rounds seen, then learnt");
     const int before = paintsFromChanges();
     frames(16, "rounds that come again");
@@ -4791,12 +4796,7 @@ TEST_F(ViewTest, APointerLightingUpOverColumnsThatPlayRoundKeepsTheirRound) {
     shownNow(*view);
     shownNow(*view);
     for (Control* c : columns) c->play();
-    auto frames = [&](int n, const char* what) {
-        for (int k = 0; k < n; ++k) {
-            st.advanceFrame();
-            ASSERT_EQ(pixelsOffDrawn(st, shownAfterAFrame()), 0) << what << ", frame " << k + 1;
-        }
-    };
+    auto frames = [&](int n, const char* what) { framesAsDrawn(n, what); };
     frames(12, "the rounds seen, then learnt");
     ASSERT_GE(paintsFromChanges(), 4) << "the columns' round was not learnt";
     int rebuilt = paintsRebuiltInPart();
