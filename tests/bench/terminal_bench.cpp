@@ -785,19 +785,13 @@ private:
                     // A paint in the event that filled the table may be the one.
                     paintsSeen_ = app_.paints() - (app_.lastEventPainted() ? 1 : 0);
                     watching_ = Watch::Paint;
-                    if (app_.paints() > paintsSeen_) {
-                        shownTo_ = s.end;
-                        watching_ = Watch::None;
-                    }
+                    if (app_.paints() > paintsSeen_) shown(s.end);
                 }
                 break;
             }
             case Watch::Paint:
                 shownBusy_ += s.end - s.start;
-                if (app_.paints() > paintsSeen_) {
-                    shownTo_ = s.end;
-                    watching_ = Watch::None;
-                }
+                if (app_.paints() > paintsSeen_) shown(s.end);
                 break;
         }
     }
@@ -937,11 +931,29 @@ private:
         return median(each);
     }
 
+    // The reply's tickets drawn (the event that ended at end held the
+    // paint): the bare parse of its body follows at once, one parse as the
+    // reply's own, made beside the reply's tree kept, so that it too takes
+    // memory not touched before, in the same moment. Repeats of it, a moment
+    // later, took back the memory the one before let go and met none of the
+    // page faults the reply's parse meets, whose cost the machine's state
+    // moves (up to 1.6 times the parse, in the full run).
+    void shown(double end) {
+        shownTo_ = end;
+        watching_ = Watch::None;
+        const double t0 = bench::monotonicMs();
+        auto parsed = core::parseJson(*body_);
+        bareParseMs_ = bench::monotonicMs() - t0;
+        require(parsed.has_value(), "the body does not parse");
+    }
+
     // The history reloaded with n tickets: from the reply reaching the
-    // terminal to the grid drawn with them, beside the bare parse of its body.
+    // terminal to the grid drawn with them, beside the bare parse of its body
+    // (see shown).
     void history(int n, bool records = false) {
         const Json reply = records ? historyRecords(n) : historyReply(n);
         const std::string body = reply.dump();
+        body_ = &body;
         Json script = server_.admin("script", {{"op", "gamesummary"}, {"replies", Json::array({{{"reply", reply}}})}});
         require(script.value("status", false), "the server took no script: " + script.dump());
         rowsWanted_ = n;
@@ -954,17 +966,11 @@ private:
                  std::to_string(static_cast<int>(watching_)) + ", message " +
                  driver_->text(page_ + ".info_txt"));
         }
-        std::vector<double> parses;
-        for (int i = 0; i < 5; ++i) {
-            const double t0 = bench::monotonicMs();
-            auto parsed = core::parseJson(body);
-            parses.push_back(bench::monotonicMs() - t0);
-            require(parsed.has_value(), "the body does not parse");
-        }
+        body_ = nullptr;
         const std::string k = "history_" + std::to_string(n);
         f_[k + "_shown_ms"] = shownBusy_;
         f_[k + "_wall_ms"] = shownTo_ - shownFrom_;
-        f_[k + "_parse_ms"] = median(parses);
+        f_[k + "_parse_ms"] = bareParseMs_;
         f_[k + "_bytes"] = body.size();
     }
 
@@ -998,6 +1004,8 @@ private:
     double entry_ = 0, leftAtEntry_ = 0, lastTick_ = 0;
     int rowsWanted_ = 0, paintsSeen_ = 0;
     double shownFrom_ = 0, shownTo_ = 0, shownBusy_ = 0;
+    const std::string* body_ = nullptr;  // the body of the history reply under way
+    double bareParseMs_ = 0;
 };
 
 }  // namespace
