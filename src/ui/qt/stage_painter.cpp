@@ -3239,11 +3239,9 @@ constexpr qint64 kAsideFrom = 256 * 256;
 // paint): done ahead as it stands, through onDevice, into a picture of its
 // own thrown away, so that the paint finds them made. Once for each look.
 bool drawTextAhead(const Control& c, const QTransform& onDevice, Preparing& run) {
-    if (!c.visible || c.alpha <= 0) return true;
-    // A grid's cells as the stage draws them when something comes over its
-    // table (a notice): their texts laid out and their glyphs drawn.
-    const bool grid = c.kind() == Kind::Grid && !c.rows.empty() && !c.columns.empty();
-    if (!grid && ((c.kind() != Kind::Text && c.kind() != Kind::Button) || shownText(c).isEmpty())) return true;
+    if ((c.kind() != Kind::Text && c.kind() != Kind::Button) || !c.visible || c.alpha <= 0) return true;
+    const QString& text = shownText(c);
+    if (text.isEmpty()) return true;
     static std::set<std::uint64_t> drawn;
     std::uint64_t key = ownLook(c);
     mix(key, reinterpret_cast<std::uintptr_t>(&c));
@@ -3252,7 +3250,7 @@ bool drawTextAhead(const Control& c, const QTransform& onDevice, Preparing& run)
     if (run.over()) return false;
     const QRectF r = localRect(c);
     const QRect box = onDevice.mapRect(r).toAlignedRect().adjusted(-2, -2, 2, 2);
-    if (box.isEmpty() || (!grid && qint64(box.width()) * box.height() > kAsideFrom)) return true;
+    if (box.isEmpty() || qint64(box.width()) * box.height() > kAsideFrom) return true;
     if (drawn.size() >= 4096) drawn.clear();
     drawn.insert(key);
     QImage scratch(box.size(), QImage::Format_ARGB32_Premultiplied);
@@ -3260,13 +3258,8 @@ bool drawTextAhead(const Control& c, const QTransform& onDevice, Preparing& run)
     QPainter sp(&scratch);
     sp.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     sp.setTransform(onDevice * QTransform::fromTranslate(-box.x(), -box.y()));
-    if (grid) {
-        const PaintOptions options;
-        drawGrid(sp, c, r, Ctx{options, nullptr});
-        return true;
-    }
     const LabelLayout l = labelLayout(c);
-    drawTextBlock(sp, c, r, shownText(c), l.style, rgb(c.color), l.vAlign);
+    drawTextBlock(sp, c, r, text, l.style, rgb(c.color), l.vAlign);
     return true;
 }
 

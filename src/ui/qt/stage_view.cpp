@@ -2192,12 +2192,6 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
             auto* w = static_cast<QTableView*>(o.widget);
             if (!o.model->current(c, ahead)) {
                 o.model->set(c, ahead);
-                // Its cells as the stage draws them under what may come
-                // over its table (a notice) are made in the next pauses.
-                if (!ahead && !prepare.isActive()) {
-                    startPreparing();
-                    prepare.start(2);
-                }
                 o.lastWidth = -1;
                 // The model's fonts are the grid's: set again whenever it is reset.
                 w->horizontalHeader()->setFont(o.model->headerFont);

@@ -2022,46 +2022,6 @@ TEST_F(ViewTest, AGridsColumnsFillItsTableAsItsScrollBarComesAndGoes) {
     expectAsAPlainPaint("its scroll bar went");
 }
 
-// Rows that come into a grid of a page made ready while hidden, its table
-// shown: the stage's drawing of its cells is made in the pauses that
-// follow, so that a notice that comes over the table draws the grid under
-// it laying out none of its texts.
-TEST_F(ViewTest, AGridsCellsAreLaidOutAheadOfANoticeOverItsTable) {
-    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
-    svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0B1F3A'/>"));
-    svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
-    Control& page = hiddenPage(2, true);
-    Control& grid = place(page, Kind::Grid, "grid", 100, 100, 800, 400);
-    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
-    Control& notice = place(page, Kind::Clip, "notice", 300, 200, 300, 150);
-    notice.skin = "t/window";
-    notice.visible = false;
-    auto prepared = [&] {
-        QElapsedTimer waited;
-        waited.start();
-        while (view->preparing() && waited.elapsed() < 3000) QTest::qWait(5);
-        EXPECT_FALSE(view->preparing());
-    };
-    settle();
-    prepared();
-    page.visible = true;
-    page.touch();
-    settle();
-    prepared();
-    for (int i = 0; i < 30; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
-    grid.touch();
-    settle();
-    prepared();
-    ASSERT_NE(view->widgetOf(grid), nullptr);
-    const int before = textsLaidOut();
-    notice.visible = true;
-    notice.touch();
-    settle();
-    EXPECT_FALSE(standsOver(*view->widgetOf(grid)));
-    EXPECT_EQ(textsLaidOut(), before) << "the grid's cells were laid out as the notice came";
-    expectAsAPlainPaint("under the notice");
-}
-
 // A child put into a panel, one made anew in its place and one taken out
 // draw again only where they are and were (the panel draws itself as it
 // did), showing what a paint of the whole screen shows; so does a child put
