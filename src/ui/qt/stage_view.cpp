@@ -1,6 +1,8 @@
 #include <cstdio>
 #include "ui/qt/stage_view.h"
 
+#include "ui/qt/kept_caret.h"
+
 #include <QAbstractTableModel>
 #include <QBackingStore>
 #include <QComboBox>
@@ -389,6 +391,7 @@ struct StageView::Impl {
     QGraphicsScene scene;
     StageItem* item = nullptr;
     QStyleOptionGraphicsItem straightOption;  // a paint of the stage alone's (see paintEvent)
+    KeptCaret caret;  // a field's blinks as shown (see paintEvent)
     bool inPaintAlone = false;  // inside such a paint
     QTimer ticker;
     QTimer longPress;
@@ -1036,6 +1039,7 @@ void StageView::Impl::refresh(bool walk) {
 // window shows over the region, the frame paints them straight on the
 // window's backing store and flushes them, as the paint event would.
 void StageView::Impl::showFrame(const QRegion& region) {
+    caret.drawn(region);
     QWidget* viewport = view.viewport();
     if (!paintsStraight(region)) {
         viewport->repaint(region);
@@ -1153,6 +1157,7 @@ QRect StageView::Impl::onView(const QRectF& area, bool exact) const {
 }
 
 void StageView::Impl::markOnView(const QRegion& marked) {
+    caret.drawn(marked);
     drawNowWhole = false;  // (more than the whole areas of one marking, if any)
     if (paintNow) drawNow += marked;
     else if (!marked.isEmpty()) view.viewport()->update(marked);
@@ -1962,6 +1967,7 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
         case Kind::Input: {
             auto* w = new QLineEdit;
             w->setFrame(false);
+            caret.watch(*w);
             QObject::connect(w, &QLineEdit::textEdited, w, [this, control](const QString& t) {
                 if (ControlPtr k = control()) {
                     k->text = t.toStdString();
@@ -2682,7 +2688,21 @@ void StageView::fillScreen() {
     showFullScreen();
 }
 
+// A field's caret's blink shows a picture kept of it, when it has one (see
+// KeptCaret); else the paint draws, and its pixels are kept for the blinks
+// to come.
 void StageView::paintEvent(QPaintEvent* event) {
+    KeptCaret& caret = impl_->caret;
+    const KeptCaret::Paint blink = caret.meet(event->region());
+    if (blink == KeptCaret::Paint::PutBack) {
+        caret.putBack(*viewport());
+        return;
+    }
+    paintStage(event);
+    if (blink == KeptCaret::Paint::Take) caret.take(*viewport());
+}
+
+void StageView::paintStage(QPaintEvent* event) {
     const QRegion& region = event->region();
     if (impl_->paintsAlone(region)) {
         QPainter painter(viewport());

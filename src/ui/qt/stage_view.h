@@ -129,6 +129,7 @@ public:
     friend struct Impl;
 
 private:
+    void paintStage(QPaintEvent* event);
     std::unique_ptr<Impl> impl_;
 };
 

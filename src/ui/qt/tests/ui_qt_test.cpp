@@ -44,6 +44,7 @@
 
 #include "core/build_config.h"
 #include "core/logic_mark.h"
+#include "ui/qt/kept_caret.h"
 #include "core/runtime.h"
 #include "platform/qt/qt_loop.h"
 #include "stage/control.h"
@@ -6212,6 +6213,112 @@ TEST_F(StraightFrames, AFrameWakesTheLoopOnce) {
     EXPECT_GE(StageView::straightPaints() - straight, static_cast<std::uint64_t>(frames * 3 / 4));
     // (The wait's own timer and what a loaded machine adds.)
     EXPECT_LE(wakes, frames + 4) << frames << " frames";
+}
+
+}  // namespace
+
+namespace {
+
+// A field over artwork on a backdrop, its caret blinking: the window active
+// and the field focused.
+class CaretTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        backdropAndColours();
+        svg(QStringLiteral("t/field.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#e0e0e0'/>"));
+        in = &place(root(), Kind::Input, "field", 200, 200, 440, 60);
+        in->skin = "t/field";
+        in->color = 0x0B1F3A;
+        in->text = "op1 Wg";
+        shownNow(*view);
+        edit = dynamic_cast<QLineEdit*>(view->widgetOf(*in));
+        ASSERT_NE(edit, nullptr);
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+    }
+    // The window's pixels as shown.
+    QImage shown() { return view->screen()->grabWindow(view->winId()).toImage(); }
+    // The window's pixels as a paint of the whole view draws them now.
+    QImage drawnWhole() {
+        view->viewport()->repaint();
+        return shown();
+    }
+    // Waits for the next blink put back from its picture (false: none came).
+    bool blinkPutBack(int withinMs = 1500) {
+        const std::uint64_t before = KeptCaret::putBackCount();
+        QElapsedTimer waited;
+        waited.start();
+        while (KeptCaret::putBackCount() == before && waited.elapsed() < withinMs) QTest::qWait(2);
+        return KeptCaret::putBackCount() != before;
+    }
+    Control* in = nullptr;
+    QLineEdit* edit = nullptr;
+};
+
+// From the third blink on, each is put back from the pixels its kind
+// showed: the caret's area alone changes, and the window shows what a
+// paint of all the view draws.
+TEST_F(CaretTest, ABlinkPutBackChangesOnlyTheCaretsPixelsAsAWholePaintDraws) {
+    ASSERT_TRUE(blinkPutBack(2500));
+    QImage before = shown();
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(blinkPutBack(2500));  // (the third blink after the whole paint below)
+        const QImage after = shown();
+        // Only where the caret stands.
+        const QRectF onField = edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        const QRect caret =
+            view->mapFromScene(edit->graphicsProxyWidget()->mapToScene(onField)).boundingRect().adjusted(-2, -2, 2, 2);
+        int off = 0, offAway = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != before.pixel(x, y)) {
+                    ++off;
+                    if (!caret.contains(x, y)) ++offAway;
+                }
+        EXPECT_GT(off, 0) << "the caret blinks";
+        EXPECT_EQ(offAway, 0) << "only the caret's pixels change";
+        EXPECT_EQ(differingPixels(after, drawnWhole()), 0) << "a blink shows what a whole paint draws";
+        before = shown();
+    }
+}
+
+// A key typed between blinks draws the new text, and the blinks after it
+// show it too: here at the caret's own place (the letter after it taken
+// away), and from the stage.
+TEST_F(CaretTest, TypingBetweenBlinksDrawsTheNewText) {
+    QTest::keyClick(edit, Qt::Key_Home);
+    ASSERT_TRUE(blinkPutBack(2500));
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::qWait(20);
+    EXPECT_EQ(edit->text(), QStringLiteral("p1 Wg"));
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(blinkPutBack(2500));
+        EXPECT_EQ(differingPixels(shown(), drawnWhole()), 0) << "blink " << k;
+    }
+    in->text = "W";
+    in->touch();
+    view->refresh();
+    QTest::qWait(20);
+    EXPECT_EQ(edit->text(), QStringLiteral("W"));
+    EXPECT_EQ(differingPixels(shown(), drawnWhole()), 0);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(blinkPutBack(2500));
+        EXPECT_EQ(differingPixels(shown(), drawnWhole()), 0) << "blink " << k;
+    }
+}
+
+// The focus gone, the caret is gone and stays gone.
+TEST_F(CaretTest, TheFocusLostEndsTheCaret) {
+    ASSERT_TRUE(blinkPutBack(2500));
+    edit->clearFocus();
+    QTest::qWait(20);
+    const QImage left = shown();
+    EXPECT_EQ(differingPixels(left, drawnWhole()), 0);
+    EXPECT_FALSE(blinkPutBack(1200));
+    EXPECT_EQ(differingPixels(shown(), left), 0) << "no caret blinks on";
 }
 
 }  // namespace
