@@ -817,8 +817,10 @@ public:
         // part and each part round it drawn on its own, so that what it hides
         // is left out under it and what shows round it is drawn only there.
         // (A smaller area is drawn whole: a clip playing its round there is
-        // put down from its changes in all of it.)
-        if (!exposed.isEmpty() && ok && region.rectCount() == 1 &&
+        // put down from its changes in all of it. While a refresh waits, the
+        // looks of the last refresh, which a part's drawing goes by, may no
+        // longer hold: a control moved into the page since would be missed.)
+        if (!exposed.isEmpty() && ok && !impl_.refreshQueued && region.rectCount() == 1 &&
             region.boundingRect().contains(impl_.view.viewport()->rect())) {
             int cover = 0;
             const std::vector<QRect> parts = impl_.aroundCover(region.boundingRect(), p->deviceTransform(), &cover);

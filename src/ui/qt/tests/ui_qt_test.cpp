@@ -3737,27 +3737,33 @@ TEST_F(ViewTest, APageOverTheScreenDrawsUnderItOnlyWhatShowsRoundItsFace) {
     title.text = "THE PAGE";
     shownNow(*view);
     shownNow(*view);  // (the pictures' opacity known from here on)
-    for (const bool waiting : {false, true}) {
-        const char* what = waiting ? "while a refresh waits" : "after its refresh";
-        page.visible = false;
-        page.touch();
-        shownNow(*view);
-        page.visible = true;
-        page.touch();
-        int before = controlsDrawn();
-        QImage shot = shownNow(*view);
-        if (waiting) {
-            QObject outside;
-            QEvent event(QEvent::User);
-            QCoreApplication::sendEvent(&outside, &event);  // a refresh waits for it
-            before = controlsDrawn();
-            vp()->repaint();
-            shot = view->screen()->grabWindow(view->winId()).toImage();
-        }
-        // The background and the edge's text round the face, the page and its title.
-        EXPECT_LT(controlsDrawn() - before, kUnder) << what;
-        EXPECT_EQ(pixelsOffDrawn(st, shot), 0) << what;
+    page.visible = false;
+    page.touch();
+    shownNow(*view);
+    page.visible = true;
+    page.touch();
+    const int before = controlsDrawn();
+    const QImage shot = shownNow(*view);
+    // The background and the edge's text round the face, the page and its title.
+    EXPECT_LT(controlsDrawn() - before, kUnder);
+    EXPECT_EQ(pixelsOffDrawn(st, shot), 0);
+    // A paint of the whole view while a refresh waits goes by no look of the
+    // last refresh: a text taken from under the page into it since is drawn.
+    stage::ControlPtr moved;
+    for (const stage::ControlPtr& c : root().children())
+        if (c->name() == "under0") moved = c;
+    ASSERT_TRUE(moved);
+    root().remove("under0");
+    page.add(moved);
+    {
+        QObject outside;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&outside, &event);  // a refresh waits for it
+        vp()->repaint();
+        EXPECT_EQ(pixelsOffDrawn(st, view->screen()->grabWindow(view->winId()).toImage()), 0)
+            << "while a refresh waits";
     }
+    EXPECT_EQ(pixelsOffDrawn(st, shownNow(*view)), 0);
     // What changes under its edge while it shows shows through it.
     edge.text = "CHANGED";
     edge.touch();
