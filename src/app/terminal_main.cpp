@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -257,6 +258,11 @@ void loadFontsAhead() {
     }
 }
 
+void keepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, kKeptBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+}
+
 // The widgets' own font, which a field's widget lays out with when it is
 // made (before its control's font is given), is the login fields' font: no
 // other family is looked up or loaded for it. Set before the view is made.
@@ -268,7 +274,12 @@ struct WidgetFont {
     }
 };
 
+struct KeptFreedMemory {
+    KeptFreedMemory() { keepFreedMemory(); }
+};
+
 struct Terminal::Parts {
+    KeptFreedMemory keptFreedMemory;  // (first: what the rest makes is kept so too)
     WidgetFont widgetFont;
     StartUpArt startUpArt;
     platform::qt::QtPlatform qt;

@@ -109,6 +109,19 @@ void loadFontsAhead();
 // none is being read).
 void waitForFontsAhead();
 
+// Keeps the memory the terminal frees for its next use rather than handing
+// it back to the system: the pictures made in a frame (a table's rows drawn
+// again into a picture as large as it, a screen's picture) are each a block
+// of a megabyte or more, which the allocator otherwise maps afresh or gives
+// back once freed, so that the next frame's block has every page faulted
+// in again (a millisecond or more for a table's, inside the frame). Blocks
+// below kKeptBlockBytes come from the heap and are used again; up to
+// kKeptFreeBytes of it freed at its top is kept. A Terminal sets it as it is
+// made; more calls change nothing.
+inline constexpr int kKeptBlockBytes = 16 << 20;
+inline constexpr int kKeptFreeBytes = 64 << 20;
+void keepFreedMemory();
+
 // Builds the terminal, starts it and runs the event loop until it quits;
 // returns the loop's exit status.
 int runTerminal(QApplication& qapp, int httpPort);

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QBackingStore>
@@ -172,6 +173,40 @@ TEST(Terminal, LogsInThroughTheRenderedLoginScreenAgainstTheGivenPort) {
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(waitFor([&] { return !error->text.empty(); })) << "no message for the refused login";
     EXPECT_EQ(terminal.app().currentScreen(), 1);
+}
+
+// A table's rows drawn again go into a picture as large as the table, made
+// and freed in the frame. In a terminal, the next such picture takes the
+// memory the last one freed, its pages already there: none of them is
+// faulted in again (the system's count of the thread's page faults), where
+// a block mapped afresh or given back faults in every one of its pages.
+TEST(TerminalMemory, APictureFreedInAFrameIsMadeAgainInTheSameMemory) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's allocator, not the terminal's, holds the memory here";
+#endif
+    qapp();
+    app::Terminal terminal(9);
+    auto faultsOf = [] {
+        rusage use{};
+        getrusage(RUSAGE_THREAD, &use);
+        return use.ru_minflt;
+    };
+    // (A table's picture on the information page, and one of the screen.)
+    for (const QSize size : {QSize(680, 516), QSize(1280, 720)}) {
+        const long pages = static_cast<long>(size.width()) * size.height() * 4 / 4096;
+        long faults = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            const long before = faultsOf();
+            {
+                QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+                picture.fill(Qt::transparent);
+            }
+            // (The first one may take new memory.)
+            if (frame > 0) faults += faultsOf() - before;
+        }
+        EXPECT_LT(faults, pages / 10) << size.width() << "x" << size.height() << ": " << faults
+                                      << " pages faulted in again of " << 2 * pages;
+    }
 }
 
 // The loop as the terminal wires it, in real time: what an animation's frame
