@@ -90,6 +90,19 @@ stage::ControlPtr makeDayCell(const CalendarArgs& args, int i) {
 
 double cellSide(const CalendarArgs& args) { return std::max(1.0, args.cellWidth - args.padding); }
 
+// The label of weekday i (0 Sunday), over its column.
+stage::ControlPtr makeDayLabel(const CalendarArgs& args, int i) {
+    auto l = stage::Control::make(stage::Kind::Text, Calendar::dayLabelName(i));
+    l->text = Calendar::weekDays[static_cast<std::size_t>(i)];
+    l->setBounds(args.originX + args.cellWidth * i, args.originY - Calendar::kLabelHeight, cellSide(args),
+                 Calendar::kLabelHeight);
+    l->style = labelStyle(args);
+    l->color = kBlack;
+    l->editable = false;
+    l->handCursor = false;
+    return l;
+}
+
 // A card behind the cells, labels, month list and stepper, so that the
 // picker reads clearly over the panel's grid.
 stage::ControlPtr makeCard(const CalendarArgs& args) {
@@ -116,10 +129,20 @@ std::vector<stage::TextStyle> Calendar::textStyles(const CalendarArgs& args) {
 }
 
 std::vector<stage::ControlPtr> Calendar::partsLike(const CalendarArgs& args, const core::DateTime& now) {
-    auto cell = makeDayCell(args, 0);
-    cell->width = cell->height = cellSide(args);
-    cell->style = cellStyle(args);
-    return {cell, makeCard(args), makeMonthList(args, std::clamp(now.month, 1, 12)), makeYearStepper(args, now.year)};
+    std::vector<stage::ControlPtr> parts;
+    // (A cell for each day a month may show, each in its own place.)
+    for (int day = 1; day <= 31; ++day) {
+        auto cell = makeDayCell(args, day - 1);
+        cell->width = cell->height = cellSide(args);
+        cell->style = cellStyle(args);
+        cell->text = std::to_string(day);
+        parts.push_back(std::move(cell));
+    }
+    parts.push_back(makeCard(args));
+    parts.push_back(makeMonthList(args, std::clamp(now.month, 1, 12)));
+    parts.push_back(makeYearStepper(args, now.year));
+    for (int i = 0; i < 7; ++i) parts.push_back(makeDayLabel(args, i));
+    return parts;
 }
 
 const std::array<std::string, 7> Calendar::weekDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -172,19 +195,8 @@ void Calendar::makeDatesCellGrid() {
 }
 
 void Calendar::makeDaysLabels() {
-    const double cw = args_.cellWidth;
     dayLabels_.clear();
-    for (int i = 0; i < 7; ++i) {
-        auto& l = root_->add(stage::Kind::Text, dayLabelName(i));
-        l.text = weekDays[static_cast<std::size_t>(i)];
-        l.setBounds(args_.originX + cw * i, args_.originY - kLabelHeight, std::max(1.0, cw - args_.padding),
-                    kLabelHeight);
-        l.style = dayLabelTxtFmt_;
-        l.color = kBlack;
-        l.editable = false;
-        l.handCursor = false;
-        dayLabels_.push_back(&l);
-    }
+    for (int i = 0; i < 7; ++i) dayLabels_.push_back(&root_->add(makeDayLabel(args_, i)));
 }
 
 void Calendar::monthSetup() {

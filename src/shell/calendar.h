@@ -115,8 +115,10 @@ public:
     // The text styles of a picker made with args: its days, its weekday
     // labels, its month list and year stepper.
     static std::vector<stage::TextStyle> textStyles(const CalendarArgs& args);
-    // A day cell, the card, a month list and a year stepper as a picker made
-    // with args at now has them, on their own (in no picker).
+    // Day cells showing each day of a month (1 to 31), the card, a month
+    // list, a year stepper and the weekday labels as a picker made with args
+    // at now has them, on their own (in no picker): what a picker opening
+    // draws, to be made ahead (the cells' artwork, the glyphs of their texts).
     static std::vector<stage::ControlPtr> partsLike(const CalendarArgs& args, const core::DateTime& now);
 
     // Cell names inside the picker's clip.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -236,13 +239,22 @@ TEST_F(PageFixture, ThePageNamesTheTextStylesOfEveryPickerItOpens) {
 }
 
 // The parts the page names as made when it is used are the result's
-// picker's own as it shows on the page: a day cell, the card, the month
-// list and the year stepper, of the same kind, artwork, poses, size and
-// place (their pictures are made ahead at that size).
+// picker's own as it shows on the page: day cells showing each day a month
+// may show, the card, the month list, the year stepper and the weekday
+// labels, of the same kind, artwork, poses, size, style and place (their
+// pictures and their texts' glyphs are made ahead at that size).
 TEST_F(PageFixture, ThePageNamesThePartsOfItsResultsPickerAsTheyShow) {
     InfoPage page = make(doubleChanceLayout());
     const auto ahead = page.page().partsAhead;
-    ASSERT_EQ(ahead.size(), 4u);
+    std::set<std::string> texts;
+    for (const auto& part : ahead)
+        if (!part->text.empty()) texts.insert(part->text);
+    std::set<std::string> shown(Calendar::weekDays.begin(), Calendar::weekDays.end());
+    for (int day = 1; day <= 31; ++day) shown.insert(std::to_string(day));
+    EXPECT_EQ(texts, shown) << "a text of the picker named ahead for each day and weekday";
+    for (const char* part : {"calendar_bg", "monthPickerCB", "yearPickerNS"})
+        EXPECT_EQ(std::count_if(ahead.begin(), ahead.end(), [&](const auto& c) { return c->name() == part; }), 1)
+            << part;
     Calendar& cal = page.openPicker(CalendarSlot::Result);
     auto onPage = [&](const Control& c) {
         double x = 0, y = 0;
@@ -261,6 +273,8 @@ TEST_F(PageFixture, ThePageNamesThePartsOfItsResultsPickerAsTheyShow) {
         EXPECT_EQ(part->poseCount(), own->poseCount());
         EXPECT_EQ(part->width, own->width);
         EXPECT_EQ(part->height, own->height);
+        EXPECT_EQ(std::tie(part->style.font, part->style.size, part->style.bold, part->style.centred),
+                  std::tie(own->style.font, own->style.size, own->style.bold, own->style.centred));
         EXPECT_EQ(onPage(*part), onPage(*own));
     }
 }
