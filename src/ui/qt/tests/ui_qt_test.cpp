@@ -3193,7 +3193,8 @@ TEST_F(UiQt, AScreensFontsAreLoadedInItsPausesOnce) {
 // The pictures of the parts a panel names as made when it is used (a
 // picker's day cell of two poses, its card) are made with the panel's own
 // while it is hidden, at every pose and at the size they show at through
-// the view; a hidden control that is no panel prepared has none made.
+// the view, and their texts drawn aside; a hidden control that is no panel
+// prepared has none made.
 TEST_F(UiQt, ThePicturesOfPartsNamedAheadAreMadeWithAPreparedPanels) {
     svg(QStringLiteral("t/cell.svg"), QStringLiteral("<rect id='pose1' x='0' y='0' width='100' height='100' fill='#ffffff'/>"
                                                       "<rect id='pose2' x='0' y='0' width='100' height='100' fill='#f2c14e'/>"));
@@ -3203,6 +3204,7 @@ TEST_F(UiQt, ThePicturesOfPartsNamedAheadAreMadeWithAPreparedPanels) {
         cell->setBounds(15, 15, 27, 27);
         cell->skin = "t/cell";
         cell->setPoseCount(2);
+        cell->text = "28";  // (a text no other control here has)
         auto card = Control::make(Kind::Clip, "card");
         card->setBounds(7, 0, 226, 283);
         card->skin = "t/card";
@@ -3216,8 +3218,10 @@ TEST_F(UiQt, ThePicturesOfPartsNamedAheadAreMadeWithAPreparedPanels) {
     // from 27.5 to 41 across: 13 pixels).
     const QTransform half = QTransform::fromScale(0.5, 0.5);
     auto made = [](const char* skin, int pose, int w, int h) { return art::kept(art::resolve(skin, pose), w, h, nullptr); };
+    const int laidOut = textsLaidOut();
     EXPECT_TRUE(prepareArt(*screen, half, 1000));
     EXPECT_FALSE(made("t/cell", 1, 13, 13)) << "made for a control that is no panel prepared";
+    EXPECT_EQ(textsLaidOut(), laidOut) << "a text laid out for a control that is no panel prepared";
 
     Control& page = place(*screen, Kind::Clip, "page", 40, 84, 1000, 600);
     page.visible = false;
@@ -3228,6 +3232,9 @@ TEST_F(UiQt, ThePicturesOfPartsNamedAheadAreMadeWithAPreparedPanels) {
     EXPECT_TRUE(made("t/cell", 1, 13, 13));
     EXPECT_TRUE(made("t/cell", 2, 13, 13)) << "its other pose";
     EXPECT_TRUE(made("t/card", 1, 113, 142));
+    // (Drawn aside, its glyphs are drawn at that size before the panel's
+    // first opening draws them.)
+    EXPECT_EQ(textsLaidOut(), laidOut + 1) << "the cell's text laid out and drawn with the panel's";
 }
 
 // The styles a control names for what it opens later have their fonts
