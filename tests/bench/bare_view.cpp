@@ -164,10 +164,10 @@ int otherWake(bench::ProbeApp& app, const std::string& mode, int ms) {
     } else if (mode == "wake-timerfd") {
         const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
         if (fd < 0) return 1;
-        itimerspec spec{};
-        spec.it_interval.tv_nsec = 33'000'000;
-        spec.it_value.tv_nsec = 33'000'000;
-        timerfd_settime(fd, 0, &spec, nullptr);
+        itimerspec every33ms{};
+        every33ms.it_interval.tv_nsec = 33'000'000;
+        every33ms.it_value.tv_nsec = 33'000'000;
+        timerfd_settime(fd, 0, &every33ms, nullptr);
         QSocketNotifier n(fd, QSocketNotifier::Read);
         QObject::connect(&n, &QSocketNotifier::activated, [fd] {
             std::uint64_t expired = 0;
