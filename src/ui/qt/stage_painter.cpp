@@ -598,7 +598,6 @@ bool drawFromFile(QPainter& p, const QPoint& at, const QImage& img, const QRect&
                 p.drawImage(to + QPoint(0, y), img, QRect(part.topLeft(), area.bottomRight()));
                 break;
             }
-            drawn = true;
             p.drawImage(to + QPoint(0, y), QImage(buffer.data(), part.width(), part.height(), rowBytes, img.format()));
         }
         drawn = true;
@@ -3090,10 +3089,13 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         }
         if (was != r->changes.end()) {
             const QRect in = changedIn.translated(-area.topLeft());
-            std::vector<Round::Span> outside;
+            // (From the look before a change of what stands still, a change
+            // that does not come again: drawn, not kept.)
+            const bool keep = r->still == now.still;
+            std::vector<Round::Span> outside;  // (kept with it)
             const QRgb* from = was->second.pixels.data();
             const auto put = [&](int y, int x, int n, const QRgb* pixels) {
-                outside.push_back({y, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(n)});
+                if (keep) outside.push_back({y, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(n)});
                 std::memcpy(at(y, x), pixels, static_cast<std::size_t>(n) * 4);
             };
             for (const Round::Span& s : was->second.spans) {
@@ -3108,9 +3110,6 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
                 from += n;
             }
             was->second.used = rs.paints;
-            // (From the look before a change of what stands still, a change
-            // that does not come again: drawn, not kept.)
-            const bool keep = r->still == now.still;
             const QImage* before = keep ? &copyOf(*device, changedIn, rs.before) : nullptr;
             p.save();
             p.setClipRect(onDevice.inverted().mapRect(QRectF(changedIn)), Qt::IntersectClip);
