@@ -31,6 +31,18 @@ struct Span {
     bool painted = false;
 };
 
+// BENCH_FRAMES set: each stretch recorded prints on stderr a line an event
+// the loop delivered (its frames' account): when it began, its wall and
+// thread CPU time, the process's CPU time spent since the event before it
+// ended (the loop's wake and what ran outside its events), the time-stamp
+// counter's ticks, the page faults, the instructions (where the machine
+// counts them) and the counts given (each the change of its count over the
+// event); then the stretch's sums.
+struct EventCount {
+    std::string name;
+    std::function<std::int64_t()> now;
+};
+
 // A QApplication that times every event the loop hands to the main thread
 // (the outermost delivery only: events sent from inside one are part of it).
 class ProbeApp : public QApplication {
@@ -53,6 +65,8 @@ public:
 
     void startRecording();
     std::vector<Span> stopRecording();
+    // The counts that BENCH_FRAMES's lines give for each event.
+    void countInEvents(std::vector<EventCount> counts) { eventCountsGiven_ = std::move(counts); }
 
 private:
     int depth_ = 0;
@@ -66,6 +80,17 @@ private:
     std::vector<Span> spans_;
     bool wakesWatched_ = false;
     std::map<std::string, int> eventCounts_;
+    struct Account {
+        double cpuMs = 0, outsideCpuMs = 0;  // (outsideCpuMs: the process's, since the event before ended)
+        std::uint64_t tsc = 0;
+        long faults = 0;
+        std::int64_t instructions = 0;
+        std::vector<std::int64_t> counts;
+        std::string what;
+        double cpuEnd = 0;  // the process's CPU time as it ended
+    };
+    std::vector<EventCount> eventCountsGiven_;
+    std::vector<Account> accounts_;
 };
 
 // Frames: runs of events whose gaps are shorter than gapMs, each ended by

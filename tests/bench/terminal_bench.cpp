@@ -55,6 +55,10 @@
 //                          the countdown that follows: its idle CPU and busiest frame
 // With BENCH_EVENTS set, each stretch measured is followed on stderr by the
 // events the loop delivered in it, by receiver and type, and its wake-ups.
+// With BENCH_FRAMES set, by a line an event of what it cost (see probe.h): its
+// pixels shown straight on the window, those put down from the changes of
+// looks that came round (replayed: paints so), the paints rebuilt in part
+// and those that learnt a change, the controls drawn.
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QKeyEvent>
@@ -83,6 +87,8 @@
 #include "failed_check.h"
 #include "own_temp.h"
 #include "probe.h"
+#include "ui/qt/stage_painter.h"
+#include "ui/qt/stage_view.h"
 
 namespace {
 
@@ -704,6 +710,15 @@ private:
     // window among them.
     void watchViewPaints() {
         app_.watchPaints(driver_->terminal().view().viewport(), [] { return ui::qt::StageView::straightPaints(); });
+        // (BENCH_FRAMES: what each event put on the screen, and how.)
+        app_.countInEvents({
+            {"shown", [] { return static_cast<std::int64_t>(ui::qt::StageView::straightPixels()); }},
+            {"put", [] { return static_cast<std::int64_t>(ui::qt::pixelsFromChanges()); }},
+            {"replayed", [] { return static_cast<std::int64_t>(ui::qt::paintsFromChanges()); }},
+            {"rebuilt", [] { return static_cast<std::int64_t>(ui::qt::paintsRebuiltInPart()); }},
+            {"learnt", [] { return static_cast<std::int64_t>(ui::qt::changesLearnt()); }},
+            {"drawn", [] { return static_cast<std::int64_t>(ui::qt::controlsDrawn()); }},
+        });
     }
 
     // Logged in to the server started, the lobby showing.

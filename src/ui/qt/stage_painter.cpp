@@ -2668,6 +2668,8 @@ constexpr std::size_t kRoundBytes = 12u * 1024 * 1024;  // changes kept in all
 constexpr int kRoundFreshAreas = 30;                     // paints running of new areas past which none is looked at
 constexpr int kRoundWidth = 65535;                       // pixels across an area at most (see Round::Span)
 int g_paintsFromChanges = 0;
+std::uint64_t g_pixelsFromChanges = 0;
+int g_changesLearnt = 0;
 int g_paintsRebuilt = 0;
 int g_lookListsGrown = 0;
 int g_screenChildrenWorkedOut = 0;
@@ -3068,6 +3070,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
                 std::memcpy(at(s.y, s.x), from, static_cast<std::size_t>(s.n) * 4);
                 from += s.n;
             }
+            g_pixelsFromChanges += it->second.pixels.size();
             it->second.used = rs.paints;
             nowAt(*r, std::move(now), {});
             ++g_paintsFromChanges;
@@ -3159,6 +3162,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
     const QImage* before = learn ? &copyOf(*device, area, rs.before) : nullptr;
     paint();
     if (learn) {
+        ++g_changesLearnt;
         Round::Change ch = changeOf(*before, *device, area);
         ch.used = rs.paints;
         r->bytes += ch.bytes();
@@ -3182,6 +3186,8 @@ void roundsFollowed(std::vector<QRect>& areas) {
 }
 
 int paintsFromChanges() { return g_paintsFromChanges; }
+std::uint64_t pixelsFromChanges() { return g_pixelsFromChanges; }
+int changesLearnt() { return g_changesLearnt; }
 int lookListsGrown() { return g_lookListsGrown; }
 int screenChildrenWorkedOut() { return g_screenChildrenWorkedOut; }
 int paintsRebuiltInPart() { return g_paintsRebuilt; }

@@ -234,6 +234,10 @@ void paintComingRound(QPainter& p, const stage::Control& root, const PaintOption
 void roundsFollowed(std::vector<QRect>& areas);
 // How many paints were made so, without drawing (for the tests).
 int paintsFromChanges();
+// The pixels such paints put down, and how many paints drew anew and kept
+// what changed from the look before (for the benchmark's account of frames).
+std::uint64_t pixelsFromChanges();
+int changesLearnt();
 // The bytes the changes kept for such paints take (for the tests).
 std::size_t roundChangeBytes();
 // How many times the lists in which paints work out the looks of their

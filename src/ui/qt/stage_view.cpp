@@ -379,6 +379,7 @@ class StageItem;
 
 namespace {
 std::uint64_t g_straightPaints = 0;  // see StageView::straightPaints
+std::uint64_t g_straightPixels = 0;
 }  // namespace
 
 // How close to the interval's end a frame takes its look (longer than a
@@ -1074,6 +1075,7 @@ void StageView::Impl::showFrame(const QRegion& region) {
     store->endPaint();
     store->flush(region, window->windowHandle());
     ++g_straightPaints;
+    for (const QRect& r : region) g_straightPixels += static_cast<std::uint64_t>(r.width()) * r.height();
 }
 
 // True where the viewport's paint of the region would come to the same
@@ -2657,6 +2659,7 @@ void StageView::refreshNow() {
 void StageView::refreshAfterEventsOf(const QObject* source) { impl_->refreshedAfter = source; }
 
 std::uint64_t StageView::straightPaints() { return g_straightPaints; }
+std::uint64_t StageView::straightPixels() { return g_straightPixels; }
 
 bool StageView::preparing() const { return impl_->prepare.isActive(); }
 

@@ -85,6 +85,8 @@ public:
     // How many frames the views of the process painted so (what counts paint
     // events counts them besides).
     static std::uint64_t straightPaints();
+    // The pixels of those frames' regions.
+    static std::uint64_t straightPixels();
     // The events of source are each followed by a refreshNow() from their
     // handler (the loop's timer that runs the terminal's tasks): no refresh
     // is queued for them.
