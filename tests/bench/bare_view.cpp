@@ -16,6 +16,13 @@
 //                                      paint comes with the window's update request)
 //   bench_bare_view store MS           a QWindow and its QBackingStore: the square
 //                                      painted and flushed alone, no paint event
+//   bench_bare_view put MS PIXELS [LOOKS]  as store, and besides PIXELS pixels
+//                                      put down each frame in runs from one of
+//                                      LOOKS (30) changes kept, in turn, over an
+//                                      area 640 wide, whose rectangle is flushed:
+//                                      what a frame that replays a learnt round
+//                                      costs Qt, its loop and the pixels alone
+//                                      (as put_cpu)
 // and of the wake-up alone (as wake, the view shown; as wake_cpu):
 //   bench_bare_view wake-coarse MS     a repeating coarse timer (what wake uses)
 //   bench_bare_view wake-precise MS    a repeating precise timer
@@ -35,9 +42,12 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "probe.h"
 
@@ -45,6 +55,30 @@ namespace {
 
 const QColor kBackground(0x0B, 0x1F, 0x3A);
 const QRect kSpot(600, 300, 16, 16);
+
+// The pixels of a round's changes, each put down in its turn as runs of
+// kRun pixels kRun apart, kRuns a row, from the area's top left.
+struct KeptChanges {
+    static constexpr int kRun = 64, kRuns = 5, kWidth = 640;
+    KeptChanges(int pixels, int looks)
+        : rows((pixels + kRun * kRuns - 1) / (kRun * kRuns)),
+          area(320, 100, kWidth, std::max(1, rows)),
+          changes(static_cast<std::size_t>(std::max(1, looks))) {
+        for (std::size_t i = 0; i < changes.size(); ++i)
+            changes[i].assign(static_cast<std::size_t>(rows) * kRun * kRuns, 0xff000000u | static_cast<QRgb>(i * 0x010305));
+    }
+    void putOn(QImage& image) {
+        const std::vector<QRgb>& from = changes[next++ % changes.size()];
+        const QRgb* pixel = from.data();
+        for (int y = 0; y < rows && area.top() + y < image.height(); ++y)
+            for (int k = 0; k < kRuns; ++k, pixel += kRun)
+                std::memcpy(image.scanLine(area.top() + y) + (area.left() + 2 * k * kRun) * 4, pixel, kRun * 4);
+    }
+    int rows;
+    QRect area;
+    std::vector<std::vector<QRgb>> changes;
+    std::size_t next = 0;
+};
 
 class PlainWidget : public QWidget {
 protected:
@@ -83,6 +117,20 @@ public:
         }
         store.endPaint();
         store.flush(region);
+        ++paints;
+    }
+
+    // As paint, the kept changes' pixels put down over their area.
+    void put(KeptChanges& kept) {
+        if (!isExposed()) return;
+        if (store.size() != size()) store.resize(size());
+        store.beginPaint(kept.area);
+        {
+            QPainter p(store.paintDevice());
+            if (auto* image = dynamic_cast<QImage*>(store.paintDevice())) kept.putOn(*image);
+        }
+        store.endPaint();
+        store.flush(kept.area);
         ++paints;
     }
 
@@ -139,6 +187,19 @@ int otherSurface(bench::ProbeApp& app, const std::string& mode, int ms) {
     if (mode == "store") {
         StoreWindow w;
         return spotsOn(app, ms, w, [&] { w.paint(kSpot); });
+    }
+    if (mode == "put") {
+        const int pixels = app.arguments().size() > 3 ? app.arguments()[3].toInt() : 20000;
+        const int looks = app.arguments().size() > 4 ? app.arguments()[4].toInt() : 30;
+        KeptChanges kept(pixels, looks);
+        StoreWindow w;
+        app.watchPaints(nullptr, [&] { return w.paints; });
+        w.showFullScreen();
+        bench::spin(10000, [&] { return w.paints > 0; });
+        bench::Json f = frames30(app, ms, "put_cpu", [&] { w.put(kept); });
+        f["put_pixels"] = kept.rows * KeptChanges::kRun * KeptChanges::kRuns;
+        bench::report(f);
+        return 0;
     }
     return -1;
 }
