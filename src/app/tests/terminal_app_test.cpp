@@ -32,6 +32,7 @@
 #include "stage/control.h"
 #include "platform/qt/tests/tiny_http_server.h"
 #include "terminal_main.h"
+#include "ui/qt/art_cache.h"
 #include "ui/qt/snapshot.h"
 #include "ui/qt/stage_painter.h"
 #include "ui/qt/stage_view.h"
@@ -465,6 +466,58 @@ TEST(TerminalScreen, TheWindowsPixelsAreMappedBeforeTheFirstPaint) {
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) differ += shown.pixel(x, y) != expected.pixel(x, y);
     EXPECT_EQ(differ, 0) << "pixels shown unlike the view's drawing";
+}
+
+// A block's pages mapped beside the caller: every page wholly inside it is
+// in memory once finish() returns, with what was written there kept, and
+// none outside it is touched; the same when it finishes at once (the caller
+// maps what its thread did not get to) or after a while.
+TEST(TerminalStartUp, PagesMappedAreAllInMemoryOnceFinished) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (const int waitMs : {0, 20}) {
+        SCOPED_TRACE(waitMs);
+        const std::size_t bytes = 2048 * page;
+        void* area = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(area, MAP_FAILED);
+        auto* base = static_cast<unsigned char*>(area);
+        base[page + 5] = 42;  // (written before: kept)
+        // From inside its second page to inside its second last.
+        const std::size_t from = page + 100, length = bytes - 2 * page - 200;
+        auto pages = [&](std::size_t at, std::size_t n) {
+            std::vector<unsigned char> in(n);
+            if (mincore(base + at * page, n * page, in.data()) != 0) return std::size_t{0};
+            std::size_t m = 0;
+            for (const unsigned char c : in) m += c & 1;
+            return m;
+        };
+        {
+            app::PagesMapped mapped(base + from, length);
+            if (waitMs > 0) QTest::qWait(waitMs);
+            mapped.finish();
+#ifdef MADV_POPULATE_WRITE
+            EXPECT_EQ(pages(2, 2048 - 4), 2048u - 4) << "pages inside the block not mapped";
+#endif
+            EXPECT_EQ(pages(0, 1), 0u) << "a page outside the block mapped";
+            EXPECT_EQ(pages(2047, 1), 0u) << "a page outside the block mapped";
+            EXPECT_EQ(base[page + 5], 42);
+        }
+        munmap(area, bytes);
+    }
+}
+
+// The artwork found ahead of the view's first layout is all that layout
+// looks for: it finds no control's artwork anew.
+TEST(TerminalStartUp, TheArtworkFoundAheadIsAllTheFirstLayoutFinds) {
+    qapp();
+    sc_test::Terminal t;  // (on the lobby: a screen of many pictures)
+    const std::uint64_t ahead = ui::qt::art::controlsResolvedAnew();
+    app::findShownArt(t.app.stage.shown());
+    EXPECT_GT(ui::qt::art::controlsResolvedAnew(), ahead) << "no artwork found ahead";
+    const std::uint64_t before = ui::qt::art::controlsResolvedAnew();
+    ui::qt::StageView view(t.app.stage, nullptr, ui::qt::StageView::FirstLayout::AtFirstRefresh);
+    view.resize(static_cast<int>(stage::kDesignWidth), static_cast<int>(stage::kDesignHeight));
+    view.refresh();
+    EXPECT_EQ(ui::qt::art::controlsResolvedAnew() - before, 0u) << "artwork the first layout found anew";
 }
 
 namespace {
