@@ -449,6 +449,16 @@ void fillRows(QPainter& p, const Backdrop& b, const QRect& area) {
 void drawBackdrop(QPainter& p, Backdrop* b, const QRect& skip = {}) {
     if (!b || !b->pending) return;
     b->pending = false;
+    // All the paint may reach of it drawn over it whole (a running text's
+    // picture composed over its rows, at each of its steps): nothing to fill,
+    // and no state of the painter to set for it. (Without a clip of the
+    // painter's own, what it may reach does not hang on its transform.)
+    if (!skip.isEmpty() && !p.hasClipping()) {
+        QRect reach = reachOf(p, b->device);
+        if (const QPaintEngine* e = p.paintEngine())
+            if (const QPaintDevice* d = e->paintDevice()) reach &= QRect(0, 0, d->width(), d->height());
+        if (skip.contains(reach) || reach.isEmpty()) return;
+    }
     p.save();
     p.resetTransform();
     p.setOpacity(1);

@@ -3914,6 +3914,12 @@ TEST_F(ViewTest, ARunningTextOverItsStripShowsAsDrawnThroughItsChanges) {
     svg(QStringLiteral("t/columns.svg"), QStringLiteral("<rect x='0' y='0' width='50' height='100' fill='#0000ff'/>"
                                                          "<rect x='50' y='0' width='50' height='100' fill='#ff00ff'/>"));
     svg(QStringLiteral("t/patch.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ffffff'/>"));
+    // A panel with a see-through shadow and round corners (the lobby's
+    // password panel over the strip's lower rows).
+    svg(QStringLiteral("t/panel.svg"),
+        QStringLiteral("<rect x='2' y='4' width='97' height='95' rx='9' fill='#000' opacity='0.4'/>"
+                       "<rect x='1' y='1' width='97' height='95' rx='9' fill='#14325C' stroke='#F2C14E' "
+                       "stroke-width='2'/>"));
     Control& strip = place(root(), Kind::Clip, "strip", 0, 300, 1280, 52);
     strip.skin = "t/green";
     Control& patch = place(strip, Kind::Clip, "patch", 400, 10, 200, 30);
@@ -3924,9 +3930,15 @@ TEST_F(ViewTest, ARunningTextOverItsStripShowsAsDrawnThroughItsChanges) {
     news.style.size = 30;
     news.style.bold = true;
     news.text = "NEWS OF THE DAY";
-    expectRunsAsDrawn(st, *view, runner, news, {&strip, &patch},
+    Control& panel = place(root(), Kind::Clip, "panel", 500, 326, 300, 200);
+    panel.skin = "t/panel";
+    panel.visible = false;
+    expectRunsAsDrawn(st, *view, runner, news, {&strip, &patch, &panel},
                       {
                           {"running", [] {}},
+                          {"a panel over its lower rows", [&] { panel.visible = true; }},
+                          {"another text under the panel", [&] { news.text = "NEWS UNDER THE PANEL"; }},
+                          {"the panel gone", [&] { panel.visible = false; }},
                           {"another text", [&] { news.text = "A LONGER PIECE OF NEWS OF THE DAY"; }},
                           {"another colour", [&] { news.color = 0x101010; }},
                           {"another font", [&] { news.style.size = 22; }},
