@@ -46,8 +46,6 @@ QColor fieldFill(const stage::Control& c) { return isDarkText(c.color) ? kWhite 
 QColor buttonFill(const stage::Control& c) { return isDarkText(c.color) ? kGold : kPanelBlue; }
 QColor buttonEdge(const stage::Control& c) { return isDarkText(c.color) ? QColor(0x8A, 0x65, 0x16) : kGold; }
 
-bool isWidgetKind(Kind k) { return k == Kind::Input || k == Kind::Grid || k == Kind::Dropdown || k == Kind::Stepper; }
-
 // ------------------------------------------------------------------ fonts and text
 namespace {
 
@@ -2100,9 +2098,33 @@ struct Mixer {
     }
 };
 
+// a == b, the few bytes of a short text (a skin's name, a font's) compared
+// in place, as a call to compare memory would.
+inline bool sameText(const std::string& a, const std::string& b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n == 0) return true;
+    const char* p = a.data();
+    const char* q = b.data();
+    const auto at = [](const char* s, std::size_t i, auto word) {
+        std::memcpy(&word, s + i, sizeof word);
+        return word;
+    };
+    if (n > 16) return std::memcmp(p, q, n) == 0;
+    if (n >= 8)  // (the first and the last eight, overlapping)
+        return at(p, 0, std::uint64_t()) == at(q, 0, std::uint64_t()) &&
+               at(p, n - 8, std::uint64_t()) == at(q, n - 8, std::uint64_t());
+    if (n >= 4)
+        return at(p, 0, std::uint32_t()) == at(q, 0, std::uint32_t()) &&
+               at(p, n - 4, std::uint32_t()) == at(q, n - 4, std::uint32_t());
+    return p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1];
+}
+
 // Checks the inputs against those kept, and keeps them: same stays true
 // while each is as kept.
 struct Keeper {
+    static bool equal(std::uint64_t a, std::uint64_t b) { return a == b; }
+    static bool equal(const std::string& a, const std::string& b) { return sameText(a, b); }
     KeptLook& kept;
     std::size_t words = 0, texts = 0;
     bool same = kept.valid;
@@ -2114,7 +2136,7 @@ struct Keeper {
             fits = false;
             return;
         }
-        if (list[at] != v) {
+        if (!equal(list[at], v)) {
             same = false;
             list[at] = v;
         }

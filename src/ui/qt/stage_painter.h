@@ -102,7 +102,9 @@ QPointF stageCentreOf(const stage::Control& c);
 
 // Inputs, grids, drop-downs and steppers: the kinds the live view covers
 // with ready-made widgets.
-bool isWidgetKind(stage::Kind k);
+inline bool isWidgetKind(stage::Kind k) {
+    return k == stage::Kind::Input || k == stage::Kind::Grid || k == stage::Kind::Dropdown || k == stage::Kind::Stepper;
+}
 
 struct PaintOptions {
     // Draw inputs, grids, drop-downs and steppers as boxes (snapshots). The

@@ -533,6 +533,31 @@ struct StageView::Impl {
         int shapeUsed = -1;
     };
     std::unordered_map<const Control*, Look> looks;
+    // The controls a walk of the screen goes through, in its order, each
+    // with its look and the place after all it holds, as the last walk found
+    // them: the next walk goes down the list, with no table looked up and no
+    // call of its own for each control. Kept while every control of it is
+    // where it was: a control's children come and go only with its own look
+    // changed (see compare), which is looked at before any of them.
+    struct InOrder {
+        const Control* control;
+        Look* look;
+        std::uint32_t end;     // the place after its subtree
+        std::uint32_t parent;  // its parent's place (the top's: its own)
+        bool widget;           // a grid, drop-down or stepper (see coverable)
+    };
+    std::vector<InOrder> inOrder;
+    bool inOrderKept = false;
+    // The walk's controls whose subtrees it is in, each with whether the
+    // area of its subtree is new (see walkInOrder).
+    std::vector<std::pair<std::uint32_t, bool>> inOrderOpen;
+    // The walk down the list (true), or none when no list is kept.
+    bool walkInOrder(const Control& root);
+    // The list made anew from the looks' children (false when one of them
+    // does not hold its control's children as they are), and the part of
+    // it from at on checked against them.
+    bool learnInOrder(const Control& c, Look& look, std::uint32_t parent);
+    bool inOrderHolds(std::uint32_t at);
     // Walks of the whole screen (a look seen at the last is on the screen),
     // and refreshes of any kind (a look drawn anew at this one).
     std::uint64_t refreshes = 0;
@@ -760,6 +785,12 @@ struct StageView::Impl {
     // Both return the control's look (its area: the subtree's); known: its
     // look, when the caller holds it.
     Look& compare(const Control& c, const QTransform* parentOnStage, Look* known = nullptr);
+    // What a walk takes of a control whose look is as it was (its place in
+    // the drawing order, what it covers, the widget it stands for; widget:
+    // it is a grid, a drop-down or a stepper), its area worked out anew
+    // where it was guessed (areaNew set); false when it is hidden (none of
+    // its children is looked at).
+    bool takeUnchanged(const Control& c, Look& look, bool widget, bool& areaNew);
     // at: what is kept of its look at the pose it holds (see Look::atPose),
     // when known.
     Look& redraw(const Control& c, const QTransform& parentOnStage, double opacity, bool inPane,
@@ -1014,9 +1045,10 @@ void StageView::Impl::refresh(bool walk) {
         item->update();
         prepareDue = true;
         syncAll = true;
+        inOrderKept = false;
         redraw(r, QTransform(), 1, false);
     } else {
-        compare(r, nullptr);
+        if (!walkInOrder(r)) compare(r, nullptr);
         markChanges();
     }
     // Controls gone from the screen leave their looks (none when as many
@@ -1029,6 +1061,11 @@ void StageView::Impl::refresh(bool walk) {
             it = looks.erase(it);
             left = true;
         }
+    }
+    if (!inOrderKept) {
+        inOrder.clear();
+        auto top = looks.find(&r);
+        inOrderKept = top != looks.end() && learnInOrder(r, top->second, 0);
     }
     if (syncAll || !dirty.empty() || tableChanged) syncWidgets(left);
     syncAll = false;
@@ -1597,30 +1634,8 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
         return now;
     }
     Look& look = *found;
-    see(look);
-    look.order = look.last = ++order;
-    if (!c.visible) return look;
-    if (isWidgetKind(c.kind()) && c.kind() != Kind::Input) {
-        ++coverableWidgets;
-        coverable.push_back(&look);
-    }
-    if (look.cover == Look::Cover::Unknown && look.coverTried != paints) {
-        look.coverTried = paints;
-        const auto [opacity, inPane] = opacityAbove(c);
-        learnCover(c, look, stageTransform(c), opacity, inPane);
-    }
-    if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c, look.coverBounds});
-    if (look.reachGuessed && look.reachTried != paints && c.children().empty()) {
-        // Its raster is made by now: the next change of it marks only what it paints.
-        look.reachTried = paints;
-        const QTransform onStage = stageTransform(c);
-        const QRectF area = drawnArea(c, onStage);
-        if (!reachUnknown(c, onStage, area)) {
-            look.reachGuessed = false;
-            look.area = area;
-            look.exact = false;
-        }
-    }
+    bool areaNew = false;
+    if (!takeUnchanged(c, look, isWidgetKind(c.kind()) && c.kind() != Kind::Input, areaNew)) return look;
     // The subtree's area grows with what its children cover now. (Each
     // child was seen at the last refresh, as this control was, shown: the
     // looks it held then are there still.)
@@ -1665,6 +1680,140 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
     }
     look.last = order;
     return look;
+}
+
+inline bool StageView::Impl::takeUnchanged(const Control& c, Look& look, bool widget, bool& areaNew) {
+    see(look);
+    look.order = look.last = ++order;
+    if (!c.visible) return false;
+    if (widget) {
+        ++coverableWidgets;
+        coverable.push_back(&look);
+    }
+    if (look.cover == Look::Cover::Unknown && look.coverTried != paints) {
+        look.coverTried = paints;
+        const auto [opacity, inPane] = opacityAbove(c);
+        learnCover(c, look, stageTransform(c), opacity, inPane);
+    }
+    if (look.cover == Look::Cover::Yes) hiders.push_back({order, &look.covers, &c, look.coverBounds});
+    if (look.reachGuessed && look.reachTried != paints && c.children().empty()) {
+        // Its raster is made by now: the next change of it marks only what it paints.
+        look.reachTried = paints;
+        const QTransform onStage = stageTransform(c);
+        const QRectF area = drawnArea(c, onStage);
+        if (!reachUnknown(c, onStage, area)) {
+            look.reachGuessed = false;
+            look.area = area;
+            look.exact = false;
+            areaNew = true;
+        }
+    }
+    return true;
+}
+
+// The walk of compare down the list of the last: each control's look
+// looked at in turn, and one that changed compared as compare compares it,
+// with all it holds (the list kept when they are still where it has them).
+// A subtree's area holds its children's as the last walk left them (a
+// change between two walks grows those above it): it grows only with those
+// worked out anew at this walk, as each of them ends.
+bool StageView::Impl::walkInOrder(const Control& root) {
+    if (!inOrderKept || inOrder.empty() || inOrder.front().control != &root) return false;
+    const std::uint32_t n = static_cast<std::uint32_t>(inOrder.size());
+    inOrderOpen.clear();
+    // (Whether the area of the subtree open at each place of the stack is new.)
+    const auto end = [this](std::uint32_t at, bool areaNew) {
+        const InOrder& e = inOrder[at];
+        if (!areaNew || e.parent == at) return;
+        inOrder[e.parent].look->area |= e.look->area;
+        if (!inOrderOpen.empty()) inOrderOpen.back().second = true;  // (its parent's, open)
+    };
+    const auto closeBefore = [&](std::uint32_t at) {
+        while (!inOrderOpen.empty() && inOrder[inOrderOpen.back().first].end <= at) {
+            const auto [open, areaNew] = inOrderOpen.back();
+            inOrderOpen.pop_back();
+            inOrder[open].look->last = order;
+            end(open, areaNew);
+        }
+    };
+    constexpr std::uint32_t kAhead = 4;  // (the memory is asked for what comes a few controls on)
+    for (std::uint32_t i = 0; i < n;) {
+        if (i + kAhead < n) {
+            const InOrder& next = inOrder[i + kAhead];
+            __builtin_prefetch(&next.control->x);
+            __builtin_prefetch(&next.control->visible);
+            __builtin_prefetch(&next.control->skin);
+            __builtin_prefetch(&next.control->text);
+            __builtin_prefetch(&next.control->style);
+            __builtin_prefetch(&next.control->password);
+            __builtin_prefetch(&next.control->revision);
+            __builtin_prefetch(next.look);
+            const char* kept = reinterpret_cast<const char*>(&next.look->kept);
+            static_assert(sizeof(KeptLook) <= 6 * 64);
+            __builtin_prefetch(kept);
+            __builtin_prefetch(kept + 64);
+            __builtin_prefetch(kept + 2 * 64);
+            __builtin_prefetch(kept + 3 * 64);
+            __builtin_prefetch(kept + 4 * 64);
+            __builtin_prefetch(kept + 5 * 64);
+        }
+        closeBefore(i);
+        const InOrder& e = inOrder[i];
+        const Control& c = *e.control;
+        Look& look = *e.look;
+        // (As compare takes it: every input checked against the one kept.)
+        const std::uint64_t own = ownLook(c, look.kept);
+        if (!look.atPose.empty()) checkAtPose(c, look, own, ownDrawing(c, look.kept));
+        if (own != look.own) {
+            compare(c, nullptr, &look);
+            end(i, true);
+            inOrderKept = inOrderKept && inOrderHolds(i);
+            i = e.end;
+            continue;
+        }
+        bool areaNew = false;
+        if (!takeUnchanged(c, look, e.widget, areaNew) || e.end == i + 1) {
+            end(i, areaNew);
+            i = e.end;
+            continue;
+        }
+        inOrderOpen.emplace_back(i, areaNew);
+        ++i;
+    }
+    closeBefore(n);
+    return true;
+}
+
+bool StageView::Impl::learnInOrder(const Control& c, Look& look, std::uint32_t parent) {
+    const std::uint32_t at = static_cast<std::uint32_t>(inOrder.size());
+    inOrder.push_back({&c, &look, 0, parent, isWidgetKind(c.kind()) && c.kind() != Kind::Input});
+    if (c.visible) {
+        const auto& children = c.children();
+        if (look.kids.size() != children.size()) return false;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const auto& [kid, kidLook] = look.kids[i];
+            if (kid != children[i].get() || !kidLook || !learnInOrder(*kid, *kidLook, at)) return false;
+        }
+    }
+    inOrder[at].end = static_cast<std::uint32_t>(inOrder.size());
+    return true;
+}
+
+bool StageView::Impl::inOrderHolds(std::uint32_t at) {
+    const InOrder& e = inOrder[at];
+    std::uint32_t next = at + 1;
+    if (e.control->visible) {
+        const auto& children = e.control->children();
+        if (e.look->kids.size() != children.size()) return false;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const auto& [kid, kidLook] = e.look->kids[i];
+            if (next >= e.end || kid != children[i].get() || inOrder[next].control != kid ||
+                inOrder[next].look != kidLook || !inOrderHolds(next))
+                return false;
+            next = inOrder[next].end;
+        }
+    }
+    return next == e.end;
 }
 
 // Where c hides what is drawn before it: fully opaque artwork, shown whole

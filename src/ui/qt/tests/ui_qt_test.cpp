@@ -399,6 +399,32 @@ TEST_F(UiQt, AKeptLookIsTheLookWorkedOutAnewAfterEveryChange) {
     expectWorkedOutAnew(clip, "the artwork read again");
 }
 
+// A kept look's texts are checked whole, whatever their length: a character
+// changed in place anywhere in a control's text, skin or font, of any length
+// a short text or a long one takes, is a look worked out anew.
+TEST(KeptLook, ACharacterChangedAnywhereInATextIsALookWorkedOutAnew) {
+    Control c(Kind::Text, "label");
+    std::string* const texts[] = {&c.text, &c.skin, &c.style.font};
+    for (std::string* t : texts)
+        for (std::size_t n : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 40}) {
+            for (std::size_t at = 0; at < n; ++at) {
+                *t = std::string(n, 'a');
+                KeptLook kept;
+                const std::uint64_t before = ownLook(c, kept);
+                ASSERT_EQ(ownLook(c, kept), before);
+                (*t)[at] = 'b';
+                EXPECT_NE(ownLook(c, kept), before) << "a text of " << n << " characters, changed at " << at;
+                EXPECT_EQ(ownLook(c, kept), ownLook(c));
+            }
+            *t = std::string(n, 'a');
+            KeptLook kept;
+            const std::uint64_t before = ownLook(c, kept);
+            *t = std::string(n + 1, 'a');
+            EXPECT_NE(ownLook(c, kept), before) << "a text of " << n << " characters, one more";
+            t->clear();
+        }
+}
+
 // The areas a widget's paints cover while it is watched, and how many paints.
 struct PaintedRegion : QObject {
     QRegion region;
@@ -5683,6 +5709,91 @@ TEST_F(ViewTest, AFieldSetWithoutATouchDeepInAStillScreenIsDrawnAtTheNextLook) {
         EXPECT_GT(differingPixels(before, after), 0) << k.what << ": drawn";
         expectAsAPlainPaint(k.what);
         settle();  // (a look with nothing changed between)
+    }
+}
+
+// The walk of a still screen goes down the controls in the order the last
+// walk found them: a control added, taken away, moved to another parent,
+// put in the place of one of its name or restacked is drawn at the next
+// look, and so is a field set without a touch afterwards, in it or in a
+// control after it, however many looks came between; what holds it covers
+// where it went.
+TEST_F(ViewTest, AControlAddedTakenOrMovedInAStillScreenIsDrawnAndWalkedFromThen) {
+    svg(QStringLiteral("t/blue.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
+    svg(QStringLiteral("t/green.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#00ff00'/>"));
+    placeArt(root(), "bg", 0, 0, 1280, 720, "t/blue");
+    Control& panel = place(root(), Kind::Clip, "panel", 100, 100, 800, 500);
+    Control& row = place(panel, Kind::Clip, "row", 20, 20, 700, 200);
+    for (int i = 0; i < 3; ++i) place(row, Kind::Text, "cell" + std::to_string(i), 10 + 200 * i, 10, 180, 40).text = "cell";
+    Control& lower = place(panel, Kind::Clip, "lower", 20, 300, 700, 150);
+    Control& note = place(lower, Kind::Text, "note", 10, 10, 300, 40);
+    note.text = "note";
+    struct Case {
+        const char* what;
+        // The change of the tree; the control a field is set in afterwards.
+        std::function<Control&()> change;
+    };
+    const std::vector<Case> cases = {
+        {"a control added",
+         [&]() -> Control& {
+             Control& c = place(row, Kind::Text, "added", 10, 100, 180, 40);
+             c.text = "added";
+             return c;
+         }},
+        {"a control taken away", [&]() -> Control& { row.remove("cell1"); return note; }},
+        {"a control moved to another parent",
+         [&]() -> Control& {
+             Control& c = *row.child("cell2");
+             lower.add(hold(&c));
+             c.y = 80;
+             return c;
+         }},
+        {"a control put in the place of one of its name",
+         [&]() -> Control& {
+             Control& c = placeArt(row, "cell0", 10, 10, 180, 40, "t/green");
+             return c;
+         }},
+        {"a control restacked",
+         [&]() -> Control& {
+             stage::ControlPtr c = hold(row.child("cell0"));  // (from the first among them to the last)
+             row.remove("cell0");
+             row.add(c);
+             c->y = 120;
+             return *c;
+         }},
+        {"a child added to a hidden row, shown again",
+         [&]() -> Control& {
+             row.visible = false;
+             settle();
+             Control& c = placeArt(row, "later", 300, 100, 100, 60, "t/green");
+             row.visible = true;
+             return c;
+         }},
+    };
+    for (const Case& k : cases) {
+        for (int i = 0; i < 3; ++i) settle();
+        const QImage before = view->screen()->grabWindow(view->winId()).toImage();
+        Control& changed = k.change();
+        settle();
+        const QImage after = view->screen()->grabWindow(view->winId()).toImage();
+        EXPECT_GT(differingPixels(before, after), 0) << k.what << ": drawn";
+        expectAsAPlainPaint(k.what);
+        for (int i = 0; i < 3; ++i) settle();
+        // (Set without a touch, after looks that found nothing changed.)
+        const QImage still = view->screen()->grabWindow(view->winId()).toImage();
+        changed.x += 37;
+        note.color = note.color == 0xFFFFFF ? 0xFFFF00 : 0xFFFFFF;
+        settle();
+        EXPECT_GT(differingPixels(still, view->screen()->grabWindow(view->winId()).toImage()), 0)
+            << k.what << ": a field set afterwards drawn";
+        expectAsAPlainPaint(k.what);
+        // What holds it covers where it went: all of it leaves as it hides.
+        Control& holder = *changed.parent();
+        holder.visible = false;
+        settle();
+        expectAsAPlainPaint(k.what);
+        holder.visible = true;
+        settle();
     }
 }
 
