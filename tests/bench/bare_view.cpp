@@ -16,10 +16,11 @@
 //                                      paint comes with the window's update request)
 //   bench_bare_view store MS           a QWindow and its QBackingStore: the square
 //                                      painted and flushed alone, no paint event
-//   bench_bare_view put MS PIXELS [LOOKS]  as store, and besides PIXELS pixels
-//                                      put down each frame in runs from one of
-//                                      LOOKS (30) changes kept, in turn, over an
-//                                      area 640 wide, whose rectangle is flushed:
+//   bench_bare_view put MS PIXELS [LOOKS [RUN]]  as store, and besides PIXELS
+//                                      pixels put down each frame in runs of RUN
+//                                      (64) from one of LOOKS (30) changes kept,
+//                                      in turn, over an area 640 wide, whose
+//                                      rectangle is flushed:
 //                                      what a frame that replays a learnt round
 //                                      costs Qt, its loop and the pixels alone
 //                                      (as put_cpu)
@@ -57,24 +58,27 @@ const QColor kBackground(0x0B, 0x1F, 0x3A);
 const QRect kSpot(600, 300, 16, 16);
 
 // The pixels of a round's changes, each put down in its turn as runs of
-// kRun pixels kRun apart, kRuns a row, from the area's top left.
+// `run` pixels `run` apart across the area, row after row from its top left.
 struct KeptChanges {
-    static constexpr int kRun = 64, kRuns = 5, kWidth = 640;
-    KeptChanges(int pixels, int looks)
-        : rows((pixels + kRun * kRuns - 1) / (kRun * kRuns)),
+    static constexpr int kWidth = 640;
+    KeptChanges(int pixels, int looks, int runPixels)
+        : run(std::clamp(runPixels, 1, kWidth / 2)),
+          runs(kWidth / (2 * run)),
+          rows((pixels + run * runs - 1) / (run * runs)),
           area(320, 100, kWidth, std::max(1, rows)),
           changes(static_cast<std::size_t>(std::max(1, looks))) {
         for (std::size_t i = 0; i < changes.size(); ++i)
-            changes[i].assign(static_cast<std::size_t>(rows) * kRun * kRuns, 0xff000000u | static_cast<QRgb>(i * 0x010305));
+            changes[i].assign(static_cast<std::size_t>(rows) * run * runs, 0xff000000u | static_cast<QRgb>(i * 0x010305));
     }
     void putOn(QImage& image) {
         const std::vector<QRgb>& from = changes[next++ % changes.size()];
         const QRgb* pixel = from.data();
         for (int y = 0; y < rows && area.top() + y < image.height(); ++y)
-            for (int k = 0; k < kRuns; ++k, pixel += kRun)
-                std::memcpy(image.scanLine(area.top() + y) + (area.left() + 2 * k * kRun) * 4, pixel, kRun * 4);
+            for (int k = 0; k < runs; ++k, pixel += run)
+                std::memcpy(image.scanLine(area.top() + y) + (area.left() + 2 * k * run) * 4, pixel, run * 4);
     }
-    int rows;
+    int pixels() const { return rows * run * runs; }
+    int run, runs, rows;
     QRect area;
     std::vector<std::vector<QRgb>> changes;
     std::size_t next = 0;
@@ -191,13 +195,15 @@ int otherSurface(bench::ProbeApp& app, const std::string& mode, int ms) {
     if (mode == "put") {
         const int pixels = app.arguments().size() > 3 ? app.arguments()[3].toInt() : 20000;
         const int looks = app.arguments().size() > 4 ? app.arguments()[4].toInt() : 30;
-        KeptChanges kept(pixels, looks);
+        const int run = app.arguments().size() > 5 ? app.arguments()[5].toInt() : 64;
+        KeptChanges kept(pixels, looks, run);
         StoreWindow w;
         app.watchPaints(nullptr, [&] { return w.paints; });
         w.showFullScreen();
         bench::spin(10000, [&] { return w.paints > 0; });
         bench::Json f = frames30(app, ms, "put_cpu", [&] { w.put(kept); });
-        f["put_pixels"] = kept.rows * KeptChanges::kRun * KeptChanges::kRuns;
+        f["put_pixels"] = kept.pixels();
+        f["put_runs"] = kept.rows * kept.runs;
         bench::report(f);
         return 0;
     }
