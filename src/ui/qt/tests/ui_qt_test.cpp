@@ -2915,6 +2915,99 @@ TEST_F(ViewTest, APreparedTableHasItsPictureDrawnWhileHiddenAtTheTerminalsScale)
     }
 }
 
+// A page's tab prepared while hidden has its table kept away with its
+// picture. The refresh that opens the tab paints it before the loop turns,
+// by the looks that refresh left: what the next events change (a tap that
+// comes at once) is drawn by a paint of its own. Opened before its
+// preparation ended, the tab looks the same and shows at once; rows changed
+// while the page was hidden show at its next opening. Each time it looks as
+// the page never prepared, and as its table drawn with no picture kept.
+TEST_F(ViewTest, APreparedTabsTableShowsWithTheRefreshThatOpensIt) {
+    view->resize(1280, 720);
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0b1f3a'/>"));
+    struct Tab {
+        Control *page, *tab, *grid;
+    };
+    auto build = [&](int n, bool prepared) {
+        Control& page = hiddenPage(n, prepared);
+        Control& tab = place(page, Kind::Clip, "tab", 0, 0, 0, 0);
+        tab.visible = false;
+        tab.preparedHidden = prepared;
+        Control& grid = place(tab, Kind::Grid, "grid", 60, 200, 1160, 360);
+        grid.rowHeight = 30;
+        grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
+        for (int i = 0; i < 8; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i * 2}});
+        return Tab{&page, &tab, &grid};
+    };
+    auto show = [](const Tab& t, bool shown) {
+        t.page->visible = t.tab->visible = shown;
+        t.page->touch();
+        t.tab->touch();
+    };
+    auto drawnWhole = [&](const Control& grid) {
+        QGraphicsProxyWidget* proxy = view->widgetOf(grid)->graphicsProxyWidget();
+        proxy->setCacheMode(QGraphicsItem::NoCache);
+        const QImage drawn = shownNow(*view);
+        proxy->setCacheMode(QGraphicsItem::ItemCoordinateCache);
+        return drawn;
+    };
+    struct ViewportPaints : QObject {
+        QWidget* viewport;
+        int paints = 0;
+        explicit ViewportPaints(QWidget* v) : viewport(v) { qApp->installEventFilter(this); }
+        ~ViewportPaints() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == viewport && e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    };
+
+    const Tab plain = build(1, false);
+    shownNow(*view);
+    show(plain, true);
+    const QImage shown = shownNow(*view);
+
+    const Tab t = build(2, true);
+    shownNow(*view);
+    QElapsedTimer waited;
+    waited.start();
+    while (!view->widgetOf(*t.grid) && waited.elapsed() < 2000) QTest::qWait(5);
+    ASSERT_NE(view->widgetOf(*t.grid), nullptr);
+    QTest::qWait(50);  // (its picture drawn away)
+    {
+        ViewportPaints painted(vp());
+        show(t, true);
+        view->refresh();
+        EXPECT_EQ(painted.paints, 1) << "painted by the refresh that opened it, before the loop turned";
+        EXPECT_EQ(differingPixels(view->screen()->grabWindow(view->winId()).toImage(), shown), 0);
+        QTest::qWait(50);
+        EXPECT_EQ(painted.paints, 1) << "and not again a turn later";
+    }
+    EXPECT_EQ(differingPixels(shownNow(*view), shown), 0);
+    EXPECT_EQ(differingPixels(drawnWhole(*t.grid), shown), 0);
+
+    // Rows changed while the page is hidden.
+    show(t, false);
+    shownNow(*view);
+    t.grid->rows[0] = core::Json{{"id", "CHANGED"}, {"win", 99}};
+    t.grid->touch();
+    shownNow(*view);
+    QTest::qWait(50);
+    show(t, true);
+    const QImage changed = shownNow(*view);
+    EXPECT_GT(differingPixels(changed, shown), 0) << "the row changed while hidden shows";
+    EXPECT_EQ(differingPixels(changed, drawnWhole(*t.grid)), 0);
+
+    // Opened in the turn its screen first shows, before any pause.
+    const Tab early = build(3, true);
+    view->refresh();
+    show(early, true);
+    EXPECT_EQ(differingPixels(shownNow(*view), shown), 0) << "as a page never prepared";
+    ASSERT_NE(view->widgetOf(*early.grid), nullptr);
+    EXPECT_EQ(differingPixels(drawnWhole(*early.grid), shown), 0);
+}
+
 // A grid with no row whose rows are set again to none (an empty history
 // asked for again) keeps its table as it is: not reset, not drawn again.
 // Rows that come then show, drawn once by the paint that shows them (the
