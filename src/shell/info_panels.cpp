@@ -247,6 +247,11 @@ void InfoPage::build(stage::Control& screen) {
         addText(notice, "info_txt", "", 24, 52, 452, 60, 22, true, true);
         p.visible = false;
         p.preparedHidden = true;  // (its artwork and widgets made while the game screen idles)
+        // The page opens on one tab or another (a game's button opens it on
+        // its results, its history's button on the history): each tab's
+        // panel is made ready as the page is, its tables' pictures with it.
+        for (const char* tab : {"info_result", "info_gamehistory", "info_report", "info_rules"})
+            p.at(tab).preparedHidden = true;
         // The pickers the page opens draw in fonts of their own: loaded ahead.
         for (CalendarSlot slot : kCalendarSlots)
             for (const auto& style : Calendar::textStyles(calendarSlotArgs(slot))) p.stylesAhead.push_back(style);

@@ -140,6 +140,8 @@ TEST_F(PageFixture, BuildsThePageAndWindowWithTheirNamedControlsHidden) {
     Control& p = screen->at("fortune_info_page");
     EXPECT_FALSE(p.visible);
     EXPECT_TRUE(p.preparedHidden) << "opened on a press, the page is made ready while its screen shows";
+    for (const char* tab : {"info_result", "info_gamehistory", "info_report", "info_rules"})
+        EXPECT_TRUE(p.at(tab).preparedHidden) << tab << ": the page may open on it, its tables made ready with it";
     for (const char* path :
          {"result_btn", "history_btn", "rules_btn", "report_btn", "info_rules", "info_txt", "info", "info.info_txt",
           "close_btn", "info_result.result_grid", "info_result.select_date", "info_result.rsltCalendar",

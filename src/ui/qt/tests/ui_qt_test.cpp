@@ -3412,6 +3412,66 @@ struct Lamps {
 
 }  // namespace
 
+// The parts a page names ahead (its date picker's day cell and month list)
+// are made, in the pauses of the screen under it, before the tables of the
+// tabs it holds draw their pictures: the picker opens at once with all it
+// needs, whatever the tables take.
+TEST_F(ViewTest, APagesPartsNamedAheadAreMadeBeforeItsTabsTables) {
+    view->resize(1280, 720);
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0b1f3a'/>"));
+    svg(QStringLiteral("t/cell.svg"), QStringLiteral("<rect id='pose1' x='0' y='0' width='100' height='100' fill='#ffffff'/>"
+                                                      "<rect id='pose2' x='0' y='0' width='100' height='100' fill='#f2c14e'/>"));
+    std::set<QWidget*> before;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<QComboBox*>(w)) before.insert(w);
+    Control& page = hiddenPage(1, true);
+    auto cell = Control::make(Kind::Button, "cell");
+    cell->setBounds(0, 0, 27, 27);
+    cell->skin = "t/cell";
+    cell->setPoseCount(2);
+    auto month = Control::make(Kind::Dropdown, "month");
+    month->setBounds(0, 40, 200, 40);
+    month->items = {"January", "February"};
+    page.partsAhead = {cell, month};
+    for (int i = 0; i < 3; ++i) {
+        Control& tab = place(page, Kind::Clip, "tab" + std::to_string(i), 0, 0, 0, 0);
+        tab.visible = false;
+        tab.preparedHidden = true;
+        Control& grid = place(tab, Kind::Grid, "grid", 60, 200, 1160, 360);
+        grid.columns = {{"Ticket ID", "id", 0}};
+        for (int r = 0; r < 8; ++r) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(r)}});
+    }
+    auto partsMade = [&] {
+        bool combo = false;
+        for (QWidget* w : QApplication::allWidgets())
+            combo = combo || (qobject_cast<QComboBox*>(w) && !before.count(w));
+        return combo && art::kept(art::resolve("t/cell", 1), 27, 27, nullptr) &&
+               art::kept(art::resolve("t/cell", 2), 27, 27, nullptr);
+    };
+    // (Told at each table's first drawing of its picture.)
+    struct TablesFirstPaints : QObject {
+        std::function<bool()> partsMade;
+        std::map<QObject*, bool> partsMadeBefore;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* table = e->type() == QEvent::Paint ? qobject_cast<QTableView*>(o->parent()) : nullptr;
+            if (table && table->viewport() == o && !partsMadeBefore.count(o)) partsMadeBefore[o] = partsMade();
+            return false;
+        }
+    } tables;
+    tables.partsMade = partsMade;
+    qApp->installEventFilter(&tables);
+    VirtualPreparationClock clock;  // (a few steps a pause, whatever the machine's speed)
+    view->refresh();
+    QElapsedTimer waited;
+    waited.start();
+    while ((view->preparing() || tables.partsMadeBefore.size() < 3) && waited.elapsed() < 5000) QTest::qWait(5);
+    qApp->removeEventFilter(&tables);
+    EXPECT_TRUE(partsMade()) << "the parts are made ahead";
+    ASSERT_EQ(tables.partsMadeBefore.size(), 3u) << "each table's picture drawn ahead";
+    for (const auto& [table, made] : tables.partsMadeBefore) EXPECT_TRUE(made) << "a table drew before the parts were made";
+}
+
 // A screen's poses are made a few at a pass, each pass going on from where
 // the last stopped: with a budget smaller than a pass over what is made
 // already, the passes make them all, in drawing order, the last going
