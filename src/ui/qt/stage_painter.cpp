@@ -29,6 +29,7 @@
 
 #include "ui/qt/art_cache.h"
 #include "ui/qt/grid_text.h"
+#include "ui/qt/kept_by_use.h"
 
 namespace ui::qt {
 
@@ -98,6 +99,10 @@ struct TextBlock {
     QImage::Format composedFormat = QImage::Format_Invalid;
 };
 
+// The texts kept laid out (and as shown), about the texts of a day's
+// screens: past it, those used least recently go.
+constexpr std::size_t kTextsKept = 8192;
+
 // The bytes the moving texts' pictures hold together; past the bound a
 // moving text draws its glyphs.
 qint64 g_pictureBytes = 0;
@@ -161,13 +166,15 @@ void layOut(TextBlock& b) {
 TextBlock& textBlock(const Control& owner, int slot, const QString& text, const QFont& font, const QRectF& r,
                      int flags) {
     // By the control that draws it (and which of its texts); a control that
-    // is gone leaves an entry that only the same inputs could match.
-    static std::map<std::pair<const Control*, int>, TextBlock> blocks;
-    if (blocks.size() > 8192) {
-        blocks.clear();
-        g_pictureBytes = 0;
-    }
-    TextBlock& b = blocks[{&owner, slot}];
+    // is gone leaves an entry that only the same inputs could match, until
+    // it is among those used least recently when the bound is passed.
+    struct ByOwner {
+        std::size_t operator()(const std::pair<const Control*, int>& k) const {
+            return std::hash<const void*>()(k.first) ^ (static_cast<std::size_t>(k.second) * 0x9E3779B97F4A7C15ULL);
+        }
+    };
+    static KeptByUse<std::pair<const Control*, int>, TextBlock, ByOwner> blocks(kTextsKept);
+    TextBlock& b = blocks.take({&owner, slot}, dropPicture);
     if (b.text != text || b.font != font || b.rect != r || b.flags != flags || (b.lines.empty() && !text.isEmpty())) {
         dropPicture(b);
         b.text = text;
@@ -289,10 +296,9 @@ const QString& shownText(const Control& c) {
         bool made = false;
         QString text;
     };
-    static std::unordered_map<const Control*, Shown> known;
-    if (known.size() > 8192) known.clear();
+    static KeptByUse<const Control*, Shown> known(kTextsKept);
     const bool masked = c.kind() == Kind::Input && c.password;
-    Shown& s = known[&c];
+    Shown& s = known.take(&c);
     if (!s.made || s.masked != masked || s.source != c.text) {
         s.source = c.text;
         s.masked = masked;

@@ -1235,6 +1235,37 @@ TEST_F(UiQt, AGridsCellTextsAreDrawnAsThePainterDrawsThemAndLaidOutOnce) {
     }
 }
 
+// A long run through many screens: texts drawn once and gone (the controls
+// of screens left) pass the bound of the texts kept laid out over and over,
+// and a text drawn all along (the lobby's) is never laid out again.
+TEST_F(UiQt, ATextInUseIsNotLaidOutAgainWhenTheTextsKeptPassTheirBound) {
+    stage::Stage one;
+    Control& kept = place(one.screen(1), Kind::Text, "kept", 10, 690, 600, 30);
+    kept.text = "Welcome to the terminal";
+    kept.style.size = 18;
+    kept.color = 0xFFFFFF;
+    Control& screen = place(one.screen(1), Kind::Clip, "screen", 0, 0, 1280, 680);
+    constexpr int kEach = 1000;  // texts a screen, of its own controls
+    // (The controls of the screens left kept alive: none of the next
+    // screen's takes the place of one, and so its entry.)
+    std::vector<stage::ControlPtr> left;
+    renderToImage(one);
+    for (int round = 0; round < 20; ++round) {
+        left.insert(left.end(), screen.children().begin(), screen.children().end());
+        screen.removeAll();
+        for (int i = 0; i < kEach; ++i) {
+            Control& t = place(screen, Kind::Text, "t" + std::to_string(i), (i % 32) * 40, (i / 32) * 21, 40, 20);
+            t.text = std::to_string(round) + "/" + std::to_string(i);
+            t.style.size = 10;
+            t.color = 0xFFFFFF;
+        }
+        screen.touch();
+        const int laidOut = textsLaidOut();
+        renderToImage(one);
+        ASSERT_EQ(textsLaidOut() - laidOut, kEach) << "round " << round << ": a text kept laid out again";
+    }
+}
+
 // One control's text drawn again after each change of it is drawn as the
 // painter draws the new text (carriage returns as line breaks), and an
 // input's text masked as soon as it is a password's, and shown again when
