@@ -1693,7 +1693,8 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
     return look;
 }
 
-inline bool StageView::Impl::takeUnchanged(const Control& c, Look& look, bool widget, bool& areaNew) {
+[[gnu::always_inline]] inline bool StageView::Impl::takeUnchanged(const Control& c, Look& look, bool widget,
+                                                                   bool& areaNew) {
     see(look);
     look.order = look.last = ++order;
     if (!c.visible) return false;
