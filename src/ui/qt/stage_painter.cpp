@@ -17,6 +17,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <cstdio>
 #include <cmath>
 #include <map>
@@ -1378,7 +1379,17 @@ void drawCellText(QPainter& p, const Control& grid, int slot, const QRectF& cell
     if (clip) p.restore();
 }
 
-void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
+// The grid's lines drawn: its header and the rows that fit in r.
+int gridLinesIn(const Control& c, const QRectF& r) {
+    const double rh = c.rowHeight > 0 ? c.rowHeight : 30;
+    const int fit = static_cast<int>(std::ceil((r.height() - rh) / rh));
+    return 1 + std::max(0, std::min<int>(fit, static_cast<int>(c.rows.size())));
+}
+
+// Lines [from, to) of the grid: 0 its header, then its rows (all of them
+// by default).
+void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx, int from = 0,
+              int to = std::numeric_limits<int>::max()) {
     if (r.isEmpty()) return;
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
@@ -1392,7 +1403,7 @@ void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
     const stage::TextStyle& hs = c.headerStyle;
     p.setFont(fontOf(hs));
     p.setPen(kGold);
-    for (std::size_t i = 0; i < c.columns.size(); ++i) {
+    for (std::size_t i = 0; from == 0 && i < c.columns.size(); ++i) {
         QRectF cell(x, r.y(), widths[i], rh);
         drawCellText(p, c, static_cast<int>(i), cell.adjusted(4, 0, -4, 0),
                      (hs.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
@@ -1400,13 +1411,12 @@ void drawGrid(QPainter& p, const Control& c, const QRectF& r, const Ctx& ctx) {
         x += widths[i];
     }
     // Only the rows that fit are drawn.
-    const int fit = static_cast<int>(std::ceil((r.height() - rh) / rh));
-    const int n = std::min<int>(fit, static_cast<int>(c.rows.size()));
+    const int n = std::min(gridLinesIn(c, r), to) - 1;
     p.setFont(fontOf(c.style));
     const bool light = isDarkText(c.color);
     const QColor even = light ? kWhite : kNightBlue.lighter(125);
     const QColor odd = light ? QColor(0xE6, 0xEC, 0xF4) : kPanelBlue.darker(115);
-    for (int row = 0; row < n; ++row) {
+    for (int row = std::max(0, from - 1); row < n; ++row) {
         QRectF line(r.x(), r.y() + rh * (row + 1), r.width(), rh);
         const bool sel = row == c.selectedRow;
         p.fillRect(line, sel ? kGold : (row % 2 ? odd : even));
@@ -3305,6 +3315,33 @@ bool drawTextAhead(const Control& c, const QTransform& onDevice, Preparing& run)
     drawTextBlock(sp, c, r, text, l.style, rgb(c.color), l.vAlign);
     return true;
 }
+
+}  // namespace
+
+int gridLines(const Control& grid) {
+    if (grid.columns.empty()) return 0;
+    return gridLinesIn(grid, localRect(grid));
+}
+
+void drawGridLinesAhead(const Control& grid, const QTransform& onDevice, int from, int to, QImage::Format format) {
+    const QRectF r = localRect(grid);
+    to = std::min(to, gridLines(grid));
+    if (from >= to || r.isEmpty()) return;
+    const double rh = grid.rowHeight > 0 ? grid.rowHeight : 30;
+    const QRectF lines(r.x(), r.y() + rh * from, r.width(), rh * (to - from));
+    const QRect box = onDevice.mapRect(lines & r).toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (box.isEmpty()) return;
+    // (In the device's format: the glyphs made for it are those its paint draws.)
+    QImage scratch(box.size(), format);
+    scratch.fill(Qt::transparent);
+    QPainter sp(&scratch);
+    sp.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    sp.setTransform(onDevice * QTransform::fromTranslate(-box.x(), -box.y()));
+    const PaintOptions options;
+    drawGrid(sp, grid, r, Ctx{options, nullptr}, from, to);
+}
+
+namespace {
 
 // What a control hands to those it holds in a pass: its children's
 // parent coordinates onto the device; its tint, or an ancestor's (none:

@@ -167,6 +167,17 @@ void paintScreen(QPainter& p, const stage::Control& root, const PaintOptions& op
 bool prepareArt(const stage::Control& root, const QTransform& view, double budgetMs, QSize device = {},
                 stage::WalkPlace* place = nullptr);
 
+// A grid whose table draws it is drawn with the stage once something comes
+// over the table (a notice), and that first drawing lays out each of its
+// texts: its lines drawn ahead, as the stage draws them (0 its header, then
+// each row that fits), lay them out and make their glyphs, so that it finds
+// them made. gridLines: how many lines it draws; drawGridLinesAhead: lines
+// [from, to) drawn through onDevice (its own coordinates onto the device)
+// into a picture of the device's format, thrown away.
+int gridLines(const stage::Control& grid);
+void drawGridLinesAhead(const stage::Control& grid, const QTransform& onDevice, int from, int to,
+                        QImage::Format format);
+
 // The clock in milliseconds by which the preparations between frames keep
 // to their budgets: the steady clock, or the one set (a test's virtual
 // clock; null: the steady clock again).

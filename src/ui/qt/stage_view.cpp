@@ -410,6 +410,18 @@ struct StageView::Impl {
     std::uint64_t prepareLogic = 0;
     bool prepareAgain = false;
     void preparePause();
+    // Grids whose tables took rows: the lines they draw with the stage (see
+    // drawGridLinesAhead) made in the pauses that follow, a few at each, the
+    // loop seen idle between two: the grid and its next line.
+    struct LinesAhead {
+        std::weak_ptr<const Control> grid;
+        int next = 0;
+    };
+    std::vector<LinesAhead> linesAhead;
+    QTimer linesAheadTimer;
+    static constexpr double kLinesAheadBudgetMs = 0.25;
+    void drawLinesAhead(const std::weak_ptr<Control>& grid);
+    void linesAheadPause();
     void startPreparing();
     std::unique_ptr<QObject> coreWatch;  // queues a refresh after every event that may reach the core
     int lastScreen = 0;
@@ -2363,6 +2375,7 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
             auto* w = static_cast<QTableView*>(o.widget);
             if (!o.model->current(c, ahead)) {
                 o.model->set(c, ahead);
+                if (!ahead && !c.rows.empty()) drawLinesAhead(o.control);
                 o.lastWidth = -1;
                 // The model's fonts are the grid's: set again whenever it is reset.
                 w->horizontalHeader()->setFont(o.model->headerFont);
@@ -2589,6 +2602,42 @@ void StageView::Impl::preparePause() {
     prepare.stop();
 }
 
+void StageView::Impl::drawLinesAhead(const std::weak_ptr<Control>& grid) {
+    const Control* c = grid.lock().get();
+    auto it = std::find_if(linesAhead.begin(), linesAhead.end(),
+                           [&](const LinesAhead& a) { return a.grid.lock().get() == c; });
+    if (it != linesAhead.end()) it->next = 0;
+    else linesAhead.push_back({grid, 0});
+    if (!linesAheadTimer.isActive()) linesAheadTimer.start(2);
+}
+
+// One pause's lines: one at least, more while its budget lasts. A grid gone
+// from the screen is left.
+void StageView::Impl::linesAheadPause() {
+    const double start = preparationNowMs();
+    bool drew = false;
+    // (Drawn as the window's backing store takes them.)
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    if (QBackingStore* store = view.window()->backingStore())
+        if (QPaintDevice* device = store->paintDevice(); device && device->devType() == QInternal::Image)
+            format = static_cast<QImage*>(device)->format();
+    while (!linesAhead.empty()) {
+        LinesAhead& a = linesAhead.front();
+        const std::shared_ptr<const Control> grid = a.grid.lock();
+        bool shown = false;
+        for (const Control* at = grid.get(); at && !shown; at = at->parent()) shown = at == &root();
+        if (!shown || a.next >= gridLines(*grid)) {
+            linesAhead.erase(linesAhead.begin());
+            continue;
+        }
+        if (drew && preparationNowMs() - start >= kLinesAheadBudgetMs) break;
+        drawGridLinesAhead(*grid, stageTransform(*grid) * view.viewportTransform(), a.next, a.next + 1, format);
+        ++a.next;
+        drew = true;
+    }
+    if (!linesAhead.empty()) linesAheadTimer.start(2);
+}
+
 void StageView::Impl::startPreparing() {
     artPlace = {};
     widgetsPlace = {};
@@ -2724,7 +2773,8 @@ StageView::StageView(stage::Stage& stage, QWidget* parent, FirstLayout first)
             const QObject* parent = o->parent();
             const bool own = o->isWidgetType() || o->isWindowType() || (parent && parent->isWidgetType()) ||
                              o == view_.scene() || o == &d.ticker ||
-                             o == &d.longPress || o == &d.prepare || e->type() == QEvent::DeferredDelete ||
+                             o == &d.longPress || o == &d.prepare || o == &d.linesAheadTimer ||
+                             e->type() == QEvent::DeferredDelete ||
                              qobject_cast<QGraphicsObject*>(o) || isBetweenFramesTimer(o);
             // (The loop's timer runs the scheduler's tasks, which count
             // themselves.)
@@ -2775,6 +2825,8 @@ StageView::StageView(stage::Stage& stage, QWidget* parent, FirstLayout first)
     QObject::connect(&d.longPress, &QTimer::timeout, this, [this] { impl_->onLongPress(); });
     QObject::connect(&d.ticker, &QTimer::timeout, this, [this] { impl_->refresh(); });
     QObject::connect(&d.prepare, &QTimer::timeout, this, [this] { impl_->preparePause(); });
+    d.linesAheadTimer.setSingleShot(true);
+    QObject::connect(&d.linesAheadTimer, &QTimer::timeout, this, [this] { impl_->linesAheadPause(); });
     d.ticker.start(kRefreshMs);
 
     // A change the stage reports is drawn at once (next turn of the loop).
@@ -2823,7 +2875,7 @@ void StageView::refreshAfterEventsOf(const QObject* source) { impl_->refreshedAf
 std::uint64_t StageView::straightPaints() { return g_straightPaints; }
 std::uint64_t StageView::straightPixels() { return g_straightPixels; }
 
-bool StageView::preparing() const { return impl_->prepare.isActive(); }
+bool StageView::preparing() const { return impl_->prepare.isActive() || impl_->linesAheadTimer.isActive(); }
 
 bool StageView::motionUnseen() const { return framesUnseen() == kEveryFrame; }
 

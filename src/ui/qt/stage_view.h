@@ -108,9 +108,10 @@ public:
     static constexpr int kEveryFrame = std::numeric_limits<int>::max();
     static constexpr int kFramesLookedAhead = 30;
     // True while what the shown screen's first showings need (its poses'
-    // pictures, its panels' widgets) is being made in the loop's pauses,
-    // a little at each; false once all of it is made, till another screen
-    // or size needs it.
+    // pictures, its panels' widgets, and the lines of the grids whose tables
+    // took rows as the stage draws them when something comes over a table)
+    // is being made in the loop's pauses, a little at each; false once all
+    // of it is made, till another screen, size or grid's rows need it.
     bool preparing() const;
     // Runs before every event that may reach the terminal's logic (a touch
     // or a key on the view, a reply, a timer not the view's own), before

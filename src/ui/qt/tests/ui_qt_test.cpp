@@ -1907,6 +1907,46 @@ TEST_F(ViewTest, ANoticeOverAGridDrawsAgainOnlyTheirAreas) {
 }
 
 
+// Rows that come into a grid whose table draws it: the lines the stage
+// draws of it under what comes over its table are laid out in the pauses
+// that follow (none in the refresh that takes the rows), so that a notice
+// that comes over the table draws the grid under it laying out none of its
+// texts, showing what a paint of the whole screen shows.
+TEST_F(ViewTest, AGridsLinesAreLaidOutAheadOfANoticeOverItsTable) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
+    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
+    Control& notice = hiddenWindow("notice", 300, 200, 300, 150);
+    auto prepared = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (view->preparing() && waited.elapsed() < 3000) QTest::qWait(5);
+        EXPECT_FALSE(view->preparing());
+    };
+    settle();
+    prepared();
+    // (More rows than fit: only those drawn are laid out.)
+    for (int i = 0; i < 40; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
+    grid.touch();
+    const int before = textsLaidOut();
+    view->refresh();
+    EXPECT_EQ(textsLaidOut(), before) << "laid out in the refresh that took the rows";
+    ASSERT_TRUE(view->preparing());
+    prepared();
+    ASSERT_NE(view->widgetOf(grid), nullptr);
+    // The header's two texts and the two of each of the 13 rows that fit (30 a row in 400).
+    EXPECT_EQ(textsLaidOut() - before, 2 + 2 * 13);
+    const int ahead = textsLaidOut();
+    notice.visible = true;
+    notice.touch();
+    settle();
+    EXPECT_FALSE(standsOver(*view->widgetOf(grid)));
+    EXPECT_EQ(textsLaidOut(), ahead) << "the grid's cells were laid out as the notice came";
+    expectAsAPlainPaint("under the notice");
+}
+
 // The paints of the viewports of any table while it is watched, the
 // resizes of a table's parts (its viewport, headers and scroll bars) and the
 // changes of a table's enabled state.
