@@ -2682,6 +2682,14 @@ struct KidNow {
     bool lines = false;  // linesAlone: its look is worked out for each area
 };
 
+// What a paint worked out of one of the root's children that held no clip
+// playing, for the next paints of the same walk (see PaintOptions::stillSince).
+struct KidKept {
+    const Control* kid = nullptr;
+    std::uint64_t look = 0;
+    bool lines = false;
+};
+
 struct Rounds {
     const Control* rootAt = nullptr;
     std::weak_ptr<const Control> root;
@@ -2697,6 +2705,10 @@ struct Rounds {
     // it was worked out for: the paint (see PaintOptions::paint), the root,
     // the device's transform and whether the areas were known.
     std::vector<KidNow> kidsNow;
+    // The looks of the children in which none played, by their place, and
+    // the walk and the artwork's generation they were worked out at.
+    std::vector<KidKept> kidsKept;
+    std::uint64_t kidsKeptSince = 0, kidsKeptArt = 0;
     std::uint64_t kidsNowPaint = 0;
     const Control* kidsNowRoot = nullptr;
     QTransform kidsNowOnDevice;
@@ -2721,6 +2733,7 @@ int g_changesLearnt = 0;
 int g_paintsRebuilt = 0;
 int g_lookListsGrown = 0;
 int g_screenChildrenWorkedOut = 0;
+int g_screenChildLooksWorkedOut = 0;
 int g_keptLooksAnew = 0;
 
 // Past the bound on what the areas keep, the changes put down least lately go.
@@ -2931,15 +2944,37 @@ struct LooksNow {
         if (!k.looked) {
             const Control& ch = *root.children()[i];
             k.looked = true;
-            bool layers = false;
-            k.lines = linesAlone(ch, layers) && layers;
-            k.look = 1469598103934665603ULL;
-            mix(k.look, i);
-            if (!k.lines) signRec(ch, k.look);
-            k.plays = playsIn(ch);
+            KidKept* kept = keptOf(i);
+            if (kept && kept->kid == &ch) {
+                k.lines = kept->lines;
+                k.look = kept->look;
+                k.plays = false;
+            } else {
+                ++g_screenChildLooksWorkedOut;
+                bool layers = false;
+                k.lines = linesAlone(ch, layers) && layers;
+                k.look = 1469598103934665603ULL;
+                mix(k.look, i);
+                if (!k.lines) signRec(ch, k.look);
+                k.plays = playsIn(ch);
+                if (kept) *kept = {k.plays ? nullptr : &ch, k.look, k.lines};
+            }
             if (at(i)) k.area = onDevice.mapRect(*k.at).toAlignedRect().adjusted(-1, -1, 1, 1);
         }
         return k;
+    }
+    // Where the look of child i is kept for the paints of the walk this one
+    // follows (null: it is no frame of the animation alone).
+    KidKept* keptOf(std::size_t i) {
+        if (o.stillSince == 0) return nullptr;
+        Rounds& rs = rounds();
+        if (rs.kidsKeptSince != o.stillSince || rs.kidsKeptArt != artGeneration_ ||
+            rs.kidsKept.size() != root.children().size()) {
+            rs.kidsKept.assign(root.children().size(), KidKept{});
+            rs.kidsKeptSince = o.stillSince;
+            rs.kidsKeptArt = artGeneration_;
+        }
+        return &rs.kidsKept[i];
     }
 };
 AreaLook areaLook(LooksNow& now, Round& round, const QRect& area) {
@@ -3238,6 +3273,7 @@ std::uint64_t pixelsFromChanges() { return g_pixelsFromChanges; }
 int changesLearnt() { return g_changesLearnt; }
 int lookListsGrown() { return g_lookListsGrown; }
 int screenChildrenWorkedOut() { return g_screenChildrenWorkedOut; }
+int screenChildLooksWorkedOut() { return g_screenChildLooksWorkedOut; }
 int paintsRebuiltInPart() { return g_paintsRebuilt; }
 
 std::size_t roundChangeBytes() {

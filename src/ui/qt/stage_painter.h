@@ -143,6 +143,12 @@ struct PaintOptions {
     // work out of the screen's children is worked out once for all of them
     // (0: a paint on its own).
     std::uint64_t paint = 0;
+    // A frame of the stage's animation alone since the look at the whole
+    // screen this names (the live view's walk; 0: not known so): nothing but
+    // the clips that play has changed since, so what the paints of the same
+    // walk worked out of a child of the screen in which none played holds
+    // (nothing starts playing without the logic that a walk follows).
+    std::uint64_t stillSince = 0;
 };
 
 // Draws one control and its children with the painter set to the
@@ -260,6 +266,10 @@ int lookListsGrown();
 // How many times a paint worked out anew what it looks at of the screen's
 // children (for the tests: the areas of one paint share it).
 int screenChildrenWorkedOut();
+// How many times a paint worked out the look of one of a screen's children
+// (for the tests: a frame of the animation alone works out only those that
+// play again).
+int screenChildLooksWorkedOut();
 // How many paints drew only where something standing still among the clips
 // changed, putting down the rest from the changes of before it (for the tests).
 int paintsRebuiltInPart();

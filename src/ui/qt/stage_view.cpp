@@ -584,6 +584,9 @@ struct StageView::Impl {
     }
     std::uint64_t passes = 0;
     std::uint64_t paints = 0;
+    // While a frame of the animation alone is drawn, the walk it follows (see
+    // PaintOptions::stillSince); 0 otherwise.
+    std::uint64_t frameSince = 0;
     // This refresh: the drawing order reached, what changed (with the order
     // after the changed subtree) and what hides what.
     int order = 0;
@@ -896,6 +899,7 @@ public:
     void paintArea(QPainter& p, const QRectF& exposed, bool clip, const QRect& device, int under = 0) {
         PaintOptions o;
         o.paint = impl_.paints;
+        o.stillSince = impl_.frameSince;
         o.drawWidgetKinds = false;
         o.drawnWidgets = &impl_.drawnWidgets;
         o.movingTextPictures = true;
@@ -1034,6 +1038,11 @@ void StageView::Impl::refresh(bool walk) {
         // what changed in them.)
         // (Whole as markChanges left it, unless more was marked besides.)
         if (!drawNow.isEmpty()) {
+            // (Its paints are of the animation alone since the last walk.)
+            struct Since {
+                std::uint64_t& at;
+                ~Since() { at = 0; }
+            } since{frameSince = refreshes};
             if (drawNowWhole) {
                 showFrame(drawNow);
             } else {

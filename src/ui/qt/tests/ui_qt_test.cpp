@@ -4594,6 +4594,43 @@ TEST_F(ViewTest, AChangeThatComesRoundKeepsOnlyThePixelsThatChanged) {
     }
 }
 
+// Frames of the stage's animation alone (no logic run since the last walk)
+// under a page that lets what is under it show through: each works out the
+// look of the clip that plays again, not those of the page and the backdrop
+// that stand still, and the screen stays as drawn; a change of the page
+// that logic makes is seen at the next frame.
+TEST_F(ViewTest, AFrameOfTheAnimationAloneWorksOutTheLooksOfWhatPlaysAlone) {
+    svg(QStringLiteral("t/plain.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    svg(QStringLiteral("t/veil.svg"),
+        QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0B1F3A' fill-opacity='0.94'/>"));
+    svg(QStringLiteral("t/blink.svg"),
+        QStringLiteral("<g id='pose1'><rect x='0' y='0' width='100' height='100' fill='#204060'/></g>"
+                       "<g id='pose2'><rect x='0' y='0' width='100' height='100' fill='#C8413B'/></g>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/plain";
+    Control& blink = placeArt(root(), "blink", 400, 200, 200, 200, "t/blink", 2);
+    Control& page = place(root(), Kind::Clip, "page", 0, 0, 1280, 720);
+    place(page, Kind::Clip, "page_bg", 0, 0, 1280, 720).skin = "t/veil";
+    for (int i = 0; i < 6; ++i) place(page, Kind::Text, "line" + std::to_string(i), 40, 40 + 60 * i, 300, 40).text = "a line";
+    shownNow(*view);
+    blink.play();
+    auto frame = [&] {
+        st.advanceFrame();
+        view->refreshNow();
+        return view->screen()->grabWindow(view->winId()).toImage();
+    };
+    for (int k = 0; k < 4; ++k) ASSERT_EQ(pixelsOffDrawn(st, frame()), 0) << "frame " << k + 1;
+    const int before = screenChildLooksWorkedOut();
+    for (int k = 0; k < 6; ++k) ASSERT_EQ(pixelsOffDrawn(st, frame()), 0) << "frame " << k + 5;
+    EXPECT_EQ(screenChildLooksWorkedOut() - before, 6) << "what stands still was looked at again";
+    // The page changed by logic, over the clip: seen at the next frame.
+    page.at("line2").y = 250;
+    page.at("line2").text = "moved over the clip";
+    page.at("line2").touch();
+    core::logicRan();
+    ASSERT_EQ(pixelsOffDrawn(st, frame()), 0) << "after the page changed";
+    ASSERT_EQ(pixelsOffDrawn(st, frame()), 0) << "the frame after";
+}
+
 // A bar that grows frame by frame (a running text coming into its strip)
 // changes another area at each frame, that never comes round: past a
 // bound, those paints are not looked at for rounds, and the screen stays as
