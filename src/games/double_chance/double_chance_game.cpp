@@ -236,14 +236,32 @@ void DoubleChanceGame::teardown() {
 // ---------------------------------------------------------------- the boards' view
 stage::Control& DoubleChanceGame::cell(int i) const { return *cells_[static_cast<std::size_t>(i)]; }
 
+// A cell that shows already what it is given is left untouched: a touch
+// anywhere on the screen with no stake resets all 120 cells, most of them in
+// the windows shut off the screen, and each touched cell is looked at again
+// by the next frame.
 void DoubleChanceGame::showCell(int i, int pose, bool withStake) {
     auto& c = cell(i);
     c.values["value"] = board_.stake(i);
     c.values["rebetvalue"] = board_.remembered(i);
+    const std::string& label = labels_[static_cast<std::size_t>(i)];
+    const std::string stake = withStake ? num(board_.stake(i)) : "";
+    if (showsAlready(c, pose, label, stake)) return;
     shell::setBoardCellPose(c, pose);
-    common::setChildText(&c, "no_txt", labels_[static_cast<std::size_t>(i)]);
-    common::setChildText(&c, "value_txt", withStake ? num(board_.stake(i)) : "");
+    common::setChildText(&c, "no_txt", label);
+    common::setChildText(&c, "value_txt", stake);
     c.touch();
+}
+
+// Whether the cell stands at the pose with these texts, as showCell leaves
+// it (its texts let presses through, the stake's shown from the marked pose).
+bool DoubleChanceGame::showsAlready(const stage::Control& c, int pose, const std::string& label,
+                                    const std::string& stake) {
+    if (c.playing() || c.pose() != pose) return false;
+    const stage::Control* no = c.child("no_txt");
+    const stage::Control* value = c.child("value_txt");
+    return no && value && !no->armed && no->text == label && !value->armed && value->text == stake &&
+           value->visible == (pose >= 2);
 }
 
 void DoubleChanceGame::drawPosition(int i, common::BoardChange change) {

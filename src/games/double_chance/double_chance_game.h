@@ -88,6 +88,7 @@ private:
     void drawPosition(int i, common::BoardChange change);
     // A cell in a pose with its label, and its stake when asked.
     void showCell(int i, int pose, bool withStake);
+    static bool showsAlready(const stage::Control& c, int pose, const std::string& label, const std::string& stake);
     // Every cell and every row and column button in its plain pose.
     void plainLook();
     stage::Control& lineButton(bool row, int d) const;

@@ -1,6 +1,7 @@
 // The entry at its thresholds, the history strip, the three boards with
 // their caps, rows, columns, remove mode and hover marks, the button rule,
 // and the shortcuts (random picks, repeat, x2, x3).
+#include <algorithm>
 #include <vector>
 
 #include "core/logic_mark.h"
@@ -185,6 +186,42 @@ TEST(DoubleChanceBoard, HoverMarksAndTheTouchThatClearsThem) {
     t.touch("double_window.point_61");
     EXPECT_EQ(t.point(61).pose(), 2);
     EXPECT_EQ(t.field("double_total_bet"), 1);
+}
+
+// A touch of the screen with no stake on the board shows every cell plain:
+// the cells that show so already are not touched (the next frame looks at
+// no cell that stands as it was), and each that showed otherwise is, and
+// shows plain.
+TEST(DoubleChanceBoard, ATouchOfTheScreenTouchesOnlyTheCellsItChanges) {
+    Terminal t;
+    t.launchWithLeft(60);
+    std::vector<stage::Control*> cells;
+    for (int d = 0; d < 10; ++d) {
+        cells.push_back(&t.andar(d));
+        cells.push_back(&t.bahar(d));
+    }
+    for (int n = 0; n < 100; ++n) cells.push_back(&t.point(n));
+    struct Case {
+        const char* what;
+        std::vector<int> marked;  // the points marked before the touch (hovered, or lit)
+    };
+    for (const Case& k : {Case{"all plain", {}}, Case{"one hovered", {60}}, Case{"three hovered", {0, 47, 99}}}) {
+        for (int n : k.marked) t.point(n).dispatch(stage::Event::Over);
+        std::vector<std::uint64_t> before;
+        for (auto* c : cells) before.push_back(c->revision);
+        t.touch("double_bg");
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const int point = i >= 20 ? static_cast<int>(i) - 20 : -1;
+            const bool wasMarked = std::find(k.marked.begin(), k.marked.end(), point) != k.marked.end();
+            EXPECT_EQ(cells[i]->pose(), 1) << k.what << ": " << cells[i]->name();
+            EXPECT_FALSE(cells[i]->at("value_txt").visible) << k.what << ": " << cells[i]->name();
+            if (wasMarked) {
+                EXPECT_NE(cells[i]->revision, before[i]) << k.what << ": " << cells[i]->name() << " not drawn plain";
+            } else {
+                EXPECT_EQ(cells[i]->revision, before[i]) << k.what << ": " << cells[i]->name() << " touched as it stood";
+            }
+        }
+    }
 }
 
 TEST(DoubleChanceBoard, TheButtonRule) {
