@@ -1144,8 +1144,10 @@ void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* t
     if (!img) return;
     if (c && parent) rasterAheadOfTurns(*c, *parent, a, rect, size, tint);
     const bool straightNow = straight(t);
-    // (A turning picture that passes a quarter turn counts in its turn.)
-    if (straightNow && !(c && c->rotation != 0 && turnedPictures().count(img))) {
+    // (A turning picture that passes a quarter turn counts in its turn, as
+    // does one that comes round to a whole turn with its next turn told:
+    // that turn is made ahead from this frame as from any other.)
+    if (straightNow && !(c && (c->rotation != 0 || std::isfinite(c->turnNext)) && turnedPictures().count(img))) {
         if (const std::vector<QRgb>* rows = later && p.opacity() >= 1 ? rowColours(*img) : nullptr) {
             *later = Backdrop{true, *rows, QRect(from, img->size()), img->cacheKey()};
             return;  // drawn once what goes over it first is known

@@ -546,6 +546,14 @@ protected:
         aFrameAfterRefresh();
         return view->screen()->grabWindow(view->winId()).toImage();
     }
+    // The wheel touched and the next frame shown (frame counts them): the
+    // screen as shown is the screen as drawn.
+    void wheelFrameAsDrawn(Control& wheel, int& frame, const char* what) {
+        ++frame;
+        wheel.touch();
+        const QImage shown = shownAfterAFrame();
+        ASSERT_EQ(pixelsOffDrawn(st, shown), 0) << what << ", frame " << frame << " at " << wheel.rotation;
+    }
     // n frames of the stage's animation, every other one with a walk of the
     // screen where walks is set: after each, the screen as shown is what the
     // stage draws.
@@ -4363,12 +4371,7 @@ TEST_F(ViewTest, AWheelToldItsNextTurnsIsTurnedAheadOfEveryFrame) {
     Control& glow = place(root(), Kind::Clip, "glow", 400, 160, 400, 400);
     glow.skin = "t/glow";
     int frame = 0;
-    auto show = [&](const char* what) {
-        ++frame;
-        wheel.touch();
-        const QImage shown = shownAfterAFrame();
-        ASSERT_EQ(pixelsOffDrawn(st, shown), 0) << what << ", frame " << frame << " at " << wheel.rotation;
-    };
+    auto show = [&](const char* what) { wheelFrameAsDrawn(wheel, frame, what); };
     show("at rest");
     show("at rest");
     double angle = 30, step = 15;
@@ -5217,6 +5220,30 @@ struct PainterPauses : QObject {
         return false;
     }
 };
+
+// A told spin that comes round to a whole turn (the wheel straight, copied
+// as it stands) is turned ahead of the frame after it as of every other: no
+// frame of it turns the wheel inside its paint, and the screen as shown is
+// the screen as drawn.
+TEST_F(ViewTest, AToldSpinThroughAWholeTurnIsTurnedAheadOfTheFrameAfterIt) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    auto [ring, wheel] = wheelOverRing();
+    int frame = 0;
+    auto show = [&](const char* what) { wheelFrameAsDrawn(wheel, frame, what); };
+    constexpr double kStep = 15;
+    double angle = 300;
+    wheel.rotation = angle;
+    wheel.turnNext = angle + kStep;
+    show("told while at rest");
+    const int before = turnsDrawnInPaints();
+    for (int k = 0; k < 8; ++k) {
+        wheel.rotation = angle = std::fmod(angle + kStep, 360.0);
+        wheel.turnNext = std::fmod(angle + kStep, 360.0);
+        show("a told spin through a whole turn");
+    }
+    EXPECT_EQ(turnsDrawnInPaints(), before) << "a frame of the spin turned the wheel inside its paint";
+}
 
 // A spin's start tells the wheel's first turn and changes what lies under it
 // in the same paint: the pauses before the first frame turn the wheel ahead
