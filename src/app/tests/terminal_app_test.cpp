@@ -28,6 +28,7 @@
 
 #include "core/runtime.h"
 #include "games/single_chance/tests/sc_fixture.h"
+#include "games/sixteen_card/tests/zi_fixture.h"
 #include "platform/qt/qt_loop.h"
 #include "stage/control.h"
 #include "platform/qt/tests/tiny_http_server.h"
@@ -607,4 +608,45 @@ TEST(InfoPageLook, AsTheLiveViewDrawsIt) {
     for (int x = stepper.width() - 18; x < stepper.width() - 4; ++x)
         for (int y = 4; y < stepper.height() - 4; ++y) gold += near(stepper.pixelColor(x, y), ui::qt::kGold, 40);
     EXPECT_GT(gold, 6) << "no arrows on the year stepper";
+}
+
+// Zevivav Izez's first draw after its entry as the live view shows it (the
+// shell and the game at virtual time on the simulated platform): its start
+// puts the wheel at its first step in one frame, and that frame copies the
+// wheel turned there ahead, told as the entry drew the wheel at rest. The
+// wheel's side of the screen is, pixel for pixel, as the stage draws it.
+TEST(SpinLook, ASixteenCardDrawsStartAfterTheEntryCopiesItsWheelTurnedAhead) {
+    qapp();
+    zi_test::Terminal t;
+    t.launchWithLeft(9);
+    ui::qt::StageView view(t.app.stage);
+    view.resize(static_cast<int>(stage::kDesignWidth), static_cast<int>(stage::kDesignHeight));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // The wheel's side: the wheel, the light round it, the coins over it.
+    const QRect side(30, 80, 560, 500);
+    auto showsAsDrawn = [&](const char* what) {
+        view.refresh();
+        QTest::qWait(60);  // (the painter's work between frames too)
+        const QImage shown = view.screen()->grabWindow(view.winId()).toImage();
+        const QImage drawn = ui::qt::renderToImage(t.app.stage, shown.size());
+        int off = 0;
+        for (int y = side.top(); y <= side.bottom(); ++y)
+            for (int x = side.left(); x <= side.right(); ++x) off += !near(shown.pixelColor(x, y), drawn.pixelColor(x, y), 40);
+        EXPECT_EQ(off, 0) << what;
+    };
+    showsAsDrawn("the entry");
+    QTest::qWait(300);
+    t.seconds(4);  // the fetch
+    t.reply("win", zi_test::winReply(14));
+    for (int ms = 0; ms < 6000 && !t.game().spin().spinning(); ++ms) t.advance(1);
+    ASSERT_TRUE(t.game().spin().spinning());
+    ASSERT_EQ(t.c("aceWheel").rotation, games::sixteen_card::table::kStep);
+    const int turned = ui::qt::turnsDrawnInPaints();
+    showsAsDrawn("the start");
+    EXPECT_EQ(ui::qt::turnsDrawnInPaints(), turned) << "the start turned the wheel inside its paint";
+    for (int k = 0; k < 3; ++k) {
+        t.advance(34);
+        showsAsDrawn("the spin's lead");
+    }
 }

@@ -134,6 +134,7 @@ void SixteenCardGame::showEntry() {
     auto& wheel = ctl("aceWheel");
     wheel.rotation = ace_lastPosArray[codeIndex(ace_win_position)];
     wheel.touch();
+    tellStartTurn();
     setText("aceDrawTime", common::twelveHourText(app.next_draw_time3));
 }
 
@@ -173,6 +174,8 @@ core::FormFields SixteenCardGame::betFields() { return {{"bet_values", common::j
 
 // ---------------------------------------------------------------- draw cycle
 void SixteenCardGame::showTick(double remaining, bool shown) {
+    // (The start's turn told at the entry is let go a second on.)
+    if (!spin_.spinning()) ctl("aceWheel").turnNext = std::numeric_limits<double>::quiet_NaN();
     auto& clockTxt = ctl("aceTimer_txt");
     if (shown) {
         clockTxt.text = common::twoDigitMinutesSecondsText(remaining);
@@ -193,6 +196,14 @@ void SixteenCardGame::announceClose() {
     auto& centre = ctl("aceCenter");
     centre.visible = false;
     centre.touch();
+}
+
+// Where the draw's start puts the wheel (startDrawAnimation turns it there
+// from where it stands, in one frame), told as the entry has the view draw
+// it at rest: the view turns it there ahead of the start. Let go at the
+// next second.
+void SixteenCardGame::tellStartTurn() {
+    if (!spin_.spinning()) ctl("aceWheel").turnNext = t::kStep;
 }
 
 void SixteenCardGame::startDrawAnimation() {

@@ -59,6 +59,7 @@ protected:
 private:
     void renderHistoryCell(int cell, const common::HistoryStrip::Entry* entry);
     void onSpinStop();
+    void tellStartTurn();
     void setText(const std::string& name, const std::string& text);
     void emptyWinText();
 
