@@ -795,7 +795,9 @@ void turnAheadFor(Turned& k, const QTransform& t, bool foreseen) {
     k.foreseen = foreseen;
     if (k.ahead && nearly(k.next.turn, t)) return;
     k.ahead = true;
-    if (k.next.made) k.last = k.next;
+    // (The one kept of before is the picture drawn last, where it is one of
+    // the two: the same frame painted again copies it.)
+    if (k.next.made && !(k.last.made && nearly(k.last.turn, k.transform))) k.last = k.next;
     if (k.ending && k.end.made && nearly(k.end.turn, t)) {
         k.next = k.end;  // (the turn came to its end: made already)
         return;

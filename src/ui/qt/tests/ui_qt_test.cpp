@@ -5245,6 +5245,32 @@ TEST_F(ViewTest, AToldSpinThroughAWholeTurnIsTurnedAheadOfTheFrameAfterIt) {
     EXPECT_EQ(turnsDrawnInPaints(), before) << "a frame of the spin turned the wheel inside its paint";
 }
 
+// A wheel told its next turn while it stands, and drawn there again once
+// the word is old (turned ahead there then, and again where it stands), is
+// copied when the turn comes, and copied again when that frame is painted
+// again with the turn after it told: no paint turns it inside itself, and
+// the screen as shown is the screen as drawn.
+TEST_F(ViewTest, AToldTurnComingAfterTheWheelStoodIsCopiedAtEachPaintOfItsFrame) {
+    svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
+    auto [ring, wheel] = wheelOverRing();
+    int frame = 0;
+    auto show = [&](const char* what) { wheelFrameAsDrawn(wheel, frame, what); };
+    wheel.rotation = 56;
+    show("at rest");
+    wheel.turnNext = 15;
+    show("told while at rest");
+    QTest::qWait(300);
+    show("at rest, the word old");
+    QTest::qWait(300);
+    const int before = turnsDrawnInPaints();
+    wheel.rotation = 15;
+    wheel.turnNext = 30;
+    show("the turn told");
+    show("the turn told, painted again");
+    EXPECT_EQ(turnsDrawnInPaints(), before) << "a paint of the turn told turned the wheel inside itself";
+}
+
 // A spin's start tells the wheel's first turn and changes what lies under it
 // in the same paint: the pauses before the first frame turn the wheel ahead
 // first (a turn drawn inside the frame costs it more than the layers drawn
