@@ -175,6 +175,24 @@ TextBlock& textBlock(const Control& owner, int slot, const QString& text, const 
         }
     };
     static KeptByUse<std::pair<const Control*, int>, TextBlock, ByOwner> blocks(kTextsKept);
+    // The lines of what was laid out, by what a layout goes by alone: a
+    // control made anew (a picker's day, opened again; one laid out ahead
+    // in the like of it) takes those of the same text in the same font and
+    // area, as its own layout would make them.
+    using Inputs = std::tuple<QString, QFont, qreal, qreal, qreal, qreal, int>;
+    struct ByInputs {
+        std::size_t operator()(const Inputs& k) const {
+            std::size_t h = qHash(std::get<0>(k), qHash(std::get<1>(k)));
+            for (const qreal v : {std::get<2>(k), std::get<3>(k), std::get<4>(k), std::get<5>(k)})
+                h = h * 0x100000001B3ULL ^ std::hash<qreal>()(v);
+            return h ^ static_cast<std::size_t>(std::get<6>(k));
+        }
+    };
+    struct Lines {
+        QRectF bounds;
+        std::vector<std::pair<QPointF, QList<QGlyphRun>>> lines;  // none: not laid out yet
+    };
+    static KeptByUse<Inputs, Lines, ByInputs> laidOut(kTextsKept);
     TextBlock& b = blocks.take({&owner, slot}, dropPicture);
     if (b.text != text || b.font != font || b.rect != r || b.flags != flags || (b.lines.empty() && !text.isEmpty())) {
         dropPicture(b);
@@ -182,7 +200,14 @@ TextBlock& textBlock(const Control& owner, int slot, const QString& text, const 
         b.font = font;
         b.rect = r;
         b.flags = flags;
-        layOut(b);
+        Lines& known = laidOut.take({text, font, r.x(), r.y(), r.width(), r.height(), flags});
+        if (!known.lines.empty()) {
+            b.bounds = known.bounds;
+            b.lines = known.lines;
+        } else {
+            layOut(b);
+            known = Lines{b.bounds, b.lines};
+        }
     }
     return b;
 }

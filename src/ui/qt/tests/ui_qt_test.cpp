@@ -3249,8 +3249,9 @@ TEST_F(ViewTest, APagesLargePicturesAreMadeOffTheLoop) {
 // anew after that is drawn as it now stands; an unprepared page's wait.
 TEST_F(ViewTest, APreparedPagesTextsAreLaidOutAhead) {
     svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
-    // (Texts of their own in each case: a control made where one gone lay
-    // finds the lines laid out for that one's same text.)
+    // (Texts of their own in each case, and the page drawn alone only once
+    // it is counted: a control made anew finds the lines laid out for one
+    // of the same text.)
     auto build = [](Control& screen, bool prepared, const std::string& date, int n) -> Control& {
         place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
         Control& page = place(screen, Kind::Clip, "page", 0, 0, 1280, 720);
@@ -3290,7 +3291,6 @@ TEST_F(ViewTest, APreparedPagesTextsAreLaidOutAhead) {
     for (const Case& k : cases) {
         ++n;
         const std::string date = (*k.setAfter ? k.setAfter : "01/12/2026") + std::string(" ") + std::to_string(n);
-        const QImage plain = drawnAlone([&](Control& screen) { build(screen, false, date, n).visible = true; });
         freshView();
         st.setCurrent(n);
         const int before = textsLaidOut();
@@ -3301,8 +3301,9 @@ TEST_F(ViewTest, APreparedPagesTextsAreLaidOutAhead) {
         EXPECT_EQ(textsLaidOut(), before + (k.prepared ? 3 : 0)) << k.name << ": laid out while hidden";
         if (*k.setAfter) page.at("fromDate").text = date;
         const int shown = textsLaidOut();
-        EXPECT_EQ(show(page), plain) << k.name;
+        const QImage shot = show(page);
         EXPECT_EQ(textsLaidOut(), shown + k.laidOutByPaint) << k.name << ": laid out by its first paint";
+        EXPECT_EQ(shot, drawnAlone([&](Control& screen) { build(screen, false, date, n).visible = true; })) << k.name;
     }
 }
 
@@ -3371,6 +3372,62 @@ TEST_F(ViewTest, WidgetsNamedAheadServeTheFirstControlsLikeThem) {
     EXPECT_EQ(combo->currentText(), "February");
     EXPECT_EQ(spin->value(), 2030);
     EXPECT_TRUE(drawnAlone(open) == shown);
+}
+
+// A text of a control made anew (a picker's days, the picker opened again)
+// takes the lines of one laid out before in the same font and area, whether
+// that control is gone or not (one laid out ahead in the like of it): it is
+// not laid out again, and draws as it did. Another text, font or area is
+// laid out of its own.
+TEST_F(UiQt, AControlMadeAnewTakesTheLinesOfTheSameTextLaidOutBefore) {
+    auto day = [&](const std::string& name, const char* text, double w, int size) -> Control& {
+        Control& c = place(root(), Kind::Button, name, 10, 10, w, 27);
+        c.text = text;
+        c.style.size = size;
+        return c;
+    };
+    auto draw = [&] {
+        QImage img(200, 100, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        paintScreen(p, root(), PaintOptions{});
+        return img;
+    };
+    // (Those gone from sight are kept, hidden: no control made anew takes
+    // the place in memory of one gone.)
+    auto hideAll = [&] {
+        for (const auto& c : root().children()) c->visible = false;
+    };
+    day("day", "17", 27, 15);
+    int before = textsLaidOut();
+    const QImage first = draw();
+    ASSERT_EQ(textsLaidOut(), before + 1);
+    hideAll();
+    day("again", "17", 27, 15);
+    before = textsLaidOut();
+    EXPECT_EQ(draw(), first);
+    EXPECT_EQ(textsLaidOut(), before) << "made anew, its text is laid out again";
+    struct Case {
+        const char* name;
+        const char* text;
+        double width;
+        int size;
+        int laidOut;
+    };
+    const Case cases[] = {{"the same", "17", 27, 15, 0},
+                          {"another text", "18", 27, 15, 1},
+                          {"another area", "17", 30, 15, 1},
+                          {"another font", "17", 27, 16, 1}};
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        hideAll();
+        day("case" + std::to_string(++n), k.text, k.width, k.size);
+        before = textsLaidOut();
+        const QImage drawn = draw();
+        EXPECT_EQ(textsLaidOut(), before + k.laidOut);
+        EXPECT_EQ(drawn == first, !std::strcmp(k.name, "the same"));
+    }
 }
 
 // A screen's fonts are loaded in the pauses after it is drawn, each once: a
