@@ -428,9 +428,6 @@ struct StageView::Impl {
     std::unique_ptr<QObject> coreWatch;  // queues a refresh after every event that may reach the core
     int lastScreen = 0;
     bool refreshQueued = false;
-    // A table kept away with its picture came back to its place in this
-    // refresh (see parkAway).
-    bool tableBack = false;
     // A refresh that draws its changes before it returns (refreshNow), and
     // the object whose events are followed by one.
     bool paintNow = false;
@@ -1104,14 +1101,6 @@ void StageView::Impl::refresh(bool walk) {
     }
     syncAll = false;
     keepOpaque();
-    // The scene hands the areas a table moved over (one back from away) to
-    // the view in a call of its own, a turn after the refresh: made now, its
-    // paint comes with this refresh, by the looks it left, and not after
-    // whatever the next events change (a tap that comes first).
-    if (tableBack) {
-        tableBack = false;
-        QCoreApplication::sendPostedEvents(&scene, QEvent::MetaCall);
-    }
     if (!drawNow.isEmpty()) showFrame(drawNow);
 }
 
@@ -2538,7 +2527,6 @@ void StageView::Impl::parkAway(Overlay& o, bool pictureDue) {
 // (Shown before its picture was drawn, it is drawn as a widget just shown.)
 void StageView::Impl::backFromAway(Overlay& o) {
     if (!o.away) return;
-    tableBack = true;
     o.proxy->setFocusPolicy(o.focusWhenShown);
     if (o.pictureDue && o.proxy->isVisible()) sendPendingUpdates(*o.widget);
     o.away = o.pictureDue = false;
