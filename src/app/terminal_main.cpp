@@ -17,8 +17,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -145,18 +143,22 @@ FontsAhead& fontsAhead() {
 // than all it draws. That paint then draws into it as it would have; a
 // window shown at another size has its backing store made again at that
 // size, as always. (Nothing to map where the kernel takes no such advice.)
-// The pages are mapped beside the rest of the start-up (PagesMapped): null
-// when there is nothing to map.
-std::unique_ptr<PagesMapped> mapWindowPixels(QWidget& window) {
+void mapWindowPixels(QWidget& window) {
     QScreen* screen = window.screen();
-    if (!screen) return nullptr;
+    if (!screen) return;
     window.winId();  // (makes the window, not shown)
     QBackingStore* store = window.backingStore();
-    if (!store) return nullptr;
+    if (!store) return;
     store->resize(screen->geometry().size());
+#ifdef MADV_POPULATE_WRITE
     const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
-    if (!image || image->isNull()) return nullptr;
-    return std::make_unique<PagesMapped>(image->constBits(), static_cast<std::size_t>(image->sizeInBytes()));
+    if (!image || image->isNull()) return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(image->constBits());
+    const std::uintptr_t begin = (from + page - 1) / page * page;
+    const std::uintptr_t end = (from + static_cast<std::uintptr_t>(image->sizeInBytes())) / page * page;
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
 }
 
 // The terminal's logic, all set before its view is made (meanwhile the font
@@ -236,38 +238,6 @@ void ThreadOffProcessor::join() {
     endAllowed_.notify_one();
     pthread_join(thread_, nullptr);
     running_ = false;
-}
-
-PagesMapped::PagesMapped(const void* from, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto at = reinterpret_cast<std::uintptr_t>(from);
-    begin_ = (at + page - 1) / page * page;
-    end_ = (at + bytes) / page * page;
-    if (end_ <= begin_) return;
-    strip_ = std::max<std::uintptr_t>(page, (end_ - begin_) / kStrips / page * page);
-    strips_ = (end_ - begin_ + strip_ - 1) / strip_;
-    helper_ = std::make_unique<ThreadOffProcessor>(sched_getcpu(), [this] { mapStrips(); });
-#else
-    (void)from;
-    (void)bytes;
-#endif
-}
-
-PagesMapped::~PagesMapped() { finish(); }
-
-void PagesMapped::finish() {
-    mapStrips();
-    if (helper_) helper_->join();
-}
-
-void PagesMapped::mapStrips() {
-#ifdef MADV_POPULATE_WRITE
-    for (std::uintptr_t i = next_.fetch_add(1); i < strips_; i = next_.fetch_add(1)) {
-        const std::uintptr_t at = begin_ + i * strip_;
-        madvise(reinterpret_cast<void*>(at), std::min(strip_, end_ - at), MADV_POPULATE_WRITE);
-    }
-#endif
 }
 
 void findShownArt(const stage::Control& c) {
@@ -370,9 +340,8 @@ struct Terminal::Parts {
         // The window's pixels and the login screen's artwork, while the
         // font configuration may still be read; then the first look, which
         // lays out text once it is.
-        const auto pixels = mapWindowPixels(view);
+        mapWindowPixels(view);
         findShownArt(app.stage.shown());
-        if (pixels) pixels->finish();
         waitForFontsAhead();
         view.refresh();
     }

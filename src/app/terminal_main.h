@@ -9,9 +9,7 @@
 // spell pass without waiting it out), are the only things they can change.
 #include <QApplication>
 
-#include <atomic>
 #include <condition_variable>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,30 +97,6 @@ private:
     std::mutex endMutex_;
     std::condition_variable endAllowed_;
     bool mayEnd_ = false;
-};
-
-// The pages of a block of memory mapped as written, its contents kept (the
-// kernel's advice to populate them), so that no later write meets a page
-// fault: strip by strip, from its making on a thread beside the caller's
-// (ThreadOffProcessor) and, from finish(), on the caller's too, so that the
-// caller goes on meanwhile and a thread slow to start never holds it up.
-// Nothing is mapped where the kernel takes no such advice.
-class PagesMapped {
-public:
-    PagesMapped(const void* from, std::size_t bytes);
-    ~PagesMapped();  // (finishes)
-    PagesMapped(const PagesMapped&) = delete;
-    PagesMapped& operator=(const PagesMapped&) = delete;
-    // Maps the strips none took yet, then waits for the one the thread may
-    // still be mapping: every page is mapped once it returns.
-    void finish();
-
-private:
-    static constexpr std::uintptr_t kStrips = 16;
-    void mapStrips();
-    std::uintptr_t begin_ = 0, end_ = 0, strip_ = 0, strips_ = 0;
-    std::atomic<std::uintptr_t> next_{0};
-    std::unique_ptr<ThreadOffProcessor> helper_;
 };
 
 // Finds the artwork of a control and of all its shown descendants (reads

@@ -469,43 +469,6 @@ TEST(TerminalScreen, TheWindowsPixelsAreMappedBeforeTheFirstPaint) {
     EXPECT_EQ(differ, 0) << "pixels shown unlike the view's drawing";
 }
 
-// A block's pages mapped beside the caller: every page wholly inside it is
-// in memory once finish() returns, with what was written there kept, and
-// none outside it is touched; the same when it finishes at once (the caller
-// maps what its thread did not get to) or after a while.
-TEST(TerminalStartUp, PagesMappedAreAllInMemoryOnceFinished) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    for (const int waitMs : {0, 20}) {
-        SCOPED_TRACE(waitMs);
-        const std::size_t bytes = 2048 * page;
-        void* area = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(area, MAP_FAILED);
-        auto* base = static_cast<unsigned char*>(area);
-        base[page + 5] = 42;  // (written before: kept)
-        // From inside its second page to inside its second last.
-        const std::size_t from = page + 100, length = bytes - 2 * page - 200;
-        auto pages = [&](std::size_t at, std::size_t n) {
-            std::vector<unsigned char> in(n);
-            if (mincore(base + at * page, n * page, in.data()) != 0) return std::size_t{0};
-            std::size_t m = 0;
-            for (const unsigned char c : in) m += c & 1;
-            return m;
-        };
-        {
-            app::PagesMapped mapped(base + from, length);
-            if (waitMs > 0) QTest::qWait(waitMs);
-            mapped.finish();
-#ifdef MADV_POPULATE_WRITE
-            EXPECT_EQ(pages(2, 2048 - 4), 2048u - 4) << "pages inside the block not mapped";
-#endif
-            EXPECT_EQ(pages(0, 1), 0u) << "a page outside the block mapped";
-            EXPECT_EQ(pages(2047, 1), 0u) << "a page outside the block mapped";
-            EXPECT_EQ(base[page + 5], 42);
-        }
-        munmap(area, bytes);
-    }
-}
-
 // The artwork found ahead of the view's first layout is all that layout
 // looks for: it finds no control's artwork anew.
 TEST(TerminalStartUp, TheArtworkFoundAheadIsAllTheFirstLayoutFinds) {
