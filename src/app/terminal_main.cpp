@@ -27,6 +27,7 @@
 #include "port_redirect.h"
 #include "ui/qt/art_cache.h"
 #include "ui/qt/stage_painter.h"
+#include "ui/qt/stage_view.h"
 
 namespace app {
 
@@ -143,22 +144,24 @@ FontsAhead& fontsAhead() {
 // than all it draws. That paint then draws into it as it would have; a
 // window shown at another size has its backing store made again at that
 // size, as always. (Nothing to map where the kernel takes no such advice.)
-void mapWindowPixels(QWidget& window) {
+// The screen it fills (null: none).
+const QScreen* mapWindowPixels(QWidget& window) {
     QScreen* screen = window.screen();
-    if (!screen) return;
+    if (!screen) return nullptr;
     window.winId();  // (makes the window, not shown)
     QBackingStore* store = window.backingStore();
-    if (!store) return;
+    if (!store) return screen;
     store->resize(screen->geometry().size());
 #ifdef MADV_POPULATE_WRITE
     const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
-    if (!image || image->isNull()) return;
+    if (!image || image->isNull()) return screen;
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto from = reinterpret_cast<std::uintptr_t>(image->constBits());
     const std::uintptr_t begin = (from + page - 1) / page * page;
     const std::uintptr_t end = (from + static_cast<std::uintptr_t>(image->sizeInBytes())) / page * page;
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #endif
+    return screen;
 }
 
 // The terminal's logic, all set before its view is made (meanwhile the font
@@ -240,10 +243,8 @@ void ThreadOffProcessor::join() {
     running_ = false;
 }
 
-void findShownArt(const stage::Control& c) {
-    if (!c.visible) return;
-    if (!c.skin.empty()) ui::qt::art::naturalSize(ui::qt::art::resolve(c));
-    for (const auto& child : c.children()) findShownArt(*child);
+void findShownArt(const stage::Control& root, QSize viewport) {
+    ui::qt::readShownArtAhead(root, ui::qt::StageView::stageOnViewport(viewport));
 }
 
 void loadFontsAhead() {
@@ -320,7 +321,10 @@ struct Terminal::Parts {
           view(app.stage, nullptr, ui::qt::StageView::FirstLayout::AtFirstRefresh) {
         view.setWindowTitle(QStringLiteral("Terminal"));
         startUpArt.watch(view.viewport(), [this] { return app.stage.current() == 1; });
-        afterFirstPaint.watch(view.viewport(), [this] { qt.shown(); });
+        afterFirstPaint.watch(view.viewport(), [this] {
+            ui::qt::art::unmapPixelsAhead();  // (what the login screen read ahead: drawn)
+            qt.shown();
+        });
         qt.host().setFullScreenHandler([this] { view.fillScreen(); });
         // What a turn of the terminal's tasks changed (an animation's frame)
         // is drawn within that turn: one wake-up of the loop a frame.
@@ -340,8 +344,7 @@ struct Terminal::Parts {
         // The window's pixels and the login screen's artwork, while the
         // font configuration may still be read; then the first look, which
         // lays out text once it is.
-        mapWindowPixels(view);
-        findShownArt(app.stage.shown());
+        if (const QScreen* screen = mapWindowPixels(view)) findShownArt(app.stage.shown(), screen->geometry().size());
         waitForFontsAhead();
         view.refresh();
     }

@@ -8,6 +8,7 @@
 // started; that port, and a monotonic clock of their own (to let an idle
 // spell pass without waiting it out), are the only things they can change.
 #include <QApplication>
+#include <QSize>
 
 #include <condition_variable>
 #include <cstdint>
@@ -99,11 +100,14 @@ private:
     bool mayEnd_ = false;
 };
 
-// Finds the artwork of a control and of all its shown descendants (reads
-// its file and what the disk cache keeps of it) as the view's layout finds
-// it, so that the layout then reads no file for them: the terminal does it
-// for its login screen while the font configuration is still being read.
-void findShownArt(const stage::Control& c);
+// Finds the artwork of a screen's shown controls and reads its rasters at
+// the size a viewport of that size draws them, as the view's layout and
+// first paint find and read them, so that the layout reads no file for
+// them, nor the paint for those it blends (their pages in the disk cache
+// are mapped into memory till the paint is over: ui::qt::readShownArtAhead):
+// the terminal does it for its login screen while the font configuration
+// is still being read.
+void findShownArt(const stage::Control& root, QSize viewport);
 
 // Starts reading the system's font configuration on a thread of its own,
 // so that it is ready by the time the login screen's first text is laid out

@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +22,7 @@
 #include <QBackingStore>
 #include <QImage>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -475,13 +479,76 @@ TEST(TerminalStartUp, TheArtworkFoundAheadIsAllTheFirstLayoutFinds) {
     qapp();
     sc_test::Terminal t;  // (on the lobby: a screen of many pictures)
     const std::uint64_t ahead = ui::qt::art::controlsResolvedAnew();
-    app::findShownArt(t.app.stage.shown());
+    app::findShownArt(t.app.stage.shown(), QSize(static_cast<int>(stage::kDesignWidth), static_cast<int>(stage::kDesignHeight)));
     EXPECT_GT(ui::qt::art::controlsResolvedAnew(), ahead) << "no artwork found ahead";
     const std::uint64_t before = ui::qt::art::controlsResolvedAnew();
     ui::qt::StageView view(t.app.stage, nullptr, ui::qt::StageView::FirstLayout::AtFirstRefresh);
     view.resize(static_cast<int>(stage::kDesignWidth), static_cast<int>(stage::kDesignHeight));
     view.refresh();
     EXPECT_EQ(ui::qt::art::controlsResolvedAnew() - before, 0u) << "artwork the first layout found anew";
+}
+
+namespace {
+
+// The KiB of the process's memory that files under dir are mapped into.
+int residentKiBUnder(const QString& dir) {
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray under = QDir(dir).canonicalPath().toUtf8() + '/';
+    int kib = 0;
+    bool in = false;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (!line.isEmpty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.contains('-'))
+            in = under.size() > 1 && line.contains(under);
+        else if (in && line.startsWith("Rss:"))
+            kib += line.mid(4).trimmed().split(' ').first().toInt();
+    }
+    return kib;
+}
+
+}  // namespace
+
+// Started again over what a start before kept in the disk cache, the
+// terminal reads the login screen's pictures into memory before its first
+// paint, which then reads none of their files but its background's (read
+// straight into the window's pixels); once that paint is over none of their
+// pages stays in the process's memory.
+TEST(TerminalStartUp, TheLoginScreensPicturesAreReadBeforeItsFirstPaint) {
+    qapp();
+    qt_test::TinyHttpServer server(200, "{}");
+    {
+        app::Terminal before(server.port());  // (keeps what it draws in the disk cache)
+        before.start();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&before.view()));
+        QTest::qWait(100);
+    }
+    ui::qt::clearArtCache();  // (as a start of its own)
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/art");
+    app::Terminal terminal(server.port());
+    ASSERT_NE(terminal.view().screen(), nullptr);
+    const QSize screen = terminal.view().screen()->geometry().size();
+    struct FirstPaint : QObject {
+        qint64 readBefore = -1, readAfter = -1;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && readBefore < 0) {
+                readBefore = ui::qt::art::pixelBytesRead();
+                QTimer::singleShot(0, this, [this] { readAfter = ui::qt::art::pixelBytesRead(); });
+            }
+            return false;
+        }
+    } paint;
+    terminal.view().viewport()->installEventFilter(&paint);
+    terminal.start();
+    ASSERT_TRUE(waitFor([&] { return paint.readAfter >= 0; }, 5000)) << "never drawn";
+    terminal.view().viewport()->removeEventFilter(&paint);
+#ifdef MADV_POPULATE_READ
+    // (The background: a raster of the screen's size.)
+    EXPECT_LE(paint.readAfter - paint.readBefore, qint64(screen.width()) * screen.height() * 4)
+        << "the first paint read pictures from their files";
+#endif
+    (void)screen;
+    QTest::qWait(50);
+    EXPECT_LT(residentKiBUnder(cache), 256) << "pages read ahead left in memory";
 }
 
 namespace {

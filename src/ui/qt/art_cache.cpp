@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
+#include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "core/build_config.h"
 #include "platform/qt/qt_module.h"
@@ -281,6 +283,8 @@ struct MappedPixels {
     const uchar* pixels = nullptr;
     qint64 offset = 0;
     std::unique_ptr<QImage> copy;  // its pixels read into memory ahead (keepPixels)
+    qint64 bytes = 0;              // of its pixels
+    bool mappedAhead = false;      // its pages mapped ahead (mapPixelsAhead)
 };
 std::map<const uchar*, MappedPixels*>& mappedPixels() {
     // (Never destroyed: rasters kept to the end let go of theirs after it.)
@@ -294,6 +298,28 @@ std::deque<MappedPixels*>& copied() {
 }
 qint64 g_copiedBytes = 0;
 constexpr qint64 kCopiedBytes = 8 << 20;  // (a panel's picture is 1.2 MB)
+// Those whose pages are mapped ahead.
+std::vector<MappedPixels*>& mappedAhead() {
+    static auto* v = new std::vector<MappedPixels*>;
+    return *v;
+}
+// The pages holding a raster's pixels (from the page its first byte is on,
+// the first of its file's mapping, to the end of the one its last is on).
+std::pair<void*, std::size_t> pagesOf(const MappedPixels& m) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(m.pixels);
+    const std::uintptr_t begin = from / page * page;
+    const std::uintptr_t end = (from + static_cast<std::uintptr_t>(m.bytes) + page - 1) / page * page;
+    return {reinterpret_cast<void*>(begin), end - begin};
+}
+void unmapAhead(MappedPixels* m) {
+    if (!m->mappedAhead) return;
+    m->mappedAhead = false;
+    const auto [at, length] = pagesOf(*m);
+    madvise(at, length, MADV_DONTNEED);  // (a shared mapping of a file: its pages stay in the file)
+    auto& v = mappedAhead();
+    v.erase(std::remove(v.begin(), v.end(), m), v.end());
+}
 void dropCopy(MappedPixels* m) {
     if (!m->copy) return;
     g_copiedBytes -= m->copy->sizeInBytes();
@@ -328,7 +354,7 @@ DiskRaster readRaster(const QByteArray& key, int w, int h) {
         out.opacity.tiles.emplace_back(r[0], r[1], r[2], r[3]);
     }
     // The image owns the file (and with it the mapping) from here on.
-    auto* owner = new MappedPixels{std::move(in), data + header, header, nullptr};
+    auto* owner = new MappedPixels{std::move(in), data + header, header, nullptr, pixels};
     mappedPixels()[owner->pixels] = owner;
     out.image = std::make_unique<QImage>(
         data + header, w, h, w * 4, QImage::Format_ARGB32_Premultiplied,
@@ -336,6 +362,7 @@ DiskRaster readRaster(const QByteArray& key, int w, int h) {
             auto* owner = static_cast<MappedPixels*>(m);
             mappedPixels().erase(owner->pixels);
             dropCopy(owner);
+            unmapAhead(owner);
             delete owner;
         },
         owner);
@@ -392,7 +419,29 @@ bool keepPixels(const QImage& raster) {
 
 const QImage* keptPixels(const QImage& raster) {
     const auto it = mappedPixels().find(raster.constBits());
-    return it == mappedPixels().end() ? nullptr : it->second->copy.get();
+    if (it == mappedPixels().end()) return nullptr;
+    if (it->second->copy) return it->second->copy.get();
+    return it->second->mappedAhead ? &raster : nullptr;
+}
+
+bool mapPixelsAhead(const QImage& raster) {
+    const auto it = mappedPixels().find(raster.constBits());
+    if (it == mappedPixels().end()) return false;
+    MappedPixels* m = it->second;
+    if (m->mappedAhead) return true;
+#ifdef MADV_POPULATE_READ
+    const auto [at, length] = pagesOf(*m);
+    if (madvise(at, length, MADV_POPULATE_READ) != 0) return false;
+    m->mappedAhead = true;
+    mappedAhead().push_back(m);
+    return true;
+#else
+    return false;  // (the kernel's advice is not known: read from the file as it is drawn)
+#endif
+}
+
+void unmapPixelsAhead() {
+    while (!mappedAhead().empty()) unmapAhead(mappedAhead().back());
 }
 
 bool readPixels(const QImage& raster, const QRect& area, uchar* to, qsizetype stride) {

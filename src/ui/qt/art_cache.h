@@ -65,8 +65,18 @@ bool readPixels(const QImage& raster, const QRect& area, uchar* to, qsizetype st
 // no file; the copies hold at most 8 MB (those made longest ago go first)
 // and each goes with its raster. True when the raster has a copy.
 bool keepPixels(const QImage& raster);
-// That copy of a raster (null: none; valid while the raster is kept).
+// That copy of a raster, or the raster itself while its pages are mapped
+// ahead (null: neither; valid while the raster is kept).
 const QImage* keptPixels(const QImage& raster);
+// Maps the pages of a raster that raster() read back from the disk cache
+// into the process ahead of its drawing (a first paint's pictures, while the
+// font configuration is still being read): its file's pages read now, none
+// copied, so that drawing it reads no file (keptPixels gives the raster
+// itself) till unmapPixelsAhead. True when they are mapped.
+bool mapPixelsAhead(const QImage& raster);
+// Lets go of the pages mapped ahead: none of them stays in the process's
+// memory, and the rasters are read from their files again.
+void unmapPixelsAhead();
 // How many reads of the disk cache's files readPixels has made so far (for
 // the tests of reading them).
 int pixelReads();

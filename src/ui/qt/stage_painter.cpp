@@ -3590,6 +3590,29 @@ void rasterAheadOfShowing(const Control& c, const QTransform& parentOnDevice) {
     askAhead(RasterAhead{c.skin, c.pose(), size, tinted != nullptr, tinted ? tint.rgba() : 0, c.weak_from_this(), true});
 }
 
+void readShownArtAhead(const Control& root, const QTransform& view) {
+    std::function<void(const Control&, const PreparedFrom&)> walk = [&](const Control& c, const PreparedFrom& parent) {
+        if (!c.visible) return;
+        const PreparedFrom mine = preparedFrom(c, parent);
+        if (!c.skin.empty()) {
+            const art::Ref a = art::resolve(c);
+            const QRectF rect = areaWith(c, a);
+            if (a && !rect.isEmpty()) {
+                const QSize size = rasterSize(mine.onDevice, rect);
+                const QColor* tint = mine.tint.isValid() ? &mine.tint : nullptr;
+                // (An opaque one is read from its file straight into the
+                // window's pixels: copied once either way, its pages not kept.)
+                const QImage* img = art::raster(a, size.width(), size.height(), tint);
+                if (img && img->format() != QImage::Format_RGB32 && art::onDisk(*img)) art::mapPixelsAhead(*img);
+            }
+        }
+        for (const auto& k : c.children()) walk(*k, mine);
+    };
+    PreparedFrom top;
+    top.inner = view;
+    walk(root, top);
+}
+
 void paintControl(QPainter& p, const Control& c, const PaintOptions& options) {
     Ctx ctx{options, nullptr};
     paintRec(p, c, ctx);

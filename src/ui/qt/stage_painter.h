@@ -184,6 +184,15 @@ int gridLines(const stage::Control& grid);
 void drawGridLinesAhead(const stage::Control& grid, const QTransform& onDevice, int from, int to,
                         QImage::Format format);
 
+// Finds the artwork of a screen's shown controls and its rasters at the
+// size the screen draws them through view (stage to device coordinates),
+// ahead of the screen's first paint, and maps into memory the pages of
+// those read back from the disk cache that it blends (art::mapPixelsAhead),
+// so that the paint reads no file for them (an opaque one it reads straight
+// into the device's pixels): the terminal does it for its login screen
+// while the font configuration is still being read.
+void readShownArtAhead(const stage::Control& root, const QTransform& view);
+
 // The clock in milliseconds by which the preparations between frames keep
 // to their budgets: the steady clock, or the one set (a test's virtual
 // clock; null: the steady clock again).

@@ -2898,11 +2898,14 @@ int StageView::framesUnseen() const { return impl_->refreshQueued ? 0 : impl_->f
 
 void StageView::setBeforeOutsideEvents(std::function<void()> fn) { impl_->beforeOutside = std::move(fn); }
 
+QTransform StageView::stageOnViewport(QSize viewport) {
+    // Exact fit: the design size stretched in both directions independently.
+    return QTransform::fromScale(viewport.width() / stage::kDesignWidth, viewport.height() / stage::kDesignHeight);
+}
+
 void StageView::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
-    const QSize vp = viewport()->size();
-    // Exact fit: the design size stretched in both directions independently.
-    setTransform(QTransform::fromScale(vp.width() / stage::kDesignWidth, vp.height() / stage::kDesignHeight));
+    setTransform(stageOnViewport(viewport()->size()));
     for (auto& [k, o] : impl_->overlays) o->lastWidth = -1;
     impl_->prepareDue = true;  // at the new size
     impl_->syncAll = true;

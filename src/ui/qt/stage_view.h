@@ -22,6 +22,9 @@
 #include <QPoint>
 #include <QPointF>
 
+#include <QSize>
+#include <QTransform>
+
 #include <cstdint>
 
 #include <functional>
@@ -50,6 +53,10 @@ public:
     ~StageView() override;
 
     stage::Stage& stage();
+
+    // What maps the stage onto a viewport of that size (the design size
+    // stretched to it both ways): the view's transform once it has that size.
+    static QTransform stageOnViewport(QSize viewport);
 
     // The centre of a control as drawn, in the view's window and in its
     // viewport (the widget that takes the pointer events).

@@ -31,6 +31,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/mman.h>
+
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -1682,6 +1684,72 @@ TEST_F(ViewTest, APanelOpenedOverABackgroundOnDiskReadsOnlyWhatShowsOfTheirFiles
     const QImage* sky = picture("t/sky", 640, 360);
     ASSERT_TRUE(sky && art::onDisk(*sky));
     EXPECT_EQ(art::keptPixels(*sky), nullptr) << "read ahead under a page";
+}
+
+// A screen's pictures read back from the disk cache and read ahead of its
+// first paint (an opaque background, a picture blended over it, one tinted,
+// one turned): that paint reads no file but the background's (straight
+// into the window's pixels) and shows what a view that read nothing ahead
+// shows. Once let go of, their pages are no longer in the process's memory
+// and a paint reads them from their files again; artwork changed since (the
+// cache cleared) is drawn anew.
+TEST_F(ViewTest, AScreensPicturesReadAheadAreDrawnWithoutReadingTheirFiles) {
+    const ArtDiskCacheOfTest disk;
+    skyArt();
+    svg(QStringLiteral("t/badge.svg"), QStringLiteral("<circle cx='50' cy='50' r='45' fill='#F2C14E'/>"));
+    auto build = [](Control& screen) {
+        place(screen, Kind::Clip, "sky", 0, 0, 1280, 720).skin = "t/sky";
+        place(screen, Kind::Clip, "badge", 440, 160, 400, 400).skin = "t/badge";
+        Control& tinted = place(screen, Kind::Clip, "tinted", 101, 33, 203, 207);
+        tinted.skin = "t/badge";
+        tinted.tint = 0x3080C0;
+        tinted.hasTint = true;
+        Control& turned = place(screen, Kind::Clip, "turned", 900, 300, 250, 250);
+        turned.skin = "t/badge";
+        turned.rotation = 30;
+    };
+    const QImage plain = drawnAlone(build);  // (all on the disk from here)
+    clearArtCache();
+    build(root());
+    readShownArtAhead(st.shown(), StageView::stageOnViewport(QSize(640, 360)));
+    const QImage* sky = art::raster(art::resolve("t/sky", 1), 640, 360, nullptr);
+    const QImage* badge = art::raster(art::resolve("t/badge", 1), 200, 200, nullptr);
+    ASSERT_TRUE(sky && art::onDisk(*sky) && badge && art::onDisk(*badge));
+    EXPECT_EQ(art::keptPixels(*sky), nullptr) << "the background read ahead";
+#ifdef MADV_POPULATE_READ
+    EXPECT_EQ(art::keptPixels(*badge), badge) << "the badge not read ahead";
+#endif
+    const qint64 skyBytes = 640 * 360 * 4;
+    const qint64 before = art::pixelBytesRead();
+    view = std::make_unique<StageView>(st);
+    view->resize(640, 360);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_EQ(differingPixels(shownNow(*view), plain), 0) << "read ahead";
+#ifdef MADV_POPULATE_READ
+    EXPECT_LE(art::pixelBytesRead() - before, skyBytes) << "the first paint read files";
+#endif
+
+    art::unmapPixelsAhead();
+    EXPECT_EQ(art::keptPixels(*badge), nullptr);
+    const qint64 after = art::pixelBytesRead();
+    vp()->repaint();
+    EXPECT_GT(art::pixelBytesRead() - after, skyBytes) << "not read from the files once let go of";
+    EXPECT_EQ(differingPixels(view->screen()->grabWindow(view->winId()).toImage(), plain), 0) << "let go of";
+
+    // The badge's artwork changed: read ahead again, the new one shows.
+    svg(QStringLiteral("t/badge.svg"), QStringLiteral("<rect x='10' y='20' width='70' height='60' fill='#30C080'/>"));
+    clearArtCache();
+    const QImage changed = drawnAlone(build);
+    ASSERT_NE(differingPixels(changed, plain), 0);
+    clearArtCache();
+    readShownArtAhead(st.shown(), StageView::stageOnViewport(QSize(640, 360)));
+    view = std::make_unique<StageView>(st);
+    view->resize(640, 360);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_EQ(differingPixels(shownNow(*view), changed), 0) << "artwork changed";
+    art::unmapPixelsAhead();
 }
 
 // A page over all the screen (see-through at its edges) whose opaque panel
