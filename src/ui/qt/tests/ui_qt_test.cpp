@@ -6124,6 +6124,17 @@ TEST_F(ViewTest, AFieldSetWithoutATouchDeepInAStillScreenIsDrawnAtTheNextLook) {
     Control& face = place(row, Kind::Layer, "face", 400, 100, 200, 200);
     face.lines = {{0, 0, 100, 0, 0xFFFFFF, 4}, {0, 0, 100, 100, 0xFFFFFF, 4}};
     for (int i = 0; i < 4; ++i) settle();
+    QElapsedTimer waited;
+    waited.start();
+    while (view->preparing() && waited.elapsed() < 3000) QTest::qWait(5);
+    ASSERT_FALSE(view->preparing());
+    // From here on the looks are the test's alone, each drawn before it
+    // goes on: no turn of the loop, whose interval and pauses would walk
+    // the screen as a loaded machine's timing has them.
+    const auto look = [&] {
+        view->refresh();
+        QCoreApplication::sendPostedEvents(view->window(), QEvent::UpdateRequest);
+    };
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -6143,11 +6154,11 @@ TEST_F(ViewTest, AFieldSetWithoutATouchDeepInAStillScreenIsDrawnAtTheNextLook) {
     for (const Case& k : cases) {
         const QImage before = view->screen()->grabWindow(view->winId()).toImage();
         k.change();
-        settle();
+        look();
         const QImage after = view->screen()->grabWindow(view->winId()).toImage();
         EXPECT_GT(differingPixels(before, after), 0) << k.what << ": drawn";
         expectAsAPlainPaint(k.what);
-        settle();  // (a look with nothing changed between)
+        look();  // (a look with nothing changed between)
     }
 }
 
