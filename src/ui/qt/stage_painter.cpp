@@ -479,24 +479,27 @@ void fillRows(QPainter& p, const Backdrop& b, const QRect& area) {
 void drawBackdrop(QPainter& p, Backdrop* b, const QRect& skip = {}) {
     if (!b || !b->pending) return;
     b->pending = false;
-    // All the paint may reach of it drawn over it whole (a running text's
-    // picture composed over its rows, at each of its steps): nothing to fill,
-    // and no state of the painter to set for it. (Without a clip of the
-    // painter's own, what it may reach does not hang on its transform.)
-    if (!skip.isEmpty() && !p.hasClipping()) {
-        QRect reach = reachOf(p, b->device);
+    // Only what the paint may reach is filled (the painter would walk the
+    // rest): of the backdrop, on the device, the painter's transform reset.
+    // (Without a clip of the painter's own, it does not hang on the
+    // transform: known before it is reset.)
+    const auto reachOnDevice = [&] {
+        QRect r = reachOf(p, b->device);
         if (const QPaintEngine* e = p.paintEngine())
-            if (const QPaintDevice* d = e->paintDevice()) reach &= QRect(0, 0, d->width(), d->height());
-        if (skip.contains(reach) || reach.isEmpty()) return;
-    }
+            if (const QPaintDevice* d = e->paintDevice()) r &= QRect(0, 0, d->width(), d->height());
+        return r;
+    };
+    const bool clipped = p.hasClipping();
+    QRect reach = clipped ? QRect() : reachOnDevice();
+    // All of it drawn over whole (a running text's picture composed over its
+    // rows, at each of its steps): nothing to fill, and no state of the
+    // painter to set for it.
+    if (!clipped && (reach.isEmpty() || (!skip.isEmpty() && skip.contains(reach)))) return;
     p.save();
     p.resetTransform();
     p.setOpacity(1);
     p.setRenderHint(QPainter::Antialiasing, false);  // (whole pixels: the same fills)
-    // Only what the paint may reach is filled (the painter would walk the rest).
-    QRect reach = reachOf(p, b->device);
-    if (const QPaintEngine* e = p.paintEngine())
-        if (const QPaintDevice* d = e->paintDevice()) reach &= QRect(0, 0, d->width(), d->height());
+    if (clipped) reach = reachOnDevice();
     const QRect s = skip & reach;
     if (s.isEmpty()) {
         fillRows(p, *b, reach);
