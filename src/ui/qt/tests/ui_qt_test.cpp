@@ -443,6 +443,13 @@ struct PaintedRegion : QObject {
 };
 
 QImage shownNow(StageView& view);
+
+// What the view asked to have painted, painted now: the scene's changes
+// handed to the view, then the window's waiting update.
+void paintAskedFor(StageView& view) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(view.window(), QEvent::UpdateRequest);
+}
 int pixelsOffDrawn(stage::Stage& st, const QImage& shot);
 int differingPixels(const QImage& a, const QImage& b, int tol = 0);
 
@@ -535,10 +542,13 @@ protected:
         QTimer::singleShot(ms, &wait, &QEventLoop::quit);
         wait.exec();
     }
-    // A refresh, then a frame's time with the loop turning (a test's wait
-    // sleeps between its looks at the loop).
+    // A refresh and the paint it asks for, then a frame's time with the loop
+    // turning (a test's wait sleeps between its looks at the loop). The
+    // paint is sent at once, not left to a turn of the loop within the
+    // frame's time, which a loaded machine may not give.
     void aFrameAfterRefresh() {
         view->refresh();
+        paintAskedFor(*view);
         QElapsedTimer wait;
         wait.start();
         while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -3944,7 +3954,8 @@ namespace {
 // rendering).
 QImage shownNow(StageView& view) {
     view.refresh();
-    QTest::qWait(30);
+    paintAskedFor(view);
+    QTest::qWait(30);  // (what the loop does between frames)
     return view.screen()->grabWindow(view.winId()).toImage();
 }
 
