@@ -2,6 +2,7 @@
 #include "ui/qt/stage_view.h"
 
 #include "ui/qt/kept_caret.h"
+#include "ui/qt/kept_by_use.h"
 
 #include <QAbstractTableModel>
 #include <QBackingStore>
@@ -180,7 +181,13 @@ public:
 // cell it shows. What the style adds to a cell it draws: the current cell
 // with the focus keeps the styled drawing for its focus frame.
 // A cell's text is laid out once and kept while its text, font and width
-// stay (a scroll step shows mostly the cells of the step before).
+// stay (a scroll step shows mostly the cells of the step before). Kept for
+// about the cells of a few screens: past that, those drawn least recently
+// go, so that the cells still shown are not laid out again while a long
+// table scrolls through.
+std::uint64_t g_cellTextsLaidOut = 0;  // see StageView::cellTextsLaidOut
+constexpr std::size_t kCellTextsKept = 4096;
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -198,9 +205,9 @@ public:
         if (selected) p->fillRect(o.rect, selectedFill);
         if (o.text.isEmpty()) return;
         const QRect r = o.rect.adjusted(margin, 0, -margin, 0);
-        if (laidOut_.size() > 4096) laidOut_.clear();  // kept for about the cells of a few screens
-        LaidOut& t = laidOut_[(static_cast<std::uint64_t>(index.row()) << 16) | (index.column() & 0xFFFF)];
+        LaidOut& t = laidOut_.take((static_cast<std::uint64_t>(index.row()) << 16) | (index.column() & 0xFFFF));
         if (t.width != r.width() || t.source != o.text || t.font != o.font) {
+            ++g_cellTextsLaidOut;
             t.source = o.text;
             t.width = r.width();
             t.font = o.font;
@@ -226,7 +233,7 @@ private:
         int width = -1;
         QStaticText shown;
     };
-    mutable std::unordered_map<std::uint64_t, LaidOut> laidOut_;  // by row and column
+    mutable KeptByUse<std::uint64_t, LaidOut> laidOut_{kCellTextsKept};  // by row and column
 };
 
 // A widget asks for what it draws again a turn of the loop later (its
@@ -2889,6 +2896,7 @@ void StageView::refreshAfterEventsOf(const QObject* source) { impl_->refreshedAf
 
 std::uint64_t StageView::straightPaints() { return g_straightPaints; }
 std::uint64_t StageView::straightPixels() { return g_straightPixels; }
+std::uint64_t StageView::cellTextsLaidOut() { return g_cellTextsLaidOut; }
 
 bool StageView::preparing() const { return impl_->prepare.isActive() || impl_->linesAheadTimer.isActive(); }
 

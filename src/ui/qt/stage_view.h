@@ -94,6 +94,9 @@ public:
     static std::uint64_t straightPaints();
     // The pixels of those frames' regions.
     static std::uint64_t straightPixels();
+    // How many times the tables over grids laid out a cell's text (for the
+    // tests of the texts they keep).
+    static std::uint64_t cellTextsLaidOut();
     // The events of source are each followed by a refreshNow() from their
     // handler (the loop's timer that runs the terminal's tasks): no refresh
     // is queued for them.

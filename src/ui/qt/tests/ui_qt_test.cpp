@@ -2033,6 +2033,38 @@ TEST_F(ViewTest, AGridsLinesAreLaidOutAheadOfANoticeOverItsTable) {
     expectAsAPlainPaint("under the notice");
 }
 
+// A long history scrolled through its table, back to its top between the
+// pages: the cells of the top, drawn all along, are never laid out again
+// however many cells of other rows pass through the table (far more than it
+// keeps laid out), and each page's cells are laid out once as they show.
+TEST_F(ViewTest, ATablesCellsDrawnAllAlongStayLaidOutWhileThousandsPassThrough) {
+    Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
+    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
+    for (int i = 0; i < 10000; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
+    const std::uint64_t first = StageView::cellTextsLaidOut();
+    settle();
+    auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
+    ASSERT_NE(table, nullptr);
+    QWidget* cells = table->viewport();
+    // The table's rows from row at its top, drawn: the cells laid out for it.
+    auto laidOutAt = [&](int row) {
+        const std::uint64_t before = StageView::cellTextsLaidOut();
+        table->scrollTo(table->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+        (void)cells->grab();
+        return StageView::cellTextsLaidOut() - before;
+    };
+    laidOutAt(0);
+    ASSERT_GT(StageView::cellTextsLaidOut(), first) << "the top's cells were not drawn";
+    std::uint64_t passed = 0;
+    for (int row = 20; row + 20 < 10000; row += 20) {
+        const std::uint64_t page = laidOutAt(row);
+        ASSERT_GT(page, 0u) << "row " << row << ": the page's cells were not drawn";
+        passed += page;
+        ASSERT_EQ(laidOutAt(0), 0u) << "the top laid out again after row " << row;
+    }
+    EXPECT_GT(passed, 3u * 4096);
+}
+
 // The paints of the viewports of any table while it is watched, the
 // resizes of a table's parts (its viewport, headers and scroll bars) and the
 // changes of a table's enabled state.
