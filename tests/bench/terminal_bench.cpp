@@ -58,7 +58,8 @@
 // With BENCH_FRAMES set, by a line an event of what it cost (see probe.h): its
 // pixels shown straight on the window, those put down from the changes of
 // looks that came round (replayed: paints so), the paints rebuilt in part
-// and those that learnt a change, the controls drawn.
+// and those that learnt a change, the controls drawn, the texts laid out
+// (those the stage draws, and the cells of the tables over grids).
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QKeyEvent>
@@ -718,6 +719,8 @@ private:
             {"rebuilt", [] { return static_cast<std::int64_t>(ui::qt::paintsRebuiltInPart()); }},
             {"learnt", [] { return static_cast<std::int64_t>(ui::qt::changesLearnt()); }},
             {"drawn", [] { return static_cast<std::int64_t>(ui::qt::controlsDrawn()); }},
+            {"texts", [] { return static_cast<std::int64_t>(ui::qt::textsLaidOut()); }},
+            {"cells", [] { return static_cast<std::int64_t>(ui::qt::StageView::cellTextsLaidOut()); }},
         });
     }
 
