@@ -553,6 +553,28 @@ protected:
         wait.start();
         while (wait.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
+    // The loop turned till what the frames left to be made between them
+    // (rasters, the layers under what plays, pictures turned ahead) is
+    // made, however long a loaded machine takes to give it its turns.
+    void madeBetweenFrames() {
+        QTimer* between = nullptr;
+        for (QTimer* t : QCoreApplication::instance()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            if (isBetweenFramesTimer(t)) between = t;
+        const auto due = [&] { return (between && between->isActive()) || view->preparing(); };
+        QElapsedTimer waited;
+        waited.start();
+        while (due() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        ASSERT_FALSE(due()) << "still made between frames";
+    }
+    // A refresh and its paint, then what it leaves to be made between
+    // frames made, and the screen as shown: a frame whose pauses are the
+    // test's to end, not a clock's.
+    QImage shownAfterAFramesPauses() {
+        view->refresh();
+        paintAskedFor(*view);
+        madeBetweenFrames();
+        return view->screen()->grabWindow(view->winId()).toImage();
+    }
     // The same, then the screen as shown.
     QImage shownAfterAFrame() {
         aFrameAfterRefresh();
@@ -4993,7 +5015,7 @@ TEST_F(ViewTest, APictureShownOverARoundSeenLeavesItToBeLearntAtOnce) {
     coins->play();
     std::map<std::pair<bool, int>, std::vector<QImage>> shown;  // by the pointer shown and the pose
     auto show = [&](const char* what, int frame) {
-        const QImage now = shownAfterAFrame();
+        const QImage now = shownAfterAFramesPauses();
         ASSERT_EQ(pixelsOffDrawn(st, now), 0) << what << ", frame " << frame;
         shown[{pointer->visible, coins->pose()}].push_back(now);
     };
