@@ -2025,7 +2025,9 @@ TEST_F(ViewTest, AGridsLinesAreLaidOutAheadOfANoticeOverItsTable) {
     svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
     Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
-    grid.columns = {{"Ticket ID", "id", 0}, {"Win", "win", 0}};
+    // (Texts of its own: those another test of the process laid out in the
+    // same font and place are taken as laid out, and not counted here.)
+    grid.columns = {{"Ticket laid out ahead", "id", 0}, {"Win laid out ahead", "win", 0}};
     Control& notice = hiddenWindow("notice", 300, 200, 300, 150);
     auto prepared = [&] {
         QElapsedTimer waited;
@@ -2036,7 +2038,8 @@ TEST_F(ViewTest, AGridsLinesAreLaidOutAheadOfANoticeOverItsTable) {
     settle();
     prepared();
     // (More rows than fit: only those drawn are laid out.)
-    for (int i = 0; i < 40; ++i) grid.rows.push_back(core::Json{{"id", "T" + std::to_string(i)}, {"win", i}});
+    for (int i = 0; i < 40; ++i)
+        grid.rows.push_back(core::Json{{"id", "ahead T" + std::to_string(i)}, {"win", "ahead " + std::to_string(i)}});
     grid.touch();
     const int before = textsLaidOut();
     view->refresh();
