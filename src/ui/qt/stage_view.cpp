@@ -236,13 +236,11 @@ private:
     mutable KeptByUse<std::uint64_t, LaidOut> laidOut_{kCellTextsKept};  // by row and column
 };
 
-// A widget asks for what it draws again a turn of the loop later (its
-// parts' and then its own update, posted): as it is shown, after the paint
-// that shows it has drawn it (a table's kept picture of itself made again
-// whole), and as it changes (a key typed, the focus taken), after the paint
-// of the refresh that follows the change. Sent at once, before that paint,
-// its update joins it: it is drawn once.
-void sendPendingUpdates(QWidget& w) {
+// A widget shown asks for all of it to be drawn a turn of the loop later
+// (its parts' and then its own update, posted): after the paint that shows
+// it has drawn it, so that a table's kept picture of itself is made again
+// whole. Asked at once, before that paint, it is drawn once.
+void drawnAsShown(QWidget& w) {
     for (QWidget* part : w.findChildren<QWidget*>()) QCoreApplication::sendPostedEvents(part, QEvent::UpdateLater);
     QCoreApplication::sendPostedEvents(&w, QEvent::UpdateLater);
     QCoreApplication::sendPostedEvents(&w, QEvent::UpdateRequest);
@@ -435,6 +433,9 @@ struct StageView::Impl {
     std::unique_ptr<QObject> coreWatch;  // queues a refresh after every event that may reach the core
     int lastScreen = 0;
     bool refreshQueued = false;
+    // A table kept away with its picture came back to its place in this
+    // refresh (see parkAway).
+    bool tableBack = false;
     // A refresh that draws its changes before it returns (refreshNow), and
     // the object whose events are followed by one.
     bool paintNow = false;
@@ -805,11 +806,6 @@ struct StageView::Impl {
     QRect onView(const QRectF& area, bool exact = false) const;
     void markOnView(const QRegion& marked);
     void syncWidgets(bool left);
-    // What the widgets shown and the scene's items have asked to be drawn
-    // again is marked on the view now, with the refresh's own changes: one
-    // paint of them all (posted, the scene's marking came after the
-    // refresh's paint, and drew the widgets' areas a second time).
-    void joinWidgetUpdates();
     void keepOpaque();
     // Both return the control's look (its area: the subtree's); known: its
     // look, when the caller holds it.
@@ -1102,12 +1098,17 @@ void StageView::Impl::refresh(bool walk) {
         auto top = looks.find(&r);
         inOrderKept = top != looks.end() && learnInOrder(r, top->second, 0);
     }
-    if (syncAll || !dirty.empty() || tableChanged) {
-        syncWidgets(left);
-        joinWidgetUpdates();
-    }
+    if (syncAll || !dirty.empty() || tableChanged) syncWidgets(left);
     syncAll = false;
     keepOpaque();
+    // The scene hands the areas a table moved over (one back from away) to
+    // the view in a call of its own, a turn after the refresh: made now, its
+    // paint comes with this refresh, by the looks it left, and not after
+    // whatever the next events change (a tap that comes first).
+    if (tableBack) {
+        tableBack = false;
+        QCoreApplication::sendPostedEvents(&scene, QEvent::MetaCall);
+    }
     if (!drawNow.isEmpty()) showFrame(drawNow);
 }
 
@@ -1269,14 +1270,6 @@ void StageView::Impl::syncWidgets(bool left) {
         }
     }
     syncOverlays();
-}
-
-void StageView::Impl::joinWidgetUpdates() {
-    // (A table kept away from the stage for its picture draws in its own time.)
-    for (const auto& [c, o] : overlays)
-        if (o->proxy->isVisible() && !o->away) sendPendingUpdates(*o->widget);
-    // (The scene marks its items' areas on the view in a call it posts to itself.)
-    QCoreApplication::sendPostedEvents(&scene, QEvent::MetaCall);
 }
 
 // Most walks find the same covers as the last: those kept as they were
@@ -2502,7 +2495,7 @@ void StageView::Impl::syncOverlay(Overlay& o, Control& c, int z, bool ahead) {
         }
     } else if (!o.proxy->isVisible()) {
         o.proxy->show();
-        sendPendingUpdates(*o.widget);
+        drawnAsShown(*o.widget);
     }
     if (!ahead) backFromAway(o);
     o.syncing = false;
@@ -2534,8 +2527,9 @@ void StageView::Impl::parkAway(Overlay& o, bool pictureDue) {
 // (Shown before its picture was drawn, it is drawn as a widget just shown.)
 void StageView::Impl::backFromAway(Overlay& o) {
     if (!o.away) return;
+    tableBack = true;
     o.proxy->setFocusPolicy(o.focusWhenShown);
-    if (o.pictureDue && o.proxy->isVisible()) sendPendingUpdates(*o.widget);
+    if (o.pictureDue && o.proxy->isVisible()) drawnAsShown(*o.widget);
     o.away = o.pictureDue = false;
 }
 
