@@ -74,8 +74,10 @@ struct KeptChanges {
         const std::vector<QRgb>& from = changes[next++ % changes.size()];
         const QRgb* pixel = from.data();
         for (int y = 0; y < rows && area.top() + y < image.height(); ++y)
-            for (int k = 0; k < runs; ++k, pixel += run)
-                std::memcpy(image.scanLine(area.top() + y) + (area.left() + 2 * k * run) * 4, pixel, run * 4);
+            for (int k = 0; k < runs; ++k, pixel += run) {
+                const int x = area.left() + 2 * k * run;
+                if (x + run <= image.width()) std::memcpy(image.scanLine(area.top() + y) + x * 4, pixel, run * 4);
+            }
     }
     int pixels() const { return rows * run * runs; }
     int run, runs, rows;
