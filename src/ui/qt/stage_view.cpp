@@ -671,6 +671,12 @@ struct StageView::Impl {
     Impl(StageView& v, stage::Stage& s) : view(v), stage(s) {}
 
     Control& root() { return stage.shown(); }
+    // Whether c is the screen shown or one of the controls it holds (null: no).
+    bool onScreen(const Control* c) {
+        for (; c; c = c->parent())
+            if (c == &root()) return true;
+        return false;
+    }
 
     // ---- pointer
     void hoverTo(Control* target) {
@@ -2640,9 +2646,7 @@ void StageView::Impl::linesAheadPause() {
     while (!linesAhead.empty()) {
         LinesAhead& a = linesAhead.front();
         const std::shared_ptr<const Control> grid = a.grid.lock();
-        bool shown = false;
-        for (const Control* at = grid.get(); at && !shown; at = at->parent()) shown = at == &root();
-        if (!shown || a.next >= gridLines(*grid)) {
+        if (!onScreen(grid.get()) || a.next >= gridLines(*grid)) {
             linesAhead.erase(linesAhead.begin());
             continue;
         }
@@ -2683,11 +2687,7 @@ void StageView::Impl::syncOverlays() {
     }
     for (auto it = overlays.begin(); it != overlays.end();) {
         if (!it->second->seen) {
-            ControlPtr alive = it->second->control.lock();
-            bool onScreen = false;
-            for (const Control* a = alive.get(); a; a = a->parent())
-                if (a == &root()) onScreen = true;
-            if (!onScreen) {
+            if (!onScreen(it->second->control.lock().get())) {
                 auto gone = it->second;
                 it = overlays.erase(it);
                 release(std::move(gone));
