@@ -474,18 +474,22 @@ TEST(TerminalScreen, TheWindowsPixelsAreMappedBeforeTheFirstPaint) {
 }
 
 // The artwork found ahead of the view's first layout is all that layout
-// looks for: it finds no control's artwork anew.
+// looks for: it looks for no skin in the artwork's files. (What a control
+// found is remembered in slots picked by its address, which another
+// control may take: a control may find its skin among those resolved
+// again, as the heap the tests before this one left has them.)
 TEST(TerminalStartUp, TheArtworkFoundAheadIsAllTheFirstLayoutFinds) {
     qapp();
     sc_test::Terminal t;  // (on the lobby: a screen of many pictures)
-    const std::uint64_t ahead = ui::qt::art::controlsResolvedAnew();
+    ui::qt::clearArtCache();  // (nothing resolved by the tests before this one)
+    const std::uint64_t ahead = ui::qt::art::skinsResolvedAnew();
     app::findShownArt(t.app.stage.shown(), QSize(static_cast<int>(stage::kDesignWidth), static_cast<int>(stage::kDesignHeight)));
-    EXPECT_GT(ui::qt::art::controlsResolvedAnew(), ahead) << "no artwork found ahead";
-    const std::uint64_t before = ui::qt::art::controlsResolvedAnew();
+    EXPECT_GT(ui::qt::art::skinsResolvedAnew(), ahead) << "no artwork found ahead";
+    const std::uint64_t before = ui::qt::art::skinsResolvedAnew();
     ui::qt::StageView view(t.app.stage, nullptr, ui::qt::StageView::FirstLayout::AtFirstRefresh);
     view.resize(static_cast<int>(stage::kDesignWidth), static_cast<int>(stage::kDesignHeight));
     view.refresh();
-    EXPECT_EQ(ui::qt::art::controlsResolvedAnew() - before, 0u) << "artwork the first layout found anew";
+    EXPECT_EQ(ui::qt::art::skinsResolvedAnew() - before, 0u) << "artwork the first layout looked for in its files";
 }
 
 namespace {

@@ -689,11 +689,20 @@ Ref resolve(const stage::Control& c) {
 std::uint64_t resolvedClears() { return g_resolvedClears; }
 std::uint64_t controlsResolvedAnew() { return g_resolvedAnew; }
 
+namespace {
+std::uint64_t g_skinsResolvedAnew = 0;
+}  // namespace
+
+std::uint64_t skinsResolvedAnew() { return g_skinsResolvedAnew; }
+
 Ref resolve(const std::string& skin, int pose) {
     if (skin.empty()) return {};
     auto& ac = cache();
     auto it = ac.resolved.find(std::pair<std::string_view, int>(skin, pose));
-    if (it == ac.resolved.end()) it = ac.resolved.emplace(std::make_pair(skin, pose), find(skin, pose)).first;
+    if (it == ac.resolved.end()) {
+        ++g_skinsResolvedAnew;
+        it = ac.resolved.emplace(std::make_pair(skin, pose), find(skin, pose)).first;
+    }
     return it->second;
 }
 

@@ -44,6 +44,9 @@ std::uint64_t resolvedClears();
 // Counts the times a control's skin and pose were not found as resolved for
 // it already (resolve(const stage::Control&) worked them out again).
 std::uint64_t controlsResolvedAnew();
+// Counts the times a skin and pose were looked for in the artwork's files
+// (not resolved before since the last clear).
+std::uint64_t skinsResolvedAnew();
 
 // The artwork's own size: its view box, else its default size.
 QSizeF naturalSize(const Ref& r);
