@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -494,19 +495,29 @@ TEST(TerminalStartUp, TheArtworkFoundAheadIsAllTheFirstLayoutFinds) {
 
 namespace {
 
-// The KiB of the process's memory that files under dir are mapped into.
-int residentKiBUnder(const QString& dir) {
+// The KiB of the process's memory in each mapping of a file under dir, by
+// the mapping's line (its addresses, the file's device, inode and path).
+std::map<QByteArray, int> residentKiBUnder(const QString& dir) {
+    std::map<QByteArray, int> kib;
     QFile maps(QStringLiteral("/proc/self/smaps"));
-    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    if (!maps.open(QIODevice::ReadOnly)) return kib;
     const QByteArray under = QDir(dir).canonicalPath().toUtf8() + '/';
-    int kib = 0;
-    bool in = false;
+    QByteArray in;
     for (const QByteArray& line : maps.readAll().split('\n')) {
         if (!line.isEmpty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.contains('-'))
-            in = under.size() > 1 && line.contains(under);
-        else if (in && line.startsWith("Rss:"))
-            kib += line.mid(4).trimmed().split(' ').first().toInt();
+            in = under.size() > 1 && line.contains(under) ? line : QByteArray();
+        else if (!in.isEmpty() && line.startsWith("Rss:"))
+            kib[in] += line.mid(4).trimmed().split(' ').first().toInt();
     }
+    return kib;
+}
+
+// Those KiB in the mappings not made before (what a test before this one
+// still keeps mapped of the same files is not this one's).
+int residentKiBMadeSince(const std::map<QByteArray, int>& before, const QString& dir) {
+    int kib = 0;
+    for (const auto& [mapping, n] : residentKiBUnder(dir))
+        if (!before.count(mapping)) kib += n;
     return kib;
 }
 
@@ -519,15 +530,16 @@ int residentKiBUnder(const QString& dir) {
 // pages stays in the process's memory.
 TEST(TerminalStartUp, TheLoginScreensPicturesAreReadBeforeItsFirstPaint) {
     qapp();
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/art");
+    const std::map<QByteArray, int> mappedBefore = residentKiBUnder(cache);
     qt_test::TinyHttpServer server(200, "{}");
     {
         app::Terminal before(server.port());  // (keeps what it draws in the disk cache)
         before.start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&before.view()));
-        QTest::qWait(100);
+        before.view().viewport()->repaint();  // (its rasters made, and written)
     }
     ui::qt::clearArtCache();  // (as a start of its own)
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/art");
     app::Terminal terminal(server.port());
     ASSERT_NE(terminal.view().screen(), nullptr);
     const QSize screen = terminal.view().screen()->geometry().size();
@@ -551,8 +563,9 @@ TEST(TerminalStartUp, TheLoginScreensPicturesAreReadBeforeItsFirstPaint) {
         << "the first paint read pictures from their files";
 #endif
     (void)screen;
-    QTest::qWait(50);
-    EXPECT_LT(residentKiBUnder(cache), 256) << "pages read ahead left in memory";
+    // (The terminal lets go of them in a call posted at the same paint as
+    // the test's, after it: run by now.)
+    EXPECT_LT(residentKiBMadeSince(mappedBefore, cache), 256) << "pages read ahead left in memory";
 }
 
 namespace {
