@@ -23,6 +23,7 @@
 #include <QImage>
 
 #include <cctype>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -73,10 +74,12 @@ bool waitFor(const std::function<bool()>& done, int ms = 10000) {
 // What the loop did in ms of real time, nothing else run in it (a test's
 // wait would wake the loop itself): the turns of its timer (each runs the
 // frames due), the view's paints (its paint events and its frames put
-// straight on the window), the calls posted to the view, and the loop's
-// wake-ups.
+// straight on the window), the calls posted to the view, the loop's
+// wake-ups, and the single-shot timers that fired (the one that ends the
+// stretch, and any a terminal of an earlier test left to come, a time-out
+// of something that ended sooner: events from outside the terminal).
 struct LoopCounts {
-    int frames = 0, paints = 0, posted = 0, wakes = 0;
+    int frames = 0, paints = 0, posted = 0, wakes = 0, singleShots = 0;
     static LoopCounts during(ui::qt::StageView& view, int ms) {
         struct Watch : QObject {
             const QObject* view = nullptr;
@@ -86,6 +89,8 @@ struct LoopCounts {
                 if (e->type() == QEvent::Timer && platform::qt::QtLoopDriver::isLoopTimer(o)) ++counts.frames;
                 if (o == viewport && e->type() == QEvent::Paint) ++counts.paints;
                 if (o == view && e->type() == QEvent::MetaCall) ++counts.posted;
+                if (e->type() == QEvent::Timer && !std::strcmp(o->metaObject()->className(), "QSingleShotTimer"))
+                    ++counts.singleShots;
                 return false;
             }
         } watch;
@@ -123,7 +128,8 @@ struct LoginTerminal {
 
 // On the shown screen, a clip of six poses playing under an opaque picture
 // that covers it (its frames move nothing that shows), its corner at (x, y):
-// ready once the cover's raster is made (what it hides is known).
+// ready once the cover's raster is made and the view knows the clip's frames
+// show nothing, however long a loaded machine takes to get there.
 struct Covered {
     stage::Control& glow;
     stage::Control& cover;
@@ -137,7 +143,9 @@ Covered playingUnderCover(app::Terminal& terminal, double x, double y) {
     cover.skin = "common/background";
     terminal.view().refresh();
     glow.play();
-    QTest::qWait(500);
+    ui::qt::StageView& view = terminal.view();
+    if (!waitFor([&] { return !view.preparing() && view.motionUnseen(); }))
+        ADD_FAILURE() << "the frames under the cover were never known to show nothing";
     return {glow, cover};
 }
 
@@ -371,8 +379,9 @@ TEST(TerminalLoop, ACaretBlinkAsksForNoLookAtTheScreen) {
     ASSERT_GE(blinks.count, 2) << "the caret did not blink";
     EXPECT_GE(counts.paints, 2) << "the blinks were not drawn";
     // (What may reach the logic has a refresh posted after it: here only
-    // the timer that ends the stretch.)
-    EXPECT_LE(counts.posted, 1) << "a look at the screen after each of " << blinks.count << " blinks";
+    // the single-shot timers, the one that ends the stretch among them.)
+    ASSERT_GE(counts.singleShots, 1);
+    EXPECT_LE(counts.posted, counts.singleShots) << "a look at the screen after each of " << blinks.count << " blinks";
     EXPECT_LE(counts.frames, 8) << "frames that show nothing woke the loop";
 }
 
