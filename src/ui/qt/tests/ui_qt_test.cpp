@@ -5886,9 +5886,14 @@ TEST_F(ViewTest, TheViewTellsWhenNothingTheAnimationMovesCanShow) {
         glow.play();
         shownNow(*view);
         shownNow(*view);  // the pictures' opacity known
+        madeBetweenFrames();
+        // Each frame's refresh and paint sent at once: the real clock's
+        // time between frames (which a loaded machine may stretch past the
+        // view's interval, whose walk of the screen is no look at what the
+        // animation moved) is not the test's.
         for (int k = 0; k < 4; ++k) {
             rt.scheduler().advance(34);
-            QTest::qWait(40);
+            paintAskedFor(*view);
             EXPECT_EQ(view->motionUnseen(), c.unseen) << "frame " << k;
         }
         view->refreshNow();
@@ -5950,8 +5955,9 @@ TEST_F(ViewTest, TheViewTellsHowManyFramesChangeNothingShown) {
         }
         shownNow(*view);
         shownNow(*view);
+        madeBetweenFrames();
         rt.scheduler().advance(34);
-        QTest::qWait(40);
+        paintAskedFor(*view);  // (the frame's refresh and paint, no interval's walk between)
         EXPECT_EQ(clips.front()->pose(), c.clips.front().from + 1);
         EXPECT_EQ(view->framesUnseen(), c.unseen);
         EXPECT_EQ(view->motionUnseen(), c.unseen == kEvery);
