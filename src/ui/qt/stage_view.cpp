@@ -1880,14 +1880,28 @@ void StageView::Impl::learnCover(const Control& c, Look& look, const QTransform&
         return;
     }
     const QRectF r = shown ? shown->local : localRect(c);
+    // Whether the top (or bottom) edge of a part lies wholly on another part
+    // at least two units high on the stage (the picture's bands of tiles,
+    // stacked, share their edges exactly).
+    const double unitsHigh = r.height() * onStage.m22();
+    const auto liesOn = [solid, unitsHigh](const QRectF& f, bool top) {
+        constexpr double kNear = 1e-9;
+        const double edge = top ? f.top() : f.bottom();
+        return std::any_of(solid->begin(), solid->end(), [&](const QRectF& o) {
+            return std::abs((top ? o.bottom() : o.top()) - edge) < kNear && o.left() <= f.left() + kNear &&
+                   o.right() >= f.right() - kNear && o.height() * unitsHigh >= 2;
+        });
+    };
     for (const QRectF& f : *solid) {
         const QRectF part(r.x() + f.x() * r.width(), r.y() + f.y() * r.height(), f.width() * r.width(),
                           f.height() * r.height());
-        // A unit in from each side: the raster lands on whole pixels. Past
-        // the stage's edges nothing shows: a picture that reaches one hides
-        // all beyond it.
+        // A unit in from each side: the raster lands on whole pixels. But an
+        // edge that lies on another part (the wider middle under the top's
+        // round corners) goes a unit into it, as opaque there: no seam is
+        // left between the two. Past the stage's edges nothing shows: a
+        // picture that reaches one hides all beyond it.
         const QRectF mapped = onStage.mapRect(part);
-        QRectF on = mapped.adjusted(1, 1, -1, -1);
+        QRectF on = mapped.adjusted(1, liesOn(f, true) ? -1 : 1, -1, liesOn(f, false) ? 1 : -1);
         constexpr double kBeyond = 1e4;
         if (mapped.left() <= 0) on.setLeft(-kBeyond);
         if (mapped.top() <= 0) on.setTop(-kBeyond);

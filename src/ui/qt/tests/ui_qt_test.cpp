@@ -4170,6 +4170,39 @@ TEST_F(ViewTest, WhatOpaqueArtworkHidesIsLeftOutAndShowsWhenItGoes) {
     EXPECT_EQ(sameAsDrawn(shot), 0);
 }
 
+// A panel with round corners is opaque in bands of its tiles: the row under
+// its top corners narrower than the rows below. What changes under it
+// across the line where two bands meet is hidden as it is inside one (no
+// seam left between them), and nothing is drawn; under a corner, where the
+// screen shows through, it is drawn. The screen shows as drawn whole.
+TEST_F(ViewTest, WhatChangesUnderAPanelWhereItsBandsMeetIsHidden) {
+    svg(QStringLiteral("t/blue.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
+    svg(QStringLiteral("t/round.svg"), QStringLiteral("<rect x='0' y='0' width='600' height='600' rx='40' fill='#14325c'/>"),
+        600);
+    place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/blue";
+    // (At half size each tile of the panel's raster is 32 units: its first
+    // band, under the corners, ends 32 units down.)
+    Control& news = place(root(), Kind::Text, "news", 300, 215, 300, 30);
+    news.style.size = 20;
+    news.text = "one";
+    place(root(), Kind::Clip, "panel", 200, 200, 600, 400).skin = "t/round";
+    shownNow(*view);
+    shownNow(*view);  // the panel's opacity is known from here on
+    const auto changed = [&](const char* text, const char* where, bool seen) {
+        news.text = text;
+        news.touch();
+        PaintedRegion paints(vp());
+        const int before = controlsDrawn();
+        const QImage shot = shownNow(*view);
+        EXPECT_EQ(paints.paints > 0, seen) << where;
+        EXPECT_EQ(controlsDrawn() > before, seen) << where;
+        EXPECT_EQ(pixelsOffDrawn(st, shot), 0) << where;
+    };
+    changed("two", "across the bands' line", false);
+    news.x = 190;
+    changed("three", "under the top left corner", true);
+}
+
 // A page over all the screen whose face is opaque but whose edges let the
 // screen show through (the information page): its opening paint draws the
 // face alone where the face lies, and under it none of the screen's
