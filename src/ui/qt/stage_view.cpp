@@ -836,6 +836,16 @@ struct StageView::Impl {
     void markDirty(const QRectF& r, bool exact);
     bool changedOver(const Control& c) const;
     void syncOverlays();
+    // The fields synced by this refresh (a key typed, a panel of them
+    // shown), and whether any other widget was synced or hidden by it.
+    std::vector<QPointer<QWidget>> fieldsSynced;
+    bool othersSynced = false;
+    // What the fields synced ask to draw again (posted: it came after the
+    // refresh's paint, and drew their areas a second time) is marked on
+    // the view now, once the refresh has worked out its own changes, and
+    // joins their paint. Only when fields alone were synced: the scene's
+    // marking of a page's tables, joined, changed what its opening paints.
+    void joinFieldUpdates();
     Overlay& overlayFor(Control& c);
     void release(std::shared_ptr<Overlay> o);
     std::shared_ptr<Overlay> spareFor(const Control& c);
@@ -1076,7 +1086,8 @@ void StageView::Impl::refresh(bool walk) {
     coverableWidgets = 0;
     coverable.clear();
     Control& r = root();
-    if (stage.current() != lastScreen) {
+    const bool newScreen = stage.current() != lastScreen;
+    if (newScreen) {
         lastScreen = stage.current();
         looks.clear();
         item->update();
@@ -1104,9 +1115,12 @@ void StageView::Impl::refresh(bool walk) {
         auto top = looks.find(&r);
         inOrderKept = top != looks.end() && learnInOrder(r, top->second, 0);
     }
+    fieldsSynced.clear();
+    othersSynced = false;
     if (syncAll || !dirty.empty() || tableChanged) syncWidgets(left);
     syncAll = false;
     keepOpaque();
+    if (!newScreen) joinFieldUpdates();
     // The scene hands the areas a table moved over (one back from away) to
     // the view in a call of its own, a turn after the refresh: made now, its
     // paint comes with this refresh, by the looks it left, and not after
@@ -2718,6 +2732,8 @@ void StageView::Impl::syncOverlays() {
         // A widget whose control was not drawn anew, and over whose area
         // nothing changed, is as it was synced.
         if (!syncAll && o.synced && o.z == place && !changedOver(*c)) continue;
+        if (o.kind == Kind::Input) fieldsSynced.emplace_back(o.widget);
+        else othersSynced = true;
         syncOverlay(o, *c, place);
         o.synced = true;
         o.z = place;
@@ -2730,11 +2746,22 @@ void StageView::Impl::syncOverlays() {
         if (o->seen || o->away) continue;
         const ControlPtr c = o->control.lock();
         if (c && o->proxy->isVisible() && o->kind == Kind::Grid &&
-            o->proxy->cacheMode() == QGraphicsItem::ItemCoordinateCache && showsWithItsPanel(*c))
+            o->proxy->cacheMode() == QGraphicsItem::ItemCoordinateCache && showsWithItsPanel(*c)) {
+            othersSynced = true;
             parkAway(*o, false);
-        else
+        } else if (o->proxy->isVisible()) {
+            othersSynced = othersSynced || o->kind != Kind::Input;
             o->proxy->hide();
+        }
     }
+}
+
+void StageView::Impl::joinFieldUpdates() {
+    if (fieldsSynced.empty() || othersSynced || tableBack) return;
+    for (const QPointer<QWidget>& w : fieldsSynced)
+        if (w && w->isVisible()) drawnAsShown(*w);
+    // (The scene marks its items' areas on the view in a call it posts to itself.)
+    QCoreApplication::sendPostedEvents(&scene, QEvent::MetaCall);
 }
 
 // ------------------------------------------------------------------ the view

@@ -7015,3 +7015,106 @@ TEST_F(CaretTest, TheFocusLostEndsTheCaret) {
 }
 
 }  // namespace
+
+namespace {
+
+// A panel of three fields over artwork, over a backdrop, prepared while
+// hidden, as the lobby's password panel is; and a text elsewhere whose change
+// was marked just before the panel opens (the window's paint already asked
+// for). The panel opens from a posted event, as a touch's refresh runs.
+class FieldsPanelTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        backdropAndColours();
+        svg(QStringLiteral("t/panel.svg"), QStringLiteral("<rect width='100' height='100' fill='#000' opacity='0.4'/>"
+                                                          "<rect x='1' y='1' width='98' height='98' fill='#14325C'/>"));
+        svg(QStringLiteral("t/field.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#e0e0e0'/>"));
+        strip = &place(root(), Kind::Text, "strip", 900, 20, 300, 30);
+        strip->text = "one";
+        panel = &place(root(), Kind::Clip, "panel", 340, 110, 600, 520);
+        panel->skin = "t/panel";
+        panel->visible = false;
+        panel->preparedHidden = true;
+        for (int i = 0; i < 3; ++i) {
+            Control& in = place(*panel, Kind::Input, "field" + std::to_string(i), 60, 110 + i * 100, 480, 56);
+            in.skin = "t/field";
+            in.color = 0x0B1F3A;
+            in.text = "op" + std::to_string(i);
+        }
+        shownNow(*view);
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !view->preparing(); }, 3000));
+    }
+    // The text changed and marked, then the panel opened by a refresh run
+    // from a posted event; the loop turned till all is drawn.
+    void open() {
+        strip->text = "two";
+        strip->touch();
+        view->refresh();
+        panel->visible = true;
+        panel->touch();
+        QMetaObject::invokeMethod(view.get(), [this] { view->refresh(); }, Qt::QueuedConnection);
+        allPosted();
+    }
+    // The loop's turns till what they post is all delivered (a refresh, the
+    // window's paint, the widgets' and the scene's updates, each posted by
+    // the one before).
+    static void allPosted() {
+        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    }
+    QLineEdit* edit(int i) { return dynamic_cast<QLineEdit*>(view->widgetOf(root().at("panel.field" + std::to_string(i)))); }
+    QImage shown() { return view->screen()->grabWindow(view->winId()).toImage(); }
+    QImage drawnWhole() {
+        vp()->repaint();
+        return shown();
+    }
+    Control* strip = nullptr;
+    Control* panel = nullptr;
+};
+
+// The panel's opening paints each pixel once: one paint of the view, its
+// fields drawn in it by their widgets once each, with their texts, as a
+// paint of all the view draws them.
+TEST_F(FieldsPanelTest, ItsOpeningIsOnePaintWithTheFieldsDrawnOnce) {
+    PaintedRegion paints(vp());
+    std::vector<std::unique_ptr<PaintedRegion>> fields;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(edit(i), nullptr) << "made while hidden";
+        fields.push_back(std::make_unique<PaintedRegion>(edit(i)));
+    }
+    open();
+    EXPECT_EQ(paints.paints, 1) << "the view's paints as the panel opens";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fields[static_cast<std::size_t>(i)]->paints, 1) << "field " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(edit(i)->text(), QStringLiteral("op%1").arg(i));
+    const QImage opened = shown();
+    fields.clear();
+    EXPECT_EQ(differingPixels(opened, drawnWhole()), 0);
+}
+
+// A key typed into a field is one paint of its area (with what was marked
+// elsewhere just before): the widget's own marking joins the refresh's of
+// the text it changed.
+TEST_F(FieldsPanelTest, AKeyTypedIsOnePaintOfItsField) {
+    open();
+    QLineEdit* typed = edit(0);
+    ASSERT_NE(typed, nullptr);
+    typed->setFocus();
+    ASSERT_TRUE(typed->hasFocus());
+    allPosted();
+    PaintedRegion paints(vp());
+    // (As a frame of a running text elsewhere marks its change just before.)
+    strip->text = "three";
+    strip->touch();
+    view->refresh();
+    QTest::keyClick(typed, Qt::Key_A);
+    allPosted();
+    EXPECT_EQ(root().at("panel.field0").text, "op0a");
+    EXPECT_EQ(paints.paints, 1) << "the view's paints for the key";
+    const QRect field = view->mapFromScene(typed->graphicsProxyWidget()->sceneBoundingRect()).boundingRect();
+    EXPECT_TRUE(paints.region.contains(field));
+    EXPECT_EQ(differingPixels(shown(), drawnWhole()), 0);
+}
+
+}  // namespace
