@@ -83,7 +83,7 @@ InfoPage::InfoPage(shell::InfoPage& panels, InfoPageRules rules, InfoPageLink li
     : panels_(panels), rules_(std::move(rules)), link_(std::move(link)) {}
 
 void InfoPage::clearLists() {
-    results_.clear();
+    results_.reset();
     summary_.reset();
     summaryRows_.clear();
 }
@@ -254,20 +254,43 @@ void InfoPage::requestResults(const std::string& dateField) {
                std::move(h));
 }
 
+// The day's results, read once: the page's list and the grid's rows (each
+// row's cells made from it when the row is first read).
+class InfoPage::ResultTable : public stage::GridTable {
+public:
+    explicit ResultTable(std::vector<ResultRow> rows) : rows_(std::move(rows)) {}
+    const std::vector<ResultRow>& rows() const { return rows_; }
+    std::vector<core::Json> cells(std::size_t i) const override {
+        return {core::Json(rows_[i].drawTime), core::Json(rows_[i].result)};
+    }
+
+private:
+    std::vector<ResultRow> rows_;
+};
+
+const std::vector<ResultRow>& InfoPage::resultRows() const {
+    static const std::vector<ResultRow> none;
+    return results_ ? results_->rows() : none;
+}
+
 void InfoPage::onResults(const std::string& body) {
     auto reply = listReply(panels_, body);
     if (!reply) return;
     std::vector<ResultRow> rows;
     const auto& data = key(*reply, "data");
-    if (data.is_array())
+    if (data.is_array()) {
+        rows.reserve(data.size());
         for (const auto& d : data)
             rows.push_back({core::gridDateTime(textOf(key(d, "drawtime"))),
                             rules_.resultText(key(d, "result"), key(d, rules_.bonusKey.c_str()))});
-    results_ = rows;
+    }
+    results_ = std::make_shared<const ResultTable>(std::move(rows));
     auto& grid = panels_.resultGrid();
     grid.emptyRows();
     const auto& k = rules_.layout.resultKeys;
-    for (const auto& r : rows) grid.rows.push_back({{k.drawTime, r.drawTime}, {k.result, r.result}});
+    const auto keys = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{k.drawTime, k.result});
+    grid.rows.reserve(results_->rows().size());
+    for (std::size_t i = 0; i < results_->rows().size(); ++i) grid.rows.emplace_back(keys, results_, i);
     grid.touch();
 }
 

@@ -196,7 +196,7 @@ public:
     void printReport();                              // reportPrint
     void teardownPickers() { panels_.teardownPickers(); }
 
-    const std::vector<ResultRow>& resultRows() const { return results_; }
+    const std::vector<ResultRow>& resultRows() const;
     // The tickets of the last history reply, whole (the grid may show them
     // through the unclaimed filter); read from the reply when first asked.
     const std::vector<SummaryRow>& summaryRows() const;
@@ -233,7 +233,9 @@ private:
     shell::InfoPage& panels_;
     InfoPageRules rules_;
     InfoPageLink link_;
-    std::vector<ResultRow> results_;
+    class ResultTable;
+    // The last results reply read; the grid's rows show it.
+    std::shared_ptr<const ResultTable> results_;
     // The last history reply read, kept until its tickets are first asked
     // for (summaryRows_ then holds them); the grid's rows show its tickets
     // from it.
