@@ -12,6 +12,34 @@ QString gridCellText(const stage::GridRow& row, const std::string& key) {
     return QString::fromStdString(it->dump());
 }
 
+namespace {
+
+// Whether the elision measures the text as it is laid out: not so with
+// length variants (parts apart by U+009C, the elision picks one) nor with a
+// line or paragraph separator (laid out, it breaks the line).
+bool measuredAsLaidOut(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() == 0x9C || c.unicode() == 0x2028 || c.unicode() == 0x2029) return false;
+    return true;
+}
+
+}  // namespace
+
+void layOutCellText(QStaticText& shown, const QString& text, const QFont& font, const QFontMetrics& metrics,
+                    Qt::TextElideMode mode, int width) {
+    shown.setTextFormat(Qt::PlainText);
+    const bool whole = measuredAsLaidOut(text);
+    if (whole) {
+        shown.setText(text);
+        shown.prepare(QTransform(), font);
+        if (mode == Qt::ElideNone || shown.size().width() <= width) return;
+    }
+    const QString elided = metrics.elidedText(text, mode, width);
+    if (whole && elided == text) return;  // (shorter than the ellipsis: kept whole)
+    shown.setText(elided);
+    shown.prepare(QTransform(), font);
+}
+
 std::vector<double> columnWidths(const stage::Control& grid, double totalWidth) {
     return columnWidths(grid.columns, totalWidth);
 }

@@ -1,5 +1,8 @@
 #pragma once
 // Texts and sizes shared by the drawn boxes and the ready-made widgets.
+#include <QFont>
+#include <QFontMetrics>
+#include <QStaticText>
 #include <QString>
 
 #include <string>
@@ -13,6 +16,12 @@ namespace ui::qt {
 // A grid cell's text: text as sent, numbers in their shortest decimal form,
 // nothing for a missing key or null.
 QString gridCellText(const stage::GridRow& row, const std::string& key);
+
+// A cell's text laid out into `shown` as it shows in `width` pixels: elided
+// as metrics.elidedText(text, mode, width) elides it, and prepared for
+// `font`. A text that fits is shaped once, not measured first.
+void layOutCellText(QStaticText& shown, const QString& text, const QFont& font, const QFontMetrics& metrics,
+                    Qt::TextElideMode mode, int width);
 
 // Column widths: a column's own width, and the rest of the grid's width
 // shared evenly by the columns without one.

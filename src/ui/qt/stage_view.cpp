@@ -211,9 +211,7 @@ public:
             t.source = o.text;
             t.width = r.width();
             t.font = o.font;
-            t.shown.setTextFormat(Qt::PlainText);
-            t.shown.setText(o.fontMetrics.elidedText(o.text, o.textElideMode, r.width()));
-            t.shown.prepare(QTransform(), o.font);
+            layOutCellText(t.shown, o.text, o.font, o.fontMetrics, o.textElideMode, r.width());
         }
         // Placed as a text drawn into the cell's rectangle is placed.
         const QSizeF size = t.shown.size();

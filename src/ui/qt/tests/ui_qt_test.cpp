@@ -54,6 +54,7 @@
 #include "ui/qt/art_cache.h"
 #include "ui/qt/typing.h"
 #include "ui/qt/art_cache.h"
+#include "ui/qt/grid_text.h"
 #include "ui/qt/snapshot.h"
 #include "ui/qt/stage_painter.h"
 #include "ui/qt/stage_view.h"
@@ -1226,6 +1227,51 @@ TEST_F(UiQt, TextsAreLaidOutAsThePainterLaysThemOut) {
                      : drawnByTheQtPainter(drawn.size(), c.style, QRectF(0, 0, k.w, k.h).adjusted(2, 2, -2, -2),
                                            h | v | Qt::TextWordWrap | Qt::TextDontClip, QString::fromUtf8(k.text));
         EXPECT_EQ(differingPixels(drawn, expected), 0) << k.text;
+    }
+}
+
+// A table's cell text laid out once is the text the font's elision gives
+// for the cell's width, laid out as that text is on its own: whole when it
+// fits (to the pixel), elided when it does not, at every width around its
+// own; with trailing spaces, a tab, line breaks, length variants and
+// texts shorter than the ellipsis too.
+TEST_F(UiQt, ACellsTextLaidOutOnceIsElidedExactlyAsTheFontElidesIt) {
+    QFont plain(QStringLiteral("DejaVu Sans"));
+    plain.setPixelSize(15);
+    QFont bold = plain;
+    bold.setBold(true);
+    bold.setPixelSize(21);
+    const QString texts[] = {QStringLiteral("T1024"),
+                             QStringLiteral("29/12/2026 14:30:00"),
+                             QStringLiteral("7, 12, 33, 41 -  2X"),
+                             QStringLiteral("trailing  "),
+                             QStringLiteral(" leading"),
+                             QStringLiteral("a\tb"),
+                             QStringLiteral("two\nlines"),
+                             QString::fromUtf8("long\u009cshort"),
+                             QString::fromUtf8("line\u2028separated"),
+                             QStringLiteral("i"),
+                             QString::fromUtf8("Zo\u0308e, Ma\u00f1ana")};
+    for (const QFont& font : {plain, bold}) {
+        const QFontMetrics metrics(font);
+        for (const QString& text : texts) {
+            const int own = metrics.horizontalAdvance(text);
+            for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideLeft, Qt::ElideNone}) {
+                QStaticText shown;  // one kept across widths, as a cell's is
+                for (int width = 0; width <= own + 3; ++width) {
+                    SCOPED_TRACE(testing::Message() << text.toStdString() << " in " << width << " mode " << mode
+                                                    << " size " << font.pixelSize());
+                    layOutCellText(shown, text, font, metrics, mode, width);
+                    const QString elided = metrics.elidedText(text, mode, width);
+                    ASSERT_EQ(shown.text(), elided);
+                    QStaticText alone(elided);
+                    alone.setTextFormat(Qt::PlainText);
+                    alone.prepare(QTransform(), font);
+                    ASSERT_EQ(shown.size(), alone.size());
+                    ASSERT_EQ(shown.textFormat(), Qt::PlainText);
+                }
+            }
+        }
     }
 }
 
