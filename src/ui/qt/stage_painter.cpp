@@ -3354,6 +3354,8 @@ void prepareLinesAhead(const Control& c, const QTransform& onDevice, Preparing& 
 // The pixels from which a panel's picture made ahead is made on a thread of
 // its own.
 constexpr qint64 kAsideFrom = 256 * 256;
+// The looks of texts drawn ahead kept (a text's look and place each).
+constexpr std::size_t kTextsDrawnAheadKept = 4096;
 
 // A panel's text drawn the first time lays out its lines and rasterises
 // their glyphs (a tenth of a millisecond and more each, on the page's first
@@ -3363,17 +3365,18 @@ bool drawTextAhead(const Control& c, const QTransform& onDevice, Preparing& run)
     if ((c.kind() != Kind::Text && c.kind() != Kind::Button) || !c.visible || c.alpha <= 0) return true;
     const QString& text = shownText(c);
     if (text.isEmpty()) return true;
-    static std::set<std::uint64_t> drawn;
+    // (Past its bound the looks drawn least recently go, not all at once.)
+    static KeptByUse<std::uint64_t, bool> drawn(kTextsDrawnAheadKept);
     std::uint64_t key = ownLook(c);
     mix(key, reinterpret_cast<std::uintptr_t>(&c));
     for (const double m : {onDevice.m11(), onDevice.m12(), onDevice.m21(), onDevice.m22()}) mixD(key, m);
-    if (drawn.count(key)) return true;
+    bool& made = drawn.take(key);
+    if (made) return true;
     if (run.over()) return false;
     const QRectF r = localRect(c);
     const QRect box = onDevice.mapRect(r).toAlignedRect().adjusted(-2, -2, 2, 2);
     if (box.isEmpty() || qint64(box.width()) * box.height() > kAsideFrom) return true;
-    if (drawn.size() >= 4096) drawn.clear();
-    drawn.insert(key);
+    made = true;
     QImage scratch(box.size(), QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     QPainter sp(&scratch);
