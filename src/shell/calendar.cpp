@@ -183,7 +183,6 @@ Calendar::~Calendar() = default;
 
 void Calendar::setTextFormat() {
     dateCellFormat_ = cellStyle(args_);
-    dayLabelTxtFmt_ = labelStyle(args_);
 }
 
 void Calendar::makeBackground() { root_->add(makeCard(args_)); }

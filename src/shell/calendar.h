@@ -146,7 +146,6 @@ private:
 
     CalendarArgs args_;
     stage::TextStyle dateCellFormat_;
-    stage::TextStyle dayLabelTxtFmt_;
     stage::ControlPtr root_;
     stage::Control* monthPicker_ = nullptr;
     stage::Control* yearPicker_ = nullptr;
