@@ -2525,6 +2525,10 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
     if (plays && firstTurning > k) return 0;
     if (!plays) k = std::min(k, firstTurning);
     if (k == 0 || k == kids.size()) return 0;
+    // Opaque artwork drawn later hides it, and all under it, all over the
+    // area painted (a page open over a wheel): the paint draws none of it
+    // there, and the picture of them is neither made nor given up for it.
+    if (o.hiddenBefore && o.hiddenBefore(*kids[k]) == PaintOptions::Hidden::All) return 0;
     const QRect device = onDevice.mapRect(*o.exposed).toAlignedRect();
     if (device.isEmpty()) return 0;
     Layers& l = layers();

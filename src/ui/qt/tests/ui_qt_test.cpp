@@ -5549,6 +5549,46 @@ TEST_F(ViewTest, AToldTurnComingAfterTheWheelStoodIsCopiedAtEachPaintOfItsFrame)
 // as they are), the layers after. Only as many of the painter's pauses as
 // the turned picture takes come before the first frame here, and that frame
 // copies the wheel; the screen as shown is the screen as drawn.
+// A wheel at rest under a page whose opaque face covers what is painted (a
+// label on it changing twice in the same place): nothing of what lies under
+// the wheel is composed between the frames, as it is for the same label
+// painted straight over the wheel; the screen as shown is the screen as
+// drawn at every frame.
+TEST_F(ViewTest, NothingIsComposedUnderAWheelThatAPageOverItHidesWherePainted) {
+    for (const bool covered : {true, false}) {
+        SCOPED_TRACE(covered ? "under a page" : "straight over the wheel");
+        root().removeAll();
+        Control& wheel = wheelAtRest(400);
+        wheel.rotation = 33;
+        Control* on = &root();
+        if (covered) {
+            svg(QStringLiteral("t/red.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
+            Control& page = place(root(), Kind::Clip, "page", 200, 100, 800, 520);
+            page.skin = "t/red";
+            on = &page;
+        }
+        Control& label = place(*on, Kind::Text, "label", covered ? 250 : 450, covered ? 200 : 300, 300, 60);
+        label.style.size = 40;
+        label.text = "one";
+        wheel.touch();
+        shownNow(*view);
+        shownNow(*view);
+        madeBetweenFrames();
+        for (const char* text : {"two", "six"}) {
+            label.text = text;
+            label.touch();
+            // (Its paint alone: the pauses after it are the test's to run.)
+            view->refresh();
+            paintAskedFor(*view);
+            ASSERT_EQ(pixelsOffDrawn(st, view->screen()->grabWindow(view->winId()).toImage()), 0) << text;
+        }
+        const int drawn = controlsDrawn();
+        madeBetweenFrames();
+        if (covered) EXPECT_EQ(controlsDrawn() - drawn, 0) << "what lies under the hidden wheel was composed";
+        else EXPECT_GT(controlsDrawn() - drawn, 0) << "what lies under the wheel was not composed";
+    }
+}
+
 TEST_F(ViewTest, ASpinsFirstTurnIsMadeAheadBeforeTheLayersUnderIt) {
     stripedBackground();
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
