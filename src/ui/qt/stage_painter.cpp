@@ -28,6 +28,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ui/qt/art_cache.h"
 #include "ui/qt/grid_text.h"
 #include "ui/qt/kept_by_use.h"
@@ -1707,6 +1711,36 @@ quint32 solidColour(const QColor& colour, double opacity) {
     return s;
 }
 
+#if defined(__SSE2__)
+// byteMul of each 16-bit lane of v (a channel widened) by the lane's own
+// factor, rounded as byteMul rounds.
+inline __m128i byteMulLanes(__m128i v, __m128i factors) {
+    const __m128i t = _mm_mullo_epi16(v, factors);  // (at most 255 x 255: no lane overflows)
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+}
+
+// Four pixels of a line's run put down at once, each at its own coverage:
+// the very arithmetic of the pixel at a time (a pixel of no coverage comes
+// out as it was: S is 0 there and lets all of it through).
+inline void putFour(quint32* px, const uchar* cov, const SolidAtCoverage& solid) {
+    std::uint32_t four;
+    std::memcpy(&four, cov, sizeof four);
+    if (!four) return;
+    const uchar a0 = cov[0], a1 = cov[1], a2 = cov[2], a3 = cov[3];
+    const auto t = [&](uchar a) { return static_cast<short>(solid.through[a]); };
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = byteMulLanes(_mm_unpacklo_epi8(d, zero),
+                                     _mm_set_epi16(t(a1), t(a1), t(a1), t(a1), t(a0), t(a0), t(a0), t(a0)));
+    const __m128i high = byteMulLanes(_mm_unpackhi_epi8(d, zero),
+                                      _mm_set_epi16(t(a3), t(a3), t(a3), t(a3), t(a2), t(a2), t(a2), t(a2)));
+    const __m128i s = _mm_set_epi32(static_cast<int>(solid.s[a3]), static_cast<int>(solid.s[a2]),
+                                    static_cast<int>(solid.s[a1]), static_cast<int>(solid.s[a0]));
+    // (Added as whole pixels, as the pixel at a time adds them.)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_add_epi32(s, _mm_packus_epi16(low, high)));
+}
+#endif
+
 // Puts the lines' pixels over pixels d of the device's area `area` (rows of
 // area.width()); what of a run lies outside the area is left out (each
 // pixel comes out the same whatever is composed beside it).
@@ -1723,7 +1757,12 @@ void composeLines(std::vector<quint32>& d, const QRect& area, const std::vector<
             if (from >= to) continue;
             quint32* px = d.data() + static_cast<std::size_t>(r.y - area.y()) * area.width() + (from - area.x());
             const uchar* cov = c.cover.data() + r.at + (from - r.x);
-            for (int k = 0; k < to - from; ++k)
+            const int n = to - from;
+            int k = 0;
+#if defined(__SSE2__)
+            for (; k + 4 <= n; k += 4) putFour(px + k, cov + k, solid);
+#endif
+            for (; k < n; ++k)
                 if (const uchar a = cov[k]) px[k] = solid.s[a] + byteMul(px[k], solid.through[a]);
         }
     }
