@@ -1537,7 +1537,7 @@ QRect strokeBox(const stage::Line& l, const QTransform& onDevice) {
 }
 
 // One line's coverage on the device: for each row it reaches, the run of
-// pixels from its first to its last covered one.
+// pixels from its first to its last covered one, the top row's first.
 struct Coverage {
     struct Run {
         int y, x, n;
@@ -1751,8 +1751,12 @@ void composeLines(std::vector<quint32>& d, const QRect& area, const std::vector<
         solid.of(colours[i]);
         const Coverage& c = *covers[i];
         if (!c.box.intersects(area)) continue;
-        for (const Coverage::Run& r : c.runs) {
-            if (r.y < area.top() || r.y > area.bottom()) continue;
+        // (Its runs go down row by row: those from the area's top row on,
+        // till the first below it.)
+        const auto top = std::lower_bound(c.runs.begin(), c.runs.end(), area.top(),
+                                          [](const Coverage::Run& r, int y) { return r.y < y; });
+        for (auto run = top; run != c.runs.end() && run->y <= area.bottom(); ++run) {
+            const Coverage::Run& r = *run;
             const int from = std::max(r.x, area.left()), to = std::min(r.x + r.n, area.right() + 1);
             if (from >= to) continue;
             quint32* px = d.data() + static_cast<std::size_t>(r.y - area.y()) * area.width() + (from - area.x());
@@ -1845,15 +1849,25 @@ bool drawLayerFromCoverage(QPainter& p, const Control& c, const Ctx& ctx) {
     const QRect deviceRect = device.rect();
     Coverages& set = coveragesFor(onDevice, p.testRenderHint(QPainter::Antialiasing));
     std::vector<const stage::Line*> missing;
+    // Each line's coverage as it was found kept (null: not kept; all are
+    // looked up again below once any kept was let go).
+    std::vector<const Coverage*> found;
+    found.reserve(c.lines.size());
+    bool letGo = false;
     for (const auto& l : c.lines) {
         auto kept = set.lines.find({l.x1, l.y1, l.x2, l.y2, l.thickness});
         if (kept == set.lines.end()) {
             missing.push_back(&l);
+            found.push_back(nullptr);
         } else if (!kept->second.runs.empty() && !deviceRect.contains(kept->second.box)) {
             // Found ahead for a larger device than this one: found again,
             // to what this one holds.
             set.lines.erase(kept);
             missing.push_back(&l);
+            found.push_back(nullptr);
+            letGo = true;
+        } else {
+            found.push_back(&kept->second);
         }
     }
     if (set.lines.size() + missing.size() > kCoveredLines) {
@@ -1861,7 +1875,9 @@ bool drawLayerFromCoverage(QPainter& p, const Control& c, const Ctx& ctx) {
         set.lines.clear();
         missing.clear();
         for (const auto& l : c.lines) missing.push_back(&l);
+        letGo = true;
     }
+    if (letGo) std::fill(found.begin(), found.end(), nullptr);
     if (!missing.empty()) coverLines(set, missing, onDevice, deviceRect);
     std::vector<const Coverage*> covers;
     std::vector<quint32> colours;
@@ -1872,8 +1888,9 @@ bool drawLayerFromCoverage(QPainter& p, const Control& c, const Ctx& ctx) {
     std::uint32_t lastColour = 0;
     quint32 lastSolid = 0;
     bool known = false;
-    for (const auto& l : c.lines) {
-        const Coverage& cov = set.lines.at({l.x1, l.y1, l.x2, l.y2, l.thickness});
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        const stage::Line& l = c.lines[i];
+        const Coverage& cov = found[i] ? *found[i] : set.lines.at({l.x1, l.y1, l.x2, l.y2, l.thickness});
         if (cov.runs.empty()) continue;
         covers.push_back(&cov);
         const std::uint32_t rgbOf = ctx.tint ? ctx.tint->rgb() & 0xFFFFFF : l.color;

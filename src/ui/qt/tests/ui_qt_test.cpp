@@ -6676,6 +6676,36 @@ TEST_F(ViewTest, AClockFacesSpokesAreFoundAheadOfItsFirstSecond) {
     EXPECT_TRUE(kept == engine) << differingPixels(kept, engine) << " pixels differ";
 }
 
+// A face drawn in part, by a paint of an area that cuts through it, shows
+// there as the engine draws it, whichever of its rows and columns the area
+// takes; no spoke is rasterised again for it.
+TEST_F(LayerTest, AFaceDrawnInPartFromKeptCoverageShowsThereAsTheEngineDrawsIt) {
+    show(spokes(100));
+    auto drawn = [&](const QRect& clip) {
+        QImage img(QSize(1280, 720), QImage::Format_ARGB32_Premultiplied);
+        img.fill(kNightBlue);
+        QPainter p(&img);
+        p.setClipRect(clip);
+        paintScreen(p, root(), PaintOptions{});
+        return img;
+    };
+    drawn(QRect(0, 0, 1280, 720));  // (each spoke's coverage found)
+    const std::vector<std::pair<const char*, QRect>> parts = {
+        {"its top rows", QRect(560, 70, 150, 40)},     {"its middle", QRect(620, 130, 30, 30)},
+        {"its bottom rows", QRect(560, 180, 150, 40)}, {"one row", QRect(560, 145, 150, 1)},
+        {"a column", QRect(640, 70, 3, 150)},          {"past its top edge", QRect(600, 40, 60, 50)},
+    };
+    for (const auto& [what, clip] : parts) {
+        const int before = layerLinesStroked();
+        const QImage kept = drawn(clip);
+        EXPECT_EQ(layerLinesStroked(), before) << what;
+        setLayersFromCoverage(false);
+        const QImage engine = drawn(clip);
+        setLayersFromCoverage(true);
+        EXPECT_TRUE(kept == engine) << what << ": " << differingPixels(kept, engine) << " pixels differ";
+    }
+}
+
 // Lines found ahead for a device larger than the one a face is then drawn
 // on (some of them reaching past its edge) are found again for it: the face
 // shows as the engine draws it there.
