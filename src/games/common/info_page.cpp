@@ -254,18 +254,41 @@ void InfoPage::requestResults(const std::string& dateField) {
                std::move(h));
 }
 
-// The day's results, read once: the page's list and the grid's rows (each
-// row's cells made from it when the row is first read).
+// The day's results as the reply gave them, kept: the grid's rows show them
+// (a row's cells made when the row is first read), and the page's list is
+// read from them when first asked for.
 class InfoPage::ResultTable : public stage::GridTable {
 public:
-    explicit ResultTable(std::vector<ResultRow> rows) : rows_(std::move(rows)) {}
-    const std::vector<ResultRow>& rows() const { return rows_; }
+    ResultTable(core::Json reply, const InfoPageRules& rules)
+        : reply_(std::move(reply)), data_(&key(reply_, "data")), resultText_(rules.resultText), bonusKey_(rules.bonusKey) {}
+    ResultTable(const ResultTable&) = delete;  // its data points into its own reply
+    ResultTable& operator=(const ResultTable&) = delete;
+
+    std::size_t size() const { return data_->is_array() ? data_->size() : 0; }
+    ResultRow row(std::size_t i) const {
+        const core::Json& d = (*data_)[i];
+        return {core::gridDateTime(textOf(key(d, "drawtime"))), resultText_(key(d, "result"), key(d, bonusKey_.c_str()))};
+    }
+    const std::vector<ResultRow>& rows() const {
+        if (!listed_) {
+            rows_.reserve(size());
+            for (std::size_t i = 0; i < size(); ++i) rows_.push_back(row(i));
+            listed_ = true;
+        }
+        return rows_;
+    }
     std::vector<core::Json> cells(std::size_t i) const override {
-        return {core::Json(rows_[i].drawTime), core::Json(rows_[i].result)};
+        ResultRow r = row(i);
+        return {core::Json(std::move(r.drawTime)), core::Json(std::move(r.result))};
     }
 
 private:
-    std::vector<ResultRow> rows_;
+    core::Json reply_;
+    const core::Json* data_;
+    InfoPageRules::ResultText resultText_;
+    std::string bonusKey_;
+    mutable std::vector<ResultRow> rows_;
+    mutable bool listed_ = false;
 };
 
 const std::vector<ResultRow>& InfoPage::resultRows() const {
@@ -276,21 +299,13 @@ const std::vector<ResultRow>& InfoPage::resultRows() const {
 void InfoPage::onResults(const std::string& body) {
     auto reply = listReply(panels_, body);
     if (!reply) return;
-    std::vector<ResultRow> rows;
-    const auto& data = key(*reply, "data");
-    if (data.is_array()) {
-        rows.reserve(data.size());
-        for (const auto& d : data)
-            rows.push_back({core::gridDateTime(textOf(key(d, "drawtime"))),
-                            rules_.resultText(key(d, "result"), key(d, rules_.bonusKey.c_str()))});
-    }
-    results_ = std::make_shared<const ResultTable>(std::move(rows));
+    results_ = std::make_shared<const ResultTable>(std::move(*reply), rules_);
     auto& grid = panels_.resultGrid();
     grid.emptyRows();
     const auto& k = rules_.layout.resultKeys;
     const auto keys = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{k.drawTime, k.result});
-    grid.rows.reserve(results_->rows().size());
-    for (std::size_t i = 0; i < results_->rows().size(); ++i) grid.rows.emplace_back(keys, results_, i);
+    grid.rows.reserve(results_->size());
+    for (std::size_t i = 0; i < results_->size(); ++i) grid.rows.emplace_back(keys, results_, i);
     grid.touch();
 }
 

@@ -234,7 +234,7 @@ private:
     InfoPageRules rules_;
     InfoPageLink link_;
     class ResultTable;
-    // The last results reply read; the grid's rows show it.
+    // The last results reply read, kept while the grid's rows show it.
     std::shared_ptr<const ResultTable> results_;
     // The last history reply read, kept until its tickets are first asked
     // for (summaryRows_ then holds them); the grid's rows show its tickets

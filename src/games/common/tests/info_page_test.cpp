@@ -490,11 +490,28 @@ TEST(InfoPageResults, RequestsTheDayAndListsItsDraws) {
     ASSERT_EQ(grid.rows.size(), 2u);
     EXPECT_EQ(grid.rows[0], (Json{{"result_drawTime", "05/03/2026 6:00:00PM"}, {"result_result", "7 -  2X"}}));
     EXPECT_EQ(grid.rows[1]["result_result"], "");
+    // The page's list reads the same draws.
+    const auto listed = [&] {
+        std::vector<std::pair<std::string, std::string>> l;
+        for (const ResultRow& r : p.page->resultRows()) l.emplace_back(r.drawTime, r.result);
+        return l;
+    };
+    using Listed = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(listed(), (Listed{{"05/03/2026 6:00:00PM", "7 -  2X"}, {"05/03/2026 6:01:30PM", ""}}));
     p.page->requestResults("");
     EXPECT_EQ(p.field(1, "dt"), "--");
     p.reply({{"status", false}});
     EXPECT_EQ(grid.rows.size(), 2u);
+    EXPECT_EQ(listed().size(), 2u);
     EXPECT_EQ(p.panels.messageLine().text, "No data found !!!");
+    // The lists cleared before the grid's rows are read: they still read
+    // the reply.
+    p.page->requestResults("05/03/2026");
+    p.reply({{"status", true}, {"data", {{{"drawtime", "2026-03-05 18:03:00"}, {"result", "9"}, {"double_bonus", 1}}}}});
+    p.page->clearLists();
+    EXPECT_TRUE(p.page->resultRows().empty());
+    ASSERT_EQ(grid.rows.size(), 1u);
+    EXPECT_EQ(grid.rows[0], (Json{{"result_drawTime", "05/03/2026 6:03:00PM"}, {"result_result", "9 -  1X"}}));
 }
 
 TEST(InfoPageReport, LoadsShowsKeepsAndPrintsTheTotals) {
