@@ -3555,15 +3555,26 @@ TEST_F(ViewTest, WidgetsNamedAheadServeTheFirstControlsLikeThem) {
     EXPECT_TRUE(drawnAlone(open) == shown);
 }
 
+// A font family no text of the process named before (each call another),
+// drawn in the face the system gives for it: the texts laid out and the
+// fonts loaded in it are none that an earlier test, or an earlier run of
+// the same test in the process, laid out or loaded already.
+std::string aFamilyNotNamedBefore() {
+    static int n = 0;
+    return "Arial Unnamed " + std::to_string(++n);
+}
+
 // A text of a control made anew (a picker's days, the picker opened again)
 // takes the lines of one laid out before in the same font and area, whether
 // that control is gone or not (one laid out ahead in the like of it): it is
 // not laid out again, and draws as it did. Another text, font or area is
 // laid out of its own.
 TEST_F(UiQt, AControlMadeAnewTakesTheLinesOfTheSameTextLaidOutBefore) {
+    const std::string family = aFamilyNotNamedBefore();
     auto day = [&](const std::string& name, const char* text, double w, int size) -> Control& {
         Control& c = place(root(), Kind::Button, name, 10, 10, w, 27);
         c.text = text;
+        c.style.font = family;
         c.style.size = size;
         return c;
     };
@@ -3617,7 +3628,8 @@ TEST_F(UiQt, AControlMadeAnewTakesTheLinesOfTheSameTextLaidOutBefore) {
 TEST_F(UiQt, AScreensFontsAreLoadedInItsPausesOnce) {
     auto screen = Control::make(Kind::Clip, "screen");
     Control& big = place(*screen, Kind::Text, "result", 10, 10, 150, 80);
-    big.style.size = 67;  // a size no other text here has
+    big.style.font = aFamilyNotNamedBefore();
+    big.style.size = 67;
     big.style.bold = true;
     Control& small = place(*screen, Kind::Button, "ok", 10, 100, 80, 30);
     small.style.size = 13;
@@ -3680,7 +3692,8 @@ TEST_F(UiQt, TheFontsOfStylesNamedAheadAreLoadedInTheScreensPauses) {
     Control& page = place(*screen, Kind::Clip, "page", 0, 0, 100, 100);
     page.visible = false;
     stage::TextStyle later;
-    later.size = 71;  // a size no other text here has
+    later.font = aFamilyNotNamedBefore();
+    later.size = 71;
     page.stylesAhead = {later};
     EXPECT_FALSE(prepareArt(*screen, QTransform(), 0)) << "a font not loaded yet is left for a pass with time";
     EXPECT_TRUE(prepareArt(*screen, QTransform(), 1000));
