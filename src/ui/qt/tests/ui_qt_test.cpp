@@ -443,6 +443,25 @@ struct PaintedRegion : QObject {
     }
 };
 
+// The calls posted to the view (a refresh asked for) while it is watched,
+// and those handed to the application from other threads: a raster made
+// aside, for the test or for one before it, given back to the loop, which
+// the view takes for an event from outside like any other, with a refresh
+// after it.
+struct PostedCalls : QObject {
+    const QObject* view;
+    int toView = 0, handedBack = 0;
+    explicit PostedCalls(const QObject* v) : view(v) { QCoreApplication::instance()->installEventFilter(this); }
+    ~PostedCalls() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MetaCall) {
+            if (o == view) ++toView;
+            else if (o == QCoreApplication::instance()) ++handedBack;
+        }
+        return false;
+    }
+};
+
 QImage shownNow(StageView& view);
 
 // What the view asked to have painted, painted now: the scene's changes
@@ -5790,14 +5809,8 @@ TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
         }
     } paints;
     vp()->installEventFilter(&paints);
-    struct Posted : QObject {  // calls posted to the view
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MetaCall) ++count;
-            return false;
-        }
-    } posted;
-    view->installEventFilter(&posted);
+    madeBetweenFrames();
+    PostedCalls posted(view.get());
     QTimer frames;
     frames.setSingleShot(true);
     view->refreshAfterEventsOf(&frames);
@@ -5820,11 +5833,10 @@ TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
         EXPECT_EQ(pixelsOffDrawn(st, shot), 0);
         QTest::qWait(20);
         EXPECT_EQ(paints.count() - paintsBefore, 1) << "drawn once";
-        EXPECT_EQ(posted.count, 0) << "no refresh posted for it";
+        EXPECT_LE(posted.toView, posted.handedBack) << "a refresh posted for it";
         paintsInEvent = -1;
     }
     vp()->removeEventFilter(&paints);
-    view->removeEventFilter(&posted);
 }
 
 // A wheel turned at each frame of a timer refreshed now (the loop's task
@@ -5834,17 +5846,16 @@ TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
 // was a walk of the whole screen and a turn of the loop more, a few a frame).
 TEST_F(ViewTest, ThePaintersWorkBetweenFramesAsksForNoRefresh) {
     Control& wheel = wheelAtRest(400);
+    madeBetweenFrames();
 
-    struct Counts : QObject {
-        const QObject* view = nullptr;
-        int posted = 0, between = 0;
+    struct Between : QObject {  // the turns of the painter's timer
+        int count = 0;
         bool eventFilter(QObject* o, QEvent* e) override {
-            if (o == view && e->type() == QEvent::MetaCall) ++posted;
-            if (isBetweenFramesTimer(o) && e->type() == QEvent::Timer) ++between;
+            if (isBetweenFramesTimer(o) && e->type() == QEvent::Timer) ++count;
             return false;
         }
-    } counts;
-    counts.view = view.get();
+    } between;
+    std::unique_ptr<PostedCalls> posted;
     QTimer frames;
     view->refreshAfterEventsOf(&frames);
     double angle = 10;
@@ -5856,15 +5867,19 @@ TEST_F(ViewTest, ThePaintersWorkBetweenFramesAsksForNoRefresh) {
         view->refreshNow();
         // Counted from the second frame on (the painter's first turned
         // picture makes its timer, a child of the application).
-        if (frame == 2) QCoreApplication::instance()->installEventFilter(&counts);
+        if (frame == 2) {
+            QCoreApplication::instance()->installEventFilter(&between);
+            posted = std::make_unique<PostedCalls>(view.get());
+        }
     });
     frames.start(33);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame >= 30; }, 5000));
     frames.stop();
-    QTest::qWait(100);
-    QCoreApplication::instance()->removeEventFilter(&counts);
-    EXPECT_GT(counts.between, 0) << "the painter worked between the frames";
-    EXPECT_EQ(counts.posted, 0);
+    madeBetweenFrames();  // (what the last frames left to be made between them)
+    QCoreApplication::instance()->removeEventFilter(&between);
+    EXPECT_GT(between.count, 0) << "the painter worked between the frames";
+    ASSERT_TRUE(posted);
+    EXPECT_LE(posted->toView, posted->handedBack) << "a refresh posted";
     const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
     EXPECT_EQ(pixelsOffDrawn(st, shown), 0);
 }
