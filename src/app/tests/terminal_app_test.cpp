@@ -126,6 +126,15 @@ struct LoginTerminal {
     }
 };
 
+// What the view's first showings of the shown screen need, made: a paint
+// of all of it, then what that paint leaves to the loop's pauses, however
+// long a loaded machine takes to give them their turns.
+bool madeForWhatItShows(ui::qt::StageView& view) {
+    view.refresh();
+    view.viewport()->repaint();
+    return waitFor([&] { return !view.preparing(); });
+}
+
 // On the shown screen, a clip of six poses playing under an opaque picture
 // that covers it (its frames move nothing that shows), its corner at (x, y):
 // ready once the cover's raster is made and the view knows the clip's frames
@@ -234,7 +243,7 @@ TEST(TerminalLoop, AnAnimationFrameIsDrawnInTheTurnThatRanIt) {
     app::Terminal& terminal = login.terminal;
     stage::Control* moving = login.shownWith("submit_btn");
     ASSERT_NE(moving, nullptr);
-    QTest::qWait(300);  // (the screen's start-up work)
+    ASSERT_TRUE(madeForWhatItShows(terminal.view())) << "the screen's start-up work";
 
     const double x = moving->x;
     terminal.runtime().tweens().start({moving, "x", x, x + 400, 5000, core::Ease::Linear,
@@ -313,14 +322,13 @@ TEST(TerminalLoop, AMessageBoxTimedByItsPosesWakesTheLoopOnlyToGo) {
     auto& view = terminal.view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();  // (no caret blinks)
-    QTest::qWait(300);  // (the screen's start-up work)
+    ASSERT_TRUE(madeForWhatItShows(view)) << "the screen's start-up work";
     constexpr int kPoses = 30;  // shown from its second pose: 28 frames, some 933 ms
     stage::Control& box = terminal.app().stage.shown().add(stage::Kind::Clip, "test_box").setBounds(390, 280, 500, 150);
     box.skin = "panels/notice";
     box.setPoseCount(kPoses);
     box.hideAtPose(kPoses);
-    terminal.view().refresh();
-    QTest::qWait(200);  // (its picture made)
+    ASSERT_TRUE(madeForWhatItShows(view)) << "its picture";
 
     // The time from its start to the first paint that no longer shows it.
     struct GoneAt : QObject {
