@@ -934,10 +934,6 @@ public:
                     paintComingRound(p, impl_.root(), o, QRect(), [] {});  // (the table draws there)
                     return;
                 }
-        if (clip) {
-            p.save();
-            p.setClipRect(exposed, Qt::IntersectClip);
-        }
         // Only what reaches the exposed area is drawn.
         // (The paint asks both of each control it reaches, one after the
         // other: it is looked up once.)
@@ -955,11 +951,26 @@ public:
         // The screen's children by the places its look holds their looks
         // at, as the last refresh left them (each the table's look of that
         // same control): no lookup but for one not there.
+        // (The list's room is kept from one paint to the next.)
         std::vector<std::pair<const Control*, const QRectF*>> childAreas;
+        childAreas.swap(childAreasKept_);
+        childAreas.clear();
+        // What the callbacks below read, held in one place: each of them
+        // holds only its address (no copy made on the heap at each paint).
+        struct Asked {
+            StageItem& item;
+            const decltype(lookOf)& lookUp;
+            QPainter& p;
+            const QRectF& exposed;
+            QTransform toDevice;
+            int cover = 0;
+            bool clip;
+            PaintOptions& o;
+        } asked{*this, lookOf, p, exposed, p.deviceTransform(), 0, clip, o};
         if (!exposed.isEmpty() && !exposed.contains(boundingRect())) {
             o.exposed = &exposed;
-            o.areaOf = [&lookOf](const Control& c) -> const QRectF* {
-                const auto* look = lookOf(c);
+            o.areaOf = [&asked](const Control& c) -> const QRectF* {
+                const auto* look = asked.lookUp(c);
                 return look ? &look->area : nullptr;
             };
             if (const StageView::Impl::Look* screen = lookOf(impl_.root())) {
@@ -972,30 +983,40 @@ public:
             // left out (the background under a strip, a page under a window).
             // (A panel opened over the screen: the background under it is
             // not read from its file where the panel hides it.)
-            o.hiddenAfter = [this, &lookOf, &exposed, toDevice = p.deviceTransform()](const Control& c) {
-                const auto* look = lookOf(c);
-                if (!look || look->seen != impl_.refreshes || look->order <= 0) return QRegion();
-                return impl_.hiddenAfter(*look, exposed, toDevice);
+            o.hiddenAfter = [&asked](const Control& c) {
+                const auto* look = asked.lookUp(c);
+                StageView::Impl& impl = asked.item.impl_;
+                if (!look || look->seen != impl.refreshes || look->order <= 0) return QRegion();
+                return impl.hiddenAfter(*look, asked.exposed, asked.toDevice);
             };
             // (One found standing over it while a refresh waits hides what
             // is drawn before it there as surely: what hiddenAfter leaves
             // out under it is so.)
-            if (const int cover = std::max(impl_.coverOf(exposed), under)) {
-                o.hiddenBefore = [this, cover, &lookOf](const Control& c) {
-                    const auto* look = lookOf(c);
-                    if (!look || look->seen != impl_.refreshes || look->order <= 0) return PaintOptions::Hidden::No;
-                    if (look->last < cover) return PaintOptions::Hidden::All;
-                    return look->order < cover ? PaintOptions::Hidden::Own : PaintOptions::Hidden::No;
+            if ((asked.cover = std::max(impl_.coverOf(exposed), under))) {
+                o.hiddenBefore = [&asked](const Control& c) {
+                    const auto* look = asked.lookUp(c);
+                    if (!look || look->seen != asked.item.impl_.refreshes || look->order <= 0)
+                        return PaintOptions::Hidden::No;
+                    if (look->last < asked.cover) return PaintOptions::Hidden::All;
+                    return look->order < asked.cover ? PaintOptions::Hidden::Own : PaintOptions::Hidden::No;
                 };
             }
         }
         // Only the view's own paints (no widget drawn over what they draw)
         // may be drawn from the changes of looks that come round again.
-        paintComingRound(p, impl_.root(), o, impl_.inPaintAlone ? device : QRect(), [&] {
-            impl_.fillBackground(p, exposed.isEmpty() ? boundingRect() : exposed);
-            paintScreen(p, impl_.root(), o);
+        // (Kept to the exposed area only when it draws: pixels put down from
+        // changes are put down without the painter.)
+        paintComingRound(p, impl_.root(), o, impl_.inPaintAlone ? device : QRect(), [&asked] {
+            QPainter& p = asked.p;
+            if (asked.clip) {
+                p.save();
+                p.setClipRect(asked.exposed, Qt::IntersectClip);
+            }
+            asked.item.impl_.fillBackground(p, asked.exposed.isEmpty() ? asked.item.boundingRect() : asked.exposed);
+            paintScreen(p, asked.item.impl_.root(), asked.o);
+            if (asked.clip) p.restore();
         });
-        if (clip) p.restore();
+        childAreas.swap(childAreasKept_);
     }
 
 protected:
@@ -1027,6 +1048,7 @@ protected:
 
 private:
     StageView::Impl& impl_;
+    std::vector<std::pair<const Control*, const QRectF*>> childAreasKept_;  // (see paintArea)
 };
 
 // A refresh compares the look of every control with the one drawn and has
