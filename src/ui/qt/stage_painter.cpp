@@ -2819,6 +2819,7 @@ constexpr std::size_t kRoundSeen = 64;                   // looks remembered in 
 constexpr std::size_t kRoundBytes = 12u * 1024 * 1024;  // changes kept in all
 constexpr int kRoundFreshAreas = 30;                     // paints running of new areas past which none is looked at
 constexpr int kRoundWidth = 65535;                       // pixels across an area at most (see Round::Span)
+constexpr std::size_t kRunsAhead = 8;                    // runs put down ahead of which the device's rows are fetched
 int g_paintsFromChanges = 0;
 std::uint64_t g_pixelsFromChanges = 0;
 int g_changesLearnt = 0;
@@ -3241,7 +3242,17 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         const auto it = r->changes.find({r->look, h});
         if (it != r->changes.end()) {
             const QRgb* from = it->second.pixels.data();
-            for (const Round::Span& s : it->second.spans) {
+            // (The rows of the runs a few ahead are asked of the memory while
+            // these are copied: the device's rows lie far apart, and each
+            // run's wait for its row is most of a frame's put-down.)
+            const std::vector<Round::Span>& spans = it->second.spans;
+            for (std::size_t i = 0; i < spans.size(); ++i) {
+                if (i + kRunsAhead < spans.size()) {
+                    const Round::Span& a = spans[i + kRunsAhead];
+                    __builtin_prefetch(at(a.y, a.x), 1);
+                    __builtin_prefetch(at(a.y, a.x + a.n - 1), 1);
+                }
+                const Round::Span& s = spans[i];
                 std::memcpy(at(s.y, s.x), from, static_cast<std::size_t>(s.n) * 4);
                 from += s.n;
             }
