@@ -809,7 +809,7 @@ struct StageView::Impl {
     // of this refresh (refreshNow), or by the next paint.
     QRect onView(const QRectF& area, bool exact = false) const;
     void markOnView(const QRegion& marked);
-    void syncWidgets(bool left);
+    void syncWidgets(bool left, bool walked);
     void keepOpaque();
     // Both return the control's look (its area: the subtree's); known: its
     // look, when the caller holds it.
@@ -833,7 +833,8 @@ struct StageView::Impl {
     bool hidden(const Changed& ch);
     void markDirty(const QRectF& r, bool exact);
     bool changedOver(const Control& c) const;
-    void syncOverlays();
+    // walked: the list of the walk (inOrder) holds the screen as it is.
+    void syncOverlays(bool walked);
     // The fields synced by this refresh (a key typed, a panel of them
     // shown), and whether any other widget was synced or hidden by it.
     std::vector<QPointer<QWidget>> fieldsSynced;
@@ -1137,7 +1138,7 @@ void StageView::Impl::refresh(bool walk) {
     }
     fieldsSynced.clear();
     othersSynced = false;
-    if (syncAll || !dirty.empty() || tableChanged) syncWidgets(left);
+    if (syncAll || !dirty.empty() || tableChanged) syncWidgets(left, inOrderKept);
     syncAll = false;
     keepOpaque();
     if (!newScreen) joinFieldUpdates();
@@ -1289,7 +1290,7 @@ void StageView::Impl::markOnView(const QRegion& marked) {
 // area alone; one whose area is not known, the whole screen). (What changed
 // far from every one of them leaves the set as it is.) left: a control left
 // the screen.
-void StageView::Impl::syncWidgets(bool left) {
+void StageView::Impl::syncWidgets(bool left, bool walked) {
     if (syncAll || left || coverStale()) {
         auto covered = coverableWidgets ? coveredWidgets() : std::set<const Control*>();
         if (covered != drawnWidgets) {
@@ -1309,7 +1310,7 @@ void StageView::Impl::syncWidgets(bool left) {
             syncAll = true;
         }
     }
-    syncOverlays();
+    syncOverlays(walked);
 }
 
 // Most walks find the same covers as the last: those kept as they were
@@ -1409,7 +1410,7 @@ void StageView::Impl::lookAtMoved() {
     bool overWidget = false;
     for (const auto& [k, o] : overlays) overWidget = overWidget || (o->seen && !o->control.expired() && changedOver(*k));
     if (!overWidget) return;
-    syncWidgets(false);
+    syncWidgets(false, false);
     syncAll = false;
 }
 
@@ -2714,17 +2715,26 @@ void StageView::Impl::startPreparing() {
     prepareLogic = core::logicRuns();
 }
 
-void StageView::Impl::syncOverlays() {
+void StageView::Impl::syncOverlays(bool walked) {
     for (auto& [k, o] : overlays) o->seen = false;
     int z = 0;
     std::vector<Control*> order;
-    // Pre-order, in drawing order.
-    std::function<void(Control&)> walk = [&](Control& c) {
-        if (!c.visible) return;
-        if (isWidgetKind(c.kind())) order.push_back(&c);
-        for (const auto& ch : c.children()) walk(*ch);
-    };
-    walk(root());
+    // Pre-order, in drawing order: as the walk's list has them, when it was
+    // just made or checked against the screen (it goes into no hidden
+    // control, and holds each as hidden or shown; the controls are the
+    // screen's own, held by their parents).
+    if (walked && inOrderKept && !inOrder.empty() && inOrder.front().control == &root()) {
+        for (const InOrder& e : inOrder)
+            if (e.control->visible && isWidgetKind(e.control->kind()))
+                order.push_back(const_cast<Control*>(e.control));
+    } else {
+        std::function<void(Control&)> walk = [&](Control& c) {
+            if (!c.visible) return;
+            if (isWidgetKind(c.kind())) order.push_back(&c);
+            for (const auto& ch : c.children()) walk(*ch);
+        };
+        walk(root());
+    }
     // Widgets of controls that are gone, or of another screen, are released
     // first: a control that came in their place (a picker made anew) takes
     // one of them.

@@ -6383,6 +6383,65 @@ TEST_F(ViewTest, AFieldSetWithoutATouchDeepInAStillScreenIsDrawnAtTheNextLook) {
     }
 }
 
+// The widgets of controls deep in a still screen, changed with no touch and
+// no logic run, follow them at the next look: set, moved, hidden, shown,
+// made and removed.
+TEST_F(ViewTest, WidgetsDeepInAStillScreenFollowTheirControlsChangedWithoutATouch) {
+    svg(QStringLiteral("t/blue.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#0000ff'/>"));
+    placeArt(root(), "bg", 0, 0, 1280, 720, "t/blue");
+    Control& panel = place(root(), Kind::Clip, "panel", 100, 100, 1000, 560);
+    Control& row = place(panel, Kind::Clip, "row", 20, 20, 600, 400);
+    Control& in = place(row, Kind::Input, "user", 0, 0, 300, 40);
+    Control& dd = place(row, Kind::Dropdown, "dd", 0, 80, 200, 40);
+    dd.items = {"January", "February"};
+    Control& grid = place(panel, Kind::Grid, "grid", 640, 20, 340, 300);
+    grid.columns = {{"Ticket ID", "id", 0}};
+    grid.rows.push_back(core::Json{{"id", "T1"}});
+    for (int i = 0; i < 4; ++i) settle();
+    auto* edit = dynamic_cast<QLineEdit*>(view->widgetOf(in));
+    auto* combo = dynamic_cast<QComboBox*>(view->widgetOf(dd));
+    auto* table = dynamic_cast<QTableView*>(view->widgetOf(grid));
+    ASSERT_TRUE(edit && combo && table);
+    const auto shown = [](const QWidget* w) { return w && w->graphicsProxyWidget()->isVisible(); };
+    const auto at = [](const QWidget* w) { return w->graphicsProxyWidget()->sceneBoundingRect().topLeft(); };
+    QPointer<QWidget> stepper;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> synced;
+    };
+    const std::vector<Case> cases = {
+        {"a text set", [&] { in.text = "set by code"; }, [&] { return edit->text() == QStringLiteral("set by code"); }},
+        {"an input moved", [&] { in.x = 40; }, [&] { return at(edit) == QPointF(160, 120); }},
+        {"a row hidden", [&] { row.visible = false; }, [&] { return !shown(edit) && !shown(combo) && shown(table); }},
+        {"shown again", [&] { row.visible = true; }, [&] { return shown(edit) && shown(combo); }},
+        {"a list's items", [&] { dd.items.push_back("March"); }, [&] { return combo->count() == 3; }},
+        {"a list hidden", [&] { dd.visible = false; }, [&] { return !shown(combo) && shown(edit); }},
+        {"the list shown", [&] { dd.visible = true; }, [&] { return shown(combo); }},
+        {"a grid's rows", [&] { grid.rows.push_back(core::Json{{"id", "T2"}}); },
+         [&] { return table->model()->rowCount() == 2; }},
+        {"a grid moved", [&] { grid.y = 60; }, [&] { return at(table) == QPointF(740, 160); }},
+        {"a stepper made",
+         [&] {
+             Control& step = place(row, Kind::Stepper, "step", 0, 160, 200, 40);
+             step.maximum = 10;
+             step.value = 3;
+         },
+         [&] {
+             const Control* step = row.find("step");
+             stepper = step ? view->widgetOf(*step) : nullptr;
+             return shown(stepper);
+         }},
+        {"the stepper removed", [&] { row.remove("step"); }, [&] { return !shown(stepper); }},
+        {"the panel hidden", [&] { panel.visible = false; }, [&] { return !shown(edit) && !shown(table); }},
+    };
+    for (const Case& k : cases) {
+        k.change();
+        view->refresh();
+        EXPECT_TRUE(k.synced()) << k.what;
+    }
+}
+
 // The walk of a still screen goes down the controls in the order the last
 // walk found them: a control added, taken away, moved to another parent,
 // put in the place of one of its name or restacked is drawn at the next
