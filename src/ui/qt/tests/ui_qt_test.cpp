@@ -1879,9 +1879,17 @@ TEST_F(ViewTest, APagesPictureIsDrawnOnlyRoundThePanelOverIt) {
         Control& page = build(st.screen(2), false);
         page.preparedHidden = true;  // (its pictures, and where they are opaque, made before it opens)
         shownNow(*view);
-        QElapsedTimer waited;
-        waited.start();
-        while (view->preparing() && waited.elapsed() < 3000) QTest::qWait(5);
+        // (The page's and the panel's pictures, made on a thread of their
+        // own, are kept a turn of the loop after they are made: the pauses
+        // may be over before.)
+        const art::Ref pagePicture = art::resolve("t/page", 1), facePicture = art::resolve("t/face", 1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !view->preparing() && !art::makingAside(pagePicture, 640, 360, nullptr) &&
+                       !art::makingAside(facePicture, 580, 280, nullptr);
+            },
+            30000))
+            << what;
         const qint64 read = art::pixelBytesRead(), copied = picturePixelsCopied();
         page.visible = true;
         page.touch();
