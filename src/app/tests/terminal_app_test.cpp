@@ -329,6 +329,10 @@ TEST(TerminalLoop, AMessageBoxTimedByItsPosesWakesTheLoopOnlyToGo) {
     box.setPoseCount(kPoses);
     box.hideAtPose(kPoses);
     ASSERT_TRUE(madeForWhatItShows(view)) << "its picture";
+    // The start-up's own frames over: started on a ticker that stands, the
+    // box's first pose comes a whole frame after its start (on a running
+    // ticker it would come with a frame already due).
+    ASSERT_TRUE(waitFor([&] { return !terminal.runtime().frames().dueAhead(1); })) << "the start-up's frames";
 
     // The time from its start to the first paint that no longer shows it.
     struct GoneAt : QObject {
