@@ -22,7 +22,6 @@
 #include <QBackingStore>
 #include <QImage>
 
-#include <cctype>
 #include <cstring>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +42,7 @@
 #include "ui/qt/snapshot.h"
 #include "ui/qt/stage_painter.h"
 #include "ui/qt/stage_view.h"
+#include "ui/qt/tests/resident_pages.h"
 
 namespace {
 
@@ -519,18 +519,10 @@ namespace {
 // The KiB of the process's memory in each mapping of a file under dir, by
 // the mapping's line (its addresses, the file's device, inode and path).
 std::map<QByteArray, int> residentKiBUnder(const QString& dir) {
-    std::map<QByteArray, int> kib;
-    QFile maps(QStringLiteral("/proc/self/smaps"));
-    if (!maps.open(QIODevice::ReadOnly)) return kib;
     const QByteArray under = QDir(dir).canonicalPath().toUtf8() + '/';
-    QByteArray in;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        if (!line.isEmpty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.contains('-'))
-            in = under.size() > 1 && line.contains(under) ? line : QByteArray();
-        else if (!in.isEmpty() && line.startsWith("Rss:"))
-            kib[in] += line.mid(4).trimmed().split(' ').first().toInt();
-    }
-    return kib;
+    return ui_qt_test::residentKiBByMapping([&](const QByteArray& line) {
+               return under.size() > 1 && line.contains(under);
+           }).value_or(std::map<QByteArray, int>());
 }
 
 // Those KiB in the mappings not made before (what a test before this one

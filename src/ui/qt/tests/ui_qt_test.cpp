@@ -33,7 +33,6 @@
 
 #include <sys/mman.h>
 
-#include <cctype>
 #include <cstring>
 #include <functional>
 #include <tuple>
@@ -53,6 +52,7 @@
 #include "stage/stage.h"
 #include "ui/qt/art_cache.h"
 #include "ui/qt/typing.h"
+#include "ui/qt/tests/resident_pages.h"
 #include "ui/qt/art_cache.h"
 #include "ui/qt/grid_text.h"
 #include "ui/qt/snapshot.h"
@@ -1580,17 +1580,11 @@ TEST_F(OpaqueOnDisk, WhereArtworkIsOpaqueIsKnownBeforeItsRasterIsReadBack) {
 
 // The memory the process holds of a file's mapping (its resident pages), in KiB.
 int residentKiB(const QString& file) {
-    QFile maps(QStringLiteral("/proc/self/smaps"));
-    if (!maps.open(QIODevice::ReadOnly)) return -1;
     const QByteArray path = QFileInfo(file).canonicalFilePath().toUtf8();
+    const auto mapped = ui_qt_test::residentKiBByMapping([&](const QByteArray& line) { return line.endsWith(path); });
+    if (!mapped) return -1;
     int kib = 0;
-    bool in = false;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        if (!line.isEmpty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.contains('-'))
-            in = line.endsWith(path);
-        else if (in && line.startsWith("Rss:"))
-            kib += line.mid(4).trimmed().split(' ').first().toInt();
-    }
+    for (const auto& [mapping, n] : *mapped) kib += n;
     return kib;
 }
 
