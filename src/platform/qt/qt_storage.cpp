@@ -112,7 +112,11 @@ Answer ask(KeyringRequest request, const std::string& name, const QByteArray& se
     AskKeyring start = keyring();
     if (!start) return answer;
     QEventLoop loop;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    // (Stopped with the wait, however it ends: no time-out of it fires later.)
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
     EventGate::Hold hold;
     start(request, QString::fromLatin1(QtProtectedStorage::kService), q(name), secret, &loop,
           [&](KeyringAnswer a, const QByteArray& data) {

@@ -144,10 +144,15 @@ public:
             s->deleteLater();
         } else {
             QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            QTimer::singleShot(5000, s, [s] {
+            // (The socket's own: it goes with the socket, and never fires
+            // once the socket closed sooner.)
+            auto* abort = new QTimer(s);
+            abort->setSingleShot(true);
+            QObject::connect(abort, &QTimer::timeout, s, [s] {
                 s->abort();
                 s->deleteLater();
             });
+            abort->start(5000);
         }
     }
 

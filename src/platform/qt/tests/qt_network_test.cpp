@@ -128,6 +128,9 @@ TEST(QtSocket, CloseIsSilentAndARefusedConnectIsAnIoError) {
     ASSERT_TRUE(qt_test::waitFor([&] { return srv.received == std::string("bye\0", 4); })) << "what was sent before close still goes";
     qt_test::spin(200);
     EXPECT_EQ(calls, 1);
+    // The socket closed once what was written went out, long before the 5 s
+    // it is given for it: that time-out went with it.
+    EXPECT_EQ(qt_test::timerEventsWithin(5500), 0);
 
     quint16 port;
     {

@@ -113,6 +113,14 @@ TEST(QtProtectedStorage, WithoutAKeyringNothingIsStoredAnywhere) {
     qputenv("HOME", oldHome);
 }
 
+TEST(QtProtectedStorage, AQuestionAnsweredBeforeItsTimeOutLeavesNoTimerBehind) {
+    qt_test::app();
+    // No session bus: the keyring says at once that it cannot answer.
+    platform::qt::QtProtectedStorage secrets(2000);
+    EXPECT_FALSE(secrets.available());
+    EXPECT_EQ(qt_test::timerEventsWithin(2500), 0);
+}
+
 TEST(EventGate, CallbacksWaitForTheEndOfAWaitAndRunFromTheLoop) {
     qt_test::app();
     std::vector<int> ran;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <functional>
 
 namespace qt_test {
@@ -37,6 +38,32 @@ inline bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000) {
 
 inline void spin(int ms) {
     waitFor([] { return false; }, ms);
+}
+
+// The timer events the loop delivers from now until ms have passed, those of
+// the wait itself left out: a timer started earlier for a time before the
+// wait's end is delivered before it, however late the loop turns.
+inline int timerEventsWithin(int ms) {
+    app();
+    struct Count final : QObject {
+        const QObject* wait = nullptr;
+        int seen = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Timer && o != wait) ++seen;
+            return false;
+        }
+    } count;
+    QEventLoop loop;
+    QTimer wait;
+    wait.setSingleShot(true);
+    wait.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wait, &QTimer::timeout, &loop, &QEventLoop::quit);
+    count.wait = &wait;
+    QCoreApplication::instance()->installEventFilter(&count);
+    wait.start(ms);
+    loop.exec();
+    QCoreApplication::instance()->removeEventFilter(&count);
+    return count.seen;
 }
 
 }  // namespace qt_test
