@@ -836,6 +836,11 @@ QThreadPool& asideThread() {
 
 int g_madeAside = 0;
 
+// What the rasters made aside are handed back to on the loop thread: made
+// with the first of them and kept to the end, of no parent (made a child of
+// the application, it would come to the application as an event of its own).
+QObject* g_handBack = nullptr;
+
 }  // namespace
 
 bool rasterAside(const Ref& r, int w, int h, const QColor* tint) {
@@ -856,6 +861,8 @@ bool rasterAside(const Ref& r, int w, int h, const QColor* tint) {
     }
     if (!r.file->exists || (r.file->known && !r.file->valid)) return true;  // (nothing to make)
     ac.aside.insert(key);
+    if (!g_handBack) g_handBack = new QObject;
+    QObject* to = g_handBack;
     // Made from a document of its own (the loop thread's draws on), with its
     // opacity and its file on the disk; kept on the loop thread.
     const bool toDisk = !ac.diskDir.isEmpty() && ac.diskWrites;
@@ -874,7 +881,7 @@ bool rasterAside(const Ref& r, int w, int h, const QColor* tint) {
             if (!diskPath.isEmpty()) writeRasterTo(dir, diskPath, **made, *opacity);
         }
         if (g_appEnding) return;
-        QMetaObject::invokeMethod(app, [=] {
+        QMetaObject::invokeMethod(to, [=] {
             auto& c = cache();
             if (c.clears != clears) return;  // (what it was made for is gone)
             c.aside.erase(key);
@@ -891,6 +898,8 @@ bool makingAside(const Ref& r, int w, int h, const QColor* tint) {
 }
 
 int rastersMadeAside() { return g_madeAside; }
+
+bool isHandBack(const QObject* o) { return o && o == g_handBack; }
 
 void dropRows(const Ref& r, int w, int h, const QColor* tint) {
     auto& ac = cache();

@@ -20,6 +20,8 @@
 
 #include "stage/control.h"
 
+class QObject;
+
 namespace ui::qt::art {
 
 struct File;
@@ -111,6 +113,10 @@ bool rasterAside(const Ref& r, int w, int h, const QColor* tint);
 // were kept so far (for the tests of making ahead).
 bool makingAside(const Ref& r, int w, int h, const QColor* tint);
 int rastersMadeAside();
+// True for the object a raster made aside is handed back to, on the loop
+// thread: its calls keep the raster (what draws it meanwhile made its own)
+// and change neither the stage nor anything the terminal's logic holds.
+bool isHandBack(const QObject* o);
 // Drops what rasterRows made of that raster (no longer needed ahead).
 void dropRows(const Ref& r, int w, int h, const QColor* tint);
 // Whether rasterRows has made part of that raster, not all of it yet.

@@ -2862,7 +2862,7 @@ StageView::StageView(stage::Stage& stage, QWidget* parent, FirstLayout first)
                              o == view_.scene() || o == &d.ticker ||
                              o == &d.longPress || o == &d.prepare || o == &d.linesAheadTimer ||
                              e->type() == QEvent::DeferredDelete ||
-                             qobject_cast<QGraphicsObject*>(o) || isBetweenFramesTimer(o);
+                             qobject_cast<QGraphicsObject*>(o) || isBetweenFramesTimer(o) || art::isHandBack(o);
             // (The loop's timer runs the scheduler's tasks, which count
             // themselves.)
             const bool loopTimer = !own && platform::qt::QtLoopDriver::isLoopTimer(o);

@@ -444,10 +444,8 @@ struct PaintedRegion : QObject {
 };
 
 // The calls posted to the view (a refresh asked for) while it is watched,
-// and those handed to the application from other threads: a raster made
-// aside, for the test or for one before it, given back to the loop, which
-// the view takes for an event from outside like any other, with a refresh
-// after it.
+// and the rasters made aside handed back to the loop meanwhile (for the test
+// or for one before it).
 struct PostedCalls : QObject {
     const QObject* view;
     int toView = 0, handedBack = 0;
@@ -456,7 +454,7 @@ struct PostedCalls : QObject {
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::MetaCall) {
             if (o == view) ++toView;
-            else if (o == QCoreApplication::instance()) ++handedBack;
+            else if (art::isHandBack(o)) ++handedBack;
         }
         return false;
     }
@@ -5835,7 +5833,7 @@ TEST_F(ViewTest, ATimersChangesRefreshedNowAreDrawnInItsEventAlone) {
         EXPECT_EQ(pixelsOffDrawn(st, shot), 0);
         QTest::qWait(20);
         EXPECT_EQ(paints.count() - paintsBefore, 1) << "drawn once";
-        EXPECT_LE(posted.toView, posted.handedBack) << "a refresh posted for it";
+        EXPECT_EQ(posted.toView, 0) << "a refresh posted for it";
         paintsInEvent = -1;
     }
     vp()->removeEventFilter(&paints);
@@ -5881,9 +5879,33 @@ TEST_F(ViewTest, ThePaintersWorkBetweenFramesAsksForNoRefresh) {
     QCoreApplication::instance()->removeEventFilter(&between);
     EXPECT_GT(between.count, 0) << "the painter worked between the frames";
     ASSERT_TRUE(posted);
-    EXPECT_LE(posted->toView, posted->handedBack) << "a refresh posted";
+    EXPECT_EQ(posted->toView, 0) << "a refresh posted";
     const QImage shown = view->screen()->grabWindow(view->winId()).toImage();
     EXPECT_EQ(pixelsOffDrawn(st, shown), 0);
+}
+
+// A raster made aside comes back to the loop as the painter's own call: it
+// changes nothing the logic holds, so the view takes no look at the screen
+// for it (a walk of the whole screen and a turn of the loop more), and the
+// frames held meanwhile stay held.
+TEST_F(ViewTest, ARasterHandedBackFromItsThreadAsksForNoRefresh) {
+    backdropAndColours();
+    shownNow(*view);
+    madeBetweenFrames();
+    int released = 0;
+    view->setBeforeOutsideEvents([&] { ++released; });
+    PostedCalls posted(view.get());
+    const std::uint64_t logic = core::logicRuns();
+    const int before = art::rastersMadeAside();
+    const art::Ref aside = art::resolve("t/red", 1);
+    ASSERT_FALSE(art::rasterAside(aside, 301, 257, nullptr));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return art::rastersMadeAside() > before; }, 5000));
+    QCoreApplication::processEvents();  // (a refresh posted for it delivered)
+    EXPECT_EQ(posted.handedBack, 1);
+    EXPECT_EQ(posted.toView, 0);
+    EXPECT_EQ(core::logicRuns(), logic);
+    EXPECT_EQ(released, 0);
+    view->setBeforeOutsideEvents(nullptr);
 }
 
 // A plain tween that runs c's x from one place to another in 10 s, on
