@@ -3444,15 +3444,25 @@ TEST_F(ViewTest, APagesLargePicturesAreMadeOffTheLoop) {
     EXPECT_EQ(art::rastersMadeAside(), before);
 }
 
+// A font family no text of the process named before (each call another),
+// drawn in the face the system gives for it: the texts laid out and the
+// fonts loaded in it are none that an earlier test, or an earlier run of
+// the same test in the process, laid out or loaded already.
+std::string aFamilyNotNamedBefore() {
+    static int n = 0;
+    return "Arial Unnamed " + std::to_string(++n);
+}
+
 // A page's texts are laid out (and their glyphs drawn) while it is hidden
 // and prepared, so that its first paint lays out none of them; one set
 // anew after that is drawn as it now stands; an unprepared page's wait.
 TEST_F(ViewTest, APreparedPagesTextsAreLaidOutAhead) {
     svg(QStringLiteral("t/bg.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#204060'/>"));
-    // (Texts of their own in each case, and the page drawn alone only once
-    // it is counted: a control made anew finds the lines laid out for one
-    // of the same text.)
-    auto build = [](Control& screen, bool prepared, const std::string& date, int n) -> Control& {
+    // (Texts of their own in each case, in a family of the run's own, and
+    // the page drawn alone only once it is counted: a control made anew
+    // finds the lines laid out for one of the same text.)
+    const std::string family = aFamilyNotNamedBefore();
+    auto build = [&family](Control& screen, bool prepared, const std::string& date, int n) -> Control& {
         place(screen, Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
         Control& page = place(screen, Kind::Clip, "page", 0, 0, 1280, 720);
         page.visible = false;
@@ -3464,6 +3474,7 @@ TEST_F(ViewTest, APreparedPagesTextsAreLaidOutAhead) {
         from.text = date;
         Control& load = place(page, Kind::Button, "load", 400, 140, 200, 50);
         load.text = "Load " + std::to_string(n);
+        for (Control* c : {&title, &from, &load}) c->style.font = family;
         return page;
     };
     auto show = [&](Control& page) {
@@ -3572,15 +3583,6 @@ TEST_F(ViewTest, WidgetsNamedAheadServeTheFirstControlsLikeThem) {
     EXPECT_EQ(combo->currentText(), "February");
     EXPECT_EQ(spin->value(), 2030);
     EXPECT_TRUE(drawnAlone(open) == shown);
-}
-
-// A font family no text of the process named before (each call another),
-// drawn in the face the system gives for it: the texts laid out and the
-// fonts loaded in it are none that an earlier test, or an earlier run of
-// the same test in the process, laid out or loaded already.
-std::string aFamilyNotNamedBefore() {
-    static int n = 0;
-    return "Arial Unnamed " + std::to_string(++n);
 }
 
 // A text of a control made anew (a picker's days, the picker opened again)
