@@ -471,6 +471,15 @@ void paintAskedFor(StageView& view) {
 int pixelsOffDrawn(stage::Stage& st, const QImage& shot);
 int differingPixels(const QImage& a, const QImage& b, int tol = 0);
 
+// A font family no text of the process named before (each call another),
+// drawn in the face the system gives for it: the texts laid out and the
+// fonts loaded in it are none that an earlier test, or an earlier run of
+// the same test in the process, laid out or loaded already.
+std::string aFamilyNotNamedBefore() {
+    static int n = 0;
+    return "Arial Unnamed " + std::to_string(++n);
+}
+
 class ViewTest : public UiQt {
 protected:
     void SetUp() override {
@@ -2090,9 +2099,11 @@ TEST_F(ViewTest, AGridsLinesAreLaidOutAheadOfANoticeOverItsTable) {
     svg(QStringLiteral("t/window.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"));
     place(root(), Kind::Clip, "bg", 0, 0, 1280, 720).skin = "t/bg";
     Control& grid = place(root(), Kind::Grid, "grid", 100, 100, 800, 400);
-    // (Texts of its own: those another test of the process laid out in the
-    // same font and place are taken as laid out, and not counted here.)
+    // (Texts of its own, in a family of the run's own: those another test
+    // of the process, or an earlier run of this one, laid out in the same
+    // font and place are taken as laid out, and not counted here.)
     grid.columns = {{"Ticket laid out ahead", "id", 0}, {"Win laid out ahead", "win", 0}};
+    grid.style.font = grid.headerStyle.font = aFamilyNotNamedBefore();
     Control& notice = hiddenWindow("notice", 300, 200, 300, 150);
     auto prepared = [&] {
         QElapsedTimer waited;
@@ -3444,15 +3455,6 @@ TEST_F(ViewTest, APagesLargePicturesAreMadeOffTheLoop) {
     EXPECT_EQ(art::rastersMadeAside(), before);
 }
 
-// A font family no text of the process named before (each call another),
-// drawn in the face the system gives for it: the texts laid out and the
-// fonts loaded in it are none that an earlier test, or an earlier run of
-// the same test in the process, laid out or loaded already.
-std::string aFamilyNotNamedBefore() {
-    static int n = 0;
-    return "Arial Unnamed " + std::to_string(++n);
-}
-
 // A page's texts are laid out (and their glyphs drawn) while it is hidden
 // and prepared, so that its first paint lays out none of them; one set
 // anew after that is drawn as it now stands; an unprepared page's wait.
@@ -3668,12 +3670,14 @@ TEST_F(UiQt, ThePicturesOfPartsNamedAheadAreMadeWithAPreparedPanels) {
     svg(QStringLiteral("t/cell.svg"), QStringLiteral("<rect id='pose1' x='0' y='0' width='100' height='100' fill='#ffffff'/>"
                                                       "<rect id='pose2' x='0' y='0' width='100' height='100' fill='#f2c14e'/>"));
     svg(QStringLiteral("t/card.svg"), QStringLiteral("<rect x='0' y='0' width='100' height='100' fill='#dde4ee'/>"));
-    auto parts = [] {
+    const std::string family = aFamilyNotNamedBefore();
+    auto parts = [&family] {
         auto cell = Control::make(Kind::Button, "cell");
         cell->setBounds(15, 15, 27, 27);
         cell->skin = "t/cell";
         cell->setPoseCount(2);
-        cell->text = "28";  // (a text no other control here has)
+        cell->text = "28";
+        cell->style.font = family;  // (a text no other control, nor an earlier run, laid out)
         auto card = Control::make(Kind::Clip, "card");
         card->setBounds(7, 0, 226, 283);
         card->skin = "t/card";
