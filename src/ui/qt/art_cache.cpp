@@ -901,6 +901,8 @@ int rastersMadeAside() { return g_madeAside; }
 
 bool isHandBack(const QObject* o) { return o && o == g_handBack; }
 
+bool makingAside() { return !cache().aside.empty(); }
+
 void dropRows(const Ref& r, int w, int h, const QColor* tint) {
     auto& ac = cache();
     if (r && ac.part.image && ac.part.key == rasterKey(r, w, h, tint)) ac.part = {};

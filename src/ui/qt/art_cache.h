@@ -113,6 +113,8 @@ bool rasterAside(const Ref& r, int w, int h, const QColor* tint);
 // were kept so far (for the tests of making ahead).
 bool makingAside(const Ref& r, int w, int h, const QColor* tint);
 int rastersMadeAside();
+// Whether any raster is being made aside and not kept yet.
+bool makingAside();
 // True for the object a raster made aside is handed back to, on the loop
 // thread: its calls keep the raster (what draws it meanwhile made its own)
 // and change neither the stage nor anything the terminal's logic holds.

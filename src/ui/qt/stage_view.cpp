@@ -2963,7 +2963,9 @@ std::uint64_t StageView::straightPaints() { return g_straightPaints; }
 std::uint64_t StageView::straightPixels() { return g_straightPixels; }
 std::uint64_t StageView::cellTextsLaidOut() { return g_cellTextsLaidOut; }
 
-bool StageView::preparing() const { return impl_->prepare.isActive() || impl_->linesAheadTimer.isActive(); }
+bool StageView::preparing() const {
+    return impl_->prepare.isActive() || impl_->linesAheadTimer.isActive() || art::makingAside();
+}
 
 bool StageView::motionUnseen() const { return framesUnseen() == kEveryFrame; }
 

@@ -120,7 +120,8 @@ public:
     // True while what the shown screen's first showings need (its poses'
     // pictures, its panels' widgets, and the lines of the grids whose tables
     // took rows as the stage draws them when something comes over a table)
-    // is being made in the loop's pauses, a little at each; false once all
+    // is being made in the loop's pauses, a little at each, or a panel's
+    // large pictures on their own thread till they are kept; false once all
     // of it is made, till another screen, size or grid's rows need it.
     bool preparing() const;
     // Runs before every event that may reach the terminal's logic (a touch

@@ -1880,17 +1880,9 @@ TEST_F(ViewTest, APagesPictureIsDrawnOnlyRoundThePanelOverIt) {
         Control& page = build(st.screen(2), false);
         page.preparedHidden = true;  // (its pictures, and where they are opaque, made before it opens)
         shownNow(*view);
-        // (The page's and the panel's pictures, made on a thread of their
-        // own, are kept a turn of the loop after they are made: the pauses
-        // may be over before.)
-        const art::Ref pagePicture = art::resolve("t/page", 1), facePicture = art::resolve("t/face", 1);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return !view->preparing() && !art::makingAside(pagePicture, 640, 360, nullptr) &&
-                       !art::makingAside(facePicture, 580, 280, nullptr);
-            },
-            30000))
-            << what;
+        // (The page's and the panel's pictures are made on a thread of their
+        // own and kept a turn of the loop after: preparing till then.)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->preparing(); }, 30000)) << what;
         const qint64 read = art::pixelBytesRead(), copied = picturePixelsCopied();
         page.visible = true;
         page.touch();
@@ -3420,10 +3412,12 @@ TEST_F(ViewTest, APagesLargePicturesAreMadeOffTheLoop) {
     int before = art::rastersMadeAside();
     Control& ready = build(st.screen(1), true);
     view->refresh();
+    EXPECT_TRUE(view->preparing());
     QElapsedTimer waited;
     waited.start();
-    // (Each pose is kept a turn of the loop after its thread has made it.)
-    while (art::rastersMadeAside() < before + 2 && waited.elapsed() < 3000) QTest::qWait(5);
+    // (Each pose is kept a turn of the loop after its thread has made it:
+    // preparing till then.)
+    while (view->preparing() && waited.elapsed() < 3000) QTest::qWait(5);
     EXPECT_TRUE(made());
     EXPECT_EQ(art::rastersMadeAside(), before + 2) << "both of its poses";
     EXPECT_EQ(show(ready), plain);
@@ -3435,7 +3429,7 @@ TEST_F(ViewTest, APagesLargePicturesAreMadeOffTheLoop) {
     view->refresh();
     QTest::qWait(5);
     EXPECT_EQ(show(early), plain);
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->preparing(); }, 3000)) << "its pictures kept";
     EXPECT_EQ(shownNow(*view), plain);
 
     // Nothing prepared: nothing aside.
