@@ -3425,8 +3425,14 @@ void prepareLinesAhead(const Control& c, const QTransform& onDevice, Preparing& 
 // The pixels from which a panel's picture made ahead is made on a thread of
 // its own.
 constexpr qint64 kAsideFrom = 256 * 256;
-// The looks of texts drawn ahead kept (a text's look and place each).
+// The looks of texts drawn ahead kept (a text's look and place each):
+// past the bound the looks drawn least recently go, not all at once.
 constexpr std::size_t kTextsDrawnAheadKept = 4096;
+KeptByUse<std::uint64_t, bool>& textsDrawnAheadLooks() {
+    static KeptByUse<std::uint64_t, bool> drawn(kTextsDrawnAheadKept);
+    return drawn;
+}
+int g_textsDrawnAhead = 0;
 
 // A panel's text drawn the first time lays out its lines and rasterises
 // their glyphs (a tenth of a millisecond and more each, on the page's first
@@ -3436,18 +3442,17 @@ bool drawTextAhead(const Control& c, const QTransform& onDevice, Preparing& run)
     if ((c.kind() != Kind::Text && c.kind() != Kind::Button) || !c.visible || c.alpha <= 0) return true;
     const QString& text = shownText(c);
     if (text.isEmpty()) return true;
-    // (Past its bound the looks drawn least recently go, not all at once.)
-    static KeptByUse<std::uint64_t, bool> drawn(kTextsDrawnAheadKept);
     std::uint64_t key = ownLook(c);
     mix(key, reinterpret_cast<std::uintptr_t>(&c));
     for (const double m : {onDevice.m11(), onDevice.m12(), onDevice.m21(), onDevice.m22()}) mixD(key, m);
-    bool& made = drawn.take(key);
+    bool& made = textsDrawnAheadLooks().take(key);
     if (made) return true;
     if (run.over()) return false;
     const QRectF r = localRect(c);
     const QRect box = onDevice.mapRect(r).toAlignedRect().adjusted(-2, -2, 2, 2);
     if (box.isEmpty() || qint64(box.width()) * box.height() > kAsideFrom) return true;
     made = true;
+    ++g_textsDrawnAhead;
     QImage scratch(box.size(), QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     QPainter sp(&scratch);
@@ -3858,6 +3863,8 @@ std::uint64_t shapeLook(const Control& c) {
 int turnsDrawnInPaints() { return g_turnsInPaints; }
 int controlsDrawn() { return g_controlsDrawn; }
 int textsLaidOut() { return g_textsLaidOut; }
+int textsDrawnAhead() { return g_textsDrawnAhead; }
+std::size_t textsDrawnAheadKept() { return textsDrawnAheadLooks().size(); }
 int readsIntoDevice() { return g_readsIntoDevice; }
 qint64 picturePixelsCopied() { return g_pixelsCopied; }
 

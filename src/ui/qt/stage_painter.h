@@ -222,6 +222,11 @@ int controlsDrawn();
 // How many texts have been laid out into lines so far, to be drawn or ahead
 // of their drawing (for the tests of texts drawn ahead).
 int textsLaidOut();
+// How many texts of panels prepared while hidden were drawn ahead of their
+// first paint so far, and how many of their looks are kept as drawn (for
+// the tests of texts drawn ahead).
+int textsDrawnAhead();
+std::size_t textsDrawnAheadKept();
 
 // How many times paints read part of a raster from the disk cache straight
 // into the device's pixels (for the tests of drawing from the disk).

@@ -3704,6 +3704,50 @@ TEST_F(UiQt, ThePicturesOfPartsNamedAheadAreMadeWithAPreparedPanels) {
     EXPECT_EQ(textsLaidOut(), laidOut + 1) << "the cell's text laid out and drawn with the panel's";
 }
 
+// The texts of panels prepared while hidden are drawn ahead once for each
+// look, and a bounded number of looks is kept: as thousands of others pass
+// through, those of a panel prepared all along stay drawn (never drawn
+// again), no more looks are kept than the bound, and those of a panel left
+// out since its first drawing go, to be drawn again when it comes back.
+TEST_F(UiQt, TheTextsDrawnAheadKeepThoseDrawnLatelyPastTheirBound) {
+    constexpr std::size_t kBound = 4096;  // the looks kept
+    // (In a family of the run's own: no look an earlier run drew.)
+    const std::string family = aFamilyNotNamedBefore();
+    auto page = [&family](Control& screen, const std::string& name, int texts) -> Control& {
+        Control& p = place(screen, Kind::Clip, name, 0, 0, 1280, 720);
+        p.visible = false;
+        p.preparedHidden = true;
+        for (int i = 0; i < texts; ++i) {
+            Control& t = place(p, Kind::Text, "t" + std::to_string(i), 10 + (i % 6) * 200, 10 + (i / 6) * 20, 190, 20);
+            t.text = name + " " + std::to_string(i);
+            t.style.font = family;
+        }
+        return p;
+    };
+    auto drawnBy = [](Control& screen) {
+        const int before = textsDrawnAhead();
+        EXPECT_TRUE(prepareArt(screen, QTransform(), 1e6));
+        return textsDrawnAhead() - before;
+    };
+    auto screen = Control::make(Kind::Clip, "screen");
+    page(*screen, "lately", 12);
+    Control& left = page(*screen, "left", 12);
+    ASSERT_EQ(drawnBy(*screen), 24);
+    ASSERT_EQ(drawnBy(*screen), 0) << "drawn again with nothing changed";
+    left.preparedHidden = false;
+    // (Kept all along: a control's look is kept by its place in memory too.)
+    std::vector<stage::ControlPtr> others;
+    for (std::size_t n = 0; n < kBound * 2; n += 210) {
+        others.push_back(Control::make(Kind::Clip, "screen"));
+        page(*others.back(), "other " + std::to_string(n), 210);
+        ASSERT_EQ(drawnBy(*others.back()), 210);
+        ASSERT_EQ(drawnBy(*screen), 0) << "a text drawn lately drawn again, " << n << " others drawn";
+        ASSERT_LE(textsDrawnAheadKept(), kBound);
+    }
+    left.preparedHidden = true;
+    EXPECT_EQ(drawnBy(*screen), 12) << "the texts left out came back";
+}
+
 // The styles a control names for what it opens later have their fonts
 // loaded with the screen's own.
 TEST_F(UiQt, TheFontsOfStylesNamedAheadAreLoadedInTheScreensPauses) {
