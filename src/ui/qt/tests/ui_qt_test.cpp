@@ -7364,6 +7364,77 @@ TEST_F(FieldsPanelTest, ItsOpeningIsOnePaintWithTheFieldsDrawnOnce) {
     EXPECT_EQ(differingPixels(opened, drawnWhole()), 0);
 }
 
+// Fields synced in the same refresh as another widget (a table or a
+// drop-down that shows, changes or hides with them), whose updates are left
+// to come after that refresh's paint: the screen as shown is the screen
+// painted whole, with every field's text, at either scale.
+TEST_F(FieldsPanelTest, FieldsSyncedWithAnotherWidgetShowAsPaintedWhole) {
+    struct Case {
+        const char* name;
+        Kind other;
+        enum { Opened, Changed, Hidden } with;
+    };
+    const Case cases[] = {
+        {"a table opened with the fields", Kind::Grid, Case::Opened},
+        {"a drop-down opened with the fields", Kind::Dropdown, Case::Opened},
+        {"a table's rows set with a field's text", Kind::Grid, Case::Changed},
+        {"a drop-down's choice set with a field's text", Kind::Dropdown, Case::Changed},
+        {"a table hidden as a field's text is set", Kind::Grid, Case::Hidden},
+        {"a drop-down hidden as a field's text is set", Kind::Dropdown, Case::Hidden},
+    };
+    int n = 0;
+    // At half size, and at the design size, where a table is kept as a
+    // picture of its own pixels (made ahead while its panel is hidden).
+    for (const QSize size : {QSize(640, 360), QSize(1280, 720)})
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SCOPED_TRACE(size.width());
+        if (view->size() != size) {
+            view->resize(size);
+            shownNow(*view);
+        }
+        if (n++) {  // (the panel closed, what it drew gone)
+            panel->visible = false;
+            panel->touch();
+            panel->remove("other");
+            allPosted();
+        }
+        Control& other = place(*panel, k.other, "other", 60, 400, 480, 100);
+        if (k.other == Kind::Grid) {
+            other.columns = {{"Ticket", "id", 0}, {"Win", "win", 0}};
+            other.rows = {core::Json{{"id", "T1"}, {"win", "10"}}};
+        } else {
+            other.items = {"Today", "Yesterday", "This week"};
+            other.selectedItem = 0;
+        }
+        for (int i = 0; i < 3; ++i) panel->at("field" + std::to_string(i)).text = "op" + std::to_string(i);
+        view->refresh();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !view->preparing(); }, 3000));
+        if (k.with != Case::Opened) open();
+        Control& field = panel->at("field1");
+        field.text = "changed";
+        field.touch();
+        if (k.with == Case::Changed) {
+            if (k.other == Kind::Grid)
+                other.rows.push_back(core::Json{{"id", "T2"}, {"win", "20"}});
+            else
+                other.selectedItem = 2;
+        } else if (k.with == Case::Hidden) {
+            other.visible = false;
+        }
+        other.touch();
+        if (k.with == Case::Opened) {
+            open();
+        } else {
+            QMetaObject::invokeMethod(view.get(), [this] { view->refresh(); }, Qt::QueuedConnection);
+            allPosted();
+        }
+        EXPECT_EQ(edit(1)->text(), QStringLiteral("changed"));
+        const QImage synced = shown();
+        EXPECT_EQ(differingPixels(synced, drawnWhole()), 0);
+    }
+}
+
 // A key typed into a field is one paint of its area (with what was marked
 // elsewhere just before): the widget's own marking joins the refresh's of
 // the text it changed.
