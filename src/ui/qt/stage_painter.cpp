@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -309,6 +310,15 @@ QString displayText(const Control& c) {
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
+}
+
+QImage* pictureOf(QPaintDevice* device) {
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    QImage* img = static_cast<QImage*>(device);
+    if ((img->format() != QImage::Format_RGB32 && img->format() != QImage::Format_ARGB32_Premultiplied) ||
+        !img->isDetached())
+        return nullptr;
+    return img;
 }
 
 // ------------------------------------------------------------------ drawing
@@ -2432,13 +2442,7 @@ bool layersSome() {
 QImage* deviceImage(QPainter& p) {
     QPaintEngine* engine = p.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
-    QPaintDevice* pd = engine->paintDevice();
-    if (!pd || pd->devType() != QInternal::Image) return nullptr;
-    QImage* img = static_cast<QImage*>(pd);
-    if ((img->format() != QImage::Format_RGB32 && img->format() != QImage::Format_ARGB32_Premultiplied) ||
-        !img->isDetached())
-        return nullptr;
-    return img;
+    return pictureOf(engine->paintDevice());
 }
 
 // Copies the part of an opaque picture whose top left lies at `at` on the
@@ -3138,14 +3142,154 @@ void nowAt(Round& r, AreaLook&& now, const QRect& in) {
     std::swap(r.kids, now.kids);  // (the list of before given up with now)
 }
 
+// True when what is kept is of the root on the device.
+bool roundsOf(const Rounds& rs, const Control& root, const QImage& device) {
+    return rs.rootAt == &root && !rs.root.expired() && rs.device == device.constBits() && rs.size == device.size() &&
+           rs.format == device.format();
+}
+
+// How a paint's area meets what the paint reaches of the device (see
+// paintComingRound): whether it may be followed at all, all of it drawn or
+// the part its clip leaves, and which areas followed it is or reaches.
+struct AreaReach {
+    const QRegion& clip;
+    const QRect& area;
+    QSize size;  // the device's
+    bool allowed = false;
+    // All of the area where one of the clip's rectangles holds it (the
+    // region then made only where it is kept), else the part the clip leaves.
+    bool whole = false;
+    QRegion part;
+    bool none = false;  // it reaches no pixel
+    AreaReach(const PaintTarget& t, const PaintOptions& o, const QRect& a, QSize deviceSize)
+        : clip(t.clip), area(a), size(deviceSize) {
+        allowed = t.device && !area.isEmpty() && o.exposed && o.areaOf && straight(t.onDevice) && t.over &&
+                  t.device->rect().contains(area) && area.width() <= kRoundWidth;
+        whole = clip.isEmpty();
+        for (auto c = clip.begin(); !whole && c != clip.end(); ++c) whole = c->contains(area);
+        if (!whole) part = clip & area;
+        none = area.isEmpty() || (!whole && part.isEmpty());
+    }
+    QRegion reach() const { return whole ? QRegion(area) : part; }
+    bool asThis(const Round& a) const {
+        return a.area == area && (whole ? a.reach.rectCount() == 1 && a.reach.boundingRect() == area : a.reach == part);
+    }
+    // What the paint may reach: the areas whose pixels known it meets are
+    // no longer known (but its own, which it draws all of).
+    bool reaches(const Round& a) const {
+        return allowed ? a.reach.intersects(area)
+               : clip.isEmpty() ? a.reach.intersects(QRect(QPoint(0, 0), size))
+                                : a.reach.intersects(clip);
+    }
+};
+
+// Puts down on the device the pixels in which the area's picture at the
+// look of now differs from that at the round's look (ch, learnt), and
+// takes now for the round's look.
+void putDown(Rounds& rs, Round& r, Round::Change& ch, AreaLook&& now, QImage& device, const QRect& area) {
+    uchar* bits = device.bits();
+    const qsizetype line = device.bytesPerLine();
+    const auto at = [&](int y, int x) {
+        return bits + (area.top() + y) * line + static_cast<qsizetype>(area.left() + x) * 4;
+    };
+    const QRgb* from = ch.pixels.data();
+    // (The rows of the runs a few ahead are asked of the memory while
+    // these are copied: the device's rows lie far apart, and each run's
+    // wait for its row is most of a frame's put-down.)
+    const std::vector<Round::Span>& spans = ch.spans;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (i + kRunsAhead < spans.size()) {
+            const Round::Span& a = spans[i + kRunsAhead];
+            __builtin_prefetch(at(a.y, a.x), 1);
+            __builtin_prefetch(at(a.y, a.x + a.n - 1), 1);
+        }
+        const Round::Span& s = spans[i];
+        std::memcpy(at(s.y, s.x), from, static_cast<std::size_t>(s.n) * 4);
+        from += s.n;
+    }
+    g_pixelsFromChanges += ch.pixels.size();
+    ch.used = rs.paints;
+    nowAt(r, std::move(now), {});
+    ++g_paintsFromChanges;
+}
+
+// The areas of a paint found to put down only what they learnt, with their
+// looks now, waiting to be put down all together (see knowsComingRound).
+struct KnownArea {
+    Round* round = nullptr;
+    Round::Change* change = nullptr;
+    QRect area;
+    std::optional<AreaLook> now;
+};
+struct KnownAreas {
+    std::array<KnownArea, kRoundAreas> at;
+    std::size_t count = 0;
+};
+KnownAreas& knownAreas() {
+    static KnownAreas k;
+    return k;
+}
+
 }  // namespace
+
+bool knowsComingRound(const PaintTarget& t, const Control& root, const PaintOptions& o, const QRect& area) {
+    Rounds& rs = rounds();
+    KnownAreas& known = knownAreas();
+    if (!t.device || !roundsOf(rs, root, *t.device) || known.count == known.at.size()) return false;
+    const AreaReach reach(t, o, area, rs.size);
+    if (!reach.allowed || reach.none) return false;
+    // Its own area followed and known, and no other known that it reaches
+    // (the paint would look at whether it stays known).
+    Round* r = nullptr;
+    for (Round& a : rs.areas) {
+        if (reach.asThis(a))
+            r = &a;
+        else if (a.known && reach.reaches(a))
+            return false;
+    }
+    if (!r || !r->known) return false;
+    LooksNow looks(root, o, t.onDevice);
+    AreaLook now = areaLook(looks, *r, area);
+    if (now.look == r->look) return false;
+    const auto it = r->changes.find({r->look, now.look});
+    if (it == r->changes.end()) return false;
+    for (std::size_t i = 0; i < known.count; ++i)
+        if (known.at[i].round == r) return false;
+    KnownArea& k = known.at[known.count++];
+    k.round = r;
+    k.change = &it->second;
+    k.area = area;
+    k.now.emplace(std::move(now));
+    return true;
+}
+
+void putDownKnown(const PaintTarget& t) {
+    Rounds& rs = rounds();
+    KnownAreas& known = knownAreas();
+    for (std::size_t i = 0; i < known.count; ++i) {
+        KnownArea& k = known.at[i];
+        // (As its paint would: the area is followed, and painted now.)
+        ++rs.paints;
+        rs.freshAreas = 0;
+        k.round->used = rs.paints;
+        putDown(rs, *k.round, *k.change, std::move(*k.now), *t.device, k.area);
+        k.now.reset();
+    }
+    known.count = 0;
+}
+
+void forgetKnown() {
+    KnownAreas& known = knownAreas();
+    for (std::size_t i = 0; i < known.count; ++i) known.at[i].now.reset();
+    known.count = 0;
+    rounds().kidsNowPaint = 0;  // (what the asking worked out is not taken for a paint's)
+}
 
 void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, const QRect& area,
                       const std::function<void()>& paint) {
     Rounds& rs = rounds();
     QImage* device = deviceImage(p);
-    if (!device || rs.rootAt != &root || rs.root.expired() || rs.device != device->constBits() ||
-        rs.size != device->size() || rs.format != device->format()) {
+    if (!device || !roundsOf(rs, root, *device)) {
         // Another screen or device: nothing of it is known (what was kept goes).
         rs = Rounds{};
         if (device) {
@@ -3157,41 +3301,24 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
         }
     }
     ++rs.paints;
-    const QRegion clip = p.paintEngine() ? p.paintEngine()->systemClip() : QRegion();
-    const QTransform& onDevice = p.deviceTransform();
-    const bool allowed = device && !area.isEmpty() && o.exposed && o.areaOf && straight(onDevice) &&
-                         p.opacity() >= 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver &&
-                         device->rect().contains(area) && area.width() <= kRoundWidth;
-    // What of the area the paint draws: all of it where one of the clip's
-    // rectangles holds it (the region then made only where it is kept),
-    // else the part the clip leaves.
-    bool whole = clip.isEmpty();
-    for (auto c = clip.begin(); !whole && c != clip.end(); ++c) whole = c->contains(area);
-    const QRegion part = whole ? QRegion() : clip & area;
-    const auto reachOf = [&] { return whole ? QRegion(area) : part; };
-    const bool reachesNone = area.isEmpty() || (!whole && part.isEmpty());
-    const auto reachesAsThis = [&](const Round& a) {
-        return a.area == area && (whole ? a.reach.rectCount() == 1 && a.reach.boundingRect() == area : a.reach == part);
-    };
-    // What the paint may reach: the areas whose pixels known it meets are
-    // no longer known (but its own, which it draws all of).
-    const auto reached = [&](const Round& a) {
-        return allowed ? a.reach.intersects(area)
-               : clip.isEmpty() ? a.reach.intersects(QRect(QPoint(0, 0), rs.size))
-                                : a.reach.intersects(clip);
-    };
+    const PaintTarget target{device, p.paintEngine() ? p.paintEngine()->systemClip() : QRegion(), p.deviceTransform(),
+                             p.opacity() >= 1 && p.compositionMode() == QPainter::CompositionMode_SourceOver};
+    const QTransform& onDevice = target.onDevice;
+    const AreaReach reach(target, o, area, rs.size);
+    const bool allowed = reach.allowed;
+    const auto reachOf = [&] { return reach.reach(); };
     // Paints of an area not followed already, one after the other (a
     // running text that grows into its strip, each frame at another size):
     // past a bound, none is looked at until one paints an area again.
-    const bool followed = std::any_of(rs.areas.begin(), rs.areas.end(), reachesAsThis);
-    if (allowed && !reachesNone) rs.freshAreas = followed ? 0 : rs.freshAreas + 1;
+    const bool followed = std::any_of(rs.areas.begin(), rs.areas.end(), [&](const Round& a) { return reach.asThis(a); });
+    if (allowed && !reach.none) rs.freshAreas = followed ? 0 : rs.freshAreas + 1;
     const bool drifting = rs.freshAreas > kRoundFreshAreas;
     LooksNow looks(root, o, onDevice);
     Round* r = nullptr;
     for (Round& a : rs.areas) {
-        if (allowed && reachesAsThis(a)) {
+        if (allowed && reach.asThis(a)) {
             r = &a;
-        } else if (reached(a)) {
+        } else if (reach.reaches(a)) {
             // Drawn here, what changed in it leaves it known.
             bool still = false;
             if (allowed && a.known && !drifting) {
@@ -3206,7 +3333,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
             a.known = still;
         }
     }
-    if (!allowed || reachesNone) {
+    if (!allowed || reach.none) {
         paint();
         return;
     }
@@ -3241,25 +3368,7 @@ void paintComingRound(QPainter& p, const Control& root, const PaintOptions& o, c
     if (r->known && r->look != h) {
         const auto it = r->changes.find({r->look, h});
         if (it != r->changes.end()) {
-            const QRgb* from = it->second.pixels.data();
-            // (The rows of the runs a few ahead are asked of the memory while
-            // these are copied: the device's rows lie far apart, and each
-            // run's wait for its row is most of a frame's put-down.)
-            const std::vector<Round::Span>& spans = it->second.spans;
-            for (std::size_t i = 0; i < spans.size(); ++i) {
-                if (i + kRunsAhead < spans.size()) {
-                    const Round::Span& a = spans[i + kRunsAhead];
-                    __builtin_prefetch(at(a.y, a.x), 1);
-                    __builtin_prefetch(at(a.y, a.x + a.n - 1), 1);
-                }
-                const Round::Span& s = spans[i];
-                std::memcpy(at(s.y, s.x), from, static_cast<std::size_t>(s.n) * 4);
-                from += s.n;
-            }
-            g_pixelsFromChanges += it->second.pixels.size();
-            it->second.used = rs.paints;
-            nowAt(*r, std::move(now), {});
-            ++g_paintsFromChanges;
+            putDown(rs, *r, it->second, std::move(now), *device, area);
             return;
         }
         // From poses to poses whose change is known from before what

@@ -260,6 +260,33 @@ int layersDrawnInPlace();
 // area leaves this one known when all that changed in it lies in what it drew.
 void paintComingRound(QPainter& p, const stage::Control& root, const PaintOptions& options, const QRect& area,
                       const std::function<void()>& paint);
+
+// The pixels of a paint device when a paint may read and write them in
+// place (a picture of 32 bits a pixel that shares them with no other);
+// null for any other device.
+QImage* pictureOf(QPaintDevice* device);
+
+// What a paint reaches, without a painter: the device's pixels (null: none
+// that a paint may put pixels down on), the part of them it may reach (as
+// a painter's system clip: empty, all of them), the stage's transform to
+// them, and whether it draws over them as a painter new on it would (fully
+// opaque, source over).
+struct PaintTarget {
+    QImage* device = nullptr;
+    QRegion clip;
+    QTransform onDevice;
+    bool over = true;
+};
+// A frame whose every area comes back to a look whose change is learnt is
+// put down with no painter made at all: true when a paint of the area
+// through t (as paintComingRound's, with the same options) would put down
+// only what it learnt; the area is then kept with its look, to be put down
+// by putDownKnown. Nothing else changes. A paint's areas are asked one
+// after the other, then either all put down (putDownKnown) or none
+// (forgetKnown, when any of them would draw): no paint comes between.
+bool knowsComingRound(const PaintTarget& t, const stage::Control& root, const PaintOptions& options, const QRect& area);
+void putDownKnown(const PaintTarget& t);
+void forgetKnown();
 // The areas of the device (into areas, emptied first) whose paints, of each
 // and of no area round it, put down what changes there from what they
 // learnt: their pictures known, the changes of their looks that came round

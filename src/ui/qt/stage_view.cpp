@@ -385,6 +385,7 @@ class StageItem;
 namespace {
 std::uint64_t g_straightPaints = 0;  // see StageView::straightPaints
 std::uint64_t g_straightPixels = 0;
+std::uint64_t g_straightPutDowns = 0;  // see StageView::straightPutDowns
 }  // namespace
 
 // How close to the interval's end a frame takes its look (longer than a
@@ -800,6 +801,14 @@ struct StageView::Impl {
     // on the view's pixels (see StageView::paintEvent).
     bool paintsAlone(const QRegion& region) const;
     void paintAlone(QPainter& painter, const QRegion& region);
+    // The stage area such a paint of the region through the view's
+    // transform toView draws (the item's exposed area).
+    QRectF exposedBy(const QRegion& region, const QTransform& toView) const;
+    // A frame's region whose every area puts down only what it learnt
+    // (see knowsComingRound), put down on the window's pixels with no
+    // painter; false, nothing put down, where any area needs drawing or
+    // the device's pixels cannot be written in place.
+    bool putDownAlone(const QRegion& region, QPaintDevice* device);
     void lookAtMoved();
     int movedUnseen();
     bool unseenAtAnyPose(const Control& c, const Look& look);
@@ -877,12 +886,23 @@ public:
             impl_.prepare.start(2);  // a pause between two turns: the loop is seen idle between them
         }
         const QRectF exposed = option ? option->exposedRect : QRectF();
+        const QRegion region = p->paintEngine() ? p->paintEngine()->systemClip() : QRegion();
+        eachArea(region, p->deviceTransform(), exposed,
+                 [this, p](const QRectF& area, bool clip, const QRect& device, int under) {
+                     paintArea(*p, area, clip, device, under);
+                 });
+    }
+
+    // The areas a paint of the region (the device's pixels it may reach,
+    // through toDevice) over the exposed stage area draws each on its own,
+    // each handed to draw (as paintArea takes it).
+    template <typename Draw>
+    void eachArea(const QRegion& region, const QTransform& toDevice, const QRectF& exposed, Draw&& draw) {
         // Changes far apart (a text at the top, a wheel below) come as one
         // region of several areas: each is drawn on its own, not all that
         // lies between them.
-        const QRegion region = p->paintEngine() ? p->paintEngine()->systemClip() : QRegion();
         bool ok = false;
-        const QTransform toStage = p->deviceTransform().inverted(&ok);
+        const QTransform toStage = toDevice.inverted(&ok);
         const std::vector<QRect> areas = region.rectCount() > 1 ? areasOf(region) : std::vector<QRect>();
         // All of the view, most of which an opaque picture hides, but not all
         // (a page over the screen, see-through at its edges): the picture's
@@ -895,23 +915,37 @@ public:
         if (!exposed.isEmpty() && ok && !impl_.refreshQueued && region.rectCount() == 1 &&
             region.boundingRect().contains(impl_.view.viewport()->rect())) {
             int cover = 0;
-            const std::vector<QRect> parts = impl_.aroundCover(region.boundingRect(), p->deviceTransform(), &cover);
+            const std::vector<QRect> parts = impl_.aroundCover(region.boundingRect(), toDevice, &cover);
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 const QRectF area = toStage.mapRect(QRectF(parts[i])) & exposed;
-                if (!area.isEmpty()) paintArea(*p, area, true, parts[i], i == 0 ? cover : 0);
+                if (!area.isEmpty()) draw(area, true, parts[i], i == 0 ? cover : 0);
             }
             if (!parts.empty()) return;
         }
         if (exposed.isEmpty() || !ok || areas.size() < 2 || areas.size() > 24) {
-            paintArea(*p, exposed, false, region.rectCount() == 1 ? region.boundingRect() : QRect());
+            draw(exposed, false, region.rectCount() == 1 ? region.boundingRect() : QRect(), 0);
             return;
         }
         // (What of an area the region leaves out, a widget lies over.)
         roundsFollowed(impl_.followedAreas);
         for (const QRect& r : joined(areas, impl_.followedAreas)) {
             const QRectF area = toStage.mapRect(QRectF(r)) & exposed;
-            if (!area.isEmpty()) paintArea(*p, area, true, r);
+            if (!area.isEmpty()) draw(area, true, r, 0);
         }
+    }
+
+    // True when a paint of the region through toDevice over the exposed
+    // stage area would only put down what its areas learnt (see
+    // knowsComingRound): each area is then kept to be put down.
+    bool knownAreas(const PaintTarget& t, const QRectF& exposed) {
+        bool known = true;
+        eachArea(t.clip, t.onDevice, exposed, [&](const QRectF& area, bool clip, const QRect& device, int under) {
+            if (known)
+                withOptions(t.onDevice, area, clip, under, nullptr, [&](PaintOptions& o, Asked* asked) {
+                    known = asked && knowsComingRound(t, impl_.root(), o, device);
+                });
+        });
+        return known;
     }
 
     // Draws what reaches the exposed stage area (empty: all of it), clipped to
@@ -919,6 +953,58 @@ public:
     // of (empty: not known); under: the place in the drawing order of an
     // opaque picture found standing over all of it (0: looked up).
     void paintArea(QPainter& p, const QRectF& exposed, bool clip, const QRect& device, int under = 0) {
+        withOptions(p.deviceTransform(), exposed, clip, under, &p, [&](PaintOptions& o, Asked* asked) {
+            if (!asked) {
+                paintComingRound(p, impl_.root(), o, QRect(), [] {});  // (the table draws there)
+                return;
+            }
+            // Only the view's own paints (no widget drawn over what they draw)
+            // may be drawn from the changes of looks that come round again.
+            // (Kept to the exposed area only when it draws: pixels put down from
+            // changes are put down without the painter.)
+            paintComingRound(p, impl_.root(), o, impl_.inPaintAlone ? device : QRect(), [asked] {
+                QPainter& p = *asked->p;
+                if (asked->clip) {
+                    p.save();
+                    p.setClipRect(asked->exposed, Qt::IntersectClip);
+                }
+                asked->item.impl_.fillBackground(p, asked->exposed.isEmpty() ? asked->item.boundingRect() : asked->exposed);
+                paintScreen(p, asked->item.impl_.root(), asked->o);
+                if (asked->clip) p.restore();
+            });
+        });
+    }
+
+    // What the callbacks of a paint's options read, held in one place: each
+    // of them holds only its address (no copy made on the heap at each paint).
+    struct Asked {
+        StageItem& item;
+        // (The paint asks both of each control it reaches, one after the
+        // other: it is looked up once.)
+        struct Found {
+            const Control* control = nullptr;
+            const StageView::Impl::Look* look = nullptr;
+        } found;
+        QPainter* p;
+        const QRectF& exposed;
+        QTransform toDevice;
+        int cover = 0;
+        bool clip;
+        PaintOptions& o;
+        const StageView::Impl::Look* lookUp(const Control& c) {
+            if (found.control != &c) {
+                auto it = item.impl_.looks.find(&c);
+                found = {&c, it == item.impl_.looks.end() ? nullptr : &it->second};
+            }
+            return found.look;
+        }
+    };
+    // The options of a paint of the exposed stage area through toDevice (as
+    // paintArea's), handed to use with what they read; with none when a
+    // grid's table stands over all the area (the table draws there). p:
+    // the painter that draws (null: none).
+    template <typename Use>
+    void withOptions(const QTransform& toDevice, const QRectF& exposed, bool clip, int under, QPainter* p, Use&& use) {
         PaintOptions o;
         o.paint = impl_.paints;
         o.stillSince = impl_.frameSince;
@@ -932,23 +1018,10 @@ public:
             for (const auto& [k, ov] : impl_.overlays)
                 if (ov->kind == Kind::Grid && standsOver(*ov->proxy) &&
                     ov->proxy->sceneBoundingRect().contains(exposed)) {
-                    paintComingRound(p, impl_.root(), o, QRect(), [] {});  // (the table draws there)
+                    use(o, static_cast<Asked*>(nullptr));
                     return;
                 }
         // Only what reaches the exposed area is drawn.
-        // (The paint asks both of each control it reaches, one after the
-        // other: it is looked up once.)
-        struct Found {
-            const Control* control = nullptr;
-            const StageView::Impl::Look* look = nullptr;
-        } found;
-        const auto lookOf = [this, &found](const Control& c) {
-            if (found.control != &c) {
-                auto it = impl_.looks.find(&c);
-                found = {&c, it == impl_.looks.end() ? nullptr : &it->second};
-            }
-            return found.look;
-        };
         // The screen's children by the places its look holds their looks
         // at, as the last refresh left them (each the table's look of that
         // same control): no lookup but for one not there.
@@ -956,25 +1029,14 @@ public:
         std::vector<std::pair<const Control*, const QRectF*>> childAreas;
         childAreas.swap(childAreasKept_);
         childAreas.clear();
-        // What the callbacks below read, held in one place: each of them
-        // holds only its address (no copy made on the heap at each paint).
-        struct Asked {
-            StageItem& item;
-            const decltype(lookOf)& lookUp;
-            QPainter& p;
-            const QRectF& exposed;
-            QTransform toDevice;
-            int cover = 0;
-            bool clip;
-            PaintOptions& o;
-        } asked{*this, lookOf, p, exposed, p.deviceTransform(), 0, clip, o};
+        Asked asked{*this, {}, p, exposed, toDevice, 0, clip, o};
         if (!exposed.isEmpty() && !exposed.contains(boundingRect())) {
             o.exposed = &exposed;
             o.areaOf = [&asked](const Control& c) -> const QRectF* {
                 const auto* look = asked.lookUp(c);
                 return look ? &look->area : nullptr;
             };
-            if (const StageView::Impl::Look* screen = lookOf(impl_.root())) {
+            if (const StageView::Impl::Look* screen = asked.lookUp(impl_.root())) {
                 childAreas.reserve(screen->kids.size());
                 for (const auto& [kid, look] : screen->kids)
                     childAreas.emplace_back(look ? kid : nullptr, look ? &look->area : nullptr);
@@ -1003,20 +1065,7 @@ public:
                 };
             }
         }
-        // Only the view's own paints (no widget drawn over what they draw)
-        // may be drawn from the changes of looks that come round again.
-        // (Kept to the exposed area only when it draws: pixels put down from
-        // changes are put down without the painter.)
-        paintComingRound(p, impl_.root(), o, impl_.inPaintAlone ? device : QRect(), [&asked] {
-            QPainter& p = asked.p;
-            if (asked.clip) {
-                p.save();
-                p.setClipRect(asked.exposed, Qt::IntersectClip);
-            }
-            asked.item.impl_.fillBackground(p, asked.exposed.isEmpty() ? asked.item.boundingRect() : asked.exposed);
-            paintScreen(p, asked.item.impl_.root(), asked.o);
-            if (asked.clip) p.restore();
-        });
+        use(o, &asked);
         childAreas.swap(childAreasKept_);
     }
 
@@ -1178,17 +1227,20 @@ void StageView::Impl::showFrame(const QRegion& region) {
     QPaintDevice* device = store->paintDevice();
     QPaintEngine* engine = device->paintEngine();
     // As the repaint manager readies a paint event's: the painter kept to
-    // the region, and started as the viewport would start it.
-    engine->setSystemClip(region);
-    {
-        QPainter painter(device);
-        painter.setPen(viewport->palette().color(viewport->foregroundRole()));
-        painter.setBackground(viewport->palette().brush(viewport->backgroundRole()));
-        painter.setFont(viewport->font());
-        painter.setLayoutDirection(viewport->layoutDirection());
-        paintAlone(painter, region);
+    // the region, and started as the viewport would start it (none made
+    // where all the frame puts down is what it learnt).
+    if (!putDownAlone(region, device)) {
+        engine->setSystemClip(region);
+        {
+            QPainter painter(device);
+            painter.setPen(viewport->palette().color(viewport->foregroundRole()));
+            painter.setBackground(viewport->palette().brush(viewport->backgroundRole()));
+            painter.setFont(viewport->font());
+            painter.setLayoutDirection(viewport->layoutDirection());
+            paintAlone(painter, region);
+        }
+        engine->setSystemClip(QRegion());
     }
-    engine->setSystemClip(QRegion());
     store->endPaint();
     store->flush(region, window->windowHandle());
     ++g_straightPaints;
@@ -2960,6 +3012,7 @@ void StageView::refreshNow() {
 void StageView::refreshAfterEventsOf(const QObject* source) { impl_->refreshedAfter = source; }
 
 std::uint64_t StageView::straightPaints() { return g_straightPaints; }
+std::uint64_t StageView::straightPutDowns() { return g_straightPutDowns; }
 std::uint64_t StageView::straightPixels() { return g_straightPixels; }
 std::uint64_t StageView::cellTextsLaidOut() { return g_cellTextsLaidOut; }
 
@@ -3088,17 +3141,40 @@ void StageView::Impl::paintAlone(QPainter& painter, const QRegion& region) {
     // area alone, and a style option is costly to make, with its font's
     // metrics and its palette.)
     QStyleOptionGraphicsItem& option = straightOption;
-    const QRectF all = item->boundingRect();
-    const QTransform back = toView.inverted();
-    option.exposedRect = QRectF();
-    for (const QRect& r : region) {
-        option.exposedRect |= back.mapRect(QRectF(r));
-        if (option.exposedRect.contains(all)) break;
-    }
-    option.exposedRect &= all;
+    option.exposedRect = exposedBy(region, toView);
     inPaintAlone = true;
     item->paint(&painter, &option, view.viewport());
     inPaintAlone = false;
+}
+
+QRectF StageView::Impl::exposedBy(const QRegion& region, const QTransform& toView) const {
+    const QRectF all = item->boundingRect();
+    const QTransform back = toView.inverted();
+    QRectF exposed;
+    for (const QRect& r : region) {
+        exposed |= back.mapRect(QRectF(r));
+        if (exposed.contains(all)) break;
+    }
+    return exposed & all;
+}
+
+// As paintAlone's painter on the device would find it: its pixels (one
+// device pixel a pixel), clipped to the region, through the view's
+// transform; the paint counted as the item's paint counts it.
+bool StageView::Impl::putDownAlone(const QRegion& region, QPaintDevice* device) {
+    QImage* pixels = pictureOf(device);
+    if (!pixels || pixels->devicePixelRatio() != 1 || prepareDue) return false;
+    const PaintTarget t{pixels, region, view.isTransformed() ? view.viewportTransform() : QTransform(), true};
+    ++paints;
+    const bool known = item->knownAreas(t, exposedBy(region, t.onDevice));
+    if (!known) {
+        forgetKnown();
+        --paints;  // (the painter's paint counts it)
+        return false;
+    }
+    putDownKnown(t);
+    ++g_straightPutDowns;
+    return true;
 }
 
 void StageView::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }

@@ -94,6 +94,9 @@ public:
     static std::uint64_t straightPaints();
     // The pixels of those frames' regions.
     static std::uint64_t straightPixels();
+    // How many of those frames made no painter: each of their areas put
+    // down what it learnt of a look that came round again.
+    static std::uint64_t straightPutDowns();
     // How many times the tables over grids laid out a cell's text (for the
     // tests of the texts they keep).
     static std::uint64_t cellTextsLaidOut();

@@ -7091,6 +7091,50 @@ TEST_F(StraightFrames, AWidgetShownOrMovedInAFrameLeavesThatFrameToTheRepaint) {
 // window's after a resize) or while the window is hidden is the repaint's:
 // one paint that takes what waited with it, none while hidden; the screen
 // as drawn after each.
+// A frame whose every area puts down what it learnt of a look that came
+// round again makes no painter, and the screen as shown is at every look
+// what the stage draws: two clips playing rounds of their own far apart
+// (their areas put down in one frame), one of them partly under an opaque
+// picture drawn after it, in a view at half the design size, at three
+// quarters and at the design size. A frame with an area to draw (a text
+// running across beside them) goes through the painter, and shows as
+// drawn as well.
+TEST_F(StraightFrames, AFrameOfLearntChangesAlonePutsThemDownWithNoPainterAsTheStageDrawsThem) {
+    Control& spark = place(root(), Kind::Clip, "spark", 820, 420, 240, 240);
+    spark.skin = "t/glow";
+    spark.setPoseCount(8);
+    spark.gotoAndPlay(3);
+    place(root(), Kind::Clip, "cover", 300, 300, 200, 200).skin = "t/bg";  // (over the glow's corner)
+    shownNow(*view);
+    const auto putDowns = [&](int ms) {
+        const std::uint64_t before = StageView::straightPutDowns();
+        EXPECT_EQ(worstOff(ms), 0);
+        return StageView::straightPutDowns() - before;
+    };
+    for (const QSize size : {QSize(640, 360), QSize(960, 540), QSize(1280, 720)}) {
+        SCOPED_TRACE(size.width());
+        view->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown().size() == size; }, 2000));
+        putDowns(400);  // (the rounds learnt at this size)
+        EXPECT_GE(putDowns(700), 10u) << "frames of learnt changes put down with no painter";
+    }
+    {
+        SCOPED_TRACE("a text running across");
+        Control& running = place(root(), Kind::Text, "running", 0, 650, 300, 40);
+        running.style.size = 24;
+        running.text = "RUNNING";
+        runAcross(rt, running, 0, 900);
+        const int fromChanges = paintsFromChanges();
+        EXPECT_EQ(putDowns(700), 0u);
+        EXPECT_GE(paintsFromChanges() - fromChanges, 10) << "the clips' areas not put down from their changes";
+        rt.tweens().stopAll(&running);
+        running.visible = false;
+        running.touch();
+        core::logicRan();
+        putDowns(300);
+    }
+}
+
 TEST_F(StraightFrames, AResizeAHiddenWindowOrAWaitingUpdateLeaveTheFrameToTheRepaint) {
     struct Paints : QObject {
         int count = 0;
