@@ -45,6 +45,11 @@
 //                          its worst idle CPU the stretches without typing (those
 //                          of the panels over the lobby, whose strip runs on
 //                          beside them, apart).
+//   bench_terminal pages GAME [TIMES]  one ticket game of the survey (the part of
+//                          its name given) entered as the survey enters it, its
+//                          information page opened and closed TIMES times (6), with
+//                          the survey's idle between: each opening's busiest frame
+//                          on stdout (a profiler may attach at the line on stderr)
 //   bench_terminal spins [GAME ...]  the spins of Double Chance, Pakko Joker, Zevivav
 //                          Izez and Dizur-idi Zoza (or of those named: double_chance,
 //                          pakko_joker, sixteen_card, cards_52), one each, from the start
@@ -197,6 +202,24 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+
+// The survey's server: the draws of every game but Dizur-idi Zoza outlast
+// it (that one keeps its own length, the one its terminal counts).
+QStringList surveyServerArgs() {
+    QStringList args = {"--seed", "5", "--draw-seconds"};
+    for (const char* id : {"16", "37", "40", "42", "77", "86", "87", "88", "95"}) args << QString(id) + "=3600";
+    return args;
+}
+
+// The four ticket games whose information pages the survey visits.
+struct Ticketed {
+    const char *name, *button, *exit, *info, *page;
+};
+constexpr Ticketed kTicketed[] = {
+    {"Dizur-idi Zoza", "Zorla_52Cards", "close_card52", "card52_info_btn", "card52_info_page"},
+    {"Double Chance", "Zorla_DoubleChance", "double_closeGame", "double_info_btn", "double_info_page"},
+    {"Pakko Joker", "Zorla_Pakkojoker", "joker_closeGame", "joker_info_btn", "joker_info_page"},
+    {"Zevivav Izez", "Zorla_sixteenCard", "close_ace", "ace_info_btn", "ace_info_page"}};
 
 class Run {
 public:
@@ -407,11 +430,7 @@ public:
     // server whose draws outlast the survey (no draw turns in it).
     Json survey(double scale, const std::string& only) {
         auto wanted = [&](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
-        QStringList args = {"--seed", "5", "--draw-seconds"};
-        // (Dizur-idi Zoza keeps its own length, the one its terminal counts.)
-        for (const char* id : {"16", "37", "40", "42", "77", "86", "87", "88", "95"})
-            args << QString(id) + "=3600";
-        require(server_.start(args), server_.error());
+        require(server_.start(surveyServerArgs()), server_.error());
         driver_ = std::make_unique<e2e::TerminalDriver>(server_.port());
         watchViewPaints();
         require(driver_->waitScreen(1), "no login screen");
@@ -460,21 +479,13 @@ public:
             leave(g.exit);
         }
 
-        struct Ticketed {
-            const char *name, *button, *exit, *info, *page;
-        };
-        const Ticketed ticketed[] = {
-            {"Dizur-idi Zoza", "Zorla_52Cards", "close_card52", "card52_info_btn", "card52_info_page"},
-            {"Double Chance", "Zorla_DoubleChance", "double_closeGame", "double_info_btn", "double_info_page"},
-            {"Pakko Joker", "Zorla_Pakkojoker", "joker_closeGame", "joker_info_btn", "joker_info_page"},
-            {"Zevivav Izez", "Zorla_sixteenCard", "close_ace", "ace_info_btn", "ace_info_page"}};
         // Dizur-idi Zoza's draws keep their length (its terminal counts 120 s):
         // it is visited while a draw has enough left for the visit, first
         // when one has, else when one comes after the others.
         auto drawLeft = [&] { return 120 - server_.ledger()["games"]["96"]["seconds_gone"].get<int>(); };
         constexpr int kVisitSeconds = 30;
         std::vector<const Ticketed*> order;
-        for (const Ticketed& g : ticketed)
+        for (const Ticketed& g : kTicketed)
             if (wanted(g.name)) order.push_back(&g);
         bool panelsSeen = false;
         while (!order.empty()) {
@@ -574,6 +585,47 @@ public:
         f_["survey_cpu_name"] = worstCpu["name"];
         f_["survey_lobby_cpu"] = worstLobbyCpu["cpu"];
         f_["survey_lobby_cpu_name"] = worstLobbyCpu["name"];
+        return f_;
+    }
+
+    // The information page of one ticket game of the survey opened and
+    // closed again and again, each opening measured as the survey measures
+    // its first.
+    Json pages(const std::string& only, int times) {
+        require(server_.start(surveyServerArgs()), server_.error());
+        logIn();
+        const Ticketed* g = nullptr;
+        for (const Ticketed& t : kTicketed)
+            if (std::string(t.name).find(only) != std::string::npos) g = &t;
+        require(g != nullptr, "no ticket game " + only);
+        // (Dizur-idi Zoza's draws keep their 120 s: entered in one with time for the visits.)
+        if (std::string(g->button) == "Zorla_52Cards")
+            require(server_.waitForSecondsLeft("96", 120, 20 + 3 * times), "the draw of Dizur-idi Zoza did not turn");
+        enter(g->button);
+        require(e2e::waitUntil([&] { return driver_->pressable(g->info); }, 30000),
+                std::string("no information button: ") + driver_->whyNotPressable(g->info));
+        const std::string page = g->page;
+        const int idleMs = 1200;
+        std::vector<double> openings;
+        for (int i = 0; i < times; ++i) {
+            bench::spin(idleMs);
+            if (i == 0) std::fprintf(stderr, "bench_terminal: the openings begin\n");
+            double tapped = 0;
+            const double ms = busiestFrom(
+                [&] {
+                    tapped = bench::monotonicMs();
+                    driver_->tap(g->info);
+                },
+                [&] { return visible(page); }, "no information page");
+            openings.push_back(ms);
+            std::printf("opening %d: %.2f ms, tapped at %.3f ms of the monotonic clock\n", i + 1, ms, tapped);
+            std::fflush(stdout);
+            bench::spin(idleMs);
+            driver_->tap(page + ".close_btn");
+            require(e2e::waitUntil([&] { return !visible(page); }), "the page did not close");
+        }
+        f_["first_opening_ms"] = openings.front();
+        f_["opening_ms"] = median(openings);
         return f_;
     }
 
@@ -1076,6 +1128,12 @@ int main(int argc, char** argv) {
     if (mode == "survey") {
         Run run(app, 1.0);
         bench::report(run.survey(argc > 2 ? std::max(0.1, std::atof(argv[2])) : 1.0, argc > 3 ? argv[3] : ""));
+        return 0;
+    }
+    if (mode == "pages") {
+        if (argc < 3) return 2;
+        Run run(app, 1.0);
+        bench::report(run.pages(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 6));
         return 0;
     }
     if (mode == "spins") {
