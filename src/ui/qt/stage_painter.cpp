@@ -3862,6 +3862,12 @@ std::uint64_t ownLook(const Control& c, KeptLook& kept) {
 
 int keptLooksWorkedOutAnew() { return g_keptLooksAnew; }
 
+std::uint64_t ownLookBesidesLines(const Control& c) {
+    std::uint64_t h = 1469598103934665603ULL;
+    mixOwn(c, h, true, false);
+    return h;
+}
+
 std::uint64_t ownDrawing(const Control& c, KeptLook& kept) {
     if (!kept.valid || !kept.drawingKnown) {
         kept.drawing = ownDrawing(c);
@@ -3869,6 +3875,22 @@ std::uint64_t ownDrawing(const Control& c, KeptLook& kept) {
     }
     return kept.drawing;
 }
+
+namespace {
+// What lines reach in their coordinates: their ends' box, out by half their
+// thickness.
+QRectF linesReach(const stage::Line* from, const stage::Line* to) {
+    QRectF r;
+    for (const stage::Line* l = from; l < to; ++l) {
+        const double w = std::max(0.0, l->thickness) / 2;
+        r |= QRectF(QPointF(std::min(l->x1, l->x2) - w, std::min(l->y1, l->y2) - w),
+                    QPointF(std::max(l->x1, l->x2) + w, std::max(l->y1, l->y2) + w));
+    }
+    return r;
+}
+// Antialiased edges and glyphs reach a little past.
+QRectF withEdges(const QRectF& r) { return r.adjusted(-2, -2, 2, 2); }
+}  // namespace
 
 QRectF drawnRect(const Control& c) {
     if (!c.visible || c.alpha <= 0) return {};
@@ -3885,18 +3907,28 @@ QRectF drawnRect(const Control& c) {
             r |= textOf(c, localRect(c), t, l.style, l.vAlign).bounds;
             break;
         }
-        case Kind::Layer:
-            for (const auto& l : c.lines) {
-                const double w = std::max(0.0, l.thickness) / 2;
-                r |= QRectF(QPointF(std::min(l.x1, l.x2) - w, std::min(l.y1, l.y2) - w),
-                            QPointF(std::max(l.x1, l.x2) + w, std::max(l.y1, l.y2) + w));
-            }
-            break;
+        case Kind::Layer: r |= linesReach(c.lines.data(), c.lines.data() + c.lines.size()); break;
         default: break;
     }
     if (r.isNull()) return {};
-    // Antialiased edges and glyphs reach a little past.
-    return r.adjusted(-2, -2, 2, 2);
+    return withEdges(r);
+}
+
+QRectF linesChangedArea(const std::vector<stage::Line>& before, const std::vector<stage::Line>& now,
+                        const QTransform& onStage) {
+    const auto same = [](const stage::Line& a, const stage::Line& b) {
+        return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.color == b.color &&
+               a.thickness == b.thickness;
+    };
+    const std::size_t shorter = std::min(before.size(), now.size());
+    std::size_t first = 0;
+    while (first < shorter && same(before[first], now[first])) ++first;
+    std::size_t last = 0;  // (how many the two share at their end, after the first run)
+    while (last < shorter - first && same(before[before.size() - 1 - last], now[now.size() - 1 - last])) ++last;
+    const QRectF r = linesReach(before.data() + first, before.data() + before.size() - last) |
+                     linesReach(now.data() + first, now.data() + now.size() - last);
+    if (r.isNull()) return {};
+    return onStage.mapRect(withEdges(r));
 }
 
 namespace {

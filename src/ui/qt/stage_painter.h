@@ -365,6 +365,10 @@ struct KeptLook {
 std::uint64_t ownLook(const stage::Control& c, KeptLook& kept);
 // ownDrawing(c), right after ownLook(c, kept) with nothing changed between.
 std::uint64_t ownDrawing(const stage::Control& c, KeptLook& kept);
+// ownLook but for its touches and a drawing layer's lines: all else the
+// control draws by. A layer whose look changed while this stayed changed
+// its lines alone.
+std::uint64_t ownLookBesidesLines(const stage::Control& c);
 // How many looks ownLook(c, kept) has worked out anew, not known from kept
 // (for the tests).
 int keptLooksWorkedOutAnew();
@@ -372,6 +376,13 @@ int keptLooksWorkedOutAnew();
 // text where it reaches past it, a layer's lines; with a margin for
 // antialiasing. Empty for a hidden or fully transparent control.
 QRectF drawnRect(const stage::Control& c);
+// Where a drawing layer's lines drawn now differ from those it was drawn
+// with before, on the stage through the layer's transform onto it: what the
+// lines between the runs the two share at their start and at their end
+// reach, as drawnRect bounds them (empty: the same lines). A pixel no line
+// among them reaches is drawn by the same lines in the same order.
+QRectF linesChangedArea(const std::vector<stage::Line>& before, const std::vector<stage::Line>& now,
+                        const QTransform& onStage);
 // The same on the stage, through the control's transform onto it: turned
 // artwork reaches no farther than its painted pixels do from its centre
 // (a turning wheel covers its disc's square, not its turned frame's), and

@@ -552,6 +552,12 @@ struct StageView::Impl {
         // pose did not move since looks as it did.
         std::uint64_t steps = 0;
         int shapeUsed = -1;
+        // A drawing layer's lines when it was drawn anew, and the look of
+        // all else it draws by (see ownLookBesidesLines): one that changed
+        // its lines alone (a clock's face losing a spoke) is drawn again
+        // only where they differ.
+        std::vector<stage::Line> lines;
+        std::uint64_t besidesLines = 0;
     };
     std::unordered_map<const Control*, Look> looks;
     // The controls a walk of the screen goes through, in its order, each
@@ -1752,6 +1758,29 @@ StageView::Impl::Look& StageView::Impl::compare(const Control& c, const QTransfo
         if (c.parent() && c.parent()->kind() == Kind::ScrollPane)
             inner = QTransform::fromTranslate(-c.parent()->scrollX, -c.parent()->scrollY) * parent;
         const auto [opacity, inPane] = opacityAbove(c);
+        // A layer that changed its lines alone, with nothing of its own
+        // inside it: where they are as they were it shows as it did. (Where
+        // that meets an area whose round is followed, the round stays known
+        // only by one paint of all the area of the screen's child that holds
+        // the layer, which its round looks at: that is drawn.)
+        if (found && c.kind() == Kind::Layer && c.children().empty() && found->kids.empty() && c.visible &&
+            found->besidesLines == ownLookBesidesLines(c)) {
+            QRectF area = linesChangedArea(found->lines, c.lines, localTransform(c) * inner);
+            if (!area.isEmpty()) {
+                const QRect pixels = onView(area);
+                roundsFollowed(followedAreas);
+                if (std::any_of(followedAreas.begin(), followedAreas.end(),
+                                [&](const QRect& a) { return a.intersects(pixels); })) {
+                    area |= found->area;
+                    const Control* top = &c;
+                    while (top->parent() && top->parent() != &root()) top = top->parent();
+                    if (auto it = looks.find(top); it != looks.end()) area |= it->second.area;
+                }
+            }
+            redraw(c, inner, opacity, inPane, found);
+            if (!area.isEmpty()) changes.push_back({area, order});
+            return *found;
+        }
         Look& now = redraw(c, inner, opacity, inPane);
         // A grid that its table draws, over its own area, puts nothing of
         // its own on the stage: where its area stays, its rows or selection
@@ -2069,6 +2098,10 @@ StageView::Impl::Look& StageView::Impl::redraw(const Control& c, const QTransfor
         look.own = ownLook(c);
         look.drawing = ownDrawing(c);
         if (!look.atPose.empty()) checkAtPose(c, look, look.own, look.drawing);
+    }
+    if (c.kind() == Kind::Layer) {
+        look.lines = c.lines;
+        look.besidesLines = ownLookBesidesLines(c);
     }
     look.steps = c.poseSteps();
     look.redrawn = passes;

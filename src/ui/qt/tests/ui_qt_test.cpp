@@ -6675,17 +6675,31 @@ QImage rasterisedAs(stage::Stage& st, QImage::Format format, QSize size = QSize(
     return img;
 }
 
+// A clock's face as a game's stands: the graded picture "t/graded" (made
+// by the caller) under it, its layer at 0.4 in the clip "needle", and the
+// text "time" over it.
+struct ClockOnScreen {
+    Control& needle;
+    Control& layer;
+    Control& time;
+};
+ClockOnScreen clockOverGraded(Control& screen) {
+    place(screen, Kind::Clip, "clock_bg", 560, 70, 150, 150).skin = "t/graded";
+    Control& needle = place(screen, Kind::Clip, "needle", 635, 145, 0, 0);
+    Control& layer = needle.add(Kind::Layer, "face");
+    layer.alpha = 0.4;
+    return {needle, layer, place(screen, Kind::Text, "time", 585, 120, 100, 50)};
+}
+
 class LayerTest : public UiQt {
 protected:
     void SetUp() override {
         UiQt::SetUp();
-        // A graded picture under the face, and a text over it.
         svg(QStringLiteral("t/graded.svg"), kGraded);
-        place(root(), Kind::Clip, "clock_bg", 560, 70, 150, 150).skin = "t/graded";
-        face = &place(root(), Kind::Clip, "needle", 635, 145, 0, 0);
-        layer = &face->add(Kind::Layer, "face");
-        layer->alpha = 0.4;
-        place(root(), Kind::Text, "time", 585, 120, 100, 50).text = "42";
+        const ClockOnScreen clock = clockOverGraded(root());
+        face = &clock.needle;
+        layer = &clock.layer;
+        clock.time.text = "42";
     }
     void show(std::vector<stage::Line> lines) {
         layer->lines = std::move(lines);
@@ -6760,11 +6774,7 @@ TEST_F(LayerTest, AFaceDrawnFromKeptCoverageFollowsEveryChangeOfWhatItIsDrawnFro
 // are all rasterised at every paint.
 TEST_F(ViewTest, AClockFaceShowsOnTheViewAsTheEngineDrawsItThroughItsCountdown) {
     svg(QStringLiteral("t/graded.svg"), kGraded);
-    place(root(), Kind::Clip, "clock_bg", 560, 70, 150, 150).skin = "t/graded";
-    Control& needle = place(root(), Kind::Clip, "needle", 635, 145, 0, 0);
-    Control& layer = needle.add(Kind::Layer, "face");
-    layer.alpha = 0.4;
-    Control& time = place(root(), Kind::Text, "time", 585, 120, 100, 50);
+    const auto [needle, layer, time] = clockOverGraded(root());
     settle();
     settle();
     // The face's area at half size, and a margin.
@@ -6792,6 +6802,75 @@ TEST_F(ViewTest, AClockFaceShowsOnTheViewAsTheEngineDrawsItThroughItsCountdown) 
         EXPECT_FALSE(kept[i].isNull());
         EXPECT_TRUE(kept[i] == engine[i]) << "second " << i << ": " << differingPixels(kept[i], engine[i])
                                           << " pixels differ";
+    }
+}
+
+// A face whose layer alone changes its lines (its clip draws nothing of its
+// own) is drawn again only where the lines differ from those it showed: a
+// countdown's second puts down the spokes that went, not the whole face, and
+// each change shows as a paint of the whole view shows it. A touch that
+// changes no line puts nothing down.
+TEST_F(ViewTest, AFaceWhoseLinesChangeIsDrawnAgainOnlyWhereTheyDiffer) {
+    svg(QStringLiteral("t/graded.svg"), kGraded);
+    const ClockOnScreen clock = clockOverGraded(root());
+    Control& layer = clock.layer;
+    layer.lines = spokes(0);
+    clock.time.text = "90";
+    settle();
+    settle();
+    const QRect area(275, 30, 80, 80);  // the face at half size, and a margin
+    const std::uint64_t faceArea = 80 * 80;
+    const auto recoloured = [](std::vector<stage::Line> lines, std::size_t at, std::uint32_t colour) {
+        lines.at(at).color = colour;
+        return lines;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::vector<stage::Line>()> lines;
+        std::uint64_t most;  // pixels put down at most (0: none)
+    };
+    const std::vector<Case> cases = {
+        {"a second's spokes gone", [] { return spokes(4); }, faceArea / 4},
+        {"the next second's", [] { return spokes(8); }, faceArea / 4},
+        {"touched as it was", [] { return spokes(8); }, 0},
+        {"a spoke between recoloured", [&] { return recoloured(spokes(8), 150, 0xFF2040); }, faceArea / 4},
+        {"and back", [] { return spokes(8); }, faceArea / 4},
+        {"a spoke added at the end", [] {
+             auto lines = spokes(8);
+             lines.push_back({0, 0, 30, 30, 0x3050FF, 2});
+             return lines;
+         }, faceArea / 4},
+        {"the last spoke taken away", [] { return spokes(8); }, faceArea / 4},
+        {"half the face gone", [] { return spokes(180); }, faceArea},
+        {"all of it back", [] { return spokes(0); }, faceArea},
+        {"every spoke thicker", [] { return spokes(0, 65, 0x00FF00, 5); }, faceArea},
+        {"none left", [] { return std::vector<stage::Line>(); }, faceArea},
+        {"one at the top", [] { return spokes(360); }, faceArea / 4},
+    };
+    // The pixels the viewport's paints put down.
+    struct Painted : QObject {
+        QWidget* viewport;
+        std::uint64_t pixels = 0;
+        explicit Painted(QWidget* v) : viewport(v) { v->installEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == viewport && e->type() == QEvent::Paint)
+                for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                    pixels += static_cast<std::uint64_t>(r.width()) * r.height();
+            return false;
+        }
+    } painted(vp());
+    for (const Case& k : cases) {
+        layer.lines = k.lines();
+        layer.touch();
+        const std::uint64_t before = painted.pixels + StageView::straightPixels();
+        const QImage shown = shownNow(*view).copy(area);
+        const std::uint64_t put = painted.pixels + StageView::straightPixels() - before;
+        if (k.most == 0) EXPECT_EQ(put, 0u) << k.what;
+        else EXPECT_GT(put, 0u) << k.what;
+        EXPECT_LE(put, k.most) << k.what;
+        vp()->update();
+        const QImage whole = shownNow(*view).copy(area);
+        EXPECT_TRUE(shown == whole) << k.what << ": " << differingPixels(shown, whole) << " pixels differ";
     }
 }
 
