@@ -60,8 +60,8 @@ int drawClockFace(stage::Control& clip, double length, double remaining, const C
     const int first = static_cast<int>(from);
     for (int i = first; i <= 360; ++i) layer->lines.push_back(spoke(i, look));
     layer->values["from"] = first;
+    // (The layer alone changed: the clip that holds it looks as it did.)
     layer->touch();
-    clip.touch();
     return first;
 }
 

@@ -71,6 +71,35 @@ TEST(ClockFace, PastTheEndOrWithoutLengthASingleSpoke) {
     EXPECT_EQ(layerOf(*clip).lines.size(), 361u);
 }
 
+// A second of the face changes its layer alone: the clip that holds it is
+// left untouched (a view then draws again only the spokes that went, not
+// the clip and all it holds), while a face made anew past the draw's end
+// touches the clip its layer was taken from.
+TEST(ClockFace, ASecondTouchesTheLayerAloneAndANewFaceItsClip) {
+    struct Case {
+        const char* what;
+        double remaining;
+        bool clipTouched;
+    };
+    auto clip = stage::Control::make(stage::Kind::Clip, "needle");
+    resetClockFace(*clip);
+    drawClockFace(*clip, 90, 60);
+    for (const Case& c : std::vector<Case>{{"the next second", 59, false},
+                                           {"the same second again", 59, false},
+                                           {"the last second", 0, false},
+                                           {"past the end: a face made anew", -1, true}}) {
+        const std::uint64_t clipWas = clip->revision;
+        const std::uint64_t layerWas = layerOf(*clip).revision;
+        const stage::Control* layerBefore = &layerOf(*clip);
+        drawClockFace(*clip, 90, c.remaining);
+        EXPECT_EQ(clip->revision != clipWas, c.clipTouched) << c.what;
+        if (!c.clipTouched) {
+            EXPECT_EQ(&layerOf(*clip), layerBefore) << c.what;
+            EXPECT_GT(layerOf(*clip).revision, layerWas) << c.what;
+        }
+    }
+}
+
 // A new face holds ahead every spoke its draw may show, the very lines a
 // second of it draws (so that their drawing may be made ready before the
 // countdown shows).
