@@ -429,6 +429,40 @@ bool clearEdges(const QImage& img) {
     return known.emplace(img.cacheKey(), clear).first->second;
 }
 
+// The painter's transform reset, for pixels put on the device as they
+// stand, and set back as it was once they are: what save() and restore()
+// do for a copy, with no state of the painter made and dropped for it
+// (nothing else of the state may change meanwhile). A painter with a window
+// or viewport of its own is saved and restored.
+class OnDevice {
+public:
+    explicit OnDevice(QPainter& p) : p_(p), saved_(p.viewTransformEnabled()) {
+        if (saved_) {
+            p_.save();
+        } else {
+            world_ = p_.worldTransform();
+            worldOn_ = p_.worldMatrixEnabled();
+        }
+        p_.resetTransform();
+    }
+    ~OnDevice() {
+        if (saved_) {
+            p_.restore();
+            return;
+        }
+        p_.setWorldTransform(world_);
+        if (!worldOn_) p_.setWorldMatrixEnabled(false);
+    }
+    OnDevice(const OnDevice&) = delete;
+    OnDevice& operator=(const OnDevice&) = delete;
+
+private:
+    QPainter& p_;
+    bool saved_;
+    QTransform world_;
+    bool worldOn_ = true;
+};
+
 // The device area that the paint under way on a painter may reach (its
 // exposed area, a pixel round): what is copied or filled past it would be
 // clipped away, band by band, at a cost for each.
@@ -755,10 +789,8 @@ void drawTurnedAsWhole(QPainter& p, const QImage& img, const QRectF& rect) {
         ip.setTransform(t * QTransform::fromTranslate(-rows.left(), -rows.top()));
         drawImageTurned(ip, img, rect);
     }
-    p.save();
-    p.resetTransform();
+    const OnDevice onDevice(p);
     copyImage(p, rows.topLeft(), part);
-    p.restore();
 }
 
 // A turned picture is drawn through its transform frame by frame while it
@@ -1074,18 +1106,14 @@ void drawTurned(QPainter& p, const QImage& img, const QRectF& rect, bool straigh
     Turned& k = found->second;
     const bool same = known && k.transform == t;
     if (straightNow) {
-        p.save();
-        p.resetTransform();
+        const OnDevice onDevice(p);
         copyImage(p, from, img);
-        p.restore();
     } else if (const Ahead* a = k.next.made && nearly(k.next.turn, t)   ? &k.next
                                 : k.last.made && nearly(k.last.turn, t)   ? &k.last
                                 : k.ending && k.end.made && nearly(k.end.turn, t) ? &k.end
                                                                                    : nullptr) {
-        p.save();
-        p.resetTransform();
+        const OnDevice onDevice(p);
         copyImage(p, a->at, a->image);
-        p.restore();
     } else {
         ++g_turnsInPaints;
         drawTurnedAsWhole(p, img, rect);
@@ -1196,10 +1224,8 @@ void drawArt(QPainter& p, const art::Ref& a, const QRectF& rect, const QColor* t
             *later = Backdrop{true, *rows, QRect(from, img->size()), img->cacheKey()};
             return;  // drawn once what goes over it first is known
         }
-        p.save();
-        p.resetTransform();
+        const OnDevice onDevice(p);
         copyImage(p, from, *img);
-        p.restore();
         return;
     }
     drawTurned(p, *img, rect, straightNow, c, parent, from);
@@ -1302,18 +1328,14 @@ bool drawMoving(QPainter& p, TextBlock& b, const QColor& colour, Backdrop* under
         if (!b.composed.isNull()) {
             const QRect part = with & under->device & QRect(0, 0, device->width(), device->height());
             drawBackdrop(p, under, part);
-            p.save();
-            p.resetTransform();
+            const OnDevice onDevice(p);
             copyImage(p, part.topLeft(), b.composed, part.translated(-with.topLeft()));
-            p.restore();
             return true;
         }
     }
     drawBackdrop(p, under);
-    p.save();
-    p.resetTransform();
+    const OnDevice onDevice(p);
     p.drawImage(to.topLeft(), b.picture);
-    p.restore();
     return true;
 }
 
@@ -2660,11 +2682,11 @@ std::size_t drawnFromLayers(QPainter& p, const Control& root, const Ctx& ctx, bo
         if (plays || !std::isfinite(kids[k]->turnNext)) return 0;
     }
     if (l.made) {
-        p.save();
-        p.resetTransform();
-        if (!copiedStraight(p, device, l.image, area.topLeft()))
-            copyImage(p, device.topLeft(), l.image, device.translated(-area.topLeft()));
-        p.restore();
+        {
+            const OnDevice onDevice(p);
+            if (!copiedStraight(p, device, l.image, area.topLeft()))
+                copyImage(p, device.topLeft(), l.image, device.translated(-area.topLeft()));
+        }
         g_layersCopied = static_cast<int>(k);
         return k;
     }
