@@ -32,6 +32,7 @@
 #include <QRegion>
 #include <QTableView>
 #include <QTimer>
+#include <QVariant>
 #include <QPaintEngine>
 #include <QWindow>
 
@@ -353,6 +354,37 @@ private:
 // so that it shows again without being drawn anew. Other widgets are hidden.
 static bool standsOver(const QGraphicsProxyWidget& proxy) { return proxy.isVisible() && proxy.opacity() > 0; }
 
+// A widget's item on the scene that counts each change of its place, turn,
+// size, showing and opacity into changes (what decides where it stands
+// over the stage, see paintsAlone).
+class WidgetItem : public QGraphicsProxyWidget {
+public:
+    explicit WidgetItem(std::uint64_t& changes) : changes_(changes) {
+        setFlag(ItemSendsGeometryChanges);
+        QObject::connect(this, &QGraphicsWidget::geometryChanged, [this] { ++changes_; });
+    }
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override {
+        switch (change) {
+            case ItemPositionHasChanged:
+            case ItemTransformHasChanged:
+            case ItemRotationHasChanged:
+            case ItemScaleHasChanged:
+            case ItemTransformOriginPointHasChanged:
+            case ItemVisibleHasChanged:
+            case ItemOpacityHasChanged:
+            case ItemParentHasChanged:
+            case ItemSceneHasChanged: ++changes_; break;
+            default: break;
+        }
+        return QGraphicsProxyWidget::itemChange(change, value);
+    }
+
+private:
+    std::uint64_t& changes_;
+};
+
 struct Overlay {
     std::weak_ptr<Control> control;
     Kind kind = Kind::Input;
@@ -395,6 +427,7 @@ constexpr int kIntervalNearMs = 50;
 struct StageView::Impl {
     StageView& view;
     stage::Stage& stage;
+    std::uint64_t widgetItemChanges = 0;  // of every widget's item (see WidgetItem; before the scene that holds them)
     QGraphicsScene scene;
     StageItem* item = nullptr;
     QStyleOptionGraphicsItem straightOption;  // a paint of the stage alone's (see paintEvent)
@@ -806,6 +839,13 @@ struct StageView::Impl {
     // is less than the whole view): the stage drawn straight by the painter
     // on the view's pixels (see StageView::paintEvent).
     bool paintsAlone(const QRegion& region) const;
+    // The areas on the view of the widgets standing over the stage, by
+    // their overlays, as paintsAlone last worked them out: kept while no
+    // widget's item changed, the same overlays are there and the view's
+    // transform is the one they were worked out for.
+    mutable std::vector<std::pair<const Overlay*, QRect>> standing;
+    mutable std::uint64_t standingAt = std::numeric_limits<std::uint64_t>::max();
+    mutable QTransform standingBy;
     void paintAlone(QPainter& painter, const QRegion& region);
     // The stage area such a paint of the region through the view's
     // transform toView draws (the item's exposed area).
@@ -2405,7 +2445,9 @@ Overlay& StageView::Impl::overlayFor(Control& c) {
     o->widget->setContextMenuPolicy(Qt::NoContextMenu);
     for (QWidget* child : o->widget->findChildren<QWidget*>()) child->setContextMenuPolicy(Qt::NoContextMenu);
     o->widget->setAttribute(Qt::WA_TranslucentBackground, false);
-    o->proxy = scene.addWidget(o->widget);
+    o->proxy = new WidgetItem(widgetItemChanges);
+    o->proxy->setWidget(o->widget);
+    scene.addItem(o->proxy);
     o->proxy->setAcceptedMouseButtons(Qt::LeftButton);
     // A table is drawn again when it changes itself (rows, selection, a
     // scroll), not when the stage under or beside it repaints (the kind of
@@ -3152,12 +3194,22 @@ void StageView::paintStage(QPaintEvent* event) {
 // the graphics view draws of one stays inside its area's pixels).
 bool StageView::Impl::paintsAlone(const QRegion& region) const {
     if (region.boundingRect().contains(view.viewport()->rect())) return false;
-    for (const auto& [k, o] : overlays) {
-        const QGraphicsProxyWidget* proxy = o->proxy;
-        if (standsOver(*proxy) &&
-            region.intersects(view.viewportTransform().mapRect(proxy->sceneBoundingRect()).toAlignedRect()))
-            return false;
+    const QTransform toView = view.viewportTransform();
+    bool same = standingAt == widgetItemChanges && standingBy == toView && standing.size() == overlays.size();
+    auto kept = standing.begin();
+    for (auto it = overlays.begin(); same && it != overlays.end(); ++it, ++kept) same = kept->first == it->second.get();
+    if (!same) {
+        standing.clear();
+        for (const auto& [k, o] : overlays) {
+            const QGraphicsProxyWidget* proxy = o->proxy;
+            standing.emplace_back(o.get(), standsOver(*proxy) ? toView.mapRect(proxy->sceneBoundingRect()).toAlignedRect()
+                                                              : QRect());
+        }
+        standingAt = widgetItemChanges;
+        standingBy = toView;
     }
+    for (const auto& [o, area] : standing)
+        if (!area.isEmpty() && region.intersects(area)) return false;
     return true;
 }
 

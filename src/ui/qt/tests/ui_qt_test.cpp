@@ -7166,6 +7166,56 @@ TEST_F(StraightFrames, AWidgetShownOrMovedInAFrameLeavesThatFrameToTheRepaint) {
     EXPECT_EQ(worstOff(200), 0) << "where the widget was";
 }
 
+// A field's widget over the stage shown, moved or grown over the frames'
+// area by the terminal's logic leaves every frame from that refresh on to
+// the repaint (where the last frames found the stage's widgets standing is
+// not kept past a change of one of them), and the screen is the stage as
+// drawn round the widget; once the field is gone, the frames go straight
+// again.
+TEST_F(StraightFrames, AFieldShownOrMovedOverTheFramesLeavesThemToTheRepaint) {
+    const QRectF over(150, 150, 300, 60);  // (on the stage: across the glow)
+    const struct Case {
+        const char* name;
+        bool shown;   // shown before the change
+        QRectF from;  // where it stands before the change
+        QRectF to;    // and after it
+    } cases[] = {{"shown", false, over, over},
+                 {"moved", true, QRectF(QPointF(700, 500), over.size()), over},
+                 // (from above the glow down across it, its top left kept)
+                 {"grown", true, QRectF(150, 60, 300, 30), QRectF(150, 60, 300, 120)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Control& field = place(root(), Kind::Input, "field", c.from.x(), c.from.y(), c.from.width(), c.from.height());
+        field.visible = c.shown;
+        field.text = "typed";
+        root().touch();
+        run(200);
+        std::uint64_t before = StageView::straightPaints();
+        run(200);
+        ASSERT_GE(StageView::straightPaints() - before, 3u) << "frames put straight before the change";
+        rt.delay(0, [&] {
+            field.visible = true;
+            field.setBounds(c.to.x(), c.to.y(), c.to.width(), c.to.height());
+            field.touch();
+        });
+        run(50);
+        const QRect onView = view->mapFromScene(c.to).boundingRect().adjusted(-2, -2, 2, 2);
+        before = StageView::straightPaints();
+        EXPECT_EQ(worstOff(300, onView), 0);
+        EXPECT_EQ(StageView::straightPaints(), before) << "frames put straight over the field";
+        ASSERT_NE(view->widgetOf(field), nullptr);
+        EXPECT_TRUE(view->widgetOf(field)->isVisible());
+        rt.delay(0, [&] {
+            root().remove("field");
+            root().touch();
+        });
+        run(100);
+        before = StageView::straightPaints();
+        EXPECT_EQ(worstOff(300), 0) << "where the field was";
+        EXPECT_GE(StageView::straightPaints() - before, 3u) << "frames not put straight once it is gone";
+    }
+}
+
 // A frame while an update waits (asked of the viewport, or the whole
 // window's after a resize) or while the window is hidden is the repaint's:
 // one paint that takes what waited with it, none while hidden; the screen
