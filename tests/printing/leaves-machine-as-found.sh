@@ -11,13 +11,27 @@ program=$1
 script=$2
 
 running() { [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
+# The machine's own printing set-up. Printing runs of other test processes
+# still going (another build's suite on the same machine) come and go on
+# their own: their queues are left out, and so is the scheduler the queue
+# script started for them, which the last of them stops. This test's own
+# runs are never left out.
+ours=
 state() {
-    echo "scheduler: $(lpstat -r 2>/dev/null)"
-    if running; then
+    others=$(sh "$script" others $ours 2>/dev/null)
+    ids=$(echo "$others" | grep -v -x scheduler | tr '\n' ' ')
+    scheduler=$(lpstat -r 2>/dev/null)
+    if [ -n "${ids% }" ] && echo "$others" | grep -q -x scheduler; then scheduler="scheduler is not running"; fi
+    echo "scheduler: $scheduler"
+    if [ "$scheduler" = "scheduler is running" ]; then
         lpstat -d 2>/dev/null
-        lpstat -v 2>/dev/null | sort
+        lpstat -v 2>/dev/null | sort | not_others
     fi
-    ls /etc/cups 2>/dev/null | grep '^cups-pdf-' | sort
+    ls /etc/cups 2>/dev/null | grep '^cups-pdf-' | sort | not_others
+}
+not_others() {
+    set -- $ids
+    if [ $# -eq 0 ]; then cat; else grep -v -E "TicketPDF_($(echo "$@" | tr ' ' '|'))([^0-9]|\$)"; fi
 }
 
 command -v lpstat >/dev/null 2>&1 || { echo "CUPS is not installed" >&2; exit 77; }
@@ -38,6 +52,7 @@ before=$(state)
 # A run that holds the queue set-up (the id of a live process of its own).
 sleep 600 &
 holder=$!
+ours=$holder
 mkdir "$work/holder"
 sh "$script" up "$holder" "$work/holder" >/dev/null 2>"$work/holder.err"
 rc=$?
@@ -52,6 +67,7 @@ fi
 a=$!
 "$program" >"$work/b.log" 2>&1 &
 b=$!
+ours="$holder $a $b"
 wait $a
 ra=$?
 wait $b

@@ -111,8 +111,20 @@ down)
         rm -f "$PIDFILE"
     fi
     ;;
+others)
+    shift
+    mine=" $* "
+    locked
+    for others_file in "$STATE"/runs/*; do
+        [ -e "$others_file" ] || continue
+        others_run=${others_file##*/}
+        case "$mine" in *" $others_run "*) continue ;; esac
+        alive "$others_run" && echo "$others_run"
+    done
+    started_scheduler >/dev/null && echo scheduler
+    ;;
 *)
-    echo "usage: $0 up RUN OUTDIR | down RUN" >&2
+    echo "usage: $0 up RUN OUTDIR | down RUN | others RUN..." >&2
     exit 2
     ;;
 esac
