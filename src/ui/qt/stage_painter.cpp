@@ -1615,8 +1615,13 @@ std::array<double, 9> entriesOf(const QTransform& t) {
 constexpr std::size_t kCoverageSets = 4;
 constexpr std::size_t kCoveredLines = 4096;
 
-Coverages& coveragesFor(const QTransform& onDevice, bool antialiased) {
+std::vector<std::unique_ptr<Coverages>>& coverageSets() {
     static std::vector<std::unique_ptr<Coverages>> sets;
+    return sets;
+}
+
+Coverages& coveragesFor(const QTransform& onDevice, bool antialiased) {
+    auto& sets = coverageSets();
     const auto entries = entriesOf(onDevice);
     for (std::size_t i = sets.size(); i-- > 0;) {
         if (sets[i]->onDevice != entries || sets[i]->antialiased != antialiased) continue;
@@ -4033,6 +4038,7 @@ qint64 picturePixelsCopied() { return g_pixelsCopied; }
 
 void setLayersFromCoverage(bool on) { g_layersFromCoverage = on; }
 int layerLinesStroked() { return g_linesStroked; }
+void forgetLineCoverages() { coverageSets().clear(); }
 
 int childrenCopiedFromLayers() { return g_layersCopied; }
 int layersDrawnInPlace() { return g_layersRedrawnInPlace; }

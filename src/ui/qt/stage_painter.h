@@ -323,6 +323,9 @@ void setLayersFromCoverage(bool on);
 // How many lines paints have rasterised so far, to draw them or to find
 // their coverage (for the tests of kept coverage).
 int layerLinesStroked();
+// Forgets the coverage found for every line (for the tests of finding it
+// ahead: what an earlier test found for the same lines is found anew).
+void forgetLineCoverages();
 
 // The topmost control under a stage point that takes input (visible and
 // armed with all its ancestors), the deepest one when they nest; null when

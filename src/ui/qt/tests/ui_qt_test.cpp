@@ -6886,6 +6886,7 @@ TEST_F(ViewTest, AClockFacesSpokesAreFoundAheadOfItsFirstSecond) {
     Control& layer = needle.add(Kind::Layer, "face");
     layer.alpha = 0.4;
     layer.linesAhead = spokes(0);
+    forgetLineCoverages();  // (those another test, or an earlier run, found)
     const int before = layerLinesStroked();
     view->refresh();
     QElapsedTimer waited;
