@@ -4977,10 +4977,26 @@ TEST_F(ViewTest, AFrameOfTheAnimationAloneWorksOutTheLooksOfWhatPlaysAlone) {
         view->refreshNow();
         return view->screen()->grabWindow(view->winId()).toImage();
     };
-    for (int k = 0; k < 4; ++k) ASSERT_EQ(pixelsOffDrawn(st, frame()), 0) << "frame " << k + 1;
-    const int before = screenChildLooksWorkedOut();
-    for (int k = 0; k < 6; ++k) ASSERT_EQ(pixelsOffDrawn(st, frame()), 0) << "frame " << k + 5;
-    EXPECT_EQ(screenChildLooksWorkedOut() - before, 6) << "what stands still was looked at again";
+    // Frames after a walk of the whole screen, four to learn what plays and
+    // six counted, all early enough in the interval not to take its walk (a
+    // frame close to its end does): where a loaded machine takes longer over
+    // them, they are run again.
+    int looks = -1;
+    for (int round = 0; round < 10 && looks < 0; ++round) {
+        QElapsedTimer sinceWalk;
+        sinceWalk.start();
+        view->refresh();
+        paintAskedFor(*view);
+        int worked = 0, k = 0;
+        for (; k < 10 && sinceWalk.elapsed() < StageView::kRefreshMs - 70; ++k) {
+            const int before = screenChildLooksWorkedOut();
+            const QImage shown = frame();
+            if (k >= 4) worked += screenChildLooksWorkedOut() - before;
+            ASSERT_EQ(pixelsOffDrawn(st, shown), 0) << "frame " << k + 1;
+        }
+        if (k == 10) looks = worked;
+    }
+    EXPECT_EQ(looks, 6) << "what stands still was looked at again";
     // The page changed by logic, over the clip: seen at the next frame.
     page.at("line2").y = 250;
     page.at("line2").text = "moved over the clip";
