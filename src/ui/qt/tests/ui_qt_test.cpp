@@ -7025,9 +7025,11 @@ protected:
     // ms of the loop turning (a test's wait would refresh the view itself),
     // the screen as shown looked at by a timer between frames, each look
     // against the stage drawn then: the most pixels found off, outside
-    // apart (a widget's area).
-    int worstOff(int ms, const QRect& apart = QRect()) {
+    // apart (a widget's area). Where done is given, the loop turns till it
+    // holds at a look, ms at most.
+    int worstOff(int ms, const QRect& apart = QRect(), const std::function<bool()>& done = {}) {
         int worst = 0;
+        QEventLoop wait;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&] {
             QImage shot = shown();
@@ -7037,9 +7039,9 @@ protected:
                 QPainter(&drawn).fillRect(apart, Qt::black);
             }
             worst = std::max(worst, differingPixels(shot, drawn));
+            if (done && done()) wait.quit();
         });
         look.start(45);
-        QEventLoop wait;
         QTimer::singleShot(ms, &wait, &QEventLoop::quit);
         wait.exec();
         return worst;
@@ -7260,17 +7262,23 @@ TEST_F(StraightFrames, AFrameOfLearntChangesAlonePutsThemDownWithNoPainterAsTheS
     spark.gotoAndPlay(3);
     place(root(), Kind::Clip, "cover", 300, 300, 200, 200).skin = "t/bg";  // (over the glow's corner)
     shownNow(*view);
-    const auto putDowns = [&](int ms) {
+    // The frames put down with no painter while the loop turns for ms, or
+    // till done holds for them (however few frames a loaded machine gives
+    // a second, 5 s at most), the screen as drawn at every look meanwhile.
+    const auto putDowns = [&](int ms, const std::function<bool(std::uint64_t)>& done = {}) {
         const std::uint64_t before = StageView::straightPutDowns();
-        EXPECT_EQ(worstOff(ms), 0);
-        return StageView::straightPutDowns() - before;
+        const auto since = [&] { return StageView::straightPutDowns() - before; };
+        if (done) EXPECT_EQ(worstOff(5000, QRect(), [&] { return done(since()); }), 0);
+        else EXPECT_EQ(worstOff(ms), 0);
+        return since();
     };
     for (const QSize size : {QSize(640, 360), QSize(960, 540), QSize(1280, 720)}) {
         SCOPED_TRACE(size.width());
         view->resize(size);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown().size() == size; }, 2000));
         putDowns(400);  // (the rounds learnt at this size)
-        EXPECT_GE(putDowns(700), 10u) << "frames of learnt changes put down with no painter";
+        EXPECT_GE(putDowns(0, [](std::uint64_t n) { return n >= 10; }), 10u)
+            << "frames of learnt changes put down with no painter";
     }
     {
         SCOPED_TRACE("a text running across");
@@ -7279,7 +7287,7 @@ TEST_F(StraightFrames, AFrameOfLearntChangesAlonePutsThemDownWithNoPainterAsTheS
         running.text = "RUNNING";
         runAcross(rt, running, 0, 900);
         const int fromChanges = paintsFromChanges();
-        EXPECT_EQ(putDowns(700), 0u);
+        EXPECT_EQ(putDowns(0, [&](std::uint64_t) { return paintsFromChanges() - fromChanges >= 10; }), 0u);
         EXPECT_GE(paintsFromChanges() - fromChanges, 10) << "the clips' areas not put down from their changes";
         rt.tweens().stopAll(&running);
         running.visible = false;
