@@ -7042,7 +7042,12 @@ protected:
             if (done && done()) wait.quit();
         });
         look.start(45);
-        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+        // (A timer of its own: one that ends the wait before the time is up
+        // leaves none behind to wake the loop in a later test's count.)
+        QTimer end;
+        end.setSingleShot(true);
+        QObject::connect(&end, &QTimer::timeout, &wait, &QEventLoop::quit);
+        end.start(ms);
         wait.exec();
         return worst;
     }
