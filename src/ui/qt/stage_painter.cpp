@@ -2813,6 +2813,17 @@ struct KidKept {
     bool lines = false;
 };
 
+// Where one of the root's children stood on the stage at the first paint
+// of a walk's frames, for the next paints of the same walk (see
+// LooksNow::mayMeet): its edges held side by side with the others', where
+// each of its areas in the look table lies apart in memory.
+struct KidEdges {
+    const Control* kid = nullptr;
+    RectEdges edges{QRectF()};
+    bool known = false;  // an area known (none: it is counted in every area)
+    bool plays = false;  // a clip in it plays: its area is read at each paint
+};
+
 struct Rounds {
     const Control* rootAt = nullptr;
     std::weak_ptr<const Control> root;
@@ -2832,6 +2843,12 @@ struct Rounds {
     // the walk and the artwork's generation they were worked out at.
     std::vector<KidKept> kidsKept;
     std::uint64_t kidsKeptSince = 0, kidsKeptArt = 0;
+    // The children's areas the same (see KidEdges), with the walk, the root
+    // and whether the areas were known.
+    std::vector<KidEdges> kidEdges;
+    std::uint64_t kidEdgesSince = 0;
+    const Control* kidEdgesRoot = nullptr;
+    bool kidEdgesAreas = false;
     std::uint64_t kidsNowPaint = 0;
     const Control* kidsNowRoot = nullptr;
     QTransform kidsNowOnDevice;
@@ -3062,6 +3079,15 @@ struct LooksNow {
         }
         return k.at;
     }
+    // Whether child i may reach the stage area (edges): not when its area
+    // is known and meets it nowhere. In the frames of a walk, by the area
+    // the first of their paints read, but for a child in which a clip plays
+    // (nothing else moves till the next walk), read again at each paint.
+    bool mayMeet(std::size_t i, const RectEdges& edges) {
+        if (const KidEdges* e = keptEdges(i); e && !e->plays) return !e->known || e->edges.meets(edges);
+        const QRectF* a = at(i);
+        return !a || RectEdges(*a).meets(edges);
+    }
     // The child's look, area on the device and play.
     const One& kid(std::size_t i) {
         One& k = kids[i];
@@ -3100,6 +3126,28 @@ struct LooksNow {
         }
         return &rs.kidsKept[i];
     }
+    // Where child i stood at the first paint of the walk's frames (null: it
+    // is no frame of the animation alone, or the child is not the one there).
+    const KidEdges* keptEdges(std::size_t i) {
+        if (o.stillSince == 0) return nullptr;
+        Rounds& rs = rounds();
+        const auto& all = root.children();
+        const bool areas = o.areaOf || o.childAreas;
+        if (rs.kidEdgesSince != o.stillSince || rs.kidEdgesRoot != &root || rs.kidEdgesAreas != areas ||
+            rs.kidEdges.size() != all.size()) {
+            rs.kidEdges.resize(all.size());
+            for (std::size_t j = 0; j < all.size(); ++j) {
+                KidEdges& e = rs.kidEdges[j];
+                const QRectF* a = at(j);
+                e = {all[j].get(), RectEdges(a ? *a : QRectF()), a != nullptr, playsIn(*all[j])};
+            }
+            rs.kidEdgesSince = o.stillSince;
+            rs.kidEdgesRoot = &root;
+            rs.kidEdgesAreas = areas;
+        }
+        const KidEdges& e = rs.kidEdges[i];
+        return e.kid == all[i].get() ? &e : nullptr;
+    }
 };
 AreaLook areaLook(LooksNow& now, Round& round, const QRect& area) {
     AreaLook a(round);
@@ -3120,8 +3168,7 @@ AreaLook areaLook(LooksNow& now, Round& round, const QRect& area) {
     const auto& kids = now.root.children();
     const std::size_t had = a.kids.capacity();
     for (std::size_t i = 0; i < kids.size(); ++i) {
-        const QRectF* at = now.at(i);
-        if (at && !RectEdges(*at).meets(stageEdges)) continue;
+        if (!now.mayMeet(i, stageEdges)) continue;
         const LooksNow::One& k = now.kid(i);
         std::uint64_t look = k.look;
         if (k.lines) signWithin(*kids[i], localTransform(now.root) * now.onDevice, area, look);

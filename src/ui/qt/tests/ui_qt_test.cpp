@@ -7302,6 +7302,49 @@ TEST_F(StraightFrames, AFrameOfLearntChangesAlonePutsThemDownWithNoPainterAsTheS
     }
 }
 
+// A blink of two poses under a page that covers the screen at 94 % (its
+// backdrop and rows of text, as an information page over a game, beside
+// many other children of the screen): its frames are put down with no
+// painter, and the screen as shown is at every look what the stage draws;
+// so it is once a mark drawn after it, far from it at first, is moved over
+// part of it (what the frames before knew of where each child stands holds
+// no more).
+TEST_F(StraightFrames, ABlinkUnderATranslucentPageIsPutDownWithNoPainterAsTheStageDrawsIt) {
+    glow->stop();
+    svg(QStringLiteral("t/blink_1.svg"), QStringLiteral("<rect width='18' height='18' fill='#ff3030'/>"), 18);
+    svg(QStringLiteral("t/blink_2.svg"), QStringLiteral("<rect width='18' height='18' fill='#30ff30'/>"), 18);
+    svg(QStringLiteral("t/page.svg"), QStringLiteral("<rect width='100' height='100' fill='#0B1F3A' fill-opacity='0.94'/>"));
+    for (int k = 0; k < 40; ++k)
+        placeArt(root(), "tile" + std::to_string(k), 20 + 30 * k, 650, 24, 24, "t/bg");
+    Control& blink = placeArt(root(), "blink", 994, 28, 18, 18, "t/blink", 2);
+    Control& mark = placeArt(root(), "mark", 200, 400, 12, 12, "t/bg");
+    Control& page = place(root(), Kind::Clip, "page", 0, 0, 1280, 720);
+    place(page, Kind::Clip, "page_bg", 0, 0, 1280, 720).skin = "t/page";
+    for (int row = 0; row < 12; ++row) {
+        Control& text = place(page, Kind::Text, "row" + std::to_string(row), 40, 120 + 40 * row, 600, 30);
+        text.style.size = 20;
+        text.text = "ROW " + std::to_string(row);
+    }
+    shownNow(*view);
+    blink.play();
+    const auto putDowns = [&](int ms) {
+        const std::uint64_t before = StageView::straightPutDowns();
+        EXPECT_EQ(worstOff(ms), 0);
+        return StageView::straightPutDowns() - before;
+    };
+    putDowns(500);  // (the blink's rounds learnt)
+    EXPECT_GE(putDowns(700), 10u) << "the blink's frames put down with no painter";
+    {
+        SCOPED_TRACE("the mark moved over the blink's corner");
+        mark.setBounds(1002, 36, 12, 12);
+        mark.touch();
+        core::logicRan();
+        putDowns(500);
+        EXPECT_GE(putDowns(700), 10u) << "the blink's frames put down with no painter";
+    }
+    blink.stop();
+}
+
 TEST_F(StraightFrames, AResizeAHiddenWindowOrAWaitingUpdateLeaveTheFrameToTheRepaint) {
     struct Paints : QObject {
         int count = 0;
