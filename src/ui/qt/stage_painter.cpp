@@ -3337,6 +3337,14 @@ bool knowsComingRound(const PaintTarget& t, const Control& root, const PaintOpti
     return true;
 }
 
+bool knowsAnyIn(const PaintTarget& t, const Control& root) {
+    const Rounds& rs = rounds();
+    if (!t.device || !roundsOf(rs, root, *t.device)) return false;
+    const QRect in = t.clip.isEmpty() ? t.device->rect() : t.clip.boundingRect();
+    return std::any_of(rs.areas.begin(), rs.areas.end(),
+                       [&](const Round& a) { return a.known && a.area.intersects(in); });
+}
+
 void putDownKnown(const PaintTarget& t) {
     Rounds& rs = rounds();
     KnownAreas& known = knownAreas();

@@ -285,6 +285,11 @@ struct PaintTarget {
 // after the other, then either all put down (putDownKnown) or none
 // (forgetKnown, when any of them would draw): no paint comes between.
 bool knowsComingRound(const PaintTarget& t, const stage::Control& root, const PaintOptions& options, const QRect& area);
+// Whether an area of a paint on t (within its clip's bounds) may be found
+// known by knowsComingRound: false when no area followed on its device is
+// known where the clip lies (a strip's running text, painted at every
+// frame), and then none of the paint's areas is.
+bool knowsAnyIn(const PaintTarget& t, const stage::Control& root);
 void putDownKnown(const PaintTarget& t);
 void forgetKnown();
 // The areas of the device (into areas, emptied first) whose paints, of each
