@@ -3337,12 +3337,26 @@ bool knowsComingRound(const PaintTarget& t, const Control& root, const PaintOpti
     return true;
 }
 
-bool knowsAnyIn(const PaintTarget& t, const Control& root) {
+bool knownAreasHold(const PaintTarget& t, const Control& root, const QRect& within) {
     const Rounds& rs = rounds();
     if (!t.device || !roundsOf(rs, root, *t.device)) return false;
-    const QRect in = t.clip.isEmpty() ? t.device->rect() : t.clip.boundingRect();
-    return std::any_of(rs.areas.begin(), rs.areas.end(),
-                       [&](const Round& a) { return a.known && a.area.intersects(in); });
+    // (First the bounds of what it reaches within the stage against those
+    // of the known areas that meet it, of a few rectangles: most often they
+    // do not hold it, and no region is made.)
+    QRect need;
+    if (t.clip.isEmpty())
+        need = t.device->rect() & within;
+    else
+        for (const QRect& r : t.clip) need |= r & within;
+    if (need.isEmpty()) return true;
+    QRect held;
+    for (const Round& a : rs.areas)
+        if (a.known && a.area.intersects(need)) held |= a.area;
+    if (!held.contains(need)) return false;
+    QRegion left = (t.clip.isEmpty() ? QRegion(t.device->rect()) : t.clip) & within;
+    for (const Round& a : rs.areas)
+        if (a.known) left -= a.area;
+    return left.isEmpty();
 }
 
 void putDownKnown(const PaintTarget& t) {

@@ -285,11 +285,14 @@ struct PaintTarget {
 // after the other, then either all put down (putDownKnown) or none
 // (forgetKnown, when any of them would draw): no paint comes between.
 bool knowsComingRound(const PaintTarget& t, const stage::Control& root, const PaintOptions& options, const QRect& area);
-// Whether an area of a paint on t (within its clip's bounds) may be found
-// known by knowsComingRound: false when no area followed on its device is
-// known where the clip lies (a strip's running text, painted at every
-// frame), and then none of the paint's areas is.
-bool knowsAnyIn(const PaintTarget& t, const stage::Control& root);
+// Whether the areas known on t's device hold all of its clip that lies
+// within `within` (device pixels: where the paint reaches the stage). Only
+// then may each area of a paint there be found known by
+// knowsComingRound: each is one of those areas, and together they hold
+// what the paint reaches. False (a strip's running text, painted at every
+// frame at another place or size, the areas known of the frames before it
+// inside its own): none of its areas need be asked about.
+bool knownAreasHold(const PaintTarget& t, const stage::Control& root, const QRect& within);
 void putDownKnown(const PaintTarget& t);
 void forgetKnown();
 // The areas of the device (into areas, emptied first) whose paints, of each

@@ -3250,8 +3250,9 @@ bool StageView::Impl::putDownAlone(const QRegion& region, QPaintDevice* device) 
     QImage* pixels = pictureOf(device);
     if (!pixels || pixels->devicePixelRatio() != 1 || prepareDue) return false;
     const PaintTarget t{pixels, region, view.isTransformed() ? view.viewportTransform() : QTransform(), true};
-    // (None of its areas known: none is asked about.)
-    if (!knowsAnyIn(t, root())) return false;
+    // (Not all it reaches of the stage known: none of its areas is asked about.)
+    const QRect stage = wholePixelsOf(t.onDevice.mapRect(item->boundingRect()));
+    if (!knownAreasHold(t, root(), stage)) return false;
     ++paints;
     const bool known = item->knownAreas(t, exposedBy(region, t.onDevice));
     if (!known) {

@@ -7345,6 +7345,39 @@ TEST_F(StraightFrames, ABlinkUnderATranslucentPageIsPutDownWithNoPainterAsTheSta
     blink.stop();
 }
 
+// A frame whose areas are not all known on the window (a text running
+// across below the glow, at another place at every frame) goes to the
+// painter at once: the looks of the screen's children are worked out once
+// a paint, for its drawing, not first for the glow's area known above it
+// and again to draw it. The screen shows as drawn all along.
+TEST_F(StraightFrames, AFrameWithAnAreaNotKnownWorksTheScreensChildrenOutOnlyToPaint) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    vp()->installEventFilter(&paints);
+    const std::uint64_t learnt = StageView::straightPutDowns();
+    EXPECT_EQ(worstOff(5000, QRect(), [&] { return StageView::straightPutDowns() - learnt >= 5; }), 0);
+    ASSERT_GE(StageView::straightPutDowns() - learnt, 5u) << "the glow's round not learnt";
+    Control& running = place(root(), Kind::Text, "running", 0, 600, 300, 40);
+    running.style.size = 24;
+    running.text = "RUNNING";
+    runAcross(rt, running, 0, 900);
+    EXPECT_EQ(worstOff(300), 0);  // (the text shown)
+    const std::uint64_t frames = StageView::straightPaints();
+    const int workedOut = screenChildrenWorkedOut();
+    paints.count = 0;
+    EXPECT_EQ(worstOff(5000, QRect(), [&] { return StageView::straightPaints() - frames >= 10; }), 0);
+    ASSERT_GE(StageView::straightPaints() - frames, 10u);
+    const int painted = paints.count + static_cast<int>(StageView::straightPaints() - frames);
+    EXPECT_LE(screenChildrenWorkedOut() - workedOut, painted) << "worked out again for the glow's area alone";
+    rt.tweens().stopAll(&running);
+    vp()->removeEventFilter(&paints);
+}
+
 TEST_F(StraightFrames, AResizeAHiddenWindowOrAWaitingUpdateLeaveTheFrameToTheRepaint) {
     struct Paints : QObject {
         int count = 0;
