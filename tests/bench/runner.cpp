@@ -266,6 +266,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench: the countdowns after a draw (about three minutes)\n");
     const Json afterDraw = need(runProgram(
         {terminal, "afterdraw", "3000", "single_chance", "double_chance", "pakko_joker", "sixteen_card"}, 400));
+    // Their baseline: the bare app putting down as many pixels a frame, 30
+    // times a second, from changes kept as the terminal's are (three runs
+    // each, about forty seconds): what Qt, its loop and those pixels alone
+    // cost.
+    const std::vector<std::string> afterGames = {"single_chance", "double_chance", "pakko_joker", "sixteen_card"};
+    std::map<std::string, std::vector<Json>> barePuts;
+    for (const auto& key : afterGames) {
+        const std::string k = "after_" + key + "_pixels";
+        if (!afterDraw.is_object() || !afterDraw.contains(k) || !afterDraw[k].is_number()) continue;
+        const long pixels = std::lround(afterDraw[k].get<double>());
+        for (int i = 0; i < 3 && pixels > 0; ++i)
+            barePuts[key].push_back(need(runProgram({bare, "put", "3000", std::to_string(pixels)}, 60)));
+    }
     // The other screens, once (about a minute): their worst frame and idle.
     std::fprintf(stderr, "bench: the other screens (about a minute)\n");
     const Json survey = need(runProgram({terminal, "survey"}, 300));
@@ -359,8 +372,17 @@ int main(int argc, char** argv) {
                                                              {"Zevivav Izez", "sixteen_card"}};
         for (const auto& [name, key] : games) {
             const std::string k = std::string("after_") + key;
-            rows.push_back({std::string("idle CPU: ") + name + " counting down after a draw",
-                            statOf(col(once, k + "_cpu")), " %", bareCpu, std::nullopt, 0.5});
+            // (Against the bare app putting down as many pixels a frame, where
+            // the countdown put any down; else against its idle.)
+            const auto put = barePuts.find(key);
+            const Stat value = statOf(col(once, k + "_cpu"));
+            std::optional<Stat> base = bareCpu, cpuRatio;
+            if (put != barePuts.end()) {
+                base = statOf(col(put->second, "put_cpu"));
+                if (base->median > 0) cpuRatio = Stat{value.median / base->median, 0, value.n};
+            }
+            rows.push_back({std::string("idle CPU: ") + name + " counting down after a draw", value, " %", base,
+                            cpuRatio, 0.5});
             const Stat frame = statOf(col(once, k + "_frame_ms"));
             std::optional<Stat> ratio;
             if (bareFrame.median > 0) ratio = Stat{frame.median / bareFrame.median, 0, frame.n};

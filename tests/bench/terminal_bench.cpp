@@ -729,10 +729,15 @@ public:
             if (afterMs > 0) {
                 if (!qEnvironmentVariableIsEmpty("BENCH_EVENTS"))
                     std::fprintf(stderr, "bench_terminal: %s after its draw\n", g.key.c_str());
+                const std::uint64_t putBefore = ui::qt::pixelsFromChanges();
                 const auto r = bench::measureIdle(app_, afterMs);
                 f_["after_" + g.key + "_cpu"] = r.cpuPercent;
                 f_["after_" + g.key + "_frame_ms"] = r.busiestMs;
                 f_["after_" + g.key + "_frames"] = r.frames;
+                // The pixels a frame put down from the changes learnt (what
+                // the bare app's put mode puts down, for its baseline).
+                f_["after_" + g.key + "_pixels"] =
+                    r.frames > 0 ? static_cast<double>(ui::qt::pixelsFromChanges() - putBefore) / r.frames : 0.0;
             }
             leave(g.exit);
         }
