@@ -7351,14 +7351,6 @@ TEST_F(StraightFrames, ABlinkUnderATranslucentPageIsPutDownWithNoPainterAsTheSta
 // a paint, for its drawing, not first for the glow's area known above it
 // and again to draw it. The screen shows as drawn all along.
 TEST_F(StraightFrames, AFrameWithAnAreaNotKnownWorksTheScreensChildrenOutOnlyToPaint) {
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) ++count;
-            return false;
-        }
-    } paints;
-    vp()->installEventFilter(&paints);
     const std::uint64_t learnt = StageView::straightPutDowns();
     EXPECT_EQ(worstOff(5000, QRect(), [&] { return StageView::straightPutDowns() - learnt >= 5; }), 0);
     ASSERT_GE(StageView::straightPutDowns() - learnt, 5u) << "the glow's round not learnt";
@@ -7369,13 +7361,12 @@ TEST_F(StraightFrames, AFrameWithAnAreaNotKnownWorksTheScreensChildrenOutOnlyToP
     EXPECT_EQ(worstOff(300), 0);  // (the text shown)
     const std::uint64_t frames = StageView::straightPaints();
     const int workedOut = screenChildrenWorkedOut();
-    paints.count = 0;
+    PaintedRegion paints(vp());
     EXPECT_EQ(worstOff(5000, QRect(), [&] { return StageView::straightPaints() - frames >= 10; }), 0);
     ASSERT_GE(StageView::straightPaints() - frames, 10u);
-    const int painted = paints.count + static_cast<int>(StageView::straightPaints() - frames);
+    const int painted = paints.paints + static_cast<int>(StageView::straightPaints() - frames);
     EXPECT_LE(screenChildrenWorkedOut() - workedOut, painted) << "worked out again for the glow's area alone";
     rt.tweens().stopAll(&running);
-    vp()->removeEventFilter(&paints);
 }
 
 TEST_F(StraightFrames, AResizeAHiddenWindowOrAWaitingUpdateLeaveTheFrameToTheRepaint) {
