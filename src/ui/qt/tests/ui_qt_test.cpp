@@ -2862,9 +2862,15 @@ TEST_F(ViewTest, TheScreensAnimationsAreRasterisedBeforeTheyShow) {
         return art::kept(art::resolve(skin, pose), w, h, nullptr);
     };
     EXPECT_FALSE(made("t/glow", 2, 100, 50)) << "nothing before the screen is drawn";
+    // (Made in the pauses of the loop, a slice at a time, in any order: all
+    // of them waited for, however slowly a loaded machine makes them.)
+    auto allMade = [&] {
+        return made("t/glow", 1, 100, 50) && made("t/glow", 2, 100, 50) && made("t/glow", 3, 100, 50) &&
+               made("t/badge", 1, 30, 20);
+    };
     QElapsedTimer waited;
     waited.start();
-    while (!made("t/glow", 3, 100, 50) && waited.elapsed() < 2000) QTest::qWait(5);
+    while (!allMade() && waited.elapsed() < 10000) QTest::qWait(5);
     for (int k = 1; k <= 3; ++k) EXPECT_TRUE(made("t/glow", k, 100, 50)) << k;
     EXPECT_TRUE(made("t/badge", 1, 30, 20));
     EXPECT_FALSE(made("t/still", 1, 50, 50));
