@@ -41,6 +41,7 @@ struct Line {
     double x1, y1, x2, y2;
     std::uint32_t color = 0xFFFFFF;
     double thickness = 1;
+    bool operator==(const Line&) const = default;
 };
 
 class Control;

@@ -4012,15 +4012,11 @@ QRectF drawnRect(const Control& c) {
 
 QRectF linesChangedArea(const std::vector<stage::Line>& before, const std::vector<stage::Line>& now,
                         const QTransform& onStage) {
-    const auto same = [](const stage::Line& a, const stage::Line& b) {
-        return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.color == b.color &&
-               a.thickness == b.thickness;
-    };
     const std::size_t shorter = std::min(before.size(), now.size());
     std::size_t first = 0;
-    while (first < shorter && same(before[first], now[first])) ++first;
+    while (first < shorter && before[first] == now[first]) ++first;
     std::size_t last = 0;  // (how many the two share at their end, after the first run)
-    while (last < shorter - first && same(before[before.size() - 1 - last], now[now.size() - 1 - last])) ++last;
+    while (last < shorter - first && before[before.size() - 1 - last] == now[now.size() - 1 - last]) ++last;
     const QRectF r = linesReach(before.data() + first, before.data() + before.size() - last) |
                      linesReach(now.data() + first, now.data() + now.size() - last);
     if (r.isNull()) return {};

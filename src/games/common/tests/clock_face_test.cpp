@@ -115,9 +115,7 @@ TEST(ClockFace, ANewFaceHoldsAheadEverySpokeOfItsDraw) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const stage::Line& a = ahead[from + i];
             const stage::Line& l = lines[i];
-            EXPECT_TRUE(a.x1 == l.x1 && a.y1 == l.y1 && a.x2 == l.x2 && a.y2 == l.y2 && a.color == l.color &&
-                        a.thickness == l.thickness)
-                << remaining << " s left, spoke " << from + i;
+            EXPECT_TRUE(a == l) << remaining << " s left, spoke " << from + i;
         }
     }
 }
